@@ -1,0 +1,9 @@
+/* vardelo: every module's header. */
+#ifndef VARDELO_H
+#define VARDELO_H
+
+#include "common.h"
+#include "vector.h"
+#include "stack.h"
+
+#endif /* VARDELO_H */

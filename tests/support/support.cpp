@@ -1,0 +1,128 @@
+// Log and standard-error capture, keys, comparators and recorders for the test suite.
+#include "support.h"
+
+#include <unistd.h>
+
+#include <cstdlib>
+#include <cstring>
+#include <sstream>
+#include <utility>
+
+namespace vt {
+
+int32_t compare_ints(void *x, void *y, void * /*context*/) {
+    const intptr_t a = V(x), b = V(y);
+    return a < b ? -1 : (a > b ? 1 : 0);
+}
+
+int32_t counting_compare_ints(void *x, void *y, void *context) {
+    ++*static_cast<long *>(context);
+    return compare_ints(x, y, nullptr);
+}
+
+int32_t compare_items(void *x, void *y, void * /*context*/) {
+    const int a = static_cast<Item *>(x)->value, b = static_cast<Item *>(y)->value;
+    return a < b ? -1 : (a > b ? 1 : 0);
+}
+
+void record_key(void *key, void *context) {
+    static_cast<std::vector<void *> *>(context)->push_back(key);
+}
+
+void record_key_level(void *key, int32_t level, void *context) {
+    static_cast<std::vector<std::pair<void *, int>> *>(context)->emplace_back(key, level);
+}
+
+std::vector<intptr_t> values(const std::vector<void *> &keys) {
+    std::vector<intptr_t> out;
+    out.reserve(keys.size());
+    for (void *k : keys) out.push_back(V(k));
+    return out;
+}
+
+// ----- LogCapture ----------------------------------------------------------------------------
+
+namespace {
+constexpr const char kReportPrefix[] = "[logger] assertion failed on (file, line) (";
+}
+
+LogCapture::LogCapture() {
+    stream_ = open_memstream(&buffer_, &length_);
+    _vardelo_init(stream_);
+    fflush(stream_);
+    start_ = length_;  // the greeting is not part of what a test looks at
+}
+
+LogCapture::~LogCapture() {
+    _vardelo_destroy();
+    free(buffer_);
+}
+
+std::string LogCapture::text() const {
+    fflush(stream_);
+    return std::string(buffer_ + start_, length_ - start_);
+}
+
+std::vector<std::string> LogCapture::lines() const {
+    std::vector<std::string> out;
+    std::istringstream in(text());
+    for (std::string line; std::getline(in, line);) out.push_back(line);
+    return out;
+}
+
+int LogCapture::reports() const { return static_cast<int>(report_modules().size()); }
+
+std::vector<std::string> LogCapture::report_modules() const {
+    std::vector<std::string> out;
+    for (const std::string &line : lines()) {
+        if (line.rfind(kReportPrefix, 0) != 0) continue;
+        const size_t from = sizeof(kReportPrefix) - 1;
+        out.push_back(line.substr(from, line.find(',', from) - from));
+    }
+    return out;
+}
+
+std::vector<std::string> LogCapture::traces() const {
+    std::vector<std::string> out;
+    for (const std::string &line : lines())
+        if (line.rfind(kReportPrefix, 0) != 0) out.push_back(line);
+    return out;
+}
+
+void LogCapture::clear() {
+    fflush(stream_);
+    start_ = length_;
+}
+
+// ----- StderrCapture -------------------------------------------------------------------------
+
+StderrCapture::StderrCapture() {
+    fflush(stderr);
+    saved_fd_ = dup(2);
+    file_ = tmpfile();
+    dup2(fileno(file_), 2);
+}
+
+StderrCapture::~StderrCapture() {
+    fflush(stderr);
+    dup2(saved_fd_, 2);
+    close(saved_fd_);
+    fclose(file_);
+}
+
+std::string StderrCapture::text() {
+    fflush(stderr);
+    std::string out;
+    rewind(file_);
+    char chunk[4096];
+    for (size_t n; (n = fread(chunk, 1, sizeof chunk, file_)) > 0;) out.append(chunk, n);
+    return out;
+}
+
+int errno_after(const std::function<void()> &body) {
+    vardelo_errno = NOT_EXCEPTION;
+    body();
+    return vardelo_errno;
+}
+
+}  // namespace vt

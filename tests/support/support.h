@@ -1,0 +1,116 @@
+// Shared helpers of the test suite: log and standard-error capture, integer keys and their
+// comparators, recorders for handler calls, and the allocation-failure injector.
+#pragma once
+
+#include <cstdint>
+#include <cstdio>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include <vardelo/common.h>
+
+namespace vt {
+
+// ----- keys ----------------------------------------------------------------------------------
+
+// Integer keys travel in the pointer itself.
+inline void *K(intptr_t value) { return reinterpret_cast<void *>(value); }
+inline intptr_t V(const void *key) { return reinterpret_cast<intptr_t>(key); }
+
+// compare(x, y) on integer keys.
+int32_t compare_ints(void *x, void *y, void *context);
+// The same order, counting its calls in *(long *)context.
+int32_t counting_compare_ints(void *x, void *y, void *context);
+
+// Keys that carry a sort value and an identity, for stability checks. Compare by `value` only.
+struct Item {
+    int value;
+    int id;
+};
+int32_t compare_items(void *x, void *y, void *context);
+
+// ----- handler recorders ---------------------------------------------------------------------
+
+// key_handler that appends each key to the std::vector<void *> given as context.
+void record_key(void *key, void *context);
+// Level handler that appends (key, level) pairs to the std::vector<std::pair<void *, int>>.
+void record_key_level(void *key, int32_t level, void *context);
+std::vector<intptr_t> values(const std::vector<void *> &keys);
+
+// ----- log capture ---------------------------------------------------------------------------
+
+// Attaches an in-memory log stream for its lifetime (detaching it again, which closes it).
+class LogCapture {
+public:
+    LogCapture();
+    ~LogCapture();
+    LogCapture(const LogCapture &) = delete;
+    LogCapture &operator=(const LogCapture &) = delete;
+
+    FILE *stream() const { return stream_; }
+    // Everything written since the capture started or was last cleared.
+    std::string text() const;
+    std::vector<std::string> lines() const;
+    // The argument-check reports among the lines, and the module each one names.
+    int reports() const;
+    std::vector<std::string> report_modules() const;
+    // Lines that are not argument-check reports (traces, greetings).
+    std::vector<std::string> traces() const;
+    void clear();
+
+private:
+    FILE *stream_ = nullptr;
+    char *buffer_ = nullptr;
+    size_t length_ = 0;
+    size_t start_ = 0;
+};
+
+// Redirects file descriptor 2 to a temporary file for its lifetime.
+class StderrCapture {
+public:
+    StderrCapture();
+    ~StderrCapture();
+    StderrCapture(const StderrCapture &) = delete;
+    StderrCapture &operator=(const StderrCapture &) = delete;
+    std::string text();
+
+private:
+    int saved_fd_ = -1;
+    FILE *file_ = nullptr;
+};
+
+// Clears vardelo_errno, runs `body`, and returns the code it left.
+int errno_after(const std::function<void()> &body);
+
+// ----- allocation-failure injector -------------------------------------------------------------
+//
+// The test executables define malloc, realloc, calloc and free, so the library's calls reach
+// this injector. Only allocations made by the library itself (the caller lies in
+// libvardelo.so) are counted and failed. Under AddressSanitizer the sanitizer owns those
+// symbols and the injector is unavailable: tests that need it skip with a message.
+
+bool injector_available();
+// Fail the n-th library allocation from now on (1-based), once; 0 disarms.
+void fail_nth_allocation(long n);
+// True when the armed failure has happened since the last fail_nth_allocation.
+bool injected_failure_happened();
+// Library allocations (malloc, calloc, realloc) since the process started.
+long library_allocations();
+// Blocks the library holds now.
+long library_live_blocks();
+
+// Runs `body` once for every library allocation it makes: the k-th run fails the k-th
+// allocation. Stops after the first run in which nothing was failed, and returns how many
+// failures were injected. `body` is responsible for checking the outcome of each run.
+int for_each_allocation_failure(const std::function<void(int failing)> &body, int limit = 10000);
+
+}  // namespace vt
+
+// Skip the current test when the injector cannot run in this build.
+#define VT_REQUIRE_INJECTOR()                                                           \
+    do {                                                                               \
+        if (!::vt::injector_available())                                               \
+            GTEST_SKIP() << "allocation-failure injection runs only in the plain build " \
+                            "(the sanitizer owns malloc here)";                        \
+    } while (0)
