@@ -34,15 +34,23 @@ VARDELO_API void stack_delete(vardelo_stack_t s) {
     _delete(s);
 }
 
+// A push with room left is stored directly; growth, bounds and their reports are the vector's.
 VARDELO_API void stack_push(vardelo_stack_t s, void *x) {
     VD_REFUSE_IF(s == nullptr, NULL_POINTER);
-    vector_push_back(s->data, x);
+    vector_t v = s->data;
+    if (v->size < v->capacity) {
+        v->data[v->size++] = x;
+        return;
+    }
+    vector_push_back(v, x);
 }
 
+// Lowering the size by one, as vector_set_size would: the vacated slot is nulled.
 VARDELO_API void stack_pop(vardelo_stack_t s) {
     VD_REFUSE_IF(s == nullptr, NULL_POINTER);
     VD_REFUSE_IF(s->data->size == 0, EMPTY);
-    vector_set_size(s->data, s->data->size - 1);
+    vector_t v = s->data;
+    v->data[--v->size] = nullptr;
 }
 
 VARDELO_API void *stack_top(vardelo_stack_t s) {
