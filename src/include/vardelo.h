@@ -5,5 +5,7 @@
 #include "common.h"
 #include "vector.h"
 #include "stack.h"
+#include "sort.h"
+#include "algorithms.h"
 
 #endif /* VARDELO_H */
