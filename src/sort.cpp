@@ -50,6 +50,9 @@ struct Collection {
 // `end` are examined, so a right child may sit at `end` while a lone left child at `end` is
 // left alone; heap_sort compares that position with the root before the next extraction.
 void _sift_down(const Collection &c, int32_t r, int32_t end) {
+    if (2 * static_cast<int64_t>(r) + 1 >= end) return;
+    // The key being sifted stays the same as it moves down; only the children are read anew.
+    void *const root = c.at(r);
     while (2 * static_cast<int64_t>(r) + 1 < end) {
         int32_t child = 2 * r + 1;
         void *left = c.at(child), *right = c.at(child + 1);
@@ -58,7 +61,6 @@ void _sift_down(const Collection &c, int32_t r, int32_t end) {
             ++child;
             larger = right;
         }
-        void *root = c.at(r);
         if (c.cmp(root, larger) >= 0) return;
         c.exchange(r, root, child, larger);
         r = child;
