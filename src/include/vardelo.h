@@ -5,5 +5,8 @@
 #include "common.h"
 #include "vector.h"
 #include "stack.h"
+#include "iterator.h"
+#include "doubly_linked_list.h"
+#include "queue.h"
 
 #endif /* VARDELO_H */
