@@ -5,6 +5,9 @@
 #include "common.h"
 #include "vector.h"
 #include "stack.h"
+#include "iterator.h"
+#include "doubly_linked_list.h"
+#include "queue.h"
 #include "sort.h"
 #include "algorithms.h"
 
