@@ -88,7 +88,8 @@ void BM_std_sort(benchmark::State &state) {
 
 // ----- integer sorts -----------------------------------------------------------------------
 
-constexpr int32_t kMaxValue = 1 << 16;  // counting sort's range; radix sort gets 5 digits
+// Values below 2^16: counting sort's range, and five decimal digits for radix sort.
+constexpr int32_t kMaxValue = 1 << 16;
 
 template <typename T>
 std::vector<T> random_integers(int64_t n) {
@@ -104,6 +105,17 @@ void BM_number_sort(benchmark::State &state) {
     for (auto _ : state) {
         std::memcpy(work.data(), input.data(), input.size() * sizeof(uint32_t));
         number_sort(work.data(), static_cast<int32_t>(work.size()), kMaxValue);
+        benchmark::DoNotOptimize(work.data());
+    }
+    state.SetItemsProcessed(state.iterations() * state.range(0));
+}
+
+void BM_radix_sort(benchmark::State &state) {
+    const auto input = random_integers<int32_t>(state.range(0));
+    auto work = input;
+    for (auto _ : state) {
+        std::memcpy(work.data(), input.data(), input.size() * sizeof(int32_t));
+        radix_sort(work.data(), static_cast<int32_t>(work.size()), 5);
         benchmark::DoNotOptimize(work.data());
     }
     state.SetItemsProcessed(state.iterations() * state.range(0));
@@ -147,3 +159,5 @@ QUADRATIC(BM_vardelo<insertion_sort>)->Name("BM_insertion_sort");
 // Integer sorts beside std::sort on the same integers.
 NLOGN(BM_std_sort_integers<uint32_t>)->Name("BM_std_sort_uint32");
 NLOGN(BM_number_sort);
+NLOGN(BM_std_sort_integers<int32_t>)->Name("BM_std_sort_int32");
+NLOGN(BM_radix_sort);

@@ -27,6 +27,7 @@ void scene_sort(void) {
     enum { N = sizeof values / sizeof values[0] };
     void *keys[N];
     uint32_t counts[] = {5, 0, 3, 9, 3, 1};
+    int32_t numbers[] = {170, 45, 75, 90, 802, 24, 2, 66};
     int32_t i;
 
     printf("\n-- sorting --\n");
@@ -47,5 +48,11 @@ void scene_sort(void) {
     number_sort(counts, 6, 10);
     printf("number_sort below 10:");
     for (i = 0; i < 6; ++i) printf(" %u", (unsigned)counts[i]);
+    radix_sort(numbers, 8, 1);
+    printf("\nradix_sort by the last digit:");
+    for (i = 0; i < 8; ++i) printf(" %d", (int)numbers[i]);
+    radix_sort(numbers, 8, 3);
+    printf("\nradix_sort by three digits:");
+    for (i = 0; i < 8; ++i) printf(" %d", (int)numbers[i]);
     printf("\n");
 }
