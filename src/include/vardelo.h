@@ -5,5 +5,10 @@
 #include "common.h"
 #include "vector.h"
 #include "stack.h"
+#include "iterator.h"
+#include "doubly_linked_list.h"
+#include "queue.h"
+#include "sort.h"
+#include "algorithms.h"
 
 #endif /* VARDELO_H */

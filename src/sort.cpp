@@ -1,0 +1,457 @@
+// Sorting: comparison sorts over any indexable collection reached through key_at/set_key_at,
+// the order test, and two sorts of integer arrays.
+//
+// The comparison sorts keep no state and never look inside a key. Each one keeps the exact
+// comparison rules that decide its stability and its callback sequence: which pairs are
+// compared, in which argument order, and which writes an exchange makes (the key that was at q
+// is written to p first, then the key that was at p to q). Every sort returns with `data`
+// holding the same keys it started with, whatever the outcome.
+#include "sort.h"
+
+#include <cstring>
+
+#include "internal/check.h"
+#include "internal/memory.h"
+#include "queue.h"
+
+namespace {
+
+constexpr const char kModule[] = "src/sort";
+
+using vardelo::detail::ScratchArray;
+
+// The caller's collection and callbacks, passed around as one value.
+struct Collection {
+    void *data;
+    vardelo_key_at_fn key_at;
+    vardelo_set_key_at_fn set_key_at;
+    vardelo_compare_fn compare;
+    void *context;
+
+    void *at(int32_t p) const { return key_at(data, p); }
+    void set(int32_t p, void *key) const { set_key_at(data, p, key); }
+    int32_t cmp(void *x, void *y) const { return compare(x, y, context); }
+    // Exchanges the keys at p and q that the caller read as key_p and key_q.
+    void exchange(int32_t p, void *key_p, int32_t q, void *key_q) const {
+        set(p, key_q);
+        set(q, key_p);
+    }
+    // Exchanges p and p+1 when they are out of order; true when it did.
+    bool order_adjacent(int32_t p) const {
+        void *a = at(p), *b = at(p + 1);
+        if (cmp(a, b) <= 0) return false;
+        exchange(p, a, p + 1, b);
+        return true;
+    }
+};
+
+// ----- heap sort ---------------------------------------------------------------------------
+
+// Sifts the key at r down a max-heap. Only positions whose left child lies strictly below
+// `end` are examined, so a right child may sit at `end` while a lone left child at `end` is
+// left alone; heap_sort compares that position with the root before the next extraction.
+void _sift_down(const Collection &c, int32_t r, int32_t end) {
+    if (2 * static_cast<int64_t>(r) + 1 >= end) return;
+    // The key being sifted stays the same as it moves down; only the children are read anew.
+    void *const root = c.at(r);
+    while (2 * static_cast<int64_t>(r) + 1 < end) {
+        int32_t child = 2 * r + 1;
+        void *left = c.at(child), *right = c.at(child + 1);
+        void *larger = left;
+        if (c.cmp(left, right) < 0) {
+            ++child;
+            larger = right;
+        }
+        if (c.cmp(root, larger) >= 0) return;
+        c.exchange(r, root, child, larger);
+        r = child;
+    }
+}
+
+// ----- quick sort --------------------------------------------------------------------------
+
+// Hoare's partition around a pivot key drawn from any position but the last. Returns j in
+// begin..end-1, so both halves are non-empty and shorter than the range.
+int32_t _partition(const Collection &c, int32_t begin, int32_t end) {
+    void *pivot = c.at(begin + _rand() % (end - begin));
+    int32_t i = begin - 1, j = end + 1;
+    for (;;) {
+        void *key_i = c.at(++i);
+        while (i < end && c.cmp(key_i, pivot) < 0) key_i = c.at(++i);
+        void *key_j = c.at(--j);
+        while (j > begin && c.cmp(key_j, pivot) > 0) key_j = c.at(--j);
+        if (i >= j) return j;
+        c.exchange(i, key_i, j, key_j);
+    }
+}
+
+// Sorts the left part before the right one. The right part is taken by the loop rather than
+// by a call, so the depth is bounded by the chain of left parts, logarithmic in expectation.
+void _quick_sort(const Collection &c, int32_t begin, int32_t end) {
+    while (begin < end) {
+        const int32_t middle = _partition(c, begin, end);
+        _quick_sort(c, begin, middle);
+        begin = middle + 1;
+    }
+}
+
+// ----- merge sort --------------------------------------------------------------------------
+
+// Merges the sorted runs begin..middle and middle+1..end through a buffer of their combined
+// length; a tie takes the right run's key. False, with nothing written, when the buffer
+// cannot be had.
+bool _merge(const Collection &c, int32_t begin, int32_t middle, int32_t end) {
+    ScratchArray<void *> buffer(static_cast<int64_t>(end) - begin + 1);
+    if (!buffer) return false;
+    int32_t i = begin, j = middle + 1, out = 0;
+    void *left = c.at(i), *right = c.at(j);
+    while (true) {
+        if (c.cmp(left, right) < 0) {
+            buffer[out++] = left;
+            if (++i > middle) break;
+            left = c.at(i);
+        } else {
+            buffer[out++] = right;
+            if (++j > end) break;
+            right = c.at(j);
+        }
+    }
+    while (i <= middle) buffer[out++] = c.at(i++);
+    while (j <= end) buffer[out++] = c.at(j++);
+    for (int32_t k = 0; k < out; ++k) c.set(begin + k, buffer[k]);
+    return true;
+}
+
+// Recursion halves the range, so its depth is logarithmic. Stops at the first merge whose
+// buffer cannot be had; every merge done before it is complete.
+bool _merge_sort(const Collection &c, int32_t begin, int32_t end) {
+    if (begin >= end) return true;
+    const int32_t middle = begin + (end - begin) / 2;
+    return _merge_sort(c, begin, middle) && _merge_sort(c, middle + 1, end) &&
+           _merge(c, begin, middle, end);
+}
+
+// ----- shell sort --------------------------------------------------------------------------
+
+// The gap after `gap`: 1 after 2, otherwise the largest integer strictly below gap / 2.2.
+int32_t next_gap(int32_t gap) {
+    if (gap == 2) return 1;
+    return static_cast<int32_t>((5 * static_cast<int64_t>(gap) - 1) / 11);
+}
+
+// ----- the sorts, once their arguments are accepted ---------------------------------------
+
+// Every pass covers the whole range: the upper bound does not shrink.
+void bubble(const Collection &c, int32_t size) {
+    bool exchanged = true;
+    while (exchanged) {
+        exchanged = false;
+        for (int32_t p = 0; p + 1 < size; ++p) exchanged |= c.order_adjacent(p);
+    }
+}
+
+void cocktail(const Collection &c, int32_t size) {
+    int32_t bottom = 0, top = size - 1;
+    for (;;) {
+        bool exchanged = false;
+        for (int32_t p = bottom; p < top; ++p) exchanged |= c.order_adjacent(p);
+        --top;
+        if (top > bottom)
+            for (int32_t p = top; p > bottom; --p) exchanged |= c.order_adjacent(p - 1);
+        if (!exchanged) return;
+        ++bottom;
+    }
+}
+
+// Walks back while it exchanges and then jumps to the remembered forward position j.
+void gnome(const Collection &c, int32_t size) {
+    int32_t i = 1, j = 2;
+    for (;;) {
+        if (c.order_adjacent(i - 1)) {
+            if (i > 1) --i;
+        } else {
+            if (j >= size) return;
+            i = j++;
+        }
+    }
+}
+
+// The first of several equal minima is selected, and the exchange is made even when the
+// minimum is already in place.
+void selection(const Collection &c, int32_t size) {
+    for (int32_t i = 0; i + 1 < size; ++i) {
+        int32_t min = i;
+        void *const key_i = c.at(i);
+        void *min_key = key_i;
+        for (int32_t p = i + 1; p < size; ++p) {
+            void *key = c.at(p);
+            if (c.cmp(key, min_key) < 0) {
+                min = p;
+                min_key = key;
+            }
+        }
+        c.exchange(i, key_i, min, min_key);
+    }
+}
+
+// Moves each key down by adjacent exchanges while its left neighbour is greater.
+void insertion(const Collection &c, int32_t size) {
+    for (int32_t i = 1; i < size; ++i) {
+        void *key = c.at(i);
+        for (int32_t p = i - 1; p >= 0; --p) {
+            void *left = c.at(p);
+            if (c.cmp(left, key) <= 0) break;
+            c.exchange(p, left, p + 1, key);
+        }
+    }
+}
+
+// Gapped insertion by shifting, with gaps size/2 and then roughly gap/2.2, ending with 1.
+void shell(const Collection &c, int32_t size) {
+    for (int32_t gap = size / 2; gap > 0; gap = next_gap(gap)) {
+        for (int32_t i = gap; i < size; ++i) {
+            void *temp = c.at(i);
+            int32_t p = i;
+            while (p >= gap) {
+                void *before = c.at(p - gap);
+                if (c.cmp(before, temp) <= 0) break;
+                c.set(p, before);
+                p -= gap;
+            }
+            c.set(p, temp);
+        }
+    }
+}
+
+void heap(const Collection &c, int32_t size) {
+    for (int32_t start = size / 2 - 1; start >= 0; --start) _sift_down(c, start, size - 1);
+    for (int32_t last = size - 1; last >= 1; --last) {
+        void *root = c.at(0), *tail = c.at(last);
+        if (c.cmp(root, tail) > 0) c.exchange(0, root, last, tail);
+        _sift_down(c, 0, last - 1);
+    }
+}
+
+void quick(const Collection &c, int32_t size) {
+    _quick_sort(c, 0, size - 1);
+}
+
+void merge(const Collection &c, int32_t size) {
+    VD_REFUSE_IF(!_merge_sort(c, 0, size - 1), MEMORY_ALLOCATION);
+}
+
+// The checks every comparison sort opens with, in their documented order; the accessors,
+// which callers must pass, are checked last. Then the sort itself.
+template <void (*Sort)(const Collection &, int32_t)>
+void checked_sort(void *data, int32_t size, vardelo_key_at_fn key_at,
+                  vardelo_set_key_at_fn set_key_at, vardelo_compare_fn compare, void *context) {
+    VD_REFUSE_IF(data == nullptr, NULL_POINTER);
+    VD_REFUSE_IF(compare == nullptr, NULL_POINTER);
+    VD_REFUSE_IF(size < 2, INVALID_INPUT);
+    VD_REFUSE_IF(key_at == nullptr, NULL_POINTER);
+    VD_REFUSE_IF(set_key_at == nullptr, NULL_POINTER);
+    Sort(Collection{data, key_at, set_key_at, compare, context}, size);
+}
+
+// ----- radix sort --------------------------------------------------------------------------
+
+// Passes beyond the tenth would divide by 10^10 or more: every 32-bit value has digit 0 there,
+// so such passes cannot move an element and are not made.
+constexpr int32_t kDecimalDigits = 10;
+
+// The ten digit queues of the radix sort, each holding boxed copies of elements. Releases
+// whatever boxes are still queued when it goes, so an abandoned pass leaks nothing.
+class DigitQueues {
+public:
+    explicit DigitQueues(int32_t capacity) {
+        for (queue_t &q : queues_) {
+            q = queue_new(capacity);
+            if (q == nullptr) return;
+        }
+        complete_ = true;
+    }
+    ~DigitQueues() {
+        for (queue_t q : queues_) {
+            if (q == nullptr) break;
+            while (queue_is_empty(q) == 0) {
+                _delete(queue_get_front(q));
+                queue_pop_front(q);
+            }
+            queue_delete(q);
+        }
+    }
+    DigitQueues(const DigitQueues &) = delete;
+    DigitQueues &operator=(const DigitQueues &) = delete;
+
+    bool complete() const { return complete_; }
+
+    // Queues a boxed copy of `value` behind the others of its digit; false when the box or its
+    // node cannot be had.
+    bool push(int32_t value, int32_t digit) {
+        auto *box = vardelo::detail::new_record<int32_t>();
+        if (box == nullptr) return false;
+        *box = value;
+        queue_t q = queues_[digit];
+        const int32_t before = queue_get_size(q);
+        queue_push_back(q, box);
+        if (queue_get_size(q) == before) {
+            _delete(box);
+            return false;
+        }
+        return true;
+    }
+
+    // Empties the queues in digit order into data[0..], releasing each box.
+    void collect(int32_t *data) {
+        int32_t out = 0;
+        for (queue_t q : queues_) {
+            while (queue_is_empty(q) == 0) {
+                auto *box = static_cast<int32_t *>(queue_get_front(q));
+                data[out++] = *box;
+                queue_pop_front(q);
+                _delete(box);
+            }
+        }
+    }
+
+private:
+    queue_t queues_[10] = {};
+    bool complete_ = false;
+};
+
+bool holds_negative(const int32_t *data, int32_t size) {
+    for (int32_t k = 0; k < size; ++k)
+        if (data[k] < 0) return true;
+    return false;
+}
+
+// One distribution by the digit of `divisor` and one collection. When an element cannot be
+// queued the pass is abandoned before anything is written back, so `data` stays as the
+// previous pass left it.
+bool radix_pass(DigitQueues &queues, int32_t *data, int32_t size, int32_t divisor) {
+    for (int32_t k = 0; k < size; ++k)
+        if (!queues.push(data[k], data[k] / divisor % 10)) return false;
+    queues.collect(data);
+    return true;
+}
+
+}  // namespace
+
+extern "C" {
+
+VARDELO_API void bubble_sort(void *data, int32_t size, vardelo_key_at_fn key_at,
+                             vardelo_set_key_at_fn set_key_at, vardelo_compare_fn compare,
+                             void *context) {
+    checked_sort<bubble>(data, size, key_at, set_key_at, compare, context);
+}
+
+VARDELO_API void cocktail_sort(void *data, int32_t size, vardelo_key_at_fn key_at,
+                               vardelo_set_key_at_fn set_key_at, vardelo_compare_fn compare,
+                               void *context) {
+    checked_sort<cocktail>(data, size, key_at, set_key_at, compare, context);
+}
+
+VARDELO_API void gnome_sort(void *data, int32_t size, vardelo_key_at_fn key_at,
+                            vardelo_set_key_at_fn set_key_at, vardelo_compare_fn compare,
+                            void *context) {
+    checked_sort<gnome>(data, size, key_at, set_key_at, compare, context);
+}
+
+VARDELO_API void selection_sort(void *data, int32_t size, vardelo_key_at_fn key_at,
+                                vardelo_set_key_at_fn set_key_at, vardelo_compare_fn compare,
+                                void *context) {
+    checked_sort<selection>(data, size, key_at, set_key_at, compare, context);
+}
+
+VARDELO_API void insertion_sort(void *data, int32_t size, vardelo_key_at_fn key_at,
+                                vardelo_set_key_at_fn set_key_at, vardelo_compare_fn compare,
+                                void *context) {
+    checked_sort<insertion>(data, size, key_at, set_key_at, compare, context);
+}
+
+VARDELO_API void shell_sort(void *data, int32_t size, vardelo_key_at_fn key_at,
+                            vardelo_set_key_at_fn set_key_at, vardelo_compare_fn compare,
+                            void *context) {
+    checked_sort<shell>(data, size, key_at, set_key_at, compare, context);
+}
+
+VARDELO_API void heap_sort(void *data, int32_t size, vardelo_key_at_fn key_at,
+                           vardelo_set_key_at_fn set_key_at, vardelo_compare_fn compare,
+                           void *context) {
+    checked_sort<heap>(data, size, key_at, set_key_at, compare, context);
+}
+
+VARDELO_API void quick_sort(void *data, int32_t size, vardelo_key_at_fn key_at,
+                            vardelo_set_key_at_fn set_key_at, vardelo_compare_fn compare,
+                            void *context) {
+    checked_sort<quick>(data, size, key_at, set_key_at, compare, context);
+}
+
+VARDELO_API void merge_sort(void *data, int32_t size, vardelo_key_at_fn key_at,
+                            vardelo_set_key_at_fn set_key_at, vardelo_compare_fn compare,
+                            void *context) {
+    checked_sort<merge>(data, size, key_at, set_key_at, compare, context);
+}
+
+// No check of the size: fewer than two keys are always in order.
+VARDELO_API int8_t is_sorted(void *data, int32_t size, vardelo_key_at_fn key_at,
+                             vardelo_compare_fn compare, void *context) {
+    VD_REFUSE_IF(data == nullptr, NULL_POINTER, -1);
+    VD_REFUSE_IF(compare == nullptr, NULL_POINTER, -1);
+    if (size < 2) return 1;
+    VD_REFUSE_IF(key_at == nullptr, NULL_POINTER, -1);
+    void *previous = key_at(data, 0);
+    for (int32_t p = 1; p < size; ++p) {
+        void *key = key_at(data, p);
+        if (compare(previous, key, context) > 0) return 0;
+        previous = key;
+    }
+    return 1;
+}
+
+// Counting sort: counts, running sums, then a backward walk that keeps equal elements in
+// input order. `data` is read as a plain array and written once, by a final block copy.
+VARDELO_API void number_sort(uint32_t *data, int32_t size, int32_t max_value) {
+    VD_TRACE("[number_sort] data %p, size %d, max_value %d\n", static_cast<void *>(data), size,
+             max_value);
+    VD_REFUSE_IF(data == nullptr, NULL_POINTER);
+    VD_REFUSE_IF(size <= 1, INVALID_INPUT);
+    ScratchArray<uint32_t> output(size);
+    // A max_value of 0 still gets a (one-slot) count array, so that it is refused below as the
+    // out-of-range element it makes of every element, whatever the allocator does with size 0.
+    ScratchArray<uint32_t> count(max_value == 0 ? 1 : static_cast<int64_t>(max_value));
+    VD_REFUSE_IF(!output, NULL_POINTER);
+    VD_REFUSE_IF(!count, NULL_POINTER);
+    const auto bound = static_cast<uint32_t>(max_value);
+    std::memset(count.get(), 0, sizeof(uint32_t) * (bound == 0 ? 1 : bound));
+    for (int32_t k = 0; k < size; ++k) {
+        if (data[k] >= bound) {
+            VD_TRACE("[numer_sort] invalid input %d\n", static_cast<int>(data[k]));
+            vardelo_errno = INVALID_INPUT;
+            return;
+        }
+        ++count[data[k]];
+    }
+    for (uint32_t v = 1; v < bound; ++v) count[v] += count[v - 1];
+    for (int32_t k = size - 1; k >= 0; --k) output[--count[data[k]]] = data[k];
+    std::memcpy(data, output.get(), sizeof(uint32_t) * static_cast<size_t>(size));
+}
+
+// Least significant decimal digit first, through ten queues of boxed elements; stable.
+// Negative elements have no decimal digits to sort by and are refused before anything moves.
+VARDELO_API void radix_sort(int32_t *data, int32_t size, int32_t max_digits) {
+    VD_REFUSE_IF(data == nullptr, NULL_POINTER);
+    VD_REFUSE_IF(max_digits < 0, INVALID_INPUT);
+    VD_REFUSE_IF(size <= 1, INVALID_INPUT);
+    VD_REFUSE_IF(holds_negative(data, size), INVALID_INPUT);
+    DigitQueues queues(size);
+    VD_REFUSE_IF(!queues.complete(), MEMORY_ALLOCATION);
+    const int32_t passes = max_digits < kDecimalDigits ? max_digits : kDecimalDigits;
+    int32_t divisor = 1;
+    for (int32_t d = 0; d < passes; ++d) {
+        VD_REFUSE_IF(!radix_pass(queues, data, size, divisor), MEMORY_ALLOCATION);
+        if (d + 1 < passes) divisor *= 10;
+    }
+}
+
+}  // extern "C"
