@@ -8,5 +8,7 @@
 #include "iterator.h"
 #include "doubly_linked_list.h"
 #include "queue.h"
+#include "linked_list.h"
+#include "pair.h"
 
 #endif /* VARDELO_H */
