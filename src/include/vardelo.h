@@ -10,5 +10,6 @@
 #include "queue.h"
 #include "linked_list.h"
 #include "pair.h"
+#include "heap.h"
 
 #endif /* VARDELO_H */
