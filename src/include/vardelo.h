@@ -11,5 +11,6 @@
 #include "linked_list.h"
 #include "pair.h"
 #include "heap.h"
+#include "skip_list.h"
 
 #endif /* VARDELO_H */
