@@ -283,16 +283,22 @@ TEST(LinkedList, IterationOrdersAndTheBackwardWalksReport) {
 }
 
 TEST(LinkedList, BackwardIterationVisitsEveryLengthInReverse) {
-    // Lengths around the walk's window and its halvings.
-    for (intptr_t n : {1, 2, 255, 256, 257, 511, 512, 513, 1000, 4097}) {
+    // Lengths around the walk's window of 1024 nodes, its 1024 segment marks, and past them,
+    // where segments are walked again in nested levels.
+    for (intptr_t n : {1, 2, 1023, 1024, 1025, 5000, 1 << 20, (1 << 20) + 1, 3 * (1 << 19) + 7}) {
         linked_list_t list = linked_list_new();
-        for (intptr_t k = 0; k < n; ++k) linked_list_push_back(list, K(k));
-        std::vector<void *> seen;
+        for (intptr_t k = 0; k < n; ++k) linked_list_push_front(list, K(k));
+        struct State {
+            intptr_t expected, mismatches;
+        } state{0, 0};
+        auto check = [](void *key, void *context) {
+            auto *s = static_cast<State *>(context);
+            if (V(key) != s->expected++) ++s->mismatches;
+        };
         vt::LogCapture log;
-        linked_list_iterate(list, vt::record_key, &seen, -1);
-        Keys expected(static_cast<size_t>(n));
-        for (intptr_t k = 0; k < n; ++k) expected[static_cast<size_t>(k)] = n - 1 - k;
-        EXPECT_EQ(vt::values(seen), expected) << n;
+        linked_list_iterate(list, check, &state, -1);
+        EXPECT_EQ(state.expected, n);
+        EXPECT_EQ(state.mismatches, 0) << n;
         EXPECT_EQ(log.reports(), 1);
         linked_list_delete(list);
     }
