@@ -5,5 +5,12 @@
 #include "common.h"
 #include "vector.h"
 #include "stack.h"
+#include "matrix.h"
+#include "sparse_matrix.h"
+#include "graph_constants.h"
+#include "vertex.h"
+#include "edge.h"
+#include "graph.h"
+#include "graph_matrix.h"
 
 #endif /* VARDELO_H */
