@@ -10,12 +10,15 @@
 
 #include <vardelo/matrix.h>
 
+#include "graph_support.h"
 #include "support.h"
 
 namespace {
 
 using vt::K;
 using vt::V;
+using vt::graph::expect_live_blocks;
+using vt::graph::ptr;
 
 using Grid = std::vector<std::vector<intptr_t>>;
 
@@ -32,12 +35,6 @@ matrix_t numbered(int32_t rows, int32_t columns) {
     for (int32_t r = 0; r < rows; ++r)
         for (int32_t c = 0; c < columns; ++c) matrix_set_key_at(m, r, c, K(10 * r + c + 1));
     return m;
-}
-
-std::string ptr(const void *p) {
-    char buffer[32];
-    std::snprintf(buffer, sizeof buffer, "%p", p);
-    return buffer;
 }
 
 TEST(MatrixNew, RefusesNonPositiveShapesAfterItsTraceLine) {
