@@ -147,7 +147,10 @@ TEST(GraphMatrixEnumeration, OpenChoices) {
         vt::errno_after([&] { EXPECT_EQ(graph_matrix_first_edge(f.store, 0, nullptr), nullptr); }),
         NULL_POINTER);
     expect_live_blocks(before);
-    // A vertex beyond the store: every cell read is refused by the matrix, nothing is found.
+    // A vertex beyond the store: every cell read is refused by the matrix, nothing is found;
+    // with or without a log stream.
+    EXPECT_EQ(vt::errno_after([&] { EXPECT_EQ(graph_matrix_vertex_out_degree(f.store, 3), 0u); }),
+              INVALID_INPUT);
     vt::LogCapture log;
     void *cursor = nullptr;
     EXPECT_EQ(vt::errno_after(
