@@ -424,7 +424,7 @@ TEST_P(GraphTest, EveryOperationTracesItsEntryBeforeItsChecks) {
          "[graph iterate edges] graph %G, edge handler " + ptr(eh) + ", context %C"},
         {[](graph_t x) { graph_transpose_graph(x); }, "[graph transpose] graph %G"},
         {[](graph_t x) { graph_reset_vertices(x); }, "[graph reset vertices] graph %G"},
-        {[](graph_t x) { graph_remove_edge(x, 1, 0); },
+        {[this](graph_t x) { keep(graph_remove_edge(x, 1, 0)); },
          "[graph remove edge] graph %G, identifier1 1, identifier2 0"},
         {[this](graph_t x) { keep(graph_remove_vertex(x, 2)); },
          "[graph remove vertex] graph %G, vertex 2"},
