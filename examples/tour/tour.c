@@ -17,6 +17,7 @@ int main(void) {
     scene_vector_and_stack();
     scene_linear();
     scene_sort();
+    scene_graph();
     printf("\nend of the tour\n");
     return 0;
 }

@@ -16,5 +16,6 @@ void scene_core(void);
 void scene_vector_and_stack(void);
 void scene_linear(void);
 void scene_sort(void);
+void scene_graph(void);
 
 #endif

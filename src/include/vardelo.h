@@ -14,5 +14,12 @@
 #include "skip_list.h"
 #include "sort.h"
 #include "algorithms.h"
+#include "matrix.h"
+#include "sparse_matrix.h"
+#include "graph_constants.h"
+#include "vertex.h"
+#include "edge.h"
+#include "graph.h"
+#include "graph_matrix.h"
 
 #endif /* VARDELO_H */
