@@ -7,5 +7,8 @@
 #include "stack.h"
 #include "sort.h"
 #include "algorithms.h"
+#include "iterator.h"
+#include "doubly_linked_list.h"
+#include "queue.h"
 
 #endif /* VARDELO_H */
