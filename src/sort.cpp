@@ -12,6 +12,7 @@
 
 #include "internal/check.h"
 #include "internal/memory.h"
+#include "queue.h"
 
 namespace {
 
@@ -50,6 +51,9 @@ struct Collection {
 // `end` are examined, so a right child may sit at `end` while a lone left child at `end` is
 // left alone; heap_sort compares that position with the root before the next extraction.
 void _sift_down(const Collection &c, int32_t r, int32_t end) {
+    if (2 * static_cast<int64_t>(r) + 1 >= end) return;
+    // The key being sifted stays the same as it moves down; only the children are read anew.
+    void *const root = c.at(r);
     while (2 * static_cast<int64_t>(r) + 1 < end) {
         int32_t child = 2 * r + 1;
         void *left = c.at(child), *right = c.at(child + 1);
@@ -58,7 +62,6 @@ void _sift_down(const Collection &c, int32_t r, int32_t end) {
             ++child;
             larger = right;
         }
-        void *root = c.at(r);
         if (c.cmp(root, larger) >= 0) return;
         c.exchange(r, root, child, larger);
         r = child;
@@ -250,6 +253,88 @@ void checked_sort(void *data, int32_t size, vardelo_key_at_fn key_at,
     Sort(Collection{data, key_at, set_key_at, compare, context}, size);
 }
 
+// ----- radix sort --------------------------------------------------------------------------
+
+// Passes beyond the tenth would divide by 10^10 or more: every 32-bit value has digit 0 there,
+// so such passes cannot move an element and are not made.
+constexpr int32_t kDecimalDigits = 10;
+
+// The ten digit queues of the radix sort, each holding boxed copies of elements. Releases
+// whatever boxes are still queued when it goes, so an abandoned pass leaks nothing.
+class DigitQueues {
+public:
+    explicit DigitQueues(int32_t capacity) {
+        for (queue_t &q : queues_) {
+            q = queue_new(capacity);
+            if (q == nullptr) return;
+        }
+        complete_ = true;
+    }
+    ~DigitQueues() {
+        for (queue_t q : queues_) {
+            if (q == nullptr) break;
+            while (queue_is_empty(q) == 0) {
+                _delete(queue_get_front(q));
+                queue_pop_front(q);
+            }
+            queue_delete(q);
+        }
+    }
+    DigitQueues(const DigitQueues &) = delete;
+    DigitQueues &operator=(const DigitQueues &) = delete;
+
+    bool complete() const { return complete_; }
+
+    // Queues a boxed copy of `value` behind the others of its digit; false when the box or its
+    // node cannot be had.
+    bool push(int32_t value, int32_t digit) {
+        auto *box = vardelo::detail::new_record<int32_t>();
+        if (box == nullptr) return false;
+        *box = value;
+        queue_t q = queues_[digit];
+        const int32_t before = queue_get_size(q);
+        queue_push_back(q, box);
+        if (queue_get_size(q) == before) {
+            _delete(box);
+            return false;
+        }
+        return true;
+    }
+
+    // Empties the queues in digit order into data[0..], releasing each box.
+    void collect(int32_t *data) {
+        int32_t out = 0;
+        for (queue_t q : queues_) {
+            while (queue_is_empty(q) == 0) {
+                auto *box = static_cast<int32_t *>(queue_get_front(q));
+                data[out++] = *box;
+                queue_pop_front(q);
+                _delete(box);
+            }
+        }
+    }
+
+private:
+    queue_t queues_[10] = {};
+    bool complete_ = false;
+};
+
+bool holds_negative(const int32_t *data, int32_t size) {
+    for (int32_t k = 0; k < size; ++k)
+        if (data[k] < 0) return true;
+    return false;
+}
+
+// One distribution by the digit of `divisor` and one collection. When an element cannot be
+// queued the pass is abandoned before anything is written back, so `data` stays as the
+// previous pass left it.
+bool radix_pass(DigitQueues &queues, int32_t *data, int32_t size, int32_t divisor) {
+    for (int32_t k = 0; k < size; ++k)
+        if (!queues.push(data[k], data[k] / divisor % 10)) return false;
+    queues.collect(data);
+    return true;
+}
+
 }  // namespace
 
 extern "C" {
@@ -350,6 +435,23 @@ VARDELO_API void number_sort(uint32_t *data, int32_t size, int32_t max_value) {
     for (uint32_t v = 1; v < bound; ++v) count[v] += count[v - 1];
     for (int32_t k = size - 1; k >= 0; --k) output[--count[data[k]]] = data[k];
     std::memcpy(data, output.get(), sizeof(uint32_t) * static_cast<size_t>(size));
+}
+
+// Least significant decimal digit first, through ten queues of boxed elements; stable.
+// Negative elements have no decimal digits to sort by and are refused before anything moves.
+VARDELO_API void radix_sort(int32_t *data, int32_t size, int32_t max_digits) {
+    VD_REFUSE_IF(data == nullptr, NULL_POINTER);
+    VD_REFUSE_IF(max_digits < 0, INVALID_INPUT);
+    VD_REFUSE_IF(size <= 1, INVALID_INPUT);
+    VD_REFUSE_IF(holds_negative(data, size), INVALID_INPUT);
+    DigitQueues queues(size);
+    VD_REFUSE_IF(!queues.complete(), MEMORY_ALLOCATION);
+    const int32_t passes = max_digits < kDecimalDigits ? max_digits : kDecimalDigits;
+    int32_t divisor = 1;
+    for (int32_t d = 0; d < passes; ++d) {
+        VD_REFUSE_IF(!radix_pass(queues, data, size, divisor), MEMORY_ALLOCATION);
+        if (d + 1 < passes) divisor *= 10;
+    }
 }
 
 }  // extern "C"

@@ -535,4 +535,116 @@ TEST(NumberSort, AllocationFailures) {
     EXPECT_EQ(lines.size(), 2u);
 }
 
+// ----- radix sort ----------------------------------------------------------------------------
+
+// The order radix sort gives by the lowest `digits` decimal digits: std::stable_sort by the
+// value modulo 10^digits (the whole value from 10 digits on).
+std::vector<int32_t> by_lowest_digits(std::vector<int32_t> values, int digits) {
+    int64_t modulus = 1;
+    for (int d = 0; d < digits && d < 10; ++d) modulus *= 10;
+    std::stable_sort(values.begin(), values.end(),
+                     [modulus](int32_t a, int32_t b) { return a % modulus < b % modulus; });
+    return values;
+}
+
+TEST(RadixSort, OrdersByTheLowestDigitsStably) {
+    std::vector<int32_t> data = {21, 13, 2};
+    radix_sort(data.data(), 3, 1);
+    EXPECT_EQ(data, (std::vector<int32_t>{21, 2, 13}));
+    data = {21, 13, 2};
+    radix_sort(data.data(), 3, 0);
+    EXPECT_EQ(data, (std::vector<int32_t>{21, 13, 2}));
+    data = {170, 45, 75, 90, 802, 24, 2, 66};
+    radix_sort(data.data(), 8, 3);
+    EXPECT_EQ(data, (std::vector<int32_t>{2, 24, 45, 66, 75, 90, 170, 802}));
+}
+
+TEST(RadixSort, AgreesWithAStableModelForEveryNumberOfDigits) {
+    std::mt19937 rng(31);
+    for (int n : {2, 3, 50, 5000}) {
+        for (uint32_t range : {10u, 1000u, 2147483648u}) {
+            std::vector<int32_t> input(n);
+            for (auto &x : input) x = static_cast<int32_t>(rng() % range);
+            for (int digits : {0, 1, 2, 3, 5, 9, 10, 11, 64}) {
+                auto data = input;
+                vardelo_errno = EMPTY;
+                radix_sort(data.data(), n, digits);
+                EXPECT_EQ(data, by_lowest_digits(input, digits))
+                    << "n=" << n << " range=" << range << " digits=" << digits;
+                EXPECT_EQ(vardelo_errno, EMPTY);
+            }
+        }
+    }
+}
+
+TEST(RadixSort, DigitsBeyondTenCostNoMorePasses) {
+    VT_REQUIRE_INJECTOR();
+    std::vector<int32_t> data = {INT32_MAX, 0, 1000000000, 7};
+    const long before = vt::library_allocations();
+    radix_sort(data.data(), 4, 10);
+    const long ten = vt::library_allocations() - before;
+    data = {INT32_MAX, 0, 1000000000, 7};
+    radix_sort(data.data(), 4, INT32_MAX);
+    EXPECT_EQ(vt::library_allocations() - before - ten, ten);
+    EXPECT_EQ(data, (std::vector<int32_t>{0, 7, 1000000000, INT32_MAX}));
+}
+
+TEST(RadixSort, Refusals) {
+    struct Case {
+        const char *name;
+        bool null_data;
+        std::vector<int32_t> data;
+        int32_t size, max_digits;
+        int code;
+    };
+    const Case cases[] = {
+        {"null data", true, {3, 1}, 2, 1, NULL_POINTER},
+        {"negative digits", false, {3, 1}, 2, -1, INVALID_INPUT},
+        {"one element", false, {3, 1}, 1, 1, INVALID_INPUT},
+        {"no element", false, {3, 1}, 0, 1, INVALID_INPUT},
+        {"negative element", false, {3, -1, 2}, 3, 1, INVALID_INPUT},
+        {"negative element, no digits", false, {INT32_MIN, 4}, 2, 0, INVALID_INPUT},
+    };
+    for (const Case &c : cases) {
+        auto data = c.data;
+        const long allocations = vt::library_allocations();
+        vt::LogCapture log;
+        EXPECT_EQ(vt::errno_after([&] {
+                      radix_sort(c.null_data ? nullptr : data.data(), c.size, c.max_digits);
+                  }),
+                  c.code)
+            << c.name;
+        EXPECT_EQ(log.report_modules(), std::vector<std::string>{"src/sort"}) << c.name;
+        EXPECT_EQ(data, c.data) << c.name;
+        EXPECT_EQ(vt::library_allocations(), allocations) << c.name;
+    }
+}
+
+TEST(RadixSort, MissingStorageStopsBetweenPassesWithoutLosingElements) {
+    VT_REQUIRE_INJECTOR();
+    const std::vector<int32_t> input = {512, 31, 7, 940, 31, 66, 105};
+    const long live = vt::library_live_blocks();
+    const int failures = vt::for_each_allocation_failure([&](int failing) {
+        auto data = input;
+        vt::LogCapture log;
+        vardelo_errno = NOT_EXCEPTION;
+        radix_sort(data.data(), 7, 3);
+        EXPECT_EQ(vt::library_live_blocks(), live) << "failing allocation " << failing;
+        if (!vt::injected_failure_happened()) {
+            EXPECT_EQ(data, by_lowest_digits(input, 3));
+            return;
+        }
+        EXPECT_EQ(vardelo_errno, MEMORY_ALLOCATION) << "failing allocation " << failing;
+        ASSERT_FALSE(log.report_modules().empty());
+        EXPECT_EQ(log.report_modules().back(), "src/sort");
+        // Whole passes only: the data is what 0, 1 or 2 complete passes make of it.
+        bool after_whole_passes = false;
+        for (int passes = 0; passes < 3; ++passes)
+            after_whole_passes |= data == by_lowest_digits(input, passes);
+        EXPECT_TRUE(after_whole_passes) << "failing allocation " << failing;
+    });
+    // Ten queues, then a box and a node for each element in each of three passes.
+    EXPECT_EQ(failures, 10 + 3 * 7 * 2);
+}
+
 }  // namespace

@@ -66,6 +66,12 @@ VARDELO_API int8_t is_sorted(void *data, int32_t size, vardelo_key_at_fn key_at,
  * `data` unchanged with INVALID_INPUT. */
 VARDELO_API void number_sort(uint32_t *data, int32_t size, int32_t max_value);
 
+/* Stable radix sort of non-negative integers by their lowest max_digits decimal digits, least
+ * significant first (more than 10 digits sort as 10). An array holding a negative element is
+ * refused with INVALID_INPUT. When storage runs out the sort stops with MEMORY_ALLOCATION and
+ * `data` as the last complete pass left it. */
+VARDELO_API void radix_sort(int32_t *data, int32_t size, int32_t max_digits);
+
 #ifdef __cplusplus
 }
 #endif

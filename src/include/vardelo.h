@@ -5,10 +5,10 @@
 #include "common.h"
 #include "vector.h"
 #include "stack.h"
-#include "sort.h"
-#include "algorithms.h"
 #include "iterator.h"
 #include "doubly_linked_list.h"
 #include "queue.h"
+#include "sort.h"
+#include "algorithms.h"
 
 #endif /* VARDELO_H */
