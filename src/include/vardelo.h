@@ -8,6 +8,9 @@
 #include "iterator.h"
 #include "doubly_linked_list.h"
 #include "queue.h"
+#include "linked_list.h"
+#include "pair.h"
+#include "heap.h"
 #include "sort.h"
 #include "algorithms.h"
 
