@@ -13,5 +13,13 @@
 #include "heap.h"
 #include "sort.h"
 #include "algorithms.h"
+#include "matrix.h"
+#include "sparse_matrix.h"
+#include "graph_constants.h"
+#include "vertex.h"
+#include "edge.h"
+#include "graph.h"
+#include "graph_matrix.h"
+#include "graph_algorithms.h"
 
 #endif /* VARDELO_H */

@@ -1,0 +1,331 @@
+// Graph core: the vertex table and the ownership of vertices and edges, over an edge store
+// reached only through its table of operations.
+//
+// Invariants: vertices has at most `size` slots and never shrinks; slot i holds the vertex
+// whose identifier is i, or null for a removed vertex; the store was made for `size` vertices.
+// Every vertex in the table and every edge in the store belongs to the graph.
+#include "graph.h"
+
+#include <cstddef>
+
+#include "internal/check.h"
+#include "internal/graph.h"
+#include "internal/memory.h"
+
+static_assert(offsetof(_graph_t, size) == 0);
+static_assert(offsetof(_graph_t, vertices) == 8);
+static_assert(offsetof(_graph_t, graph) == 16);
+static_assert(offsetof(_graph_t, vertex_delete) == 24);
+static_assert(offsetof(_graph_t, edge_delete) == 32);
+static_assert(offsetof(_graph_t, implementation) == 40);
+static_assert(sizeof(_graph_t) == 48);
+static_assert(offsetof(_graph_implementation_t, resize) == 16);
+static_assert(offsetof(_graph_implementation_t, delete_vertex_edges) == 20 * sizeof(void *));
+static_assert(sizeof(_graph_implementation_t) == 21 * sizeof(void *));
+
+namespace {
+
+constexpr const char kModule[] = "src/graph";
+constexpr uint32_t kNone = UINT32_MAX;
+
+uint32_t table_length(graph_t graph) {
+    return static_cast<uint32_t>(graph->vertices->size);
+}
+
+vertex_t slot(graph_t graph, uint32_t identifier) {
+    return static_cast<vertex_t>(graph->vertices->data[identifier]);
+}
+
+// The default release of an enumeration cursor stopped early.
+void release_cursor(void **context) {
+    if (context != nullptr && *context != nullptr) _delete(*context);
+}
+
+// Adapter of graph_delete: `context` is the edge destructor.
+void _graph_delete_edge(edge_t edge, void *context) {
+    reinterpret_cast<vardelo_edge_delete_fn>(context)(edge);
+}
+
+bool has_edge(graph_t graph, uint32_t from, uint32_t to) {
+    return graph->implementation->get_edge(graph->graph, from, to) != nullptr;
+}
+
+uint32_t count_in(graph_t graph, uint32_t identifier) {
+    uint32_t count = 0;
+    for (uint32_t i = 0, n = table_length(graph); i < n; ++i)
+        count += has_edge(graph, i, identifier);
+    return count;
+}
+
+uint32_t count_out(graph_t graph, uint32_t identifier) {
+    uint32_t count = 0;
+    for (uint32_t i = 0, n = table_length(graph); i < n; ++i)
+        count += has_edge(graph, identifier, i);
+    return count;
+}
+
+}  // namespace
+
+void _graph_reset_vertices(graph_t graph) {
+    for (uint32_t i = 0, n = table_length(graph); i < n; ++i) {
+        vertex_t vertex = slot(graph, i);
+        if (vertex == nullptr) continue;
+        vertex->color = WHITE;
+        vertex->parent_identifier = kNone;
+        vertex->time_start = 0;
+        vertex->time_stop = 0;
+        vertex->visited = 0;
+    }
+}
+
+extern "C" {
+
+VARDELO_API graph_t graph_new(uint32_t max, graph_implementation_t implementation,
+                              vardelo_vertex_delete_fn m_vertex_delete,
+                              vardelo_edge_delete_fn m_edge_delete) {
+    VD_TRACE("[graph new] max size %u, implementation %p, vertex destructor %p, edge destructor\n",
+             max, static_cast<void *>(implementation), reinterpret_cast<void *>(m_vertex_delete));
+    VD_REFUSE_IF(max == 0, INVALID_INPUT, nullptr);
+    // The store's and the vertex table's sizes are signed 32-bit.
+    VD_REFUSE_IF(max > INT32_MAX, INVALID_INPUT, nullptr);
+    VD_REFUSE_IF(implementation == nullptr, NULL_POINTER, nullptr);
+    auto *graph = vardelo::detail::new_record<_graph_t>();
+    if (graph == nullptr) return nullptr;
+    graph->size = max;
+    graph->implementation = implementation;
+    graph->graph = implementation->new_(static_cast<int32_t>(max));
+    if (graph->graph == nullptr) {
+        _delete(graph);
+        VD_REPORT(NULL_POINTER);
+        return nullptr;
+    }
+    graph->vertices = vector_new(static_cast<int32_t>(max));
+    if (graph->vertices == nullptr) {
+        implementation->delete_(graph->graph);
+        _delete(graph);
+        VD_REPORT(NULL_POINTER);
+        return nullptr;
+    }
+    graph->vertex_delete = m_vertex_delete != nullptr ? m_vertex_delete : vertex_delete;
+    graph->edge_delete = m_edge_delete != nullptr ? m_edge_delete : edge_delete;
+    if (implementation->delete_vertex_context == nullptr)
+        implementation->delete_vertex_context = release_cursor;
+    return graph;
+}
+
+VARDELO_API void graph_delete(graph_t graph) {
+    VD_TRACE("[graph delete] graph %p\n", static_cast<void *>(graph));
+    VD_REFUSE_IF(graph == nullptr, NULL_POINTER);
+    graph->implementation->iterate_edges(graph->graph, _graph_delete_edge,
+                                         reinterpret_cast<void *>(graph->edge_delete));
+    graph->implementation->delete_(graph->graph);
+    for (uint32_t i = 0, n = table_length(graph); i < n; ++i)
+        if (vertex_t vertex = slot(graph, i)) graph->vertex_delete(vertex);
+    vector_delete(graph->vertices);
+    _delete(graph);
+}
+
+VARDELO_API uint32_t graph_add_vertex(graph_t graph, const char *label, void *key) {
+    VD_TRACE("[graph add vertex] graph %p, label %s, key %p\n", static_cast<void *>(graph), label,
+             key);
+    VD_REFUSE_IF(graph == nullptr, NULL_POINTER, kNone);
+    const uint32_t length = table_length(graph);
+    VD_REFUSE_IF(length >= graph->size, FULL, kNone);
+    uint32_t identifier = 0;
+    while (identifier < length && slot(graph, identifier) != nullptr) ++identifier;
+    vertex_t vertex = vertex_new(label, identifier, key);
+    VD_REFUSE_IF(vertex == nullptr, NULL_POINTER, kNone);
+    if (identifier < length)
+        graph->vertices->data[identifier] = vertex;
+    else
+        vector_push_back(graph->vertices, vertex);  // within the table's capacity of `size`
+    return identifier;
+}
+
+VARDELO_API vertex_t graph_remove_vertex(graph_t graph, uint32_t identifier) {
+    VD_TRACE("[graph remove vertex] graph %p, vertex %u\n", static_cast<void *>(graph), identifier);
+    VD_REFUSE_IF(graph == nullptr, NULL_POINTER, nullptr);
+    VD_REFUSE_IF(identifier >= table_length(graph), EMPTY, nullptr);
+    vertex_t vertex = slot(graph, identifier);
+    graph->vertices->data[identifier] = nullptr;
+    graph_implementation_t impl = graph->implementation;
+    if (impl->delete_vertex_edges != nullptr) {
+        impl->delete_vertex_edges(graph->graph, identifier, graph->edge_delete);
+    } else {
+        for (uint32_t i = 0; i < graph->size; ++i) {
+            if (edge_t in = impl->remove_edge(graph->graph, i, identifier)) graph->edge_delete(in);
+            if (edge_t out = impl->remove_edge(graph->graph, identifier, i))
+                graph->edge_delete(out);
+        }
+    }
+    return vertex;
+}
+
+VARDELO_API vertex_t graph_get_vertex(graph_t graph, uint32_t identifier) {
+    VD_TRACE("[graph get vertex] graph %p, identifier %u\n", static_cast<void *>(graph),
+             identifier);
+    VD_REFUSE_IF(graph == nullptr, NULL_POINTER, nullptr);
+    VD_REFUSE_IF(identifier >= table_length(graph), INVALID_INPUT, nullptr);
+    return slot(graph, identifier);
+}
+
+VARDELO_API int32_t graph_is_vertex(graph_t graph, uint32_t identifier) {
+    VD_TRACE("[graph is vertex] graph %p, identifier %u\n", static_cast<void *>(graph), identifier);
+    VD_REFUSE_IF(graph == nullptr, NULL_POINTER, -1);
+    VD_REFUSE_IF(identifier >= table_length(graph), INVALID_INPUT, 0);
+    return slot(graph, identifier) != nullptr;
+}
+
+VARDELO_API void graph_add_edge(graph_t graph, uint32_t vertex1, uint32_t vertex2, double cost,
+                                const char *label, void *key) {
+    VD_TRACE(
+        "[graph add edge] graph %p, identifier1 %u, identifier2 %u, cost %lf, label %s, key "
+        "%p\n",
+        static_cast<void *>(graph), vertex1, vertex2, cost, label, key);
+    VD_REFUSE_IF(graph == nullptr, NULL_POINTER);
+    VD_REFUSE_IF(vertex1 >= table_length(graph), INVALID_INPUT);
+    VD_REFUSE_IF(vertex2 >= table_length(graph), INVALID_INPUT);
+    VD_REFUSE_IF(slot(graph, vertex1) == nullptr, NULL_POINTER);
+    VD_REFUSE_IF(slot(graph, vertex2) == nullptr, NULL_POINTER);
+    edge_t edge = edge_new(slot(graph, vertex1), slot(graph, vertex2), cost, label, key);
+    VD_REFUSE_IF(edge == nullptr, NULL_POINTER);
+    // The edge this one replaces would otherwise belong to no one: the graph destroys it.
+    graph_implementation_t impl = graph->implementation;
+    edge_t replaced = impl->get_edge(graph->graph, vertex1, vertex2);
+    impl->add_edge(graph->graph, vertex1, vertex2, edge);
+    if (replaced != nullptr) graph->edge_delete(replaced);
+}
+
+VARDELO_API edge_t graph_remove_edge(graph_t graph, uint32_t vertex1, uint32_t vertex2) {
+    VD_TRACE("[graph remove edge] graph %p, identifier1 %u, identifier2 %u\n",
+             static_cast<void *>(graph), vertex1, vertex2);
+    VD_REFUSE_IF(graph == nullptr, NULL_POINTER, nullptr);
+    VD_REFUSE_IF(vertex1 >= table_length(graph), INVALID_INPUT, nullptr);
+    VD_REFUSE_IF(vertex2 >= table_length(graph), INVALID_INPUT, nullptr);
+    return graph->implementation->remove_edge(graph->graph, vertex1, vertex2);
+}
+
+VARDELO_API edge_t graph_get_edge(graph_t graph, uint32_t identifier1, uint32_t identifier2) {
+    VD_TRACE("[graph get edge] graph %p, identifier1 %u, identifier2 %u\n",
+             static_cast<void *>(graph), identifier1, identifier2);
+    VD_REFUSE_IF(graph == nullptr, NULL_POINTER, nullptr);
+    VD_REFUSE_IF(identifier1 >= table_length(graph), INVALID_INPUT, nullptr);
+    VD_REFUSE_IF(identifier2 >= table_length(graph), INVALID_INPUT, nullptr);
+    return graph->implementation->get_edge(graph->graph, identifier1, identifier2);
+}
+
+VARDELO_API int32_t graph_is_edge(graph_t graph, uint32_t vertex1, uint32_t vertex2) {
+    VD_TRACE("[graph is edge] graph %p, identifier1 %u, identifier2 %u\n",
+             static_cast<void *>(graph), vertex1, vertex2);
+    VD_REFUSE_IF(graph == nullptr, NULL_POINTER, -1);
+    VD_REFUSE_IF(vertex1 >= table_length(graph), INVALID_INPUT, -1);
+    VD_REFUSE_IF(vertex2 >= table_length(graph), INVALID_INPUT, -1);
+    return has_edge(graph, vertex1, vertex2);
+}
+
+VARDELO_API uint32_t graph_get_size(graph_t graph) {
+    VD_TRACE("[graph get size] graph %p\n", static_cast<void *>(graph));
+    VD_REFUSE_IF(graph == nullptr, NULL_POINTER, kNone);
+    uint32_t present = 0;
+    for (uint32_t i = 0, n = table_length(graph); i < n; ++i) present += slot(graph, i) != nullptr;
+    return present;
+}
+
+VARDELO_API uint32_t graph_get_dimension(graph_t graph) {
+    VD_TRACE("[graph get dimension] graph %p\n", static_cast<void *>(graph));
+    VD_REFUSE_IF(graph == nullptr, NULL_POINTER, kNone);
+    if (graph->implementation->dimension != nullptr)
+        return graph->implementation->dimension(graph->graph);
+    uint32_t edges = 0;
+    for (uint32_t i = 0, n = table_length(graph); i < n; ++i) edges += count_out(graph, i);
+    return edges;
+}
+
+VARDELO_API int32_t graph_is_empty(graph_t graph) {
+    VD_TRACE("[graph is empty] graph %p\n", static_cast<void *>(graph));
+    VD_REFUSE_IF(graph == nullptr, NULL_POINTER, -1);
+    return table_length(graph) == 0;
+}
+
+VARDELO_API uint32_t graph_vertex_degree(graph_t graph, uint32_t identifier) {
+    VD_TRACE("[graph vertex degree] graph %p, identifier %u\n", static_cast<void *>(graph),
+             identifier);
+    VD_REFUSE_IF(graph == nullptr, NULL_POINTER, kNone);
+    VD_REFUSE_IF(identifier >= table_length(graph), INVALID_INPUT, kNone);
+    if (graph->implementation->vertex_degree != nullptr)
+        return graph->implementation->vertex_degree(graph->graph, identifier);
+    uint32_t degree = 0;
+    for (uint32_t i = 0, n = table_length(graph); i < n; ++i)
+        degree += has_edge(graph, identifier, i) + has_edge(graph, i, identifier);
+    return degree;
+}
+
+VARDELO_API uint32_t graph_vertex_in_degree(graph_t graph, uint32_t identifier) {
+    VD_TRACE("[graph in vertex degree] graph %p, identifier %u\n", static_cast<void *>(graph),
+             identifier);
+    VD_REFUSE_IF(graph == nullptr, NULL_POINTER, kNone);
+    VD_REFUSE_IF(graph->implementation == nullptr, NULL_POINTER, kNone);
+    VD_REFUSE_IF(identifier >= table_length(graph), INVALID_INPUT, kNone);
+    if (graph->implementation->vertex_in_degree != nullptr)
+        return graph->implementation->vertex_in_degree(graph->graph, identifier);
+    return count_in(graph, identifier);
+}
+
+VARDELO_API uint32_t graph_vertex_out_degree(graph_t graph, uint32_t identifier) {
+    VD_TRACE("[graph out vertex degree] graph %p, identifier %u\n", static_cast<void *>(graph),
+             identifier);
+    VD_REFUSE_IF(graph == nullptr, NULL_POINTER, kNone);
+    VD_REFUSE_IF(graph->implementation == nullptr, NULL_POINTER, kNone);
+    VD_REFUSE_IF(identifier >= table_length(graph), INVALID_INPUT, kNone);
+    if (graph->implementation->vertex_out_degree != nullptr)
+        return graph->implementation->vertex_out_degree(graph->graph, identifier);
+    return count_out(graph, identifier);
+}
+
+VARDELO_API int32_t graph_is_undirected(graph_t graph) {
+    VD_TRACE("[graph is undirected] graph %p\n", static_cast<void *>(graph));
+    VD_REFUSE_IF(graph == nullptr, NULL_POINTER, -1);
+    const uint32_t n = table_length(graph);
+    for (uint32_t i = 0; i < n; ++i)
+        if (graph_get_edge(graph, i, i) != nullptr) return 0;
+    for (uint32_t i = 0; i < n; ++i)
+        for (uint32_t j = i + 1; j < n; ++j) {
+            const bool forward = graph_get_edge(graph, i, j) != nullptr;
+            const bool backward = graph_get_edge(graph, j, i) != nullptr;
+            if (forward != backward) return 0;
+        }
+    return 1;
+}
+
+VARDELO_API void graph_iterate_vertices(graph_t graph, vardelo_vertex_handler_fn vertex_handler,
+                                        void *context) {
+    VD_TRACE("[graph iterate vertices] graph %p, vertex handler %p, context %p\n",
+             static_cast<void *>(graph), reinterpret_cast<void *>(vertex_handler), context);
+    VD_REFUSE_IF(graph == nullptr, NULL_POINTER);
+    VD_REFUSE_IF(vertex_handler == nullptr, NULL_POINTER);
+    for (uint32_t i = 0; i < table_length(graph); ++i)
+        if (vertex_t vertex = slot(graph, i)) vertex_handler(vertex, context);
+}
+
+VARDELO_API void graph_iterate_edges(graph_t graph, vardelo_edge_handler_fn edge_handler,
+                                     void *context) {
+    VD_TRACE("[graph iterate edges] graph %p, edge handler %p, context %p\n",
+             static_cast<void *>(graph), reinterpret_cast<void *>(edge_handler), context);
+    VD_REFUSE_IF(graph == nullptr, NULL_POINTER);
+    VD_REFUSE_IF(edge_handler == nullptr, NULL_POINTER);
+    graph->implementation->iterate_edges(graph->graph, edge_handler, context);
+}
+
+VARDELO_API void graph_transpose_graph(graph_t graph) {
+    VD_TRACE("[graph transpose] graph %p\n", static_cast<void *>(graph));
+    VD_REFUSE_IF(graph == nullptr, NULL_POINTER);
+    graph->implementation->transpose(graph->graph);
+}
+
+VARDELO_API void graph_reset_vertices(graph_t graph) {
+    VD_TRACE("[graph reset vertices] graph %p\n", static_cast<void *>(graph));
+    VD_REFUSE_IF(graph == nullptr, NULL_POINTER);
+    _graph_reset_vertices(graph);
+}
+
+}  // extern "C"
