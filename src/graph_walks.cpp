@@ -28,18 +28,6 @@ uint32_t present_vertices(graph_t graph) {
     return count;
 }
 
-void reset_marks(graph_t graph) {
-    for (uint32_t i = 0; i < table_length(graph); ++i) {
-        vertex_t v = vertex_at(graph, i);
-        if (v == nullptr) continue;
-        v->color = WHITE;
-        v->parent_identifier = kNoVertex;
-        v->time_start = 0;
-        v->time_stop = 0;
-        v->visited = 0;
-    }
-}
-
 vertex_t Neighbours::next() {
     graph_implementation_t impl = graph_->implementation;
     vertex_t v;

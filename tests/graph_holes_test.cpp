@@ -105,6 +105,7 @@ TEST(GraphHoles, EveryAlgorithmSkipsARemovedVertex) {
     EXPECT_EQ(gt::ids(l), (std::vector<uint32_t>{1}));
     linked_list_delete(l);
     l = linked_list_new();
+    graph_reset_vertices(g);
     graph_connected_components(g, l, 0);
     EXPECT_EQ(gt::take_groups(l), (std::vector<std::vector<uint32_t>>{{0, 1, 3, 4}, {5}}));
     l = linked_list_new();

@@ -2,6 +2,9 @@
 // examples and Boost.Graph on random graphs with fixed seeds.
 #include <gtest/gtest.h>
 
+// Boost.Graph's own iterators trip this warning inside its headers.
+#pragma GCC diagnostic ignored "-Wmaybe-uninitialized"
+
 #include <boost/graph/adjacency_list.hpp>
 #include <boost/graph/bellman_ford_shortest_paths.hpp>
 #include <boost/graph/dijkstra_shortest_paths.hpp>
@@ -238,7 +241,9 @@ TEST(GraphAllPairs, FloydWarshallAndJohnsonMatchBoost) {
             for (uint32_t j = 0; j < n; ++j) {
                 const double want = expected[i][j] == big ? kInf : expected[i][j];
                 EXPECT_EQ(fw.distance(i, j), want) << i << "," << j;
-                if (want != kInf) EXPECT_EQ(jo.distance(i, j), want) << i << "," << j;
+                if (want != kInf) {
+                    EXPECT_EQ(jo.distance(i, j), want) << i << "," << j;
+                }
             }
         }
         graph_delete(g);

@@ -2,6 +2,9 @@
 // documented examples, Boost.Graph and a model of the original augmenting-path search.
 #include <gtest/gtest.h>
 
+// Boost.Graph's own iterators trip this warning inside its headers.
+#pragma GCC diagnostic ignored "-Wmaybe-uninitialized"
+
 #include <boost/graph/adjacency_list.hpp>
 #include <boost/graph/edmonds_karp_max_flow.hpp>
 #include <boost/graph/kruskal_min_spanning_tree.hpp>

@@ -185,9 +185,14 @@ TEST(GraphNameTables, RowsAndTheirPadding) {
     EXPECT_EQ(std::string(BFS_edge_Types[2]), "cross");
     EXPECT_EQ(std::memcmp(BFS_edge_Types[2], "cross", 5), 0);
     EXPECT_STREQ(BFS_edge_Types[3], "");
-    for (int b = 15; b < 50; ++b) EXPECT_EQ(BFS_edge_Types[0][b], 0) << b;
-    for (int b = 0; b < 40; ++b)
-        if (b % 10 >= 8) EXPECT_EQ(DFS_edge_Types[0][b], 0) << b;
+    const char *bfs = &BFS_edge_Types[0][0];
+    const char *dfs = &DFS_edge_Types[0][0];
+    for (int b = 15; b < 50; ++b) EXPECT_EQ(bfs[b], 0) << b;
+    for (int b = 0; b < 40; ++b) {
+        if (b % 10 >= 8) {
+            EXPECT_EQ(dfs[b], 0) << b;
+        }
+    }
 }
 
 TEST(GraphDfs, MatchesRecursiveModelOnRandomGraphs) {

@@ -10,6 +10,7 @@
 #include "edge.h"
 #include "graph.h"
 #include "graph_constants.h"
+#include "internal/graph.h"
 #include "vertex.h"
 
 namespace vardelo::detail {
@@ -42,7 +43,7 @@ inline uint32_t key_id(void *key) {
 }
 
 // Clears colour, parent, times and the visited mark of every present vertex; costs stay.
-void reset_marks(graph_t graph);
+inline void reset_marks(graph_t graph) { _graph_reset_vertices(graph); }
 
 // The out-neighbours of one vertex, in the representation's order. A cursor still open when
 // the object goes away is released with the representation's delete_vertex_context.
