@@ -11,7 +11,9 @@
 #include <boost/graph/floyd_warshall_shortest.hpp>
 #include <boost/graph/johnson_all_pairs_shortest.hpp>
 
+#include <algorithm>
 #include <functional>
+#include <string>
 #include <random>
 #include <vector>
 
@@ -274,6 +276,39 @@ TEST(GraphJohnson, NegativeCycleIsReportedAndTheGraphRestored) {
     EXPECT_EQ(graph_get_size(g), 3u);
     EXPECT_EQ(graph_get_dimension(g), 3u);
     graph_delete(g);
+}
+
+TEST(GraphShortestPaths, SameResultsWithALogStreamAttached) {
+    // With a stream attached every cell access goes through the accessors that trace it.
+    std::mt19937 rng(14);
+    for (int round = 0; round < 10; ++round) {
+        const uint32_t n = 2 + rng() % 8;
+        const auto arcs = gt::random_arcs(rng, n, 0.3, -2, 9);
+        graph_t g = gt::make_graph(n, arcs);
+        gt::AllPairs quiet(n), traced(n);
+        gt::OneSource quiet_one(n), traced_one(n);
+        graph_floyd_warshall(g, quiet.distances, quiet.parents);
+        const int32_t quiet_result =
+            graph_bellman_ford(g, 0, quiet_one.distances, quiet_one.parents);
+        {
+            vt::LogCapture log;
+            graph_floyd_warshall(g, traced.distances, traced.parents);
+            EXPECT_EQ(graph_bellman_ford(g, 0, traced_one.distances, traced_one.parents),
+                      quiet_result);
+            const auto traces = log.traces();
+            EXPECT_EQ(traces.front().rfind("[logger] [graph floyd warshall] graph ", 0), 0u);
+            EXPECT_GT(std::count_if(traces.begin(), traces.end(),
+                                    [](const std::string &line) {
+                                        return line.rfind("[logger] [matrix get key at]", 0) == 0;
+                                    }),
+                      static_cast<long>(n * n));
+        }
+        EXPECT_EQ(traced.values, quiet.values);
+        EXPECT_EQ(traced_one.values, quiet_one.values);
+        for (uint32_t i = 0; i < n; ++i)
+            for (uint32_t j = 0; j < n; ++j) EXPECT_EQ(traced.parent(i, j), quiet.parent(i, j));
+        graph_delete(g);
+    }
 }
 
 TEST(GraphShortestPaths, AllocationFailuresLeakNothingAndRestoreJohnsonsGraph) {

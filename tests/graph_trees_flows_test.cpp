@@ -10,7 +10,9 @@
 #include <boost/graph/kruskal_min_spanning_tree.hpp>
 #include <boost/graph/prim_minimum_spanning_tree.hpp>
 
+#include <cstdio>
 #include <functional>
+#include <string>
 #include <random>
 #include <vector>
 
@@ -369,6 +371,40 @@ TEST(GraphEdmondsKarp, MatchesBoostWhenEveryEdgeHasAReverse) {
         EXPECT_EQ(graph_edmonds_karp(g, s, t, flow.table), boost_max_flow(n, arcs, s, t));
         for (uint32_t i = 0; i < n; ++i)
             for (uint32_t j = 0; j < n; ++j) EXPECT_EQ(flow.at(i, j), -flow.at(j, i));
+        graph_delete(g);
+    }
+}
+
+// The entry line both flow algorithms write, word for word.
+std::string flow_trace(graph_t g, uint32_t source, uint32_t destination, matrix_t table) {
+    char line[160];
+    std::snprintf(line, sizeof line,
+                  "[logger] [graph ford fulkerson] graph %u, source %u, destination %u, "
+                  "flow matrix %p",
+                  static_cast<unsigned>(reinterpret_cast<uintptr_t>(g)), source, destination,
+                  static_cast<void *>(table));
+    return line;
+}
+
+TEST(GraphFlows, SameFlowsWithALogStreamAttachedAndOneTraceLineForBoth) {
+    std::mt19937 rng(35);
+    for (int round = 0; round < 10; ++round) {
+        const uint32_t n = 2 + rng() % 8;
+        const auto arcs = gt::symmetric(gt::random_arcs(rng, n, 0.2, 1, 6));
+        graph_t g = gt::make_graph(n, arcs);
+        gt::FlowTable ff(n), ek(n), ff_traced(n), ek_traced(n);
+        const double ff_total = graph_ford_fulkerson(g, 0, n - 1, ff.table);
+        const double ek_total = graph_edmonds_karp(g, 0, n - 1, ek.table);
+        {
+            vt::LogCapture log;
+            EXPECT_EQ(graph_ford_fulkerson(g, 0, n - 1, ff_traced.table), ff_total);
+            EXPECT_EQ(log.traces().front(), flow_trace(g, 0, n - 1, ff_traced.table));
+            log.clear();
+            EXPECT_EQ(graph_edmonds_karp(g, 0, n - 1, ek_traced.table), ek_total);
+            EXPECT_EQ(log.traces().front(), flow_trace(g, 0, n - 1, ek_traced.table));
+        }
+        EXPECT_EQ(ff_traced.values, ff.values);
+        EXPECT_EQ(ek_traced.values, ek.values);
         graph_delete(g);
     }
 }

@@ -43,7 +43,9 @@ inline uint32_t key_id(void *key) {
 }
 
 // Clears colour, parent, times and the visited mark of every present vertex; costs stay.
-inline void reset_marks(graph_t graph) { _graph_reset_vertices(graph); }
+inline void reset_marks(graph_t graph) {
+    _graph_reset_vertices(graph);
+}
 
 // The out-neighbours of one vertex, in the representation's order. A cursor still open when
 // the object goes away is released with the representation's delete_vertex_context.
