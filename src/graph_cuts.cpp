@@ -214,12 +214,6 @@ void _graph_bridges_edges_handler(edge_t edge, void *context) {
     static_cast<EdgeMarks *>(context)->set(edge->vertex1->identifier, edge->vertex2->identifier, 1);
 }
 
-void delete_pairs(linked_list_t pairs) {
-    for (linked_list_iterator_t it = pairs->begin; it != nullptr; it = it->next)
-        pair_delete(static_cast<pair_t>(it->key));
-    linked_list_delete(pairs);
-}
-
 // True when `list` holds identifier `id`.
 bool holds(linked_list_t list, uint32_t id) {
     for (linked_list_iterator_t it = list->begin; it != nullptr; it = it->next)
@@ -379,7 +373,7 @@ VARDELO_API void graph_bridges(graph_t graph, linked_list_t bridges) {
             pair_t pair = pair_new(id_key(i), id_key(j));
             if (pair == nullptr || !push_back(found, pair)) {
                 if (pair != nullptr) pair_delete(pair);
-                delete_pairs(found);
+                delete_list_of_pairs(found);
                 return;
             }
         }

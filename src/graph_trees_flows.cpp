@@ -33,12 +33,6 @@ struct KeyPriority {
     double operator()(uint32_t id) const { return keys[id]; }
 };
 
-void delete_pair_list(linked_list_t pairs) {
-    for (linked_list_iterator_t it = pairs->begin; it != nullptr; it = it->next)
-        pair_delete(static_cast<pair_t>(it->key));
-    linked_list_delete(pairs);
-}
-
 // ----- Kruskal ----------------------------------------------------------------------------
 
 // Candidate edges by increasing cost; equal costs keep their collection order.
@@ -221,7 +215,7 @@ uint32_t find_path_depth_first(graph_t graph, const FlowNetwork &network, uint32
 // path from the source to the destination into `path` and returns its length (1 when the
 // destination was not reached: the path then holds the destination alone).
 uint32_t find_path_breadth_first(graph_t graph, const FlowNetwork &network, uint32_t source,
-                                 uint32_t destination, uint32_t *queue, uint32_t *path) {
+                                 uint32_t destination, uint32_t *path, uint32_t *queue) {
     const uint32_t n = table_length(graph);
     uint32_t head = 0, tail = 0;
     vertex_at(graph, source)->visited = 1;
@@ -258,6 +252,45 @@ uint32_t find_path_breadth_first(graph_t graph, const FlowNetwork &network, uint
         path[b] = t;
     }
     return length;
+}
+
+// Both flow algorithms: the same entry line, checks and augmenting loop, with their own path
+// search. A search writes the path into `path` (using `scratch` as it likes) and returns its
+// length; 0 means the destination was not reached and no mark may be left behind.
+using PathSearch = uint32_t (*)(graph_t, const FlowNetwork &, uint32_t, uint32_t, uint32_t *,
+                                uint32_t *);
+
+double max_flow_by_augmenting_paths(graph_t graph, uint32_t source, uint32_t destination,
+                                    matrix_t max_flow, PathSearch search) {
+    VD_TRACE("[graph ford fulkerson] graph %u, source %u, destination %u, flow matrix %p\n",
+             static_cast<unsigned>(reinterpret_cast<uintptr_t>(graph)), source, destination,
+             static_cast<void *>(max_flow));
+    VD_REFUSE_IF(graph == nullptr, NULL_POINTER, 0.0);
+    VD_REFUSE_IF(source >= table_length(graph), INVALID_INPUT, 0.0);
+    VD_REFUSE_IF(destination >= table_length(graph), INVALID_INPUT, 0.0);
+    VD_REFUSE_IF(max_flow == nullptr, NULL_POINTER, 0.0);
+    VD_REFUSE_IF(max_flow->rows != max_flow->columns, INVALID_INPUT, 0.0);
+    const uint32_t n = table_length(graph);
+    ScratchArray<uint32_t> path(n);
+    ScratchArray<uint32_t> scratch(n);
+    if (!path || !scratch) return 0.0;
+    FlowNetwork network(graph, max_flow);
+    network.clear();
+    if (vertex_at(graph, source) == nullptr || vertex_at(graph, destination) == nullptr) return 0.0;
+    double total = 0.0;
+    for (;;) {
+        reset_marks(graph);
+        const uint32_t length =
+            search(graph, network, source, destination, path.get(), scratch.get());
+        if (length == 0) reset_marks(graph);
+        if (length < 2) break;
+        const double amount = network.bottleneck(path.get(), length);
+        if (!(amount > 0)) break;
+        network.push_along(path.get(), length, amount);
+        reset_marks(graph);
+        total += amount;
+    }
+    return total;
 }
 
 }  // namespace
@@ -308,7 +341,7 @@ VARDELO_API double graph_prim(graph_t graph, uint32_t start_vertex_identifier,
         pair_t pair = pair_new(id_key(b), id_key(parents[b]));
         if (pair == nullptr || !push_back(tree, pair)) {
             if (pair != nullptr) pair_delete(pair);
-            delete_pair_list(tree);
+            delete_list_of_pairs(tree);
             return -1.0;
         }
     }
@@ -375,69 +408,14 @@ VARDELO_API double graph_kruskal(graph_t graph, uint32_t start_vertex_identifier
 
 VARDELO_API double graph_ford_fulkerson(graph_t graph, uint32_t source, uint32_t destination,
                                         matrix_t max_flow) {
-    VD_TRACE("[graph ford fulkerson] graph %u, source %u, destination %u, flow matrix %p\n",
-             static_cast<unsigned>(reinterpret_cast<uintptr_t>(graph)), source, destination,
-             static_cast<void *>(max_flow));
-    VD_REFUSE_IF(graph == nullptr, NULL_POINTER, 0.0);
-    VD_REFUSE_IF(source >= table_length(graph), INVALID_INPUT, 0.0);
-    VD_REFUSE_IF(destination >= table_length(graph), INVALID_INPUT, 0.0);
-    VD_REFUSE_IF(max_flow == nullptr, NULL_POINTER, 0.0);
-    VD_REFUSE_IF(max_flow->rows != max_flow->columns, INVALID_INPUT, 0.0);
-    const uint32_t n = table_length(graph);
-    ScratchArray<uint32_t> path(n);
-    ScratchArray<uint32_t> next(n);
-    if (!path || !next) return 0.0;
-    FlowNetwork network(graph, max_flow);
-    network.clear();
-    if (vertex_at(graph, source) == nullptr || vertex_at(graph, destination) == nullptr) return 0.0;
-    double total = 0.0;
-    for (;;) {
-        reset_marks(graph);
-        const uint32_t length =
-            find_path_depth_first(graph, network, source, destination, path.get(), next.get());
-        if (length < 2) {
-            // A search that found nothing leaves no mark behind.
-            if (length == 0) reset_marks(graph);
-            break;
-        }
-        const double amount = network.bottleneck(path.get(), length);
-        network.push_along(path.get(), length, amount);
-        reset_marks(graph);
-        total += amount;
-    }
-    return total;
+    return max_flow_by_augmenting_paths(graph, source, destination, max_flow,
+                                        find_path_depth_first);
 }
 
 VARDELO_API double graph_edmonds_karp(graph_t graph, uint32_t source, uint32_t destination,
                                       matrix_t max_flow) {
-    VD_TRACE("[graph ford fulkerson] graph %u, source %u, destination %u, flow matrix %p\n",
-             static_cast<unsigned>(reinterpret_cast<uintptr_t>(graph)), source, destination,
-             static_cast<void *>(max_flow));
-    VD_REFUSE_IF(graph == nullptr, NULL_POINTER, 0.0);
-    VD_REFUSE_IF(source >= table_length(graph), INVALID_INPUT, 0.0);
-    VD_REFUSE_IF(destination >= table_length(graph), INVALID_INPUT, 0.0);
-    VD_REFUSE_IF(max_flow == nullptr, NULL_POINTER, 0.0);
-    VD_REFUSE_IF(max_flow->rows != max_flow->columns, INVALID_INPUT, 0.0);
-    const uint32_t n = table_length(graph);
-    ScratchArray<uint32_t> queue(n);
-    ScratchArray<uint32_t> path(n);
-    if (!queue || !path) return 0.0;
-    FlowNetwork network(graph, max_flow);
-    network.clear();
-    if (vertex_at(graph, source) == nullptr || vertex_at(graph, destination) == nullptr) return 0.0;
-    double total = 0.0;
-    for (;;) {
-        reset_marks(graph);
-        const uint32_t length =
-            find_path_breadth_first(graph, network, source, destination, queue.get(), path.get());
-        if (length < 2) break;
-        const double amount = network.bottleneck(path.get(), length);
-        if (!(amount > 0)) break;
-        network.push_along(path.get(), length, amount);
-        reset_marks(graph);
-        total += amount;
-    }
-    return total;
+    return max_flow_by_augmenting_paths(graph, source, destination, max_flow,
+                                        find_path_breadth_first);
 }
 
 }  // extern "C"

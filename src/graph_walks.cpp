@@ -28,48 +28,6 @@ uint32_t present_vertices(graph_t graph) {
     return count;
 }
 
-vertex_t Neighbours::next() {
-    graph_implementation_t impl = graph_->implementation;
-    vertex_t v;
-    if (!started_) {
-        started_ = true;
-        v = impl->first_vertex(graph_->graph, vertex_, &cursor_);
-    } else if (open_) {
-        v = impl->next_vertex(graph_->graph, vertex_, &cursor_);
-    } else {
-        return nullptr;
-    }
-    open_ = v != nullptr;
-    return v;
-}
-
-void Neighbours::stop() {
-    if (open_) graph_->implementation->delete_vertex_context(&cursor_);
-    open_ = false;
-    started_ = true;
-}
-
-edge_t OutEdges::next() {
-    graph_implementation_t impl = graph_->implementation;
-    edge_t e;
-    if (!started_) {
-        started_ = true;
-        e = impl->first_edge(graph_->graph, vertex_, &cursor_);
-    } else if (open_) {
-        e = impl->next_edge(graph_->graph, vertex_, &cursor_);
-    } else {
-        return nullptr;
-    }
-    open_ = e != nullptr;
-    return e;
-}
-
-void OutEdges::stop() {
-    if (open_) graph_->implementation->delete_edge_context(&cursor_);
-    open_ = false;
-    started_ = true;
-}
-
 struct DepthFirstWalk::Frame {
     vertex_t vertex;
     void *cursor;

@@ -6,6 +6,7 @@
 #include <cstdint>
 
 #include "linked_list.h"
+#include "pair.h"
 
 namespace vardelo::detail {
 
@@ -36,6 +37,13 @@ inline void delete_list_of_lists(linked_list_t lists) {
     for (linked_list_iterator_t it = lists->begin; it != nullptr; it = it->next)
         linked_list_delete(static_cast<linked_list_t>(it->key));
     linked_list_delete(lists);
+}
+
+// Deletes a staging list of pairs: the pairs first, then the list.
+inline void delete_list_of_pairs(linked_list_t pairs) {
+    for (linked_list_iterator_t it = pairs->begin; it != nullptr; it = it->next)
+        pair_delete(static_cast<pair_t>(it->key));
+    linked_list_delete(pairs);
 }
 
 }  // namespace vardelo::detail

@@ -47,19 +47,36 @@ inline void reset_marks(graph_t graph) {
     _graph_reset_vertices(graph);
 }
 
-// The out-neighbours of one vertex, in the representation's order. A cursor still open when
-// the object goes away is released with the representation's delete_vertex_context.
-class Neighbours {
+// One enumeration of the representation's cursor, over far ends (NeighbourSlots) or edges
+// (EdgeSlots) leaving one vertex, in the representation's order. A cursor still open when the
+// object goes away is released with the matching delete-context slot.
+template <typename Slots>
+class Enumeration {
 public:
-    Neighbours(graph_t graph, uint32_t vertex) : graph_(graph), vertex_(vertex) {}
-    ~Neighbours() { stop(); }
-    Neighbours(const Neighbours &) = delete;
-    Neighbours &operator=(const Neighbours &) = delete;
+    using Item = typename Slots::Item;
 
-    // The next far end, or null at the end (the representation has then released its cursor).
-    vertex_t next();
+    Enumeration(graph_t graph, uint32_t vertex) : graph_(graph), vertex_(vertex) {}
+    ~Enumeration() { stop(); }
+    Enumeration(const Enumeration &) = delete;
+    Enumeration &operator=(const Enumeration &) = delete;
+
+    // The next item, or null at the end (the representation has then released its cursor).
+    Item next() {
+        Item item = nullptr;
+        if (!started_)
+            item = Slots::first(graph_, vertex_, &cursor_);
+        else if (open_)
+            item = Slots::next(graph_, vertex_, &cursor_);
+        started_ = true;
+        open_ = item != nullptr;
+        return item;
+    }
     // Ends the enumeration early.
-    void stop();
+    void stop() {
+        if (open_) Slots::release(graph_, &cursor_);
+        open_ = false;
+        started_ = true;
+    }
 
 private:
     graph_t graph_;
@@ -69,24 +86,34 @@ private:
     bool open_ = false;
 };
 
-// The same for the edges leaving one vertex.
-class OutEdges {
-public:
-    OutEdges(graph_t graph, uint32_t vertex) : graph_(graph), vertex_(vertex) {}
-    ~OutEdges() { stop(); }
-    OutEdges(const OutEdges &) = delete;
-    OutEdges &operator=(const OutEdges &) = delete;
-
-    edge_t next();
-    void stop();
-
-private:
-    graph_t graph_;
-    uint32_t vertex_;
-    void *cursor_ = nullptr;
-    bool started_ = false;
-    bool open_ = false;
+struct NeighbourSlots {
+    using Item = vertex_t;
+    static Item first(graph_t g, uint32_t v, void **cursor) {
+        return g->implementation->first_vertex(g->graph, v, cursor);
+    }
+    static Item next(graph_t g, uint32_t v, void **cursor) {
+        return g->implementation->next_vertex(g->graph, v, cursor);
+    }
+    static void release(graph_t g, void **cursor) {
+        g->implementation->delete_vertex_context(cursor);
+    }
 };
+
+struct EdgeSlots {
+    using Item = edge_t;
+    static Item first(graph_t g, uint32_t v, void **cursor) {
+        return g->implementation->first_edge(g->graph, v, cursor);
+    }
+    static Item next(graph_t g, uint32_t v, void **cursor) {
+        return g->implementation->next_edge(g->graph, v, cursor);
+    }
+    static void release(graph_t g, void **cursor) {
+        g->implementation->delete_edge_context(cursor);
+    }
+};
+
+using Neighbours = Enumeration<NeighbourSlots>;
+using OutEdges = Enumeration<EdgeSlots>;
 
 // Depth-first visits (the recursive walk turned into a loop over explicit frames, each frame
 // holding its vertex's open cursor, so the representation sees the same calls in the same
