@@ -141,6 +141,8 @@ uint32_t cell_id(matrix_t m, uint32_t i, uint32_t j) {
 // accessors (and so with their trace lines).
 class MatrixCells {
 public:
+    static constexpr bool kRowAccess = false;
+
     MatrixCells(graph_t graph, matrix_t distances, matrix_t parents)
         : graph_(graph), distances_(distances), parents_(parents) {}
     bool ready() const { return true; }
@@ -194,7 +196,29 @@ public:
             }
         }
     }
+    static constexpr bool kRowAccess = true;
+
     bool ready() const { return distance_ && parent_ && edge_cost_ && has_edge_; }
+    // The relaxation loop of the cubic step over whole rows; the same comparisons in the same
+    // order as through the accessors.
+    void relax_rows() {
+        for (uint32_t k = 0; k < n_; ++k) {
+            const double *via = &distance_[index(k, 0)];
+            const uint32_t *via_parent = &parent_[index(k, 0)];
+            for (uint32_t i = 0; i < n_; ++i) {
+                double *row = &distance_[index(i, 0)];
+                uint32_t *row_parent = &parent_[index(i, 0)];
+                const double ik = row[k];
+                if (ik == kInfinity) continue;
+                for (uint32_t j = 0; j < n_; ++j) {
+                    const double kj = via[j];
+                    if (j == i || kj == kInfinity || !(row[j] > ik + kj)) continue;
+                    row[j] = ik + kj;
+                    row_parent[j] = via_parent[j];
+                }
+            }
+        }
+    }
     bool edge(uint32_t i, uint32_t j, double *cost) const {
         if (!has_edge_[index(i, j)]) return false;
         *cost = edge_cost_[index(i, j)];
@@ -253,16 +277,20 @@ void floyd_warshall(graph_t graph, Cells &cells) {
             }
         }
     }
-    for (uint32_t k = 0; k < n; ++k) {
-        for (uint32_t i = 0; i < n; ++i) {
-            if (cells.distance(i, k) == kInfinity) continue;
-            for (uint32_t j = 0; j < n; ++j) {
-                if (i == j) continue;
-                const double ik = cells.distance(i, k), kj = cells.distance(k, j);
-                if (ik == kInfinity || kj == kInfinity) continue;
-                if (cells.distance(i, j) > ik + kj) {
-                    cells.set_distance(i, j, ik + kj);
-                    cells.set_parent(i, j, cells.parent(k, j));
+    if constexpr (Cells::kRowAccess) {
+        cells.relax_rows();
+    } else {
+        for (uint32_t k = 0; k < n; ++k) {
+            for (uint32_t i = 0; i < n; ++i) {
+                if (cells.distance(i, k) == kInfinity) continue;
+                for (uint32_t j = 0; j < n; ++j) {
+                    if (i == j) continue;
+                    const double ik = cells.distance(i, k), kj = cells.distance(k, j);
+                    if (ik == kInfinity || kj == kInfinity) continue;
+                    if (cells.distance(i, j) > ik + kj) {
+                        cells.set_distance(i, j, ik + kj);
+                        cells.set_parent(i, j, cells.parent(k, j));
+                    }
                 }
             }
         }
