@@ -455,6 +455,9 @@ VARDELO_API int32_t graph_johnson(graph_t graph, matrix_t distances, matrix_t pa
     VD_REFUSE_IF(distances->rows != distances->columns, INVALID_INPUT, -1);
     VD_REFUSE_IF(parents == nullptr, NULL_POINTER, -1);
     VD_REFUSE_IF(parents->rows != parents->columns, INVALID_INPUT, -1);
+    // The vertex count is read as the graph reports it; the loops below run over the table,
+    // so that removed vertices (holes) are skipped rather than taken for vertices.
+    graph_get_size(graph);
     const bool full = table_length(graph) >= graph->size;
     const uint32_t q = graph_add_vertex(graph, nullptr, nullptr);
     VD_REFUSE_IF(q == kNoVertex && full, FULL, -1);
