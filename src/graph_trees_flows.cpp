@@ -221,7 +221,11 @@ uint32_t find_path_breadth_first(graph_t graph, const FlowNetwork &network, uint
     vertex_at(graph, source)->visited = 1;
     vertex_at(graph, source)->parent_identifier = kNoVertex;
     queue[tail++] = source;
-    while (head < tail) {
+    // Once the destination is reached its path is fixed, and after a successful search the
+    // marks are reset: the rest of the walk matters only for the trace lines it writes, so
+    // without a log stream it stops there. A search that fails runs to the end either way.
+    bool reached = false;
+    while (head < tail && !reached) {
         const uint32_t u = queue[head++];
         auto consider = [&](uint32_t v, double residual) {
             if (!(residual > 0) || visited(graph, v)) return;
@@ -229,6 +233,7 @@ uint32_t find_path_breadth_first(graph_t graph, const FlowNetwork &network, uint
             vv->visited = 1;
             vv->parent_identifier = u;
             queue[tail++] = v;
+            reached = v == destination && !network.traced();
         };
         if (network.traced()) {
             Neighbours neighbours(graph, u);
@@ -236,7 +241,7 @@ uint32_t find_path_breadth_first(graph_t graph, const FlowNetwork &network, uint
                 consider(v->identifier, network.residual(u, v->identifier));
         } else {
             OutEdges edges(graph, u);
-            for (edge_t e = edges.next(); e != nullptr; e = edges.next())
+            for (edge_t e = edges.next(); e != nullptr && !reached; e = edges.next())
                 consider(e->vertex2->identifier, network.residual(e, u, e->vertex2->identifier));
         }
     }
