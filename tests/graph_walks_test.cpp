@@ -28,13 +28,7 @@ struct DfsModel {
     std::vector<int> color;
     uint32_t clock = 0;
     DfsModel(uint32_t n, const std::vector<Arc> &arcs)
-        : adj(n), start(n, 0), stop(n, 0), parent(n, kNone), color(n, 0) {
-        std::vector<std::vector<bool>> m(n, std::vector<bool>(n));
-        for (const Arc &a : arcs) m[a.from][a.to] = true;
-        for (uint32_t i = 0; i < n; ++i)
-            for (uint32_t j = 0; j < n; ++j)
-                if (m[i][j]) adj[i].push_back(j);
-    }
+        : adj(gt::adjacency(n, arcs)), start(n, 0), stop(n, 0), parent(n, kNone), color(n, 0) {}
     void visit(uint32_t u) {
         color[u] = 1;
         start[u] = clock++;
@@ -234,12 +228,7 @@ TEST(GraphBfs, LevelsMatchTextbookModelOnRandomGraphs) {
         graph_t g = gt::make_graph(n, arcs);
         graph_bfs_edges_classification(g);
         // Model: a forest of breadth-first trees, roots in identifier order.
-        std::vector<std::vector<uint32_t>> adj(n);
-        std::vector<std::vector<bool>> m(n, std::vector<bool>(n));
-        for (const Arc &a : arcs) m[a.from][a.to] = true;
-        for (uint32_t i = 0; i < n; ++i)
-            for (uint32_t j = 0; j < n; ++j)
-                if (m[i][j]) adj[i].push_back(j);
+        const auto adj = gt::adjacency(n, arcs);
         std::vector<int> level(n, -1);
         std::vector<uint32_t> parent(n, kNone);
         for (uint32_t r = 0; r < n; ++r) {

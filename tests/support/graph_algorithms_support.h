@@ -95,6 +95,15 @@ inline std::vector<Arc> random_connected_edges(std::mt19937 &rng, uint32_t n, do
     return edges;
 }
 
+// Out-neighbours of every vertex in increasing order, as the adjacency matrix yields them.
+inline std::vector<std::vector<uint32_t>> adjacency(uint32_t n, const std::vector<Arc> &arcs) {
+    std::vector<std::set<uint32_t>> sets(n);
+    for (const Arc &a : arcs) sets[a.from].insert(a.to);
+    std::vector<std::vector<uint32_t>> adj(n);
+    for (uint32_t i = 0; i < n; ++i) adj[i].assign(sets[i].begin(), sets[i].end());
+    return adj;
+}
+
 // ----- result lists ----------------------------------------------------------------------
 
 inline std::vector<uint32_t> ids(linked_list_t list) {
