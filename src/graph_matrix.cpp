@@ -2,8 +2,8 @@
 // holds the edge from vertex i to vertex j, or null.
 //
 // Invariants: adjacency_matrix has exactly `size` rows and columns (a failed resize keeps both
-// as they were). Every cell access goes through matrix_get_key_at and matrix_set_key_at, so a
-// log stream sees each one. The store never creates or destroys an edge, except through the
+// as they were). Every cell access behaves as matrix_get_key_at or matrix_set_key_at, so a log
+// stream sees each one. The store never creates or destroys an edge, except through the
 // destructor handed to graph_matrix_delete_vertex_edges. An enumeration cursor is one
 // allocated uint32_t: the column of the edge last returned.
 #include "graph_matrix.h"
@@ -26,16 +26,31 @@ graph_matrix_t store_of(void *graph) {
     return static_cast<graph_matrix_t>(graph);
 }
 
-// Cells are addressed with the matrix's signed indexes; an identifier beyond INT32_MAX becomes
-// negative there and is refused by the matrix like any other index outside it.
+// Cells are read and written as matrix_get_key_at and matrix_set_key_at do it. While no log
+// stream is attached and the cell lies inside the matrix those calls would only index the cell
+// array, so that is done here directly; otherwise the matrix's own operation runs, with its
+// trace line and its refusal (an identifier beyond INT32_MAX becomes negative there and is
+// refused like any other index outside the matrix).
+bool inside(matrix_t matrix, uint32_t row, uint32_t column) {
+    return row < static_cast<uint32_t>(matrix->rows) &&
+           column < static_cast<uint32_t>(matrix->columns);
+}
+
 edge_t cell(graph_matrix_t store, uint32_t row, uint32_t column) {
-    return static_cast<edge_t>(matrix_get_key_at(store->adjacency_matrix, static_cast<int32_t>(row),
-                                                 static_cast<int32_t>(column)));
+    matrix_t matrix = store->adjacency_matrix;
+    if (!vardelo::detail::logging() && inside(matrix, row, column))
+        return static_cast<edge_t>(matrix->data[int64_t{row} * matrix->columns + column]);
+    return static_cast<edge_t>(
+        matrix_get_key_at(matrix, static_cast<int32_t>(row), static_cast<int32_t>(column)));
 }
 
 void set_cell(graph_matrix_t store, uint32_t row, uint32_t column, edge_t edge) {
-    matrix_set_key_at(store->adjacency_matrix, static_cast<int32_t>(row),
-                      static_cast<int32_t>(column), edge);
+    matrix_t matrix = store->adjacency_matrix;
+    if (!vardelo::detail::logging() && inside(matrix, row, column)) {
+        matrix->data[int64_t{row} * matrix->columns + column] = edge;
+        return;
+    }
+    matrix_set_key_at(matrix, static_cast<int32_t>(row), static_cast<int32_t>(column), edge);
 }
 
 uint32_t size_of(graph_matrix_t store) {

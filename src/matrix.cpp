@@ -164,8 +164,15 @@ VARDELO_API matrix_t matrix_transpose(matrix_t matrix) {
     VD_REFUSE_IF(matrix == nullptr, NULL_POINTER, nullptr);
     matrix_t result = matrix_new(matrix->columns, matrix->rows);
     if (result == nullptr) return nullptr;
-    for (int32_t i = 0; i < matrix->rows; ++i)
-        for (int32_t j = 0; j < matrix->columns; ++j) *cell(result, j, i) = *cell(matrix, i, j);
+    // Tile by tile, so that both the rows read and the rows written stay in cache.
+    constexpr int32_t kTile = 32;
+    for (int32_t i0 = 0; i0 < matrix->rows; i0 += kTile)
+        for (int32_t j0 = 0; j0 < matrix->columns; j0 += kTile) {
+            const int32_t i1 = i0 + kTile < matrix->rows ? i0 + kTile : matrix->rows;
+            const int32_t j1 = j0 + kTile < matrix->columns ? j0 + kTile : matrix->columns;
+            for (int32_t i = i0; i < i1; ++i)
+                for (int32_t j = j0; j < j1; ++j) *cell(result, j, i) = *cell(matrix, i, j);
+        }
     return result;
 }
 

@@ -147,7 +147,10 @@ TEST(GraphMatrixEnumeration, OpenChoices) {
         vt::errno_after([&] { EXPECT_EQ(graph_matrix_first_edge(f.store, 0, nullptr), nullptr); }),
         NULL_POINTER);
     expect_live_blocks(before);
-    // A vertex beyond the store: every cell read is refused by the matrix, nothing is found.
+    // A vertex beyond the store: every cell read is refused by the matrix, nothing is found;
+    // with or without a log stream.
+    EXPECT_EQ(vt::errno_after([&] { EXPECT_EQ(graph_matrix_vertex_out_degree(f.store, 3), 0u); }),
+              INVALID_INPUT);
     vt::LogCapture log;
     void *cursor = nullptr;
     EXPECT_EQ(vt::errno_after(
@@ -321,6 +324,13 @@ TEST(GraphMatrixResize, GrowsKeepingEdgesAndNeverShrinks) {
     // A growth the matrix cannot make leaves the store's size as it was.
     EXPECT_EQ(vt::errno_after([&] { graph_matrix_resize(f.store, 40000); }), NULL_POINTER);
     EXPECT_EQ(static_cast<graph_matrix_t>(f.store)->size, 5);
+    if (vt::injector_available()) {
+        vt::fail_nth_allocation(1);
+        EXPECT_EQ(vt::errno_after([&] { graph_matrix_resize(f.store, 6); }), NULL_POINTER);
+        EXPECT_TRUE(vt::injected_failure_happened());
+        vt::fail_nth_allocation(0);
+        EXPECT_EQ(static_cast<graph_matrix_t>(f.store)->size, 5);
+    }
     EXPECT_EQ(graph_matrix_get_edge(f.store, 4, 3)->key, K(403));
 }
 

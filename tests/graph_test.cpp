@@ -383,6 +383,75 @@ TEST_P(GraphTest, IterationAndTranspose) {
     EXPECT_EQ(neighbours(g, 1), (std::vector<uint32_t>{0}));
 }
 
+TEST_P(GraphTest, EveryOperationTracesItsEntryBeforeItsChecks) {
+    graph_t g = make(3, 2);
+    add_edge(g, 0, 1);
+    const std::string gp = ptr(g);
+    const std::string np = ptr(nullptr);
+    auto h = reinterpret_cast<void *>(record_vertex);
+    auto eh = reinterpret_cast<void *>(record_edge);
+    const std::vector<std::pair<std::function<void(graph_t)>, std::string>> cases = {
+        {[](graph_t x) { graph_add_vertex(x, "lbl", K(3)); },
+         "[graph add vertex] graph %G, label lbl, key 0x3"},
+        {[](graph_t x) { graph_get_vertex(x, 1); }, "[graph get vertex] graph %G, identifier 1"},
+        {[](graph_t x) { graph_is_vertex(x, 7); }, "[graph is vertex] graph %G, identifier 7"},
+        {[](graph_t x) { graph_add_edge(x, 1, 0, 2.5, "ab", K(4)); },
+         "[graph add edge] graph %G, identifier1 1, identifier2 0, cost 2.500000, label ab, key "
+         "0x4"},
+        {[](graph_t x) { graph_get_edge(x, 0, 1); },
+         "[graph get edge] graph %G, identifier1 0, identifier2 1"},
+        {[](graph_t x) { graph_is_edge(x, 0, 1); },
+         "[graph is edge] graph %G, identifier1 0, identifier2 1"},
+        {[](graph_t x) { graph_get_size(x); }, "[graph get size] graph %G"},
+        {[](graph_t x) { graph_get_dimension(x); }, "[graph get dimension] graph %G"},
+        {[](graph_t x) { graph_is_empty(x); }, "[graph is empty] graph %G"},
+        {[](graph_t x) { graph_vertex_degree(x, 0); },
+         "[graph vertex degree] graph %G, identifier 0"},
+        {[](graph_t x) { graph_vertex_in_degree(x, 0); },
+         "[graph in vertex degree] graph %G, identifier 0"},
+        {[](graph_t x) { graph_vertex_out_degree(x, 0); },
+         "[graph out vertex degree] graph %G, identifier 0"},
+        {[](graph_t x) { graph_is_undirected(x); }, "[graph is undirected] graph %G"},
+        {[](graph_t x) {
+             std::vector<uint32_t> ids;
+             graph_iterate_vertices(x, record_vertex, &ids);
+         },
+         "[graph iterate vertices] graph %G, vertex handler " + ptr(h) + ", context %C"},
+        {[](graph_t x) {
+             std::vector<intptr_t> keys;
+             graph_iterate_edges(x, record_edge, &keys);
+         },
+         "[graph iterate edges] graph %G, edge handler " + ptr(eh) + ", context %C"},
+        {[](graph_t x) { graph_transpose_graph(x); }, "[graph transpose] graph %G"},
+        {[](graph_t x) { graph_reset_vertices(x); }, "[graph reset vertices] graph %G"},
+        {[this](graph_t x) { keep(graph_remove_edge(x, 1, 0)); },
+         "[graph remove edge] graph %G, identifier1 1, identifier2 0"},
+        {[this](graph_t x) { keep(graph_remove_vertex(x, 2)); },
+         "[graph remove vertex] graph %G, vertex 2"},
+        {[](graph_t x) { graph_delete(x); }, "[graph delete] graph %G"},
+    };
+    for (graph_t target : {g, static_cast<graph_t>(nullptr)}) {
+        for (const auto &[call, format] : cases) {
+            if (target != nullptr && format.rfind("[graph delete]", 0) == 0) continue;
+            vt::LogCapture log;
+            call(target);
+            ASSERT_FALSE(log.lines().empty()) << format;
+            std::string line = log.lines().front();
+            std::string expected = "[logger] " + format;
+            expected.replace(expected.find("%G"), 2, target == nullptr ? np : gp);
+            if (auto at = expected.find("%C"); at != std::string::npos) {
+                // The context is a local of the call: compare up to it.
+                expected.erase(at);
+                line.erase(std::min(line.size(), expected.size()));
+            }
+            EXPECT_EQ(line, expected);
+            if (target == nullptr) {
+                EXPECT_EQ(log.report_modules(), std::vector<std::string>{"src/graph"}) << format;
+            }
+        }
+    }
+}
+
 struct Refusal {
     const char *name;
     std::function<void(graph_t)> call;

@@ -16,6 +16,7 @@ int main(void) {
     scene_core();
     scene_vector_and_stack();
     scene_sort();
+    scene_graph();
     scene_graph_algorithms();
     printf("\nend of the tour\n");
     return 0;
