@@ -15,6 +15,7 @@ int main(void) {
     printf("vardelo tour\n============\n");
     scene_core();
     scene_vector_and_stack();
+    scene_linear();
     scene_sort();
     scene_graph();
     scene_graph_algorithms();

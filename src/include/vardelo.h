@@ -11,6 +11,7 @@
 #include "linked_list.h"
 #include "pair.h"
 #include "heap.h"
+#include "skip_list.h"
 #include "sort.h"
 #include "algorithms.h"
 #include "matrix.h"
