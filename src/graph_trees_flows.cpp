@@ -118,13 +118,29 @@ void attach_after(linked_list_t to, linked_list_t from) {
 // lines; without one the same cells are read directly.
 class FlowNetwork {
 public:
-    FlowNetwork(graph_t graph, matrix_t flow) : graph_(graph), flow_(flow), traced_(logging()) {}
+    // Without a log stream the flows are also kept in a local table (when it can be had), so
+    // the searches read them without going through the caller's pointers.
+    FlowNetwork(graph_t graph, matrix_t flow)
+        : graph_(graph), flow_(flow), traced_(logging()), n_(table_length(graph)) {
+        if (traced_ || n_ == 0) return;
+        const int32_t code = vardelo_errno;
+        local_ = new_array<double>(static_cast<int64_t>(n_) * n_);
+        // A local table too large to have is no failure: the cells are then read directly.
+        if (local_ == nullptr) vardelo_errno = code;
+    }
+    ~FlowNetwork() {
+        if (local_ != nullptr) _delete(local_);
+    }
+    FlowNetwork(const FlowNetwork &) = delete;
+    FlowNetwork &operator=(const FlowNetwork &) = delete;
 
     void clear() {
         const int32_t side = flow_->columns;
         for (int32_t i = 0; i < side; ++i)
             for (int32_t j = 0; j < side; ++j)
                 if (double *p = cell(static_cast<uint32_t>(i), static_cast<uint32_t>(j))) *p = 0;
+        if (local_ != nullptr)
+            for (uint64_t c = 0; c < static_cast<uint64_t>(n_) * n_; ++c) local_[c] = 0;
     }
     double capacity(uint32_t u, uint32_t v) const {
         if (traced_) {
@@ -135,6 +151,7 @@ public:
         return e != nullptr ? e->cost : 0;
     }
     double flow(uint32_t u, uint32_t v) const {
+        if (local_ != nullptr) return local_[static_cast<uint64_t>(u) * n_ + v];
         const double *p = cell(u, v);
         return p != nullptr ? *p : 0;
     }
@@ -144,8 +161,14 @@ public:
         return traced_ ? residual(u, v) : e->cost - flow(u, v);
     }
     void push(uint32_t u, uint32_t v, double amount) {
-        if (double *p = cell(u, v)) *p += amount;
-        if (double *p = cell(v, u)) *p -= amount;
+        if (double *p = cell(u, v)) {
+            *p += amount;
+            if (local_ != nullptr) local_[static_cast<uint64_t>(u) * n_ + v] = *p;
+        }
+        if (double *p = cell(v, u)) {
+            *p -= amount;
+            if (local_ != nullptr) local_[static_cast<uint64_t>(v) * n_ + u] = *p;
+        }
     }
     double bottleneck(const uint32_t *path, uint32_t length) const {
         double least = residual(path[0], path[1]);
@@ -171,6 +194,8 @@ private:
     graph_t graph_;
     matrix_t flow_;
     bool traced_;
+    uint32_t n_;
+    double *local_ = nullptr;
 };
 
 inline bool visited(graph_t graph, uint32_t id) {
