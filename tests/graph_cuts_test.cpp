@@ -186,6 +186,15 @@ TEST(GraphCuts, DocumentedPathTriangleSelfLoopAndEmptyGraph) {
     graph_delete(g);
 }
 
+TEST(GraphCuts, BiconnectedComponentsDoNotDependOnMarksLeftByEarlierWalks) {
+    graph_t g = gt::make_graph(3, gt::symmetric({{0, 1, 1}, {1, 2, 1}}));
+    graph_dfs(g, 0);  // every vertex BLACK and visited
+    const Groups first = all_four(g).components;
+    EXPECT_EQ(first, (Groups{{1, 0}, {1}, {1, 2}}));
+    EXPECT_EQ(all_four(g).components, first);
+    graph_delete(g);
+}
+
 TEST(GraphCuts, RootWithOneChildIsNoCutVertex) {
     // 0 - 1 - 2 - 0 plus 2 - 3: the root 0 has one depth-first child although low[1] >= start[0].
     graph_t g = gt::make_graph(4, gt::symmetric({{0, 1, 1}, {1, 2, 1}, {2, 0, 1}, {2, 3, 1}}));

@@ -135,6 +135,20 @@ TEST(GraphDijkstra, SourceAtTheTableLengthIsAccepted) {
     graph_delete(g);
 }
 
+TEST(GraphDijkstra, LoweringASettledVertexEndsInTheHeapsRefusal) {
+    // 1 is settled at distance 1 before 2 (distance 5) lowers it through a negative edge: the
+    // distance and parent are written, and the search for 1 in the heap fails as it would.
+    graph_t g = gt::make_graph(3, {{0, 1, 1}, {0, 2, 5}, {2, 1, -10}});
+    gt::OneSource r(3);
+    vt::LogCapture log;
+    EXPECT_EQ(vt::errno_after([&] { graph_dijkstra(g, 0, r.distances, r.parents); }),
+              INVALID_INPUT);
+    EXPECT_EQ(log.report_modules(), std::vector<std::string>{"src/heap"});
+    EXPECT_EQ(r.values, (std::vector<double>{0, -5, 5}));
+    EXPECT_EQ(r.parent(1), 2u);
+    graph_delete(g);
+}
+
 TEST(GraphDijkstra, MatchesBoostOnRandomGraphs) {
     std::mt19937 rng(11);
     for (int round = 0; round < 50; ++round) {
