@@ -252,22 +252,21 @@ uint32_t find_path_breadth_first(graph_t graph, const FlowNetwork &network, uint
     bool reached = false;
     while (head < tail && !reached) {
         const uint32_t u = queue[head++];
-        auto consider = [&](uint32_t v, double residual) {
-            if (!(residual > 0) || visited(graph, v)) return;
-            vertex_t vv = vertex_at(graph, v);
-            vv->visited = 1;
-            vv->parent_identifier = u;
-            queue[tail++] = v;
-            reached = v == destination && !network.traced();
+        auto consider = [&](vertex_t v, double residual) {
+            if (!(residual > 0) || v->visited) return;
+            v->visited = 1;
+            v->parent_identifier = u;
+            queue[tail++] = v->identifier;
+            reached = v->identifier == destination && !network.traced();
         };
         if (network.traced()) {
             Neighbours neighbours(graph, u);
             for (vertex_t v = neighbours.next(); v != nullptr; v = neighbours.next())
-                consider(v->identifier, network.residual(u, v->identifier));
+                consider(v, network.residual(u, v->identifier));
         } else {
             OutEdges edges(graph, u);
             for (edge_t e = edges.next(); e != nullptr && !reached; e = edges.next())
-                consider(e->vertex2->identifier, network.residual(e, u, e->vertex2->identifier));
+                consider(e->vertex2, network.residual(e, u, e->vertex2->identifier));
         }
     }
     // Parents lead back from the destination to the source; n steps at most.
