@@ -18,6 +18,7 @@ int main(void) {
     scene_linear();
     scene_sort();
     scene_graph();
+    scene_graph_algorithms();
     printf("\nend of the tour\n");
     return 0;
 }

@@ -17,5 +17,6 @@ void scene_vector_and_stack(void);
 void scene_linear(void);
 void scene_sort(void);
 void scene_graph(void);
+void scene_graph_algorithms(void);
 
 #endif

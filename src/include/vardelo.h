@@ -21,5 +21,6 @@
 #include "edge.h"
 #include "graph.h"
 #include "graph_matrix.h"
+#include "graph_algorithms.h"
 
 #endif /* VARDELO_H */

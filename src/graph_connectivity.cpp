@@ -1,0 +1,297 @@
+// Graph connectivity: topological order, connected and strongly connected components, a
+// two-colouring by breadth-first level and a double-sweep diameter.
+//
+// Results go into lists of identifiers (stored in the key's place). Each analysis builds its
+// result in staging lists and hands them to the caller's list only when it has succeeded, so a
+// failed allocation leaves the caller's lists as they were. Removed vertices (holes in the
+// vertex table) are never visited and never appear in a result.
+#include <algorithm>
+
+#include "graph_algorithms.h"
+#include "internal/check.h"
+#include "internal/graph_lists.h"
+#include "internal/graph_walk.h"
+#include "internal/memory.h"
+#include "sort.h"
+
+namespace {
+constexpr const char kModule[] = "src/graph";
+}
+
+using namespace vardelo::detail;
+
+namespace {
+
+// Collects, in increasing identifier order, every present vertex whose finishing time lies in
+// (after, up_to] into a new list appended to `groups`; an empty group is dropped.
+bool collect_finished_between(graph_t graph, uint32_t after, uint32_t up_to, linked_list_t groups) {
+    linked_list_t group = linked_list_new();
+    if (group == nullptr) return false;
+    for (uint32_t i = 0; i < table_length(graph); ++i) {
+        vertex_t v = vertex_at(graph, i);
+        if (v == nullptr || v->time_stop <= after || v->time_stop > up_to) continue;
+        if (!push_back(group, id_key(i))) {
+            linked_list_delete(group);
+            return false;
+        }
+    }
+    if (group->size == 0) {
+        linked_list_delete(group);
+        return true;
+    }
+    if (!push_back(groups, group)) {
+        linked_list_delete(group);
+        return false;
+    }
+    return true;
+}
+
+// A new list of the given identifiers, sorted increasingly, appended to `groups`.
+bool append_sorted_group(uint32_t *ids, uint32_t count, linked_list_t groups) {
+    if (count == 0) return true;
+    std::sort(ids, ids + count);
+    linked_list_t group = linked_list_new();
+    if (group == nullptr) return false;
+    for (uint32_t k = 0; k < count; ++k) {
+        if (!push_back(group, id_key(ids[k]))) {
+            linked_list_delete(group);
+            return false;
+        }
+    }
+    if (!push_back(groups, group)) {
+        linked_list_delete(group);
+        return false;
+    }
+    return true;
+}
+
+// Accessors of quick_sort over an array of unsigned identifiers.
+void *identifier_at(void *data, int32_t index) {
+    return id_key(static_cast<uint32_t *>(data)[index]);
+}
+void set_identifier_at(void *data, int32_t index, void *key) {
+    static_cast<uint32_t *>(data)[index] = key_id(key);
+}
+
+uint32_t finishing_time(vector_t table, uint32_t id) {
+    if (id >= static_cast<uint32_t>(table->size) || table->data[id] == nullptr) return 0;
+    return static_cast<vertex_t>(table->data[id])->time_stop;
+}
+
+// Decreasing finishing time: the second identifier's time minus the first's.
+int32_t _compare_nodes_strongly_connected_components(void *x, void *y, void *context) {
+    auto *table = static_cast<vector_t>(context);
+    return static_cast<int32_t>(finishing_time(table, key_id(y)) -
+                                finishing_time(table, key_id(x)));
+}
+
+// The breadth-first level held in a vertex's cost, truncated toward zero.
+int64_t level_of(vertex_t v) {
+    return static_cast<int64_t>(v->cost);
+}
+
+// A two-colouring by level parity fails on an edge whose ends have levels of equal parity
+// (for a symmetric graph this is exactly an edge inside one level, a self-loop included).
+bool has_parity_conflict(graph_t graph) {
+    for (uint32_t i = 0; i < table_length(graph); ++i) {
+        vertex_t u = vertex_at(graph, i);
+        if (u == nullptr) continue;
+        Neighbours neighbours(graph, i);
+        for (vertex_t v = neighbours.next(); v != nullptr; v = neighbours.next()) {
+            if (((level_of(u) + level_of(v)) & 1) == 0) return true;  // releases the cursor
+        }
+    }
+    return false;
+}
+
+// The distance a breadth-first sweep left in a vertex's cost, as an unsigned number.
+uint32_t distance_of(vertex_t v) {
+    if (!(v->cost > 0)) return 0;
+    if (v->cost >= 4294967295.0) return UINT32_MAX;
+    return static_cast<uint32_t>(v->cost);
+}
+
+// Scans for the farthest vertex: a strictly greater distance wins, so ties keep the lowest
+// identifier; `*node` is written only when some distance is positive.
+uint32_t farthest(graph_t graph, uint32_t *node) {
+    uint32_t best = 0;
+    for (uint32_t i = 0; i < table_length(graph); ++i) {
+        vertex_t v = vertex_at(graph, i);
+        if (v == nullptr) continue;
+        const uint32_t d = distance_of(v);
+        if (d > best) {
+            best = d;
+            *node = i;
+        }
+    }
+    return best;
+}
+
+}  // namespace
+
+extern "C" {
+
+VARDELO_API int8_t graph_topological_sort(graph_t graph, linked_list_t sort) {
+    VD_TRACE("[graph topological sort] graph %p, list %p\n", static_cast<void *>(graph),
+             static_cast<void *>(sort));
+    VD_REFUSE_IF(graph == nullptr, NULL_POINTER, -1);
+    VD_REFUSE_IF(sort == nullptr, NULL_POINTER, -1);
+    reset_marks(graph);
+    const uint32_t n = table_length(graph);
+    const uint32_t present = present_vertices(graph);
+    linked_list_t order = linked_list_new();
+    if (order == nullptr) return -1;
+    for (;;) {
+        bool placed = false;
+        for (uint32_t p = 0; p < n; ++p) {
+            vertex_t vp = vertex_at(graph, p);
+            if (vp == nullptr) continue;
+            bool blocked = false;
+            for (uint32_t j = 0; j < n && !blocked; ++j) {
+                vertex_t vj = vertex_at(graph, j);
+                blocked = vj != nullptr && !vj->visited && graph_is_edge(graph, j, p) == 1;
+            }
+            if (blocked || vp->visited) continue;
+            if (!push_back(order, id_key(p))) {
+                linked_list_delete(order);
+                return -1;
+            }
+            vp->visited = 1;
+            placed = true;
+        }
+        if (static_cast<uint32_t>(order->size) == present) {
+            move_nodes(sort, order);
+            graph_reset_vertices(graph);
+            return 0;
+        }
+        if (!placed) {
+            // No complete order: the caller gets the partial one, its vertices still marked.
+            move_nodes(sort, order);
+            return -1;
+        }
+    }
+}
+
+VARDELO_API void graph_connected_components(graph_t graph, linked_list_t connected_components,
+                                            int8_t check) {
+    VD_TRACE("[graph connected components] graph %p, connected components %p, check %d\n",
+             static_cast<void *>(graph), static_cast<void *>(connected_components),
+             static_cast<int>(check));
+    VD_REFUSE_IF(graph == nullptr, NULL_POINTER);
+    VD_REFUSE_IF(connected_components == nullptr, NULL_POINTER);
+    if (check != 0 && graph_is_undirected(graph) == 0) return;
+    graph_set_current_time(0);
+    DepthFirstWalk walk(graph);
+    if (!walk.ready()) return;
+    linked_list_t groups = linked_list_new();
+    if (groups == nullptr) return;
+    uint32_t last = 0;
+    for (uint32_t a = 0; a < table_length(graph); ++a) {
+        walk.visit(a);
+        uint32_t bound = last;
+        for (uint32_t i = 0; i < table_length(graph); ++i) {
+            vertex_t v = vertex_at(graph, i);
+            if (v != nullptr && v->time_stop > bound) bound = v->time_stop;
+        }
+        if (!collect_finished_between(graph, last, bound, groups)) {
+            delete_list_of_lists(groups);
+            return;
+        }
+        last = bound;
+    }
+    move_nodes(connected_components, groups);
+}
+
+VARDELO_API void graph_strongly_connected_components(graph_t graph,
+                                                     linked_list_t strongly_connected_components) {
+    VD_TRACE("[graph strongly connected components] graph %p, list %p\n",
+             static_cast<void *>(graph), static_cast<void *>(strongly_connected_components));
+    VD_REFUSE_IF(graph == nullptr, NULL_POINTER);
+    VD_REFUSE_IF(strongly_connected_components == nullptr, NULL_POINTER);
+    graph_dfs(graph, kNoVertex);
+    const uint32_t n = table_length(graph);
+    ScratchArray<uint32_t> order(n == 0 ? 1 : n);
+    ScratchArray<uint32_t> members(n == 0 ? 1 : n);
+    DepthFirstWalk walk(graph);
+    linked_list_t groups = order && members && walk.ready() ? linked_list_new() : nullptr;
+    if (groups == nullptr) return;
+    for (uint32_t i = 0; i < n; ++i) order[i] = i;
+    quick_sort(n == 0 ? nullptr : order.get(), static_cast<int32_t>(n), identifier_at,
+               set_identifier_at, _compare_nodes_strongly_connected_components, graph->vertices);
+
+    graph_transpose_graph(graph);
+    graph_set_current_time(0);
+    reset_marks(graph);
+    bool ok = true;
+    for (uint32_t i = 0; i < n && ok; ++i) {
+        vertex_t v = vertex_at(graph, order[i]);
+        if (v == nullptr || v->visited) continue;
+        graph_get_current_time();
+        walk.visit(order[i]);
+        graph_get_current_time();
+        // After the reset, the vertices finished by this visit are exactly those whose
+        // finishing time lies between the two clock readings.
+        const uint32_t count = walk.finished_count();
+        std::copy(walk.finished(), walk.finished() + count, members.get());
+        ok = append_sorted_group(members.get(), count, groups);
+    }
+    graph_transpose_graph(graph);
+    if (!ok) {
+        delete_list_of_lists(groups);
+        return;
+    }
+    move_nodes(strongly_connected_components, groups);
+}
+
+VARDELO_API int32_t graph_bipartite(graph_t graph, linked_list_t first_set,
+                                    linked_list_t second_set) {
+    VD_TRACE("[graph bipartite] graph %p, first set %p, second set %p\n",
+             static_cast<void *>(graph), static_cast<void *>(first_set),
+             static_cast<void *>(second_set));
+    VD_REFUSE_IF(graph == nullptr, NULL_POINTER, -1);
+    VD_REFUSE_IF(first_set == nullptr, NULL_POINTER, -1);
+    VD_REFUSE_IF(second_set == nullptr, NULL_POINTER, -1);
+    graph_bfs(graph, kNoVertex);
+    if (has_parity_conflict(graph)) return 1;
+    linked_list_t odd = linked_list_new();
+    linked_list_t even = odd == nullptr ? nullptr : linked_list_new();
+    bool ok = even != nullptr;
+    for (uint32_t i = 0; i < table_length(graph) && ok; ++i) {
+        vertex_t v = vertex_at(graph, i);
+        if (v == nullptr) continue;
+        ok = push_back((level_of(v) & 1) != 0 ? odd : even, id_key(i));
+    }
+    if (!ok) {
+        if (odd != nullptr) linked_list_delete(odd);
+        if (even != nullptr) linked_list_delete(even);
+        return -1;
+    }
+    move_nodes(first_set, odd);
+    move_nodes(second_set, even);
+    return 0;
+}
+
+VARDELO_API uint32_t graph_diameter(graph_t graph, uint32_t *first_node, uint32_t *second_node) {
+    VD_TRACE("[graph diameter] graph %p, first node %p, second node %p\n",
+             static_cast<void *>(graph), static_cast<void *>(first_node),
+             static_cast<void *>(second_node));
+    VD_REFUSE_IF(graph == nullptr, NULL_POINTER, kNoVertex);
+    VD_REFUSE_IF(first_node == nullptr, NULL_POINTER, kNoVertex);
+    VD_REFUSE_IF(second_node == nullptr, NULL_POINTER, kNoVertex);
+    BreadthFirstWalk walk(graph);
+    if (!walk.ready()) return kNoVertex;
+    reset_marks(graph);
+    walk.visit(0);
+    uint32_t result = 0;
+    if (table_length(graph) > 0) {
+        const uint32_t first = farthest(graph, first_node);
+        reset_marks(graph);
+        walk.visit(*first_node);
+        const uint32_t second = farthest(graph, second_node);
+        result = second >= first ? second : first;
+    }
+    reset_marks(graph);
+    return result;
+}
+
+}  // extern "C"

@@ -1,0 +1,501 @@
+// Shortest paths: Dijkstra and Bellman-Ford from one source, Floyd-Warshall and Johnson for all
+// pairs.
+//
+// Distances are written through the caller's pointers: every entry of a distance vector and
+// every cell of a distance matrix holds a pointer to a caller-owned double. Parents are written
+// as identifiers in the key's place, all bits set for none. An entry or cell that holds no
+// double (or lies past the container) is skipped rather than written through, and reads as
+// infinity. The algorithms touch no vertex marks.
+#include "graph_algorithms.h"
+#include "heap.h"
+#include "internal/check.h"
+#include "internal/graph_heap.h"
+#include "internal/graph_walk.h"
+#include "internal/memory.h"
+
+namespace {
+constexpr const char kModule[] = "src/graph";
+}
+
+using namespace vardelo::detail;
+
+namespace {
+
+// ----- containers -------------------------------------------------------------------------
+
+double *distance_entry(vector_t distances, uint32_t i) {
+    if (i >= static_cast<uint32_t>(distances->size)) return nullptr;
+    return static_cast<double *>(distances->data[i]);
+}
+
+void set_parent(vector_t parents, uint32_t i, uint32_t parent) {
+    if (i < static_cast<uint32_t>(parents->size)) parents->data[i] = id_key(parent);
+}
+
+// A one-source distance table: a local copy of the distances for the inner loops, written
+// through to the caller's doubles on every change.
+class Distances {
+public:
+    Distances(vector_t entries, uint32_t n) : entries_(entries), n_(n), value_(n == 0 ? 1 : n) {}
+    bool ready() const { return static_cast<bool>(value_); }
+    double operator[](uint32_t i) const { return value_[i]; }
+    void set(uint32_t i, double d) {
+        if (i < n_) value_[i] = d;
+        if (double *p = distance_entry(entries_, i)) *p = d;
+    }
+
+private:
+    vector_t entries_;
+    uint32_t n_;
+    ScratchArray<double> value_;
+};
+
+// ----- Dijkstra ---------------------------------------------------------------------------
+
+struct DistancePriority {
+    const Distances *distances;
+    double operator()(uint32_t id) const { return (*distances)[id]; }
+};
+
+// A lowered distance of a vertex that has already left the frontier (possible only with
+// negative costs) is looked up in vain, as a heap search for an absent key is: that search
+// ends in the heap's refusal of position -1.
+void report_settled_vertex(uint32_t v) {
+    heap_t empty = heap_new(1);
+    if (empty == nullptr) return;
+    heap_change_key_by_value(
+        empty, id_key(v), id_key(v),
+        [](void *x, void *y, void *) -> int32_t { return x == y ? 0 : 1; }, nullptr);
+    heap_delete(empty);
+}
+
+void dijkstra(graph_t graph, uint32_t source, vector_t distance_entries, vector_t parents) {
+    const uint32_t n = table_length(graph);
+    Distances distances(distance_entries, n);
+    if (!distances.ready()) return;
+    for (uint32_t i = 0; i < n; ++i) {
+        distances.set(i, kInfinity);
+        set_parent(parents, i, kNoVertex);
+    }
+    distances.set(source, 0);
+    if (n == 0) return;
+    IndexedMinHeap<DistancePriority> frontier(n, DistancePriority{&distances});
+    if (!frontier.ready()) return;
+    frontier.fill();
+    while (!frontier.empty()) {
+        const uint32_t u = frontier.pop_min();
+        OutEdges edges(graph, u);
+        for (edge_t e = edges.next(); e != nullptr; e = edges.next()) {
+            const uint32_t v = e->vertex2->identifier;
+            if (v == u) continue;
+            const double through_u = distances[u] + e->cost;
+            if (!(distances[v] > through_u)) continue;
+            distances.set(v, through_u);
+            set_parent(parents, v, u);
+            if (frontier.contains(v))
+                frontier.lowered(v);
+            else
+                report_settled_vertex(v);
+        }
+    }
+}
+
+// ----- Bellman-Ford -----------------------------------------------------------------------
+
+// One relaxation pass over the edges of every vertex but `skipped`; true if anything changed.
+bool relax_all(graph_t graph, uint32_t skipped, Distances &distances, vector_t parents) {
+    bool changed = false;
+    for (uint32_t u = 0; u < table_length(graph); ++u) {
+        if (u == skipped) continue;
+        OutEdges edges(graph, u);
+        for (edge_t e = edges.next(); e != nullptr; e = edges.next()) {
+            const uint32_t k = e->vertex2->identifier;
+            const double through_u = distances[u] + e->cost;
+            if (distances[k] > through_u) {
+                distances.set(k, through_u);
+                set_parent(parents, k, u);
+                changed = true;
+            }
+        }
+    }
+    return changed;
+}
+
+bool has_negative_cycle(graph_t graph, const Distances &distances) {
+    for (uint32_t i = 0; i < table_length(graph); ++i) {
+        OutEdges edges(graph, i);
+        for (edge_t e = edges.next(); e != nullptr; e = edges.next()) {
+            if (distances[e->vertex2->identifier] > distances[i] + e->cost) return true;
+        }
+    }
+    return false;
+}
+
+// ----- Floyd-Warshall ---------------------------------------------------------------------
+
+uint32_t cell_id(matrix_t m, uint32_t i, uint32_t j) {
+    return key_id(matrix_get_key_at(m, i, j));
+}
+
+// The cells as the caller's matrices hold them, each access through the matrix's own
+// accessors (and so with their trace lines).
+class MatrixCells {
+public:
+    static constexpr bool kRowAccess = false;
+
+    MatrixCells(graph_t graph, matrix_t distances, matrix_t parents)
+        : graph_(graph), distances_(distances), parents_(parents) {}
+    bool ready() const { return true; }
+    bool edge(uint32_t i, uint32_t j, double *cost) const {
+        edge_t e = graph_get_edge(graph_, i, j);
+        if (e != nullptr) *cost = e->cost;
+        return e != nullptr;
+    }
+    double distance(uint32_t i, uint32_t j) const {
+        auto *p = static_cast<double *>(matrix_get_key_at(distances_, i, j));
+        return p != nullptr ? *p : kInfinity;
+    }
+    void set_distance(uint32_t i, uint32_t j, double d) {
+        if (auto *p = static_cast<double *>(matrix_get_key_at(distances_, i, j))) *p = d;
+    }
+    uint32_t parent(uint32_t i, uint32_t j) const { return cell_id(parents_, i, j); }
+    void set_parent(uint32_t i, uint32_t j, uint32_t p) {
+        matrix_set_key_at(parents_, i, j, id_key(p));
+    }
+    void finish() {}
+
+private:
+    graph_t graph_;
+    matrix_t distances_;
+    matrix_t parents_;
+};
+
+// The same cells copied into local arrays for the cubic loop and written back once at the
+// end; used when no log stream is attached, where the accessors' trace lines are not written
+// anyway.
+class LocalCells {
+public:
+    LocalCells(graph_t graph, matrix_t distances, matrix_t parents)
+        : graph_(graph),
+          distances_(distances),
+          parents_(parents),
+          n_(table_length(graph)),
+          distance_(static_cast<int64_t>(n_) * n_),
+          parent_(static_cast<int64_t>(n_) * n_),
+          edge_cost_(static_cast<int64_t>(n_) * n_),
+          has_edge_(static_cast<int64_t>(n_) * n_) {
+        if (!ready()) return;
+        for (uint64_t c = 0; c < static_cast<uint64_t>(n_) * n_; ++c) has_edge_[c] = 0;
+        // One walk over the edges instead of a lookup per pair.
+        for (uint32_t i = 0; i < n_; ++i) {
+            OutEdges edges(graph_, i);
+            for (edge_t e = edges.next(); e != nullptr; e = edges.next()) {
+                const uint64_t c = index(i, e->vertex2->identifier);
+                has_edge_[c] = 1;
+                edge_cost_[c] = e->cost;
+            }
+        }
+    }
+    static constexpr bool kRowAccess = true;
+
+    bool ready() const { return distance_ && parent_ && edge_cost_ && has_edge_; }
+    // The relaxation loop of the cubic step over whole rows; the same comparisons in the same
+    // order as through the accessors.
+    void relax_rows() {
+        for (uint32_t k = 0; k < n_; ++k) {
+            const double *via = &distance_[index(k, 0)];
+            const uint32_t *via_parent = &parent_[index(k, 0)];
+            for (uint32_t i = 0; i < n_; ++i) {
+                double *row = &distance_[index(i, 0)];
+                uint32_t *row_parent = &parent_[index(i, 0)];
+                const double ik = row[k];
+                if (ik == kInfinity) continue;
+                for (uint32_t j = 0; j < n_; ++j) {
+                    const double kj = via[j];
+                    if (j == i || kj == kInfinity || !(row[j] > ik + kj)) continue;
+                    row[j] = ik + kj;
+                    row_parent[j] = via_parent[j];
+                }
+            }
+        }
+    }
+    bool edge(uint32_t i, uint32_t j, double *cost) const {
+        if (!has_edge_[index(i, j)]) return false;
+        *cost = edge_cost_[index(i, j)];
+        return true;
+    }
+    double distance(uint32_t i, uint32_t j) const { return distance_[index(i, j)]; }
+    void set_distance(uint32_t i, uint32_t j, double d) { distance_[index(i, j)] = d; }
+    uint32_t parent(uint32_t i, uint32_t j) const { return parent_[index(i, j)]; }
+    void set_parent(uint32_t i, uint32_t j, uint32_t p) { parent_[index(i, j)] = p; }
+    // Rows then columns, as the loop would have written them.
+    void finish() {
+        for (uint32_t i = 0; i < n_; ++i) {
+            for (uint32_t j = 0; j < n_; ++j) {
+                if (i < static_cast<uint32_t>(distances_->rows) &&
+                    j < static_cast<uint32_t>(distances_->columns)) {
+                    auto *p = static_cast<double *>(
+                        distances_->data[static_cast<int64_t>(i) * distances_->columns + j]);
+                    if (p != nullptr) *p = distance_[index(i, j)];
+                }
+                if (i < static_cast<uint32_t>(parents_->rows) &&
+                    j < static_cast<uint32_t>(parents_->columns))
+                    parents_->data[static_cast<int64_t>(i) * parents_->columns + j] =
+                        id_key(parent_[index(i, j)]);
+            }
+        }
+    }
+
+private:
+    uint64_t index(uint32_t i, uint32_t j) const { return static_cast<uint64_t>(i) * n_ + j; }
+
+    graph_t graph_;
+    matrix_t distances_;
+    matrix_t parents_;
+    uint32_t n_;
+    ScratchArray<double> distance_;
+    ScratchArray<uint32_t> parent_;
+    ScratchArray<double> edge_cost_;
+    ScratchArray<uint8_t> has_edge_;
+};
+
+template <typename Cells>
+void floyd_warshall(graph_t graph, Cells &cells) {
+    const uint32_t n = table_length(graph);
+    for (uint32_t i = 0; i < n; ++i) {
+        for (uint32_t j = 0; j < n; ++j) {
+            double cost = 0;
+            if (i == j) {
+                cells.set_parent(i, j, kNoVertex);
+                cells.set_distance(i, j, 0);
+            } else if (cells.edge(i, j, &cost)) {
+                cells.set_parent(i, j, i);
+                cells.set_distance(i, j, cost);
+            } else {
+                cells.set_parent(i, j, kNoVertex);
+                cells.set_distance(i, j, kInfinity);
+            }
+        }
+    }
+    if constexpr (Cells::kRowAccess) {
+        cells.relax_rows();
+    } else {
+        for (uint32_t k = 0; k < n; ++k) {
+            for (uint32_t i = 0; i < n; ++i) {
+                if (cells.distance(i, k) == kInfinity) continue;
+                for (uint32_t j = 0; j < n; ++j) {
+                    if (i == j) continue;
+                    const double ik = cells.distance(i, k), kj = cells.distance(k, j);
+                    if (ik == kInfinity || kj == kInfinity) continue;
+                    if (cells.distance(i, j) > ik + kj) {
+                        cells.set_distance(i, j, ik + kj);
+                        cells.set_parent(i, j, cells.parent(k, j));
+                    }
+                }
+            }
+        }
+    }
+    cells.finish();
+}
+
+// ----- Johnson ----------------------------------------------------------------------------
+
+// A vector of `n` entries, each a pointer into `doubles` (or, without doubles, the identifier
+// none).
+vector_t entry_vector(uint32_t n, double *doubles) {
+    vector_t v = vector_new(static_cast<int32_t>(n == 0 ? 1 : n));
+    if (v == nullptr) return nullptr;
+    for (uint32_t i = 0; i < n; ++i)
+        v->data[i] = doubles != nullptr ? static_cast<void *>(&doubles[i]) : id_key(kNoVertex);
+    v->size = static_cast<int32_t>(n);
+    return v;
+}
+
+bool within(matrix_t m, uint32_t i, uint32_t j) {
+    return i < static_cast<uint32_t>(m->rows) && j < static_cast<uint32_t>(m->columns);
+}
+
+void set_cell_distance(matrix_t m, uint32_t i, uint32_t j, double d) {
+    if (auto *p = static_cast<double *>(matrix_get_key_at(m, i, j))) *p = d;
+}
+
+// Rewrites every edge cost between distinct present vertices other than `skipped` to
+// (cost + h[from]) - h[to]; the restoring pass calls it with the two potentials exchanged.
+template <typename Visit>
+void for_each_edge_except(graph_t graph, uint32_t skipped, Visit visit) {
+    for (uint32_t i = 0; i < table_length(graph); ++i) {
+        if (i == skipped || vertex_at(graph, i) == nullptr) continue;
+        OutEdges edges(graph, i);
+        for (edge_t e = edges.next(); e != nullptr; e = edges.next())
+            visit(i, e->vertex2->identifier, e);
+    }
+}
+
+// Runs the reweighted Dijkstras and fills both matrices; false when scratch storage failed.
+bool johnson_all_pairs(graph_t graph, uint32_t q, const double *h, matrix_t distances,
+                       matrix_t parents) {
+    const uint32_t n = table_length(graph);
+    ScratchArray<double> doubles(n == 0 ? 1 : n);
+    if (!doubles) return false;
+    vector_t dist = entry_vector(n, doubles.get());
+    vector_t par = dist == nullptr ? nullptr : entry_vector(n, nullptr);
+    if (par == nullptr) {
+        if (dist != nullptr) vector_delete(dist);
+        return false;
+    }
+    auto missing = [&](uint32_t id) { return id == q || vertex_at(graph, id) == nullptr; };
+    for (uint32_t i = 0; i < n; ++i) {
+        if (!missing(i)) graph_dijkstra(graph, i, dist, par);
+        for (uint32_t j = 0; j < n; ++j) {
+            if (missing(i) || missing(j)) {
+                // A removed vertex, or the slot the auxiliary vertex borrowed, is unreachable
+                // and has no parent; cells past the caller's matrices are left alone.
+                if (within(distances, i, j)) set_cell_distance(distances, i, j, kInfinity);
+                if (within(parents, i, j)) matrix_set_key_at(parents, i, j, id_key(kNoVertex));
+                continue;
+            }
+            matrix_set_key_at(parents, i, j, par->data[j]);
+            set_cell_distance(distances, i, j, (doubles[j] + h[j]) - h[i]);
+        }
+    }
+    vector_delete(par);
+    vector_delete(dist);
+    return true;
+}
+
+// Removes the auxiliary vertex again (its edges go to the edge destructor) and destroys it.
+void remove_auxiliary_vertex(graph_t graph, uint32_t q) {
+    vertex_t aux = graph_remove_vertex(graph, q);
+    if (aux != nullptr) graph->vertex_delete(aux);
+}
+
+// Adds an edge (q, i) of cost 0 to every other present vertex; false if one could not be made.
+bool connect_auxiliary_vertex(graph_t graph, uint32_t q) {
+    const int32_t saved = vardelo_errno;
+    vardelo_errno = NOT_EXCEPTION;
+    for (uint32_t i = 0; i < table_length(graph) && vardelo_errno == NOT_EXCEPTION; ++i) {
+        if (i != q && vertex_at(graph, i) != nullptr)
+            graph_add_edge(graph, q, i, 0, nullptr, nullptr);
+    }
+    const bool ok = vardelo_errno == NOT_EXCEPTION;
+    if (ok) vardelo_errno = saved;
+    return ok;
+}
+
+}  // namespace
+
+extern "C" {
+
+VARDELO_API void graph_dijkstra(graph_t graph, uint32_t source, vector_t distances,
+                                vector_t parents) {
+    VD_TRACE("[graph dijkstra] graph %p, source %u, distances %p, parents %p\n",
+             static_cast<void *>(graph), source, static_cast<void *>(distances),
+             static_cast<void *>(parents));
+    VD_REFUSE_IF(graph == nullptr, NULL_POINTER);
+    VD_REFUSE_IF(source >= graph->size, INVALID_INPUT);
+    VD_REFUSE_IF(distances == nullptr, NULL_POINTER);
+    VD_REFUSE_IF(parents == nullptr, NULL_POINTER);
+    dijkstra(graph, source, distances, parents);
+}
+
+VARDELO_API int32_t graph_bellman_ford(graph_t graph, uint32_t source, vector_t distances,
+                                       vector_t parents) {
+    VD_TRACE("[graph bellman ford] graph %p, source %u, distances %p, parents %p\n",
+             static_cast<void *>(graph), source, static_cast<void *>(distances),
+             static_cast<void *>(parents));
+    VD_REFUSE_IF(graph == nullptr, NULL_POINTER, -1);
+    VD_REFUSE_IF(distances == nullptr, NULL_POINTER, -1);
+    VD_REFUSE_IF(parents == nullptr, NULL_POINTER, -1);
+    const uint32_t n = table_length(graph);
+    Distances dist(distances, n);
+    if (!dist.ready()) return -1;
+    if (n == 0) {
+        dist.set(source, 0);
+        return 0;
+    }
+    for (uint32_t i = 0; i < n; ++i) {
+        set_parent(parents, i, kNoVertex);
+        dist.set(i, kInfinity);
+    }
+    dist.set(source, 0);
+    // Pass p leaves out the edges of vertex p, so only two quiet passes in a row prove that
+    // every edge is settled; the remaining passes could change nothing and are skipped unless
+    // a log stream is there to show their enumerations.
+    uint32_t quiet_passes = 0;
+    for (uint32_t p = 0; p < n; ++p) {
+        quiet_passes = relax_all(graph, p, dist, parents) ? 0 : quiet_passes + 1;
+        if (quiet_passes >= 2 && !logging()) break;
+    }
+    return has_negative_cycle(graph, dist) ? -1 : 0;
+}
+
+VARDELO_API void graph_floyd_warshall(graph_t graph, matrix_t distances, matrix_t parents) {
+    VD_TRACE("[graph floyd warshall] graph %p, distances %p, parents %p\n",
+             static_cast<void *>(graph), static_cast<void *>(distances),
+             static_cast<void *>(parents));
+    VD_REFUSE_IF(graph == nullptr, NULL_POINTER);
+    VD_REFUSE_IF(distances == nullptr, NULL_POINTER);
+    VD_REFUSE_IF(parents == nullptr, NULL_POINTER);
+    if (table_length(graph) == 0) return;
+    if (logging()) {
+        MatrixCells cells(graph, distances, parents);
+        floyd_warshall(graph, cells);
+        return;
+    }
+    LocalCells cells(graph, distances, parents);
+    if (!cells.ready()) return;
+    floyd_warshall(graph, cells);
+}
+
+VARDELO_API int32_t graph_johnson(graph_t graph, matrix_t distances, matrix_t parents) {
+    VD_TRACE("[graph johnson] graph %p, distances %p, parents %p\n", static_cast<void *>(graph),
+             static_cast<void *>(distances), static_cast<void *>(parents));
+    VD_REFUSE_IF(graph == nullptr, NULL_POINTER, -1);
+    VD_REFUSE_IF(distances == nullptr, NULL_POINTER, -1);
+    VD_REFUSE_IF(distances->rows != distances->columns, INVALID_INPUT, -1);
+    VD_REFUSE_IF(parents == nullptr, NULL_POINTER, -1);
+    VD_REFUSE_IF(parents->rows != parents->columns, INVALID_INPUT, -1);
+    // The vertex count is read as the graph reports it; the loops below run over the table,
+    // so that removed vertices (holes) are skipped rather than taken for vertices.
+    graph_get_size(graph);
+    const bool full = table_length(graph) >= graph->size;
+    const uint32_t q = graph_add_vertex(graph, nullptr, nullptr);
+    VD_REFUSE_IF(q == kNoVertex && full, FULL, -1);
+    if (q == kNoVertex) return -1;  // the vertex could not be made; already reported
+    if (!connect_auxiliary_vertex(graph, q)) {
+        remove_auxiliary_vertex(graph, q);
+        return -1;
+    }
+
+    const uint32_t n = table_length(graph);
+    ScratchArray<double> h(n);
+    vector_t potentials = h ? entry_vector(n, h.get()) : nullptr;
+    vector_t potential_parents = potentials != nullptr ? entry_vector(n, nullptr) : nullptr;
+    if (potential_parents == nullptr) {
+        if (potentials != nullptr) vector_delete(potentials);
+        remove_auxiliary_vertex(graph, q);
+        return -1;
+    }
+    const int32_t negative = graph_bellman_ford(graph, q, potentials, potential_parents);
+    vector_delete(potential_parents);
+    vector_delete(potentials);
+    if (negative == -1) {
+        VD_REPORT(INVALID_INPUT);  // the negative cycle, reported before the graph is restored
+        remove_auxiliary_vertex(graph, q);
+        return -1;
+    }
+
+    for_each_edge_except(graph, q, [&](uint32_t i, uint32_t j, edge_t e) {
+        if (j != i) e->cost = (e->cost + h[i]) - h[j];
+        matrix_set_key_at(parents, i, j, id_key(kNoVertex));
+        set_cell_distance(distances, i, j, kInfinity);
+    });
+    const bool ok = johnson_all_pairs(graph, q, h.get(), distances, parents);
+    for_each_edge_except(graph, q, [&](uint32_t i, uint32_t j, edge_t e) {
+        if (j != i) e->cost = (e->cost + h[j]) - h[i];
+    });
+    remove_auxiliary_vertex(graph, q);
+    return ok ? 0 : -1;
+}
+
+}  // extern "C"

@@ -1,0 +1,450 @@
+// Spanning trees and flows: Prim's and Kruskal's minimum spanning trees, and maximum flows by
+// Ford-Fulkerson (depth-first augmenting paths) and Edmonds-Karp (breadth-first ones).
+//
+// Edge costs are weights for the trees and capacities for the flows. A flow table is a square
+// matrix of pointers to caller-owned doubles; cell (u, v) ends holding the net flow from u to
+// v and the table stays antisymmetric. The capacity of a pair is the cost of its edge, or 0
+// without one, so a reverse pair with no edge can still carry back flow pushed the other way.
+//
+// Ford-Fulkerson's path search keeps a vertex's mark when it backtracks: a vertex from which
+// the destination could not be reached is not tried again within one search. Exploring
+// candidates in increasing identifier order, it finds the same first path as a search that
+// clears its marks and enumerates simple paths, in time linear in the pairs it examines.
+#include "graph_algorithms.h"
+#include "internal/check.h"
+#include "internal/graph_heap.h"
+#include "internal/graph_lists.h"
+#include "internal/graph_walk.h"
+#include "internal/memory.h"
+#include "pair.h"
+
+namespace {
+constexpr const char kModule[] = "src/graph";
+}
+
+using namespace vardelo::detail;
+
+namespace {
+
+// ----- Prim -------------------------------------------------------------------------------
+
+struct KeyPriority {
+    const double *keys;
+    double operator()(uint32_t id) const { return keys[id]; }
+};
+
+// ----- Kruskal ----------------------------------------------------------------------------
+
+// Candidate edges by increasing cost; equal costs keep their collection order.
+void stable_sort_by_cost(edge_t *edges, edge_t *buffer, uint32_t count) {
+    for (uint32_t width = 1; width < count; width *= 2) {
+        for (uint32_t lo = 0; lo < count; lo += 2 * width) {
+            const uint32_t mid = lo + width < count ? lo + width : count;
+            const uint32_t hi = lo + 2 * width < count ? lo + 2 * width : count;
+            uint32_t a = lo, b = mid, out = lo;
+            while (a < mid && b < hi)
+                buffer[out++] = edges[b]->cost < edges[a]->cost ? edges[b++] : edges[a++];
+            while (a < mid) buffer[out++] = edges[a++];
+            while (b < hi) buffer[out++] = edges[b++];
+        }
+        for (uint32_t k = 0; k < count; ++k) edges[k] = buffer[k];
+    }
+}
+
+// Collects the edges from a lower to a higher identifier whose cost is below infinity, vertex
+// by vertex and in the representation's order. Null on an allocation failure.
+edge_t *collect_candidates(graph_t graph, uint32_t *count) {
+    uint32_t capacity = 16, size = 0;
+    edge_t *edges = new_array<edge_t>(capacity);
+    if (edges == nullptr) return nullptr;
+    const uint32_t n = table_length(graph);
+    for (uint32_t i = 0; i + 1 < n; ++i) {
+        if (vertex_at(graph, i) == nullptr) continue;
+        OutEdges out(graph, i);
+        for (edge_t e = out.next(); e != nullptr; e = out.next()) {
+            if (e->vertex2->identifier <= i || !(e->cost < kInfinity)) continue;
+            if (size == capacity) {
+                edge_t *grown = resize_array(edges, static_cast<int64_t>(capacity) * 2);
+                if (grown == nullptr) {
+                    _delete(edges);
+                    return nullptr;
+                }
+                edges = grown;
+                capacity *= 2;
+            }
+            edges[size++] = e;
+        }
+    }
+    *count = size;
+    return edges;
+}
+
+// Union-find over identifiers; each root knows the slot of the component list it stands for.
+class Components {
+public:
+    explicit Components(uint32_t n) : parent_(n), slot_(n) {
+        if (!ready()) return;
+        for (uint32_t i = 0; i < n; ++i) parent_[i] = slot_[i] = i;
+    }
+    bool ready() const { return parent_ && slot_; }
+    uint32_t find(uint32_t x) {
+        while (parent_[x] != x) {
+            parent_[x] = parent_[parent_[x]];
+            x = parent_[x];
+        }
+        return x;
+    }
+    uint32_t slot(uint32_t root) const { return slot_[root]; }
+    // Joins two roots; the joined component keeps the slot `slot`.
+    void join(uint32_t a, uint32_t b, uint32_t slot) {
+        parent_[a] = b;
+        slot_[b] = slot;
+    }
+
+private:
+    ScratchArray<uint32_t> parent_;
+    ScratchArray<uint32_t> slot_;
+};
+
+// Moves the nodes of `from` after the last node of `to` and releases `from`'s record.
+void attach_after(linked_list_t to, linked_list_t from) {
+    move_nodes(to, from);
+}
+
+// ----- flows ------------------------------------------------------------------------------
+
+// Capacities, flows and residual capacities of one network. With a log stream attached every
+// access goes through the graph's and the matrix's public accessors and writes their trace
+// lines; without one the same cells are read directly.
+class FlowNetwork {
+public:
+    // Without a log stream the flows are also kept in a local table (when it can be had), so
+    // the searches read them without going through the caller's pointers.
+    FlowNetwork(graph_t graph, matrix_t flow)
+        : graph_(graph), flow_(flow), traced_(logging()), n_(table_length(graph)) {
+        if (traced_ || n_ == 0) return;
+        const int32_t code = vardelo_errno;
+        local_ = new_array<double>(static_cast<int64_t>(n_) * n_);
+        // A local table too large to have is no failure: the cells are then read directly.
+        if (local_ == nullptr) vardelo_errno = code;
+    }
+    ~FlowNetwork() {
+        if (local_ != nullptr) _delete(local_);
+    }
+    FlowNetwork(const FlowNetwork &) = delete;
+    FlowNetwork &operator=(const FlowNetwork &) = delete;
+
+    void clear() {
+        const int32_t side = flow_->columns;
+        for (int32_t i = 0; i < side; ++i)
+            for (int32_t j = 0; j < side; ++j)
+                if (double *p = cell(static_cast<uint32_t>(i), static_cast<uint32_t>(j))) *p = 0;
+        if (local_ != nullptr)
+            for (uint64_t c = 0; c < static_cast<uint64_t>(n_) * n_; ++c) local_[c] = 0;
+    }
+    double capacity(uint32_t u, uint32_t v) const {
+        if (traced_) {
+            if (graph_is_edge(graph_, u, v) != 1) return 0;
+            return edge_get_cost(graph_get_edge(graph_, u, v));
+        }
+        edge_t e = graph_->implementation->get_edge(graph_->graph, u, v);
+        return e != nullptr ? e->cost : 0;
+    }
+    double flow(uint32_t u, uint32_t v) const {
+        if (local_ != nullptr) return local_[static_cast<uint64_t>(u) * n_ + v];
+        const double *p = cell(u, v);
+        return p != nullptr ? *p : 0;
+    }
+    double residual(uint32_t u, uint32_t v) const { return capacity(u, v) - flow(u, v); }
+    // Residual capacity of an edge already in hand.
+    double residual(edge_t e, uint32_t u, uint32_t v) const {
+        return traced_ ? residual(u, v) : e->cost - flow(u, v);
+    }
+    void push(uint32_t u, uint32_t v, double amount) {
+        if (double *p = cell(u, v)) {
+            *p += amount;
+            if (local_ != nullptr) local_[static_cast<uint64_t>(u) * n_ + v] = *p;
+        }
+        if (double *p = cell(v, u)) {
+            *p -= amount;
+            if (local_ != nullptr) local_[static_cast<uint64_t>(v) * n_ + u] = *p;
+        }
+    }
+    double bottleneck(const uint32_t *path, uint32_t length) const {
+        double least = residual(path[0], path[1]);
+        for (uint32_t k = 2; k < length; ++k) {
+            const double r = residual(path[k - 1], path[k]);
+            if (r < least) least = r;
+        }
+        return least;
+    }
+    void push_along(const uint32_t *path, uint32_t length, double amount) {
+        for (uint32_t k = 1; k < length; ++k) push(path[k - 1], path[k], amount);
+    }
+    bool traced() const { return traced_; }
+
+private:
+    double *cell(uint32_t u, uint32_t v) const {
+        if (traced_) return static_cast<double *>(matrix_get_key_at(flow_, u, v));
+        if (u >= static_cast<uint32_t>(flow_->rows) || v >= static_cast<uint32_t>(flow_->columns))
+            return nullptr;
+        return static_cast<double *>(flow_->data[static_cast<int64_t>(u) * flow_->columns + v]);
+    }
+
+    graph_t graph_;
+    matrix_t flow_;
+    bool traced_;
+    uint32_t n_;
+    double *local_ = nullptr;
+};
+
+inline bool visited(graph_t graph, uint32_t id) {
+    vertex_t v = vertex_at(graph, id);
+    return v == nullptr || v->visited;  // a removed vertex is never entered
+}
+inline void mark(graph_t graph, uint32_t id) {
+    vertex_at(graph, id)->visited = 1;
+}
+
+// The depth-first augmenting-path search. `path` receives the vertices from the source to the
+// destination; `next` holds, per vertex on the path, the next candidate to try. Returns the
+// path's length: 0 when the destination is not reached, 1 when it is the source itself.
+uint32_t find_path_depth_first(graph_t graph, const FlowNetwork &network, uint32_t source,
+                               uint32_t destination, uint32_t *path, uint32_t *next) {
+    const uint32_t n = table_length(graph);
+    uint32_t depth = 0;
+    mark(graph, source);
+    path[depth] = source;
+    next[depth++] = 0;
+    if (source == destination) return 1;
+    while (depth > 0) {
+        const uint32_t u = path[depth - 1];
+        uint32_t &candidate = next[depth - 1];
+        while (candidate < n &&
+               (visited(graph, candidate) || !(network.residual(u, candidate) > 0)))
+            ++candidate;
+        if (candidate == n) {
+            --depth;  // u cannot reach the destination; its mark stays
+            continue;
+        }
+        const uint32_t v = candidate++;
+        mark(graph, v);
+        path[depth] = v;
+        next[depth++] = 0;
+        if (v == destination) return depth;
+    }
+    return 0;
+}
+
+// The breadth-first search of Edmonds-Karp, following only pairs that have an edge. Writes the
+// path from the source to the destination into `path` and returns its length (1 when the
+// destination was not reached: the path then holds the destination alone).
+uint32_t find_path_breadth_first(graph_t graph, const FlowNetwork &network, uint32_t source,
+                                 uint32_t destination, uint32_t *path, uint32_t *queue) {
+    const uint32_t n = table_length(graph);
+    uint32_t head = 0, tail = 0;
+    vertex_at(graph, source)->visited = 1;
+    vertex_at(graph, source)->parent_identifier = kNoVertex;
+    queue[tail++] = source;
+    // Once the destination is reached its path is fixed, and after a successful search the
+    // marks are reset: the rest of the walk matters only for the trace lines it writes, so
+    // without a log stream it stops there. A search that fails runs to the end either way.
+    bool reached = false;
+    while (head < tail && !reached) {
+        const uint32_t u = queue[head++];
+        auto consider = [&](vertex_t v, double residual) {
+            if (!(residual > 0) || v->visited) return;
+            v->visited = 1;
+            v->parent_identifier = u;
+            queue[tail++] = v->identifier;
+            reached = v->identifier == destination && !network.traced();
+        };
+        if (network.traced()) {
+            Neighbours neighbours(graph, u);
+            for (vertex_t v = neighbours.next(); v != nullptr; v = neighbours.next())
+                consider(v, network.residual(u, v->identifier));
+        } else {
+            OutEdges edges(graph, u);
+            for (edge_t e = edges.next(); e != nullptr && !reached; e = edges.next())
+                consider(e->vertex2, network.residual(e, u, e->vertex2->identifier));
+        }
+    }
+    // Parents lead back from the destination to the source; n steps at most.
+    uint32_t length = 0;
+    for (uint32_t v = destination; v != kNoVertex && length < n; ++length) {
+        path[length] = v;
+        v = vertex_at(graph, v)->parent_identifier;
+    }
+    for (uint32_t a = 0, b = length - 1; a < b; ++a, --b) {
+        const uint32_t t = path[a];
+        path[a] = path[b];
+        path[b] = t;
+    }
+    return length;
+}
+
+// Both flow algorithms: the same entry line, checks and augmenting loop, with their own path
+// search. A search writes the path into `path` (using `scratch` as it likes) and returns its
+// length; 0 means the destination was not reached and no mark may be left behind.
+using PathSearch = uint32_t (*)(graph_t, const FlowNetwork &, uint32_t, uint32_t, uint32_t *,
+                                uint32_t *);
+
+double max_flow_by_augmenting_paths(graph_t graph, uint32_t source, uint32_t destination,
+                                    matrix_t max_flow, PathSearch search) {
+    VD_TRACE("[graph ford fulkerson] graph %u, source %u, destination %u, flow matrix %p\n",
+             static_cast<unsigned>(reinterpret_cast<uintptr_t>(graph)), source, destination,
+             static_cast<void *>(max_flow));
+    VD_REFUSE_IF(graph == nullptr, NULL_POINTER, 0.0);
+    VD_REFUSE_IF(source >= table_length(graph), INVALID_INPUT, 0.0);
+    VD_REFUSE_IF(destination >= table_length(graph), INVALID_INPUT, 0.0);
+    VD_REFUSE_IF(max_flow == nullptr, NULL_POINTER, 0.0);
+    VD_REFUSE_IF(max_flow->rows != max_flow->columns, INVALID_INPUT, 0.0);
+    const uint32_t n = table_length(graph);
+    ScratchArray<uint32_t> path(n);
+    ScratchArray<uint32_t> scratch(n);
+    if (!path || !scratch) return 0.0;
+    FlowNetwork network(graph, max_flow);
+    network.clear();
+    if (vertex_at(graph, source) == nullptr || vertex_at(graph, destination) == nullptr) return 0.0;
+    double total = 0.0;
+    for (;;) {
+        reset_marks(graph);
+        const uint32_t length =
+            search(graph, network, source, destination, path.get(), scratch.get());
+        if (length == 0) reset_marks(graph);
+        if (length < 2) break;
+        const double amount = network.bottleneck(path.get(), length);
+        if (!(amount > 0)) break;
+        network.push_along(path.get(), length, amount);
+        reset_marks(graph);
+        total += amount;
+    }
+    return total;
+}
+
+}  // namespace
+
+extern "C" {
+
+VARDELO_API double graph_prim(graph_t graph, uint32_t start_vertex_identifier,
+                              linked_list_t minimum_spanning_tree) {
+    VD_TRACE("[graph prim] graph %p, start vertex %u, minimum spanning tree %p\n",
+             static_cast<void *>(graph), start_vertex_identifier,
+             static_cast<void *>(minimum_spanning_tree));
+    VD_REFUSE_IF(graph == nullptr, NULL_POINTER, -1.0);
+    VD_REFUSE_IF(minimum_spanning_tree == nullptr, INVALID_INPUT, -1.0);
+    VD_REFUSE_IF(start_vertex_identifier >= table_length(graph), INVALID_INPUT, -1.0);
+    const uint32_t n = table_length(graph);
+    ScratchArray<double> keys(n);
+    ScratchArray<uint32_t> parents(n);
+    ScratchArray<uint8_t> done(n);
+    if (!keys || !parents || !done) return -1.0;
+    for (uint32_t i = 0; i < n; ++i) {
+        keys[i] = kInfinity;
+        parents[i] = kNoVertex;
+        done[i] = 0;
+    }
+    keys[start_vertex_identifier] = 0;
+    IndexedMinHeap<KeyPriority> frontier(n, KeyPriority{keys.get()});
+    linked_list_t tree = frontier.ready() ? linked_list_new() : nullptr;
+    if (tree == nullptr) return -1.0;
+    frontier.fill();
+    while (!frontier.empty()) {
+        const uint32_t u = frontier.pop_min();
+        done[u] = 1;
+        OutEdges edges(graph, u);
+        for (edge_t e = edges.next(); e != nullptr; e = edges.next()) {
+            const uint32_t v = e->vertex2->identifier;
+            if (!done[v] && e->cost < keys[v]) {
+                parents[v] = u;
+                keys[v] = e->cost;
+                frontier.lowered(v);
+            }
+            if (v == n - 1) break;  // the last identifier ends the enumeration
+        }
+    }
+    double total = 0.0;
+    for (uint32_t b = 0; b < n; ++b) {
+        if (vertex_at(graph, b) == nullptr) continue;
+        total += keys[b];
+        pair_t pair = pair_new(id_key(b), id_key(parents[b]));
+        if (pair == nullptr || !push_back(tree, pair)) {
+            if (pair != nullptr) pair_delete(pair);
+            delete_list_of_pairs(tree);
+            return -1.0;
+        }
+    }
+    move_nodes(minimum_spanning_tree, tree);
+    return total;
+}
+
+VARDELO_API double graph_kruskal(graph_t graph, uint32_t start_vertex_identifier,
+                                 linked_list_t *minimum_spanning_tree) {
+    VD_TRACE("[graph kruskal] graph %p, start vertex %u, minimum spanning tree %p\n",
+             static_cast<void *>(graph), start_vertex_identifier,
+             static_cast<void *>(minimum_spanning_tree));
+    VD_REFUSE_IF(graph == nullptr, NULL_POINTER, -1.0);
+    VD_REFUSE_IF(minimum_spanning_tree == nullptr, NULL_POINTER, -1.0);
+    VD_REFUSE_IF(start_vertex_identifier >= table_length(graph), INVALID_INPUT, -1.0);
+    const uint32_t n = table_length(graph);
+    Components components(n);
+    ScratchArray<linked_list_t> lists(n);
+    if (!components.ready() || !lists) return -1.0;
+    bool ok = true;
+    for (uint32_t k = 0; k < n; ++k) {
+        lists[k] = nullptr;
+        if (!ok || vertex_at(graph, k) == nullptr) continue;
+        lists[k] = linked_list_new();
+        ok = lists[k] != nullptr && push_back(lists[k], id_key(k));
+    }
+    uint32_t count = 0;
+    edge_t *candidates = ok ? collect_candidates(graph, &count) : nullptr;
+    ScratchArray<edge_t> buffer(count == 0 ? 1 : count);
+    if (candidates == nullptr || !buffer) {
+        if (candidates != nullptr) _delete(candidates);
+        for (uint32_t k = 0; k < n; ++k)
+            if (lists[k] != nullptr) linked_list_delete(lists[k]);
+        return -1.0;
+    }
+    stable_sort_by_cost(candidates, buffer.get(), count);
+
+    double total = 0.0;
+    for (uint32_t c = 0; c < count; ++c) {
+        const uint32_t k1 = candidates[c]->vertex1->identifier;
+        const uint32_t k2 = candidates[c]->vertex2->identifier;
+        const uint32_t r1 = components.find(k1), r2 = components.find(k2);
+        if (r1 == r2) continue;  // both ends in one tree: the edge would close a cycle
+        const uint32_t a = components.slot(r1), b = components.slot(r2);
+        total += edge_get_cost(graph_get_edge(graph, k1, k2));
+        attach_after(lists[b], lists[a]);
+        lists[a] = nullptr;
+        components.join(r1, r2, b);
+    }
+    _delete(candidates);
+
+    // The surviving list in the highest slot is the result; the others are dropped.
+    linked_list_t result = nullptr;
+    for (uint32_t k = n; k-- > 0;) {
+        if (lists[k] == nullptr) continue;
+        if (result == nullptr)
+            result = lists[k];
+        else
+            linked_list_delete(lists[k]);
+    }
+    *minimum_spanning_tree = result != nullptr ? result : linked_list_new();
+    return total;
+}
+
+VARDELO_API double graph_ford_fulkerson(graph_t graph, uint32_t source, uint32_t destination,
+                                        matrix_t max_flow) {
+    return max_flow_by_augmenting_paths(graph, source, destination, max_flow,
+                                        find_path_depth_first);
+}
+
+VARDELO_API double graph_edmonds_karp(graph_t graph, uint32_t source, uint32_t destination,
+                                      matrix_t max_flow) {
+    return max_flow_by_augmenting_paths(graph, source, destination, max_flow,
+                                        find_path_breadth_first);
+}
+
+}  // extern "C"

@@ -1,0 +1,244 @@
+// Graph walks: the process-wide graph clock, depth-first and breadth-first search and the two
+// edge classifications built on them, plus the exported names of the edge types.
+//
+// The walks leave their results on the vertices (colour, visited mark, parent, times and, for
+// breadth-first search, the distance in edges in the cost). They never reset those marks
+// first: a vertex that is not WHITE or is already visited is not entered again. Neither walk
+// recurses: the depth-first visit keeps one frame (vertex and open neighbour cursor) per
+// vertex on the current path, so it calls the representation exactly as a recursive visit
+// would, and the breadth-first visit uses one array queue.
+#include <cstddef>
+
+#include "graph_algorithms.h"
+#include "internal/check.h"
+#include "internal/graph_walk.h"
+#include "internal/memory.h"
+
+namespace {
+constexpr const char kModule[] = "src/graph";
+}
+
+namespace vardelo::detail {
+
+uint32_t graph_clock = 0;
+
+uint32_t present_vertices(graph_t graph) {
+    uint32_t count = 0;
+    for (uint32_t i = 0; i < table_length(graph); ++i) count += vertex_at(graph, i) != nullptr;
+    return count;
+}
+
+struct DepthFirstWalk::Frame {
+    vertex_t vertex;
+    void *cursor;
+    bool started;
+};
+
+DepthFirstWalk::DepthFirstWalk(graph_t graph)
+    : graph_(graph),
+      capacity_(table_length(graph)),
+      frames_(new_array<Frame>(capacity_ == 0 ? 1 : capacity_)),
+      finished_(frames_ == nullptr ? nullptr
+                                   : new_array<uint32_t>(capacity_ == 0 ? 1 : capacity_)) {
+    if (finished_ == nullptr && frames_ != nullptr) {
+        _delete(frames_);
+        frames_ = nullptr;
+    }
+}
+
+DepthFirstWalk::~DepthFirstWalk() {
+    if (frames_ != nullptr) _delete(frames_);
+    if (finished_ != nullptr) _delete(finished_);
+}
+
+void DepthFirstWalk::enter(vertex_t v) {
+    v->color = GRAY;
+    v->visited = 1;
+    v->time_start = graph_clock++;
+}
+
+void DepthFirstWalk::visit(uint32_t u) {
+    finished_count_ = 0;
+    vertex_t root = vertex_at(graph_, u);
+    if (root == nullptr || root->color != WHITE || root->visited) return;
+    graph_implementation_t impl = graph_->implementation;
+    uint32_t depth = 0;
+    enter(root);
+    frames_[depth++] = Frame{root, nullptr, false};
+    while (depth > 0) {
+        Frame &top = frames_[depth - 1];
+        const uint32_t id = top.vertex->identifier;
+        vertex_t v = top.started ? impl->next_vertex(graph_->graph, id, &top.cursor)
+                                 : impl->first_vertex(graph_->graph, id, &top.cursor);
+        top.started = true;
+        if (v == nullptr) {
+            // Every neighbour handled: the vertex is finished.
+            top.vertex->time_stop = graph_clock++;
+            top.vertex->color = BLACK;
+            finished_[finished_count_++] = id;
+            --depth;
+            continue;
+        }
+        if (v->color != WHITE || v->visited) continue;
+        // A vertex is entered once, so the path never holds more than capacity_ frames.
+        v->parent_identifier = id;
+        enter(v);
+        frames_[depth++] = Frame{v, nullptr, false};
+    }
+}
+
+BreadthFirstWalk::BreadthFirstWalk(graph_t graph)
+    : graph_(graph),
+      capacity_(table_length(graph)),
+      queue_(capacity_ == 0 ? nullptr : new_array<uint32_t>(capacity_)) {}
+
+BreadthFirstWalk::~BreadthFirstWalk() {
+    if (queue_ != nullptr) _delete(queue_);
+}
+
+void BreadthFirstWalk::visit(uint32_t s) {
+    vertex_t source = vertex_at(graph_, s);
+    if (source == nullptr || source->color != WHITE || source->visited) return;
+    uint32_t head = 0, tail = 0;
+    source->color = GRAY;
+    source->cost = 0;
+    source->parent_identifier = kNoVertex;
+    source->visited = 1;
+    queue_[tail++] = s;
+    while (head < tail) {
+        const uint32_t u = queue_[head++];
+        vertex_t uv = vertex_at(graph_, u);
+        uv->time_start = graph_clock++;
+        Neighbours neighbours(graph_, u);
+        for (vertex_t v = neighbours.next(); v != nullptr; v = neighbours.next()) {
+            if (v->color != WHITE || v->visited) continue;
+            queue_[tail++] = v->identifier;
+            v->color = GRAY;
+            v->cost = uv->cost + 1;
+            v->parent_identifier = u;
+            v->visited = 1;
+        }
+        uv->color = BLACK;
+        uv->time_stop = graph_clock++;
+    }
+}
+
+}  // namespace vardelo::detail
+
+using vardelo::detail::BreadthFirstWalk;
+using vardelo::detail::DepthFirstWalk;
+using vardelo::detail::graph_clock;
+using vardelo::detail::kNoVertex;
+using vardelo::detail::Neighbours;
+using vardelo::detail::table_length;
+using vardelo::detail::vertex_at;
+
+namespace {
+
+// Both walks share their entry: refusals, the clock reset, then one vertex or the whole table.
+template <typename Walk>
+void walk_from(graph_t graph, uint32_t start) {
+    VD_REFUSE_IF(graph == nullptr, NULL_POINTER);
+    graph_set_current_time(0);
+    VD_REFUSE_IF(start != kNoVertex && start >= table_length(graph), INVALID_INPUT);
+    Walk walk(graph);
+    if (!walk.ready()) return;
+    if (start != kNoVertex) {
+        walk.visit(start);
+        return;
+    }
+    for (uint32_t i = 0; i < table_length(graph); ++i) walk.visit(i);
+}
+
+int8_t dfs_edge_type(vertex_t u, vertex_t v) {
+    if (u == v) return DFS_BACK_EDGE;
+    if (u->time_start < v->time_start && v->time_stop < u->time_stop)
+        return v->parent_identifier == u->identifier ? DFS_TREE_EDGE : DFS_FORWARD_EDGE;
+    if (v->time_start < u->time_start && u->time_stop < v->time_stop) return DFS_BACK_EDGE;
+    if (v->time_stop < u->time_start) return DFS_CROSS_EDGE;
+    // Only marks left by an earlier walk can leave an edge that fits none of the tests.
+    return DFS_UNKNOWN_EDGE;
+}
+
+// True when `ancestor` is met following parent identifiers upward from `u`. The climb is
+// bounded by the table length, so parents a caller wrote into a loop cannot hang it.
+bool is_bfs_ancestor(graph_t graph, vertex_t u, uint32_t ancestor) {
+    uint32_t steps = table_length(graph);
+    for (uint32_t p = u->parent_identifier; p != kNoVertex && steps > 0; --steps) {
+        if (p == ancestor) return true;
+        vertex_t pv = vertex_at(graph, p);
+        if (pv == nullptr) return false;
+        p = pv->parent_identifier;
+    }
+    return false;
+}
+
+int8_t bfs_edge_type(graph_t graph, vertex_t u, vertex_t v) {
+    if (v->parent_identifier == u->identifier) return BFS_TREE_EDGE;
+    if (u == v || is_bfs_ancestor(graph, u, v->identifier)) return BFS_BACK_EDGE;
+    // An edge into an earlier tree of the forest can lead more than one level down; it joins
+    // two trees all the same, so it is a cross edge too.
+    return BFS_CROSS_EDGE;
+}
+
+// Gives every edge, vertex by vertex in identifier order and neighbour by neighbour in the
+// representation's order, the type `classify` computes.
+template <typename Classify>
+void classify_edges(graph_t graph, Classify classify) {
+    for (uint32_t i = 0; i < table_length(graph); ++i) {
+        vertex_t u = vertex_at(graph, i);
+        if (u == nullptr) continue;
+        Neighbours neighbours(graph, i);
+        for (vertex_t v = neighbours.next(); v != nullptr; v = neighbours.next()) {
+            edge_t edge = graph_get_edge(graph, i, v->identifier);
+            if (edge != nullptr) edge_set_type(edge, classify(u, v));
+        }
+    }
+}
+
+}  // namespace
+
+extern "C" {
+
+const char DFS_edge_Types[4][10] = {"tree", "forward", "back", "cross"};
+// "cross" fills its five bytes without a terminating zero; row 3 supplies one.
+const char BFS_edge_Types[10][5] = {
+    {'t', 'r', 'e', 'e', 0}, {'b', 'a', 'c', 'k', 0}, {'c', 'r', 'o', 's', 's'}};
+
+VARDELO_API int32_t graph_get_current_time(void) {
+    VD_TRACE("[graph get current time] time %d\n", static_cast<int>(graph_clock));
+    return static_cast<int32_t>(graph_clock);
+}
+
+VARDELO_API void graph_set_current_time(uint32_t time) {
+    VD_TRACE("[graph set current time] time %d\n", static_cast<int>(time));
+    graph_clock = time;
+}
+
+VARDELO_API void graph_dfs(graph_t graph, uint32_t start_vertex_identifier) {
+    VD_TRACE("[graph dfs] graph %p, start vertex %u\n", static_cast<void *>(graph),
+             start_vertex_identifier);
+    walk_from<DepthFirstWalk>(graph, start_vertex_identifier);
+}
+
+VARDELO_API void graph_bfs(graph_t graph, uint32_t start_vertex_identifier) {
+    VD_TRACE("[graph bfs] graph %p, start vertex %u\n", static_cast<void *>(graph),
+             start_vertex_identifier);
+    walk_from<BreadthFirstWalk>(graph, start_vertex_identifier);
+}
+
+VARDELO_API void graph_dfs_edges_classification(graph_t graph) {
+    VD_TRACE("[graph dfs edges classification] graph %p\n", static_cast<void *>(graph));
+    VD_REFUSE_IF(graph == nullptr, NULL_POINTER);
+    graph_dfs(graph, kNoVertex);
+    classify_edges(graph, [](vertex_t u, vertex_t v) { return dfs_edge_type(u, v); });
+}
+
+VARDELO_API void graph_bfs_edges_classification(graph_t graph) {
+    VD_TRACE("[graph bfs edges classification] graph %p\n", static_cast<void *>(graph));
+    VD_REFUSE_IF(graph == nullptr, NULL_POINTER);
+    graph_bfs(graph, kNoVertex);
+    classify_edges(graph, [graph](vertex_t u, vertex_t v) { return bfs_edge_type(graph, u, v); });
+}
+
+}  // extern "C"

@@ -1,0 +1,165 @@
+// Private helpers of the graph algorithms: vertex-table access, the representation's
+// neighbour cursors wrapped so that every early exit releases them, and the two elementary
+// walks (depth-first with an explicit frame stack, breadth-first with an array queue) that the
+// traversals, connectivity and cut analyses share.
+#pragma once
+
+#include <cfloat>
+#include <cstdint>
+
+#include "edge.h"
+#include "graph.h"
+#include "graph_constants.h"
+#include "internal/graph.h"
+#include "vertex.h"
+
+namespace vardelo::detail {
+
+constexpr uint32_t kNoVertex = UINT32_MAX;
+constexpr double kInfinity = DBL_MAX;
+
+// The process-wide graph clock. Owned by the traversal sources.
+extern uint32_t graph_clock;
+
+inline uint32_t table_length(graph_t graph) {
+    return static_cast<uint32_t>(graph->vertices->size);
+}
+
+// The vertex in slot `id`, or null for a hole or an identifier past the table.
+inline vertex_t vertex_at(graph_t graph, uint32_t id) {
+    if (id >= table_length(graph)) return nullptr;
+    return static_cast<vertex_t>(graph->vertices->data[id]);
+}
+
+// Number of vertices actually present (holes not counted).
+uint32_t present_vertices(graph_t graph);
+
+// Identifiers travel in the key's place of lists, vectors, matrices and pairs.
+inline void *id_key(uint32_t id) {
+    return reinterpret_cast<void *>(static_cast<uintptr_t>(id));
+}
+inline uint32_t key_id(void *key) {
+    return static_cast<uint32_t>(reinterpret_cast<uintptr_t>(key));
+}
+
+// Clears colour, parent, times and the visited mark of every present vertex; costs stay.
+inline void reset_marks(graph_t graph) {
+    _graph_reset_vertices(graph);
+}
+
+// One enumeration of the representation's cursor, over far ends (NeighbourSlots) or edges
+// (EdgeSlots) leaving one vertex, in the representation's order. A cursor still open when the
+// object goes away is released with the matching delete-context slot.
+template <typename Slots>
+class Enumeration {
+public:
+    using Item = typename Slots::Item;
+
+    Enumeration(graph_t graph, uint32_t vertex) : graph_(graph), vertex_(vertex) {}
+    ~Enumeration() { stop(); }
+    Enumeration(const Enumeration &) = delete;
+    Enumeration &operator=(const Enumeration &) = delete;
+
+    // The next item, or null at the end (the representation has then released its cursor).
+    Item next() {
+        Item item = nullptr;
+        if (!started_)
+            item = Slots::first(graph_, vertex_, &cursor_);
+        else if (open_)
+            item = Slots::next(graph_, vertex_, &cursor_);
+        started_ = true;
+        open_ = item != nullptr;
+        return item;
+    }
+    // Ends the enumeration early.
+    void stop() {
+        if (open_) Slots::release(graph_, &cursor_);
+        open_ = false;
+        started_ = true;
+    }
+
+private:
+    graph_t graph_;
+    uint32_t vertex_;
+    void *cursor_ = nullptr;
+    bool started_ = false;
+    bool open_ = false;
+};
+
+struct NeighbourSlots {
+    using Item = vertex_t;
+    static Item first(graph_t g, uint32_t v, void **cursor) {
+        return g->implementation->first_vertex(g->graph, v, cursor);
+    }
+    static Item next(graph_t g, uint32_t v, void **cursor) {
+        return g->implementation->next_vertex(g->graph, v, cursor);
+    }
+    static void release(graph_t g, void **cursor) {
+        g->implementation->delete_vertex_context(cursor);
+    }
+};
+
+struct EdgeSlots {
+    using Item = edge_t;
+    static Item first(graph_t g, uint32_t v, void **cursor) {
+        return g->implementation->first_edge(g->graph, v, cursor);
+    }
+    static Item next(graph_t g, uint32_t v, void **cursor) {
+        return g->implementation->next_edge(g->graph, v, cursor);
+    }
+    static void release(graph_t g, void **cursor) {
+        g->implementation->delete_edge_context(cursor);
+    }
+};
+
+using Neighbours = Enumeration<NeighbourSlots>;
+using OutEdges = Enumeration<EdgeSlots>;
+
+// Depth-first visits (the recursive walk turned into a loop over explicit frames, each frame
+// holding its vertex's open cursor, so the representation sees the same calls in the same
+// order). Optionally records every vertex it finishes, in finishing order.
+class DepthFirstWalk {
+public:
+    explicit DepthFirstWalk(graph_t graph);
+    ~DepthFirstWalk();
+    DepthFirstWalk(const DepthFirstWalk &) = delete;
+    DepthFirstWalk &operator=(const DepthFirstWalk &) = delete;
+
+    // False when the frame stack could not be allocated (MEMORY_ALLOCATION stored).
+    bool ready() const { return frames_ != nullptr; }
+    // Visits `u` unless it is missing, not WHITE or already visited.
+    void visit(uint32_t u);
+
+    // After a visit: the vertices it finished, in finishing order.
+    const uint32_t *finished() const { return finished_; }
+    uint32_t finished_count() const { return finished_count_; }
+
+private:
+    struct Frame;
+    void enter(vertex_t v);
+
+    graph_t graph_;
+    uint32_t capacity_;
+    Frame *frames_;
+    uint32_t *finished_;
+    uint32_t finished_count_ = 0;
+};
+
+// Breadth-first visits with one array queue (every vertex enters it at most once per visit).
+class BreadthFirstWalk {
+public:
+    explicit BreadthFirstWalk(graph_t graph);
+    ~BreadthFirstWalk();
+    BreadthFirstWalk(const BreadthFirstWalk &) = delete;
+    BreadthFirstWalk &operator=(const BreadthFirstWalk &) = delete;
+
+    bool ready() const { return queue_ != nullptr || capacity_ == 0; }
+    void visit(uint32_t s);
+
+private:
+    graph_t graph_;
+    uint32_t capacity_;
+    uint32_t *queue_;
+};
+
+}  // namespace vardelo::detail

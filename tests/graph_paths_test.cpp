@@ -1,0 +1,351 @@
+// Shortest paths: Dijkstra, Bellman-Ford, Floyd-Warshall and Johnson against the documented
+// examples and Boost.Graph on random graphs with fixed seeds.
+#include <gtest/gtest.h>
+
+// Boost.Graph's own iterators trip this warning inside its headers.
+#pragma GCC diagnostic ignored "-Wmaybe-uninitialized"
+
+#include <boost/graph/adjacency_list.hpp>
+#include <boost/graph/bellman_ford_shortest_paths.hpp>
+#include <boost/graph/dijkstra_shortest_paths.hpp>
+#include <boost/graph/floyd_warshall_shortest.hpp>
+#include <boost/graph/johnson_all_pairs_shortest.hpp>
+
+#include <algorithm>
+#include <functional>
+#include <string>
+#include <random>
+#include <vector>
+
+#include "graph_algorithms_support.h"
+#include "support.h"
+
+namespace {
+
+using gt::Arc;
+using gt::kInf;
+using gt::kNone;
+
+using Boost = boost::adjacency_list<boost::vecS, boost::vecS, boost::directedS, boost::no_property,
+                                    boost::property<boost::edge_weight_t, double>>;
+
+Boost to_boost(uint32_t n, const std::vector<Arc> &arcs) {
+    Boost b(n);
+    for (const Arc &a : arcs) boost::add_edge(a.from, a.to, a.cost, b);
+    return b;
+}
+
+// Boost's distances with our infinity for the unreached.
+std::vector<double> boost_dijkstra(uint32_t n, const std::vector<Arc> &arcs, uint32_t s) {
+    Boost b = to_boost(n, arcs);
+    std::vector<double> d(n);
+    boost::dijkstra_shortest_paths(b, s, boost::distance_map(d.data()));
+    for (double &x : d)
+        if (x == std::numeric_limits<double>::max()) x = kInf;
+    return d;
+}
+
+// Checks that the parents describe shortest paths: each parent edge is tight.
+void expect_tight_parents(uint32_t n, const std::vector<Arc> &arcs, uint32_t s,
+                          const gt::OneSource &r) {
+    std::vector<std::vector<double>> cost(n, std::vector<double>(n, kInf));
+    for (const Arc &a : arcs) cost[a.from][a.to] = a.cost;
+    for (uint32_t v = 0; v < n; ++v) {
+        const uint32_t p = r.parent(v);
+        if (v == s || r.values[v] == kInf) {
+            EXPECT_EQ(p, kNone) << v;
+            continue;
+        }
+        ASSERT_LT(p, n);
+        EXPECT_EQ(r.values[p] + cost[p][v], r.values[v]) << v;
+    }
+}
+
+TEST(GraphShortestPaths, Refusals) {
+    graph_t g = gt::make_graph(2, {}, 3);
+    gt::OneSource one(3);
+    gt::AllPairs all(2);
+    matrix_t oblong = matrix_new(2, 3);
+    struct Case {
+        const char *name;
+        std::function<void()> call;
+        int code;
+    };
+    const std::vector<Case> cases = {
+        {"dijkstra null graph", [&] { graph_dijkstra(nullptr, 0, one.distances, one.parents); },
+         NULL_POINTER},
+        {"dijkstra source past size", [&] { graph_dijkstra(g, 3, one.distances, one.parents); },
+         INVALID_INPUT},
+        {"dijkstra null distances", [&] { graph_dijkstra(g, 0, nullptr, one.parents); },
+         NULL_POINTER},
+        {"dijkstra null parents", [&] { graph_dijkstra(g, 0, one.distances, nullptr); },
+         NULL_POINTER},
+        {"bellman-ford null graph",
+         [&] { EXPECT_EQ(graph_bellman_ford(nullptr, 0, one.distances, one.parents), -1); },
+         NULL_POINTER},
+        {"bellman-ford null distances",
+         [&] { EXPECT_EQ(graph_bellman_ford(g, 0, nullptr, one.parents), -1); }, NULL_POINTER},
+        {"bellman-ford null parents",
+         [&] { EXPECT_EQ(graph_bellman_ford(g, 0, one.distances, nullptr), -1); }, NULL_POINTER},
+        {"floyd null graph", [&] { graph_floyd_warshall(nullptr, all.distances, all.parents); },
+         NULL_POINTER},
+        {"floyd null distances", [&] { graph_floyd_warshall(g, nullptr, all.parents); },
+         NULL_POINTER},
+        {"floyd null parents", [&] { graph_floyd_warshall(g, all.distances, nullptr); },
+         NULL_POINTER},
+        {"johnson null graph",
+         [&] { EXPECT_EQ(graph_johnson(nullptr, all.distances, all.parents), -1); }, NULL_POINTER},
+        {"johnson null distances", [&] { EXPECT_EQ(graph_johnson(g, nullptr, all.parents), -1); },
+         NULL_POINTER},
+        {"johnson oblong distances", [&] { EXPECT_EQ(graph_johnson(g, oblong, all.parents), -1); },
+         INVALID_INPUT},
+        {"johnson null parents", [&] { EXPECT_EQ(graph_johnson(g, all.distances, nullptr), -1); },
+         NULL_POINTER},
+        {"johnson oblong parents", [&] { EXPECT_EQ(graph_johnson(g, all.distances, oblong), -1); },
+         INVALID_INPUT},
+    };
+    for (const Case &c : cases) {
+        vt::LogCapture log;
+        EXPECT_EQ(vt::errno_after(c.call), c.code) << c.name;
+        EXPECT_EQ(log.report_modules(), std::vector<std::string>{"src/graph"}) << c.name;
+    }
+    EXPECT_EQ(one.values[0], -1.0);  // nothing written by a refused call
+    matrix_delete(oblong);
+    graph_delete(g);
+}
+
+TEST(GraphDijkstra, DocumentedExampleAndUnreachedVertex) {
+    graph_t g = gt::make_graph(4, {{0, 1, 4}, {0, 2, 1}, {2, 1, 2}});
+    gt::OneSource r(4);
+    graph_dijkstra(g, 0, r.distances, r.parents);
+    EXPECT_EQ(r.values, (std::vector<double>{0, 3, 1, kInf}));
+    EXPECT_EQ(r.parent(0), kNone);
+    EXPECT_EQ(r.parent(1), 2u);
+    EXPECT_EQ(r.parent(2), 0u);
+    EXPECT_EQ(r.parent(3), kNone);
+    graph_delete(g);
+}
+
+TEST(GraphDijkstra, SourceAtTheTableLengthIsAccepted) {
+    graph_t g = gt::make_graph(2, {{0, 1, 1}}, 4);
+    gt::OneSource r(3);
+    EXPECT_EQ(vt::errno_after([&] { graph_dijkstra(g, 2, r.distances, r.parents); }),
+              NOT_EXCEPTION);
+    EXPECT_EQ(r.values, (std::vector<double>{kInf, kInf, 0}));
+    graph_delete(g);
+}
+
+TEST(GraphDijkstra, LoweringASettledVertexEndsInTheHeapsRefusal) {
+    // 1 is settled at distance 1 before 2 (distance 5) lowers it through a negative edge: the
+    // distance and parent are written, and the search for 1 in the heap fails as it would.
+    graph_t g = gt::make_graph(3, {{0, 1, 1}, {0, 2, 5}, {2, 1, -10}});
+    gt::OneSource r(3);
+    vt::LogCapture log;
+    EXPECT_EQ(vt::errno_after([&] { graph_dijkstra(g, 0, r.distances, r.parents); }),
+              INVALID_INPUT);
+    EXPECT_EQ(log.report_modules(), std::vector<std::string>{"src/heap"});
+    EXPECT_EQ(r.values, (std::vector<double>{0, -5, 5}));
+    EXPECT_EQ(r.parent(1), 2u);
+    graph_delete(g);
+}
+
+TEST(GraphDijkstra, MatchesBoostOnRandomGraphs) {
+    std::mt19937 rng(11);
+    for (int round = 0; round < 50; ++round) {
+        const uint32_t n = 1 + rng() % 40;
+        const auto arcs = gt::random_arcs(rng, n, 0.15, 0, 20);
+        graph_t g = gt::make_graph(n, arcs);
+        const uint32_t s = rng() % n;
+        gt::OneSource r(n);
+        graph_dijkstra(g, s, r.distances, r.parents);
+        EXPECT_EQ(r.values, boost_dijkstra(n, arcs, s));
+        expect_tight_parents(n, arcs, s, r);
+        graph_delete(g);
+    }
+}
+
+TEST(GraphBellmanFord, DocumentedExamples) {
+    graph_t g = gt::make_graph(3, {{0, 1, 1}, {1, 2, -3}, {2, 1, 1}});
+    gt::OneSource r(3);
+    EXPECT_EQ(
+        vt::errno_after([&] { EXPECT_EQ(graph_bellman_ford(g, 0, r.distances, r.parents), -1); }),
+        NOT_EXCEPTION);
+    graph_delete(g);
+
+    g = gt::make_graph(4, {{0, 1, 2}, {1, 2, -1}});
+    gt::OneSource s(4);
+    EXPECT_EQ(graph_bellman_ford(g, 0, s.distances, s.parents), 0);
+    EXPECT_EQ(s.values, (std::vector<double>{0, 2, 1, kInf}));
+    EXPECT_EQ(s.parent(3), kNone);
+    graph_delete(g);
+
+    g = gt::make_graph(0, {});
+    gt::OneSource e(1);
+    EXPECT_EQ(graph_bellman_ford(g, 0, e.distances, e.parents), 0);
+    EXPECT_EQ(e.values[0], 0.0);
+    graph_delete(g);
+}
+
+TEST(GraphBellmanFord, MatchesBoostIncludingNegativeCycles) {
+    std::mt19937 rng(12);
+    int negative = 0;
+    for (int round = 0; round < 80; ++round) {
+        const uint32_t n = 1 + rng() % 25;
+        const auto arcs = gt::random_arcs(rng, n, 0.12, -4, 20);
+        graph_t g = gt::make_graph(n, arcs);
+        const uint32_t s = rng() % n;
+        gt::OneSource r(n);
+        const int32_t result = graph_bellman_ford(g, s, r.distances, r.parents);
+        Boost b = to_boost(n, arcs);
+        std::vector<double> d(n, std::numeric_limits<double>::max());
+        d[s] = 0;
+        const bool ok = boost::bellman_ford_shortest_paths(
+            b, n, boost::weight_map(boost::get(boost::edge_weight, b)).distance_map(d.data()));
+        // Infinity plus a finite cost stays infinity, so, as in Boost, only negative cycles
+        // reachable from the source are found.
+        EXPECT_EQ(result == -1, !ok);
+        if (ok) {
+            EXPECT_EQ(r.values, d);
+        } else {
+            ++negative;
+        }
+        graph_delete(g);
+    }
+    EXPECT_GT(negative, 5);
+}
+
+TEST(GraphFloydWarshall, DocumentedExamples) {
+    graph_t g = gt::make_graph(3, {{0, 1, 1}, {1, 2, 1}, {0, 0, -5}});
+    gt::AllPairs r(3);
+    graph_floyd_warshall(g, r.distances, r.parents);
+    EXPECT_EQ(r.distance(0, 0), 0.0);
+    EXPECT_EQ(r.distance(0, 2), 2.0);
+    EXPECT_EQ(r.parent(0, 2), 1u);
+    EXPECT_EQ(r.parent(0, 1), 0u);
+    EXPECT_EQ(r.parent(0, 0), kNone);
+    EXPECT_EQ(r.distance(2, 0), kInf);
+    EXPECT_EQ(r.parent(2, 0), kNone);
+    graph_delete(g);
+}
+
+TEST(GraphAllPairs, FloydWarshallAndJohnsonMatchBoost) {
+    std::mt19937 rng(13);
+    int checked = 0;
+    for (int round = 0; round < 60; ++round) {
+        const uint32_t n = 1 + rng() % 18;
+        const auto arcs = gt::random_arcs(rng, n, 0.2, -3, 15);
+        graph_t g = gt::make_graph(n, arcs, n + 1);
+        Boost b = to_boost(n, arcs);
+        std::vector<std::vector<double>> expected(n, std::vector<double>(n));
+        const double big = std::numeric_limits<double>::max();
+        const bool ok = boost::johnson_all_pairs_shortest_paths(
+            b, expected, boost::distance_inf(big).distance_zero(0.0));
+        gt::AllPairs fw(n), jo(n);
+        const uint32_t dimension = graph_get_dimension(g);
+        const int32_t result = graph_johnson(g, jo.distances, jo.parents);
+        EXPECT_EQ(result == 0, ok);
+        EXPECT_EQ(graph_get_size(g), n);
+        EXPECT_EQ(graph_get_dimension(g), dimension);
+        for (const Arc &a : arcs) EXPECT_EQ(graph_get_edge(g, a.from, a.to)->cost, a.cost);
+        if (!ok) {
+            graph_delete(g);
+            continue;
+        }
+        ++checked;
+        graph_floyd_warshall(g, fw.distances, fw.parents);
+        for (uint32_t i = 0; i < n; ++i) {
+            for (uint32_t j = 0; j < n; ++j) {
+                const double want = expected[i][j] == big ? kInf : expected[i][j];
+                EXPECT_EQ(fw.distance(i, j), want) << i << "," << j;
+                if (want != kInf) {
+                    EXPECT_EQ(jo.distance(i, j), want) << i << "," << j;
+                }
+            }
+        }
+        graph_delete(g);
+    }
+    EXPECT_GT(checked, 20);
+}
+
+TEST(GraphJohnson, FullTableIsReportedTwiceAndChangesNothing) {
+    graph_t g = gt::make_graph(2, {{0, 1, -1}});
+    gt::AllPairs r(2);
+    vt::LogCapture log;
+    EXPECT_EQ(vt::errno_after([&] { EXPECT_EQ(graph_johnson(g, r.distances, r.parents), -1); }),
+              FULL);
+    EXPECT_EQ(log.report_modules(), (std::vector<std::string>{"src/graph", "src/graph"}));
+    EXPECT_EQ(graph_get_size(g), 2u);
+    EXPECT_EQ(graph_get_dimension(g), 1u);
+    EXPECT_EQ(r.distance(0, 1), -1.0);
+    graph_delete(g);
+}
+
+TEST(GraphJohnson, NegativeCycleIsReportedAndTheGraphRestored) {
+    graph_t g = gt::make_graph(3, {{0, 1, 1}, {1, 2, -3}, {2, 1, 1}}, 4);
+    gt::AllPairs r(3);
+    vt::LogCapture log;
+    EXPECT_EQ(vt::errno_after([&] { EXPECT_EQ(graph_johnson(g, r.distances, r.parents), -1); }),
+              INVALID_INPUT);
+    EXPECT_EQ(log.report_modules(), std::vector<std::string>{"src/graph"});
+    EXPECT_EQ(graph_get_size(g), 3u);
+    EXPECT_EQ(graph_get_dimension(g), 3u);
+    graph_delete(g);
+}
+
+TEST(GraphShortestPaths, SameResultsWithALogStreamAttached) {
+    // With a stream attached every cell access goes through the accessors that trace it.
+    std::mt19937 rng(14);
+    for (int round = 0; round < 10; ++round) {
+        const uint32_t n = 2 + rng() % 8;
+        const auto arcs = gt::random_arcs(rng, n, 0.3, -2, 9);
+        graph_t g = gt::make_graph(n, arcs);
+        gt::AllPairs quiet(n), traced(n);
+        gt::OneSource quiet_one(n), traced_one(n);
+        graph_floyd_warshall(g, quiet.distances, quiet.parents);
+        const int32_t quiet_result =
+            graph_bellman_ford(g, 0, quiet_one.distances, quiet_one.parents);
+        {
+            vt::LogCapture log;
+            graph_floyd_warshall(g, traced.distances, traced.parents);
+            EXPECT_EQ(graph_bellman_ford(g, 0, traced_one.distances, traced_one.parents),
+                      quiet_result);
+            const auto traces = log.traces();
+            EXPECT_EQ(traces.front().rfind("[logger] [graph floyd warshall] graph ", 0), 0u);
+            EXPECT_GT(std::count_if(traces.begin(), traces.end(),
+                                    [](const std::string &line) {
+                                        return line.rfind("[logger] [matrix get key at]", 0) == 0;
+                                    }),
+                      static_cast<long>(n * n));
+        }
+        EXPECT_EQ(traced.values, quiet.values);
+        EXPECT_EQ(traced_one.values, quiet_one.values);
+        for (uint32_t i = 0; i < n; ++i)
+            for (uint32_t j = 0; j < n; ++j) EXPECT_EQ(traced.parent(i, j), quiet.parent(i, j));
+        graph_delete(g);
+    }
+}
+
+TEST(GraphShortestPaths, AllocationFailuresLeakNothingAndRestoreJohnsonsGraph) {
+    VT_REQUIRE_INJECTOR();
+    graph_t g = gt::make_graph(4, {{0, 1, 2}, {1, 2, -1}, {2, 3, 4}, {0, 3, 9}}, 5);
+    gt::OneSource one(4);
+    gt::AllPairs all(4);
+    const long before = vt::library_live_blocks();
+    const std::vector<std::function<void()>> calls = {
+        [&] { graph_dijkstra(g, 0, one.distances, one.parents); },
+        [&] { graph_bellman_ford(g, 0, one.distances, one.parents); },
+        [&] { graph_floyd_warshall(g, all.distances, all.parents); },
+        [&] { graph_johnson(g, all.distances, all.parents); }};
+    for (const auto &call : calls) {
+        vt::for_each_allocation_failure([&](int) {
+            call();
+            EXPECT_EQ(graph_get_size(g), 4u);
+            EXPECT_EQ(graph_get_dimension(g), 4u);
+            EXPECT_EQ(graph_get_edge(g, 1, 2)->cost, -1.0);
+            EXPECT_EQ(vt::library_live_blocks(), before);
+        });
+    }
+    graph_delete(g);
+}
+
+}  // namespace
