@@ -5,5 +5,9 @@
 #include "common.h"
 #include "vector.h"
 #include "stack.h"
+#include "binary_tree_common.h"
+#include "binary_tree.h"
+#include "binary_search_tree.h"
+#include "red_black_tree.h"
 
 #endif /* VARDELO_H */
