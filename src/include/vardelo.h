@@ -8,6 +8,7 @@
 #include "binary_tree_common.h"
 #include "binary_tree.h"
 #include "binary_search_tree.h"
+#include "avl_tree.h"
 #include "red_black_tree.h"
 
 #endif /* VARDELO_H */
