@@ -16,5 +16,8 @@
 #include "binary_search_tree.h"
 #include "avl_tree.h"
 #include "red_black_tree.h"
+#include "splay_tree.h"
+#include "treap_tree.h"
+#include "scapegoat_tree.h"
 
 #endif /* VARDELO_H */
