@@ -262,10 +262,6 @@ VARDELO_API void _binary_tree_delete_node(_binary_tree_node_t node) {
 }
 
 VARDELO_API void _binary_tree_delete(_binary_tree_t tree) {
-    if (tree == nullptr) {
-        report_empty_tree();
-        return;
-    }
     vardelo::detail::release_subtree(tree, _binary_tree_delete_node, report_empty_tree);
 }
 

@@ -131,10 +131,6 @@ VARDELO_API void splay_tree_delete_node(splay_tree_t splay_tree) {
 }
 
 VARDELO_API void splay_tree_delete(splay_tree_t splay_tree) {
-    if (splay_tree == nullptr) {
-        report_empty_tree();
-        return;
-    }
     vardelo::detail::release_subtree(splay_tree, _binary_tree_delete_node, report_empty_tree);
 }
 

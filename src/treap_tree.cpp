@@ -151,19 +151,10 @@ VARDELO_API int8_t treap_tree_compare_trees(treap_tree_t treap1, treap_tree_t tr
 
 VARDELO_API void treap_tree_delete_node(treap_tree_t treap) {
     VD_REFUSE_IF(treap == nullptr, NULL_POINTER);
-    if (treap->key == nullptr) {
-        VD_REPORT(NULL_POINTER);
-    } else {
-        _delete(treap->key);
-    }
-    _binary_tree_delete_node(treap);
+    Kind::delete_node(treap);
 }
 
 VARDELO_API void treap_tree_delete(treap_tree_t treap) {
-    if (treap == nullptr) {
-        report_empty_tree();
-        return;
-    }
     vardelo::detail::release_subtree(treap, treap_tree_delete_node, report_empty_tree);
 }
 
