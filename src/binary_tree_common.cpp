@@ -187,6 +187,8 @@ _bt_node_t *remove_node(_bt_node_t **bst, void *key, vardelo_compare_fn compare,
     VD_REFUSE_IF(bst == nullptr, NULL_POINTER, nullptr);
     VD_REFUSE_IF(*bst == nullptr, NULL_POINTER, nullptr);
     VD_REFUSE_IF(compare == nullptr, NULL_POINTER, nullptr);
+    // Without a place for the unlinked node the caller could never release it.
+    VD_REFUSE_IF(unlinked == nullptr, NULL_POINTER, nullptr);
     _bt_node_t *node = _binary_search_tree_search(*bst, key, compare, context);
     *unlinked = nullptr;
     *found = node;
