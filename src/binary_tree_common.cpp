@@ -196,8 +196,10 @@ _bt_node_t *remove_node(_bt_node_t **bst, void *key, vardelo_compare_fn compare,
 
     // A node with two children keeps its place and takes its successor's key; the successor,
     // which has no left child, is unlinked instead and carries the removed key away.
+    // (The successor is the leftmost node of the right subtree; a node with a right child is
+    // never the greatest, so the refusal of _binary_search_tree_next cannot apply here.)
     if (node->left != nullptr && node->right != nullptr) {
-        _bt_node_t *successor = _binary_search_tree_next(*bst, node);
+        _bt_node_t *successor = _binary_search_tree_get_min(node->right);
         void *removed = node->key;
         node->key = successor->key;
         successor->key = removed;
