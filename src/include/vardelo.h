@@ -11,6 +11,7 @@
 #include "linked_list.h"
 #include "pair.h"
 #include "heap.h"
+#include "skip_list.h"
 #include "binary_tree_common.h"
 #include "binary_tree.h"
 #include "binary_search_tree.h"
