@@ -29,8 +29,9 @@ constexpr const char kModule[] = "src/binary_tree_common";
 using vardelo::detail::NoVisit;
 using vardelo::detail::walk_subtree;
 
-// The report of an operation reached with an empty tree; the release and the walks meet it at
-// every empty child link, so it is written from this one place.
+// The report of an operation reached with an empty tree. The release meets it at every empty
+// child link and the search where its descent falls off the tree, so it is written from this
+// one place.
 void report_empty_tree() {
     VD_REPORT(NULL_POINTER);
 }
