@@ -625,3 +625,31 @@ TEST(BinaryTreeEngine, CompareTreesOfDeepRightChainsWhenMemoryFails) {
 }
 
 }  // namespace
+
+namespace {
+
+// A child whose parent link names another node (it was linked under a second parent later)
+// is still walked, measured and compared in its place.
+TEST(BinaryTreeEngine, WalksFollowChildLinksWhateverTheParentLinksSay) {
+    _bt_node_t *a = make_bst({5, 3, 8});
+    _bt_node_t *other = _binary_tree_new(K(100));
+    _bt_node_t *three = a->left;
+    _binary_tree_set_left_child(other, three);  // three's parent is now `other`
+    ASSERT_EQ(three->parent, other);
+    ASSERT_EQ(a->left, three);
+    using W = std::vector<intptr_t>;
+    EXPECT_EQ(vt::walked([&](auto h, void *c) { _binary_tree_inorder(a, h, c); }), (W{3, 5, 8}));
+    EXPECT_EQ(vt::walked([&](auto h, void *c) { _binary_tree_postorder(a, h, c); }), (W{3, 8, 5}));
+    EXPECT_EQ(vt::walked([&](auto h, void *c) { _binary_tree_reverse_inorder(a, h, c); }),
+              (W{8, 5, 3}));
+    EXPECT_EQ(_binary_tree_get_size(a), 3);
+    EXPECT_EQ(_binary_tree_get_height(a), 2);
+    _bt_node_t *b = make_bst({5, 3, 8});
+    EXPECT_EQ(_binary_tree_compare_trees(a, b, vt::compare_ints, nullptr), 0);
+    other->left = nullptr;
+    _binary_tree_delete_node(other);
+    _binary_tree_delete(a);
+    _binary_tree_delete(b);
+}
+
+}  // namespace
