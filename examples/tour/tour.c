@@ -19,6 +19,7 @@ int main(void) {
     scene_sort();
     scene_graph();
     scene_graph_algorithms();
+    scene_trees();
     printf("\nend of the tour\n");
     return 0;
 }

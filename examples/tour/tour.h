@@ -18,5 +18,6 @@ void scene_linear(void);
 void scene_sort(void);
 void scene_graph(void);
 void scene_graph_algorithms(void);
+void scene_trees(void);
 
 #endif

@@ -22,5 +22,13 @@
 #include "graph.h"
 #include "graph_matrix.h"
 #include "graph_algorithms.h"
+#include "binary_tree_common.h"
+#include "binary_tree.h"
+#include "binary_search_tree.h"
+#include "avl_tree.h"
+#include "red_black_tree.h"
+#include "splay_tree.h"
+#include "treap_tree.h"
+#include "scapegoat_tree.h"
 
 #endif /* VARDELO_H */
