@@ -5,5 +5,6 @@
 #include "common.h"
 #include "vector.h"
 #include "stack.h"
+#include "b_tree.h"
 
 #endif /* VARDELO_H */
