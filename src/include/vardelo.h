@@ -5,6 +5,9 @@
 #include "common.h"
 #include "vector.h"
 #include "stack.h"
+#include "iterator.h"
+#include "doubly_linked_list.h"
+#include "queue.h"
 #include "b_tree.h"
 
 #endif /* VARDELO_H */
