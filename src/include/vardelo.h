@@ -9,5 +9,7 @@
 #include "doubly_linked_list.h"
 #include "queue.h"
 #include "b_tree.h"
+#include "interval_tree.h"
+#include "trie_tree.h"
 
 #endif /* VARDELO_H */
