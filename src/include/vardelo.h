@@ -8,6 +8,8 @@
 #include "iterator.h"
 #include "doubly_linked_list.h"
 #include "queue.h"
+#include "linked_list.h"
+#include "pair.h"
 #include "b_tree.h"
 #include "interval_tree.h"
 #include "trie_tree.h"
