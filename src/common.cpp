@@ -45,7 +45,9 @@ VARDELO_API void _delete(void *memory_address) {
     free(memory_address);
 }
 
-VARDELO_API int32_t _rand(void) { return rand(); }
+VARDELO_API int32_t _rand(void) {
+    return rand();
+}
 
 VARDELO_API int32_t compare_pointers(void *x, void *y, void * /*context*/) {
     const auto a = reinterpret_cast<uintptr_t>(x);

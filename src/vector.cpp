@@ -260,7 +260,8 @@ VARDELO_API int8_t vector_is_full(vector_t vector) {
     return vector->size == vector->capacity;
 }
 
-VARDELO_API void vector_iterate(vector_t vector, vardelo_key_handler_fn key_handler, void *context) {
+VARDELO_API void vector_iterate(vector_t vector, vardelo_key_handler_fn key_handler,
+                                void *context) {
     VD_REFUSE_IF(vector == nullptr, NULL_POINTER);
     VD_REFUSE_IF(key_handler == nullptr, NULL_POINTER);
     // The size is read again before every step: a handler that pushes or pops changes the walk.

@@ -1,0 +1,632 @@
+// Binary tree engine: the node record, its links, measures, walks and rotations, and the
+// unbalanced binary-search-tree search, insertion and removal that every tree kind builds on.
+//
+// Invariants kept by every linking operation: a node made the child of p has its parent link
+// set to p; links of replaced or detached children are left alone. In a search tree every key
+// of a left subtree compares below its node's key and every key of a right subtree above it.
+// Nothing here recurses per level: walks climb back through parent links (binary_tree_walk.h)
+// and the comparison of two trees keeps its pending results in a small explicit stack.
+#include "binary_tree_common.h"
+
+#include <cstddef>
+
+#include "internal/binary_tree_walk.h"
+#include "internal/check.h"
+#include "internal/memory.h"
+
+#if __has_include("queue.h")
+#include "queue.h"
+#define VARDELO_HAVE_QUEUE 1
+#endif
+
+static_assert(offsetof(_bt_node_t, key) == 0);
+static_assert(offsetof(_bt_node_t, parent) == sizeof(void *));
+static_assert(offsetof(_bt_node_t, left) == 2 * sizeof(void *));
+static_assert(offsetof(_bt_node_t, right) == 3 * sizeof(void *));
+static_assert(sizeof(_bt_node_t) == 4 * sizeof(void *));
+
+namespace {
+
+constexpr const char kModule[] = "src/binary_tree_common";
+
+using vardelo::detail::NoVisit;
+using vardelo::detail::walk_subtree;
+
+// The report of an operation reached with an empty tree; the release and the walks meet it at
+// every empty child link, so it is written from this one place.
+void report_empty_tree() {
+    VD_REPORT(NULL_POINTER);
+}
+
+void empty_subtree_reached() {
+    vardelo_errno = NOT_EXCEPTION;
+}
+
+bool valid_direction(int32_t dir) {
+    return dir == -1 || dir == 1;
+}
+
+// Walks calling a key handler at one of the three visiting points; empty links store
+// NOT_EXCEPTION as they are reached.
+enum class Visit { kPre, kIn, kPost };
+
+template <Visit When>
+struct KeyVisitor : NoVisit {
+    vardelo_key_handler_fn handler;
+    void *context;
+    KeyVisitor(vardelo_key_handler_fn h, void *c) : handler(h), context(c) {}
+    void pre(_bt_node_t *n, int32_t) {
+        if (When == Visit::kPre) handler(n->key, context);
+    }
+    void in(_bt_node_t *n, int32_t) {
+        if (When == Visit::kIn) handler(n->key, context);
+    }
+    void post(_bt_node_t *n, int32_t) {
+        if (When == Visit::kPost) handler(n->key, context);
+    }
+    void empty() { empty_subtree_reached(); }
+};
+
+template <Visit When, bool Mirror>
+void walk_keys(_bt_node_t *tree, vardelo_key_handler_fn key_handler, void *context) {
+    if (tree == nullptr) {
+        empty_subtree_reached();
+        return;
+    }
+    VD_REFUSE_IF(key_handler == nullptr, NULL_POINTER);
+    KeyVisitor<When> visitor(key_handler, context);
+    walk_subtree<Mirror>(tree, 0, visitor);
+}
+
+// ----- comparison of two trees ---------------------------------------------------------------
+//
+// compare(a, b) = the left pair's result if not 0, else the keys' comparison if not 0, else the
+// right pair's result; both pairs are compared before the keys. The walk runs over pairs of
+// nodes in post-order and keeps, for each pair whose right pair is under way, the result of its
+// left pair: a stack that grows only with the right turns of the path.
+
+class ResultStack {
+public:
+    ~ResultStack() {
+        if (data_ != inline_) _delete(data_);
+    }
+    bool push(int32_t value) {
+        if (size_ == capacity_ && !grow()) return false;
+        data_[size_++] = value;
+        return true;
+    }
+    int32_t pop() { return data_[--size_]; }
+
+private:
+    bool grow() {
+        const int64_t capacity = 2 * static_cast<int64_t>(capacity_);
+        int32_t *data = vardelo::detail::new_array<int32_t>(capacity);
+        if (data == nullptr) return false;
+        for (int64_t i = 0; i < size_; ++i) data[i] = data_[i];
+        if (data_ != inline_) _delete(data_);
+        data_ = data;
+        capacity_ = capacity;
+        return true;
+    }
+
+    int32_t inline_[256];
+    int32_t *data_ = inline_;
+    int64_t size_ = 0;
+    int64_t capacity_ = 256;
+};
+
+int32_t compare_subtrees(_bt_node_t *a, _bt_node_t *b, vardelo_compare_fn compare, void *context);
+
+// A pair of children that is not walked in place: both empty, one empty, or linked by hand.
+int32_t compare_child_pair(_bt_node_t *a, _bt_node_t *b, vardelo_compare_fn compare,
+                           void *context) {
+    if (a == nullptr && b == nullptr) return 0;
+    return compare_subtrees(a, b, compare, context);
+}
+
+bool walkable(_bt_node_t *child, _bt_node_t *parent) {
+    return child != nullptr && child->parent == parent;
+}
+
+int32_t compare_subtrees(_bt_node_t *a, _bt_node_t *b, vardelo_compare_fn compare, void *context) {
+    if (a == nullptr && b == nullptr) return 0;
+    if (a == nullptr || b == nullptr) {
+        VD_REPORT(NULL_POINTER);
+        if (compare == nullptr) return 0;
+        return compare(a == nullptr ? nullptr : a->key, b == nullptr ? nullptr : b->key, context);
+    }
+    VD_REFUSE_IF(compare == nullptr, NULL_POINTER, 0);
+
+    ResultStack pending;
+    _bt_node_t *x = a;
+    _bt_node_t *y = b;
+    enum Stage { kFresh, kAfterLeft, kAfterRight } stage = kFresh;
+    int32_t result = 0;
+    for (;;) {
+        if (stage == kFresh) {
+            if (walkable(x->left, x) && walkable(y->left, y)) {
+                x = x->left;
+                y = y->left;
+                continue;
+            }
+            result = compare_child_pair(x->left, y->left, compare, context);
+            stage = kAfterLeft;
+        }
+        if (stage == kAfterLeft) {
+            if (!pending.push(result)) {
+                VD_REPORT(MEMORY_ALLOCATION);
+                return 0;
+            }
+            if (walkable(x->right, x) && walkable(y->right, y) && x->right != x->left &&
+                y->right != y->left) {
+                x = x->right;
+                y = y->right;
+                stage = kFresh;
+                continue;
+            }
+            result = compare_child_pair(x->right, y->right, compare, context);
+        }
+        const int32_t left = pending.pop();
+        if (left != 0) {
+            result = left;
+        } else {
+            const int32_t here = compare(x->key, y->key, context);
+            if (here != 0) result = here;
+        }
+        if (x == a) return result;
+        const bool from_left = x->parent->left == x;
+        x = x->parent;
+        y = y->parent;
+        stage = from_left ? kAfterLeft : kAfterRight;
+    }
+}
+
+#ifndef VARDELO_HAVE_QUEUE
+// First-in, first-out node buffer for the level-order walk.
+class NodeFifo {
+public:
+    ~NodeFifo() {
+        if (data_ != nullptr) _delete(data_);
+    }
+    bool push(_bt_node_t *n) {
+        if (tail_ == capacity_) {
+            const int64_t capacity = capacity_ == 0 ? 64 : 2 * capacity_;
+            _bt_node_t **data = vardelo::detail::resize_array(data_, capacity);
+            if (data == nullptr) return false;
+            data_ = data;
+            capacity_ = capacity;
+        }
+        data_[tail_++] = n;
+        return true;
+    }
+    bool empty() const { return head_ == tail_; }
+    _bt_node_t *pop() { return data_[head_++]; }
+
+private:
+    _bt_node_t **data_ = nullptr;
+    int64_t head_ = 0, tail_ = 0, capacity_ = 0;
+};
+#endif
+
+}  // namespace
+
+namespace vardelo::detail {
+
+_bt_node_t *remove_node(_bt_node_t **bst, void *key, vardelo_compare_fn compare, void *context,
+                        _bt_node_t **unlinked, _bt_node_t **found) {
+    VD_REFUSE_IF(bst == nullptr, NULL_POINTER, nullptr);
+    VD_REFUSE_IF(*bst == nullptr, NULL_POINTER, nullptr);
+    VD_REFUSE_IF(compare == nullptr, NULL_POINTER, nullptr);
+    _bt_node_t *node = _binary_search_tree_search(*bst, key, compare, context);
+    *unlinked = nullptr;
+    *found = node;
+    VD_REFUSE_IF(node == nullptr, ELEMENT_NOT_FOUND, nullptr);
+
+    // A node with two children keeps its place and takes its successor's key; the successor,
+    // which has no left child, is unlinked instead and carries the removed key away.
+    if (node->left != nullptr && node->right != nullptr) {
+        _bt_node_t *successor = _binary_search_tree_next(*bst, node);
+        void *removed = node->key;
+        node->key = successor->key;
+        successor->key = removed;
+        node = successor;
+    }
+
+    *unlinked = node;
+    _bt_node_t *replaced = node->left != nullptr ? node->left : node->right;
+    _bt_node_t *parent = node->parent;
+    if (parent != nullptr) {
+        const int32_t side = parent->left == node ? -1 : 1;
+        if (replaced != nullptr) {
+            _binary_tree_set_parent(replaced, parent, side);
+        } else if (side == -1) {
+            parent->left = nullptr;
+        } else {
+            parent->right = nullptr;
+        }
+    } else if (replaced != nullptr) {
+        replaced->parent = nullptr;
+        *bst = replaced;
+        // The new root has no parent to hang under: this is refused with its report, and the
+        // removal still succeeds.
+        _binary_tree_set_parent(replaced, nullptr, 0);
+    }
+    return replaced;
+}
+
+}  // namespace vardelo::detail
+
+extern "C" {
+
+// ----- node life and links -------------------------------------------------------------------
+
+VARDELO_API _binary_tree_t _binary_tree_new(void *key) {
+    auto *node = vardelo::detail::new_record<_bt_node_t>();
+    if (node == nullptr) return nullptr;
+    *node = _bt_node_t{key, nullptr, nullptr, nullptr};
+    return node;
+}
+
+VARDELO_API _binary_tree_t _binary_tree_create_node(_binary_tree_t parent, _binary_tree_t left,
+                                                    _binary_tree_t right, void *key, int32_t dir) {
+    VD_REFUSE_IF(parent == nullptr, NULL_POINTER, nullptr);
+    VD_REFUSE_SILENTLY_IF(!valid_direction(dir), INVALID_INPUT, nullptr);
+    _binary_tree_t node = _binary_tree_new(key);
+    VD_REFUSE_IF(node == nullptr, NULL_POINTER, nullptr);
+    if (left != nullptr && left->parent != parent)
+        VD_TRACE("[_binary_tree_create_node] invalid parent pointer %p for left child %p\n",
+                 static_cast<void *>(parent), static_cast<void *>(left));
+    if (right != nullptr && right->parent != parent)
+        VD_TRACE("[_binary_tree_create_node] invalid parent pointer %p for left child %p\n",
+                 static_cast<void *>(parent), static_cast<void *>(right));
+    _binary_tree_set_left_child(node, left);
+    _binary_tree_set_right_child(node, right);
+    _binary_tree_set_parent(node, parent, dir);
+    return node;
+}
+
+VARDELO_API void _binary_tree_delete_node(_binary_tree_node_t node) {
+    VD_REFUSE_IF(node == nullptr, NULL_POINTER);
+    *node = _bt_node_t{nullptr, nullptr, nullptr, nullptr};
+    _delete(node);
+}
+
+VARDELO_API void _binary_tree_delete(_binary_tree_t tree) {
+    if (tree == nullptr) {
+        report_empty_tree();
+        return;
+    }
+    vardelo::detail::release_subtree(tree, _binary_tree_delete_node, report_empty_tree);
+}
+
+VARDELO_API _binary_tree_t _binary_tree_get_parent(_binary_tree_t node) {
+    VD_REFUSE_IF(node == nullptr, NULL_POINTER, nullptr);
+    return node->parent;
+}
+
+VARDELO_API _binary_tree_t _binary_tree_get_left_child(_binary_tree_t node) {
+    VD_REFUSE_IF(node == nullptr, NULL_POINTER, nullptr);
+    return node->left;
+}
+
+VARDELO_API _binary_tree_t _binary_tree_get_right_child(_binary_tree_t node) {
+    VD_REFUSE_IF(node == nullptr, NULL_POINTER, nullptr);
+    return node->right;
+}
+
+VARDELO_API void *_binary_tree_get_key(_binary_tree_t node) {
+    VD_REFUSE_IF(node == nullptr, NULL_POINTER, nullptr);
+    return node->key;
+}
+
+VARDELO_API void _binary_tree_set_key(_binary_tree_t node, void *key) {
+    VD_REFUSE_IF(node == nullptr, NULL_POINTER);
+    node->key = key;
+}
+
+VARDELO_API void _binary_tree_set_left_child(_binary_tree_t node, _binary_tree_t child) {
+    VD_REFUSE_IF(node == nullptr, NULL_POINTER);
+    node->left = child;
+    if (child != nullptr) child->parent = node;
+}
+
+VARDELO_API void _binary_tree_set_right_child(_binary_tree_t node, _binary_tree_t child) {
+    VD_REFUSE_IF(node == nullptr, NULL_POINTER);
+    node->right = child;
+    if (child != nullptr) child->parent = node;
+}
+
+VARDELO_API void _binary_tree_set_parent(_binary_tree_t node, _binary_tree_t parent, int32_t dir) {
+    VD_REFUSE_IF(node == nullptr, NULL_POINTER);
+    VD_REFUSE_IF(parent == nullptr, NULL_POINTER);
+    VD_REFUSE_SILENTLY_IF(!valid_direction(dir), INVALID_INPUT);
+    if (dir == -1)
+        _binary_tree_set_left_child(parent, node);
+    else
+        _binary_tree_set_right_child(parent, node);
+}
+
+VARDELO_API void _binary_tree_join(_binary_tree_t parent, _binary_tree_t left,
+                                   _binary_tree_t right) {
+    VD_REFUSE_IF(right == nullptr, NULL_POINTER);
+    VD_REFUSE_IF(left == nullptr, NULL_POINTER);
+    VD_REFUSE_IF(parent == nullptr, NULL_POINTER);
+    _binary_tree_set_left_child(parent, left);
+    _binary_tree_set_right_child(parent, right);
+}
+
+VARDELO_API void _binary_tree_split(_binary_tree_t parent, _binary_tree_t *left,
+                                    _binary_tree_t *right) {
+    VD_REFUSE_IF(parent == nullptr, NULL_POINTER);
+    VD_REFUSE_IF(left == nullptr, NULL_POINTER);
+    VD_REFUSE_IF(right == nullptr, NULL_POINTER);
+    *left = parent->left;
+    *right = parent->right;
+    parent->left = nullptr;
+    parent->right = nullptr;
+}
+
+VARDELO_API _binary_tree_t _binary_tree_get_root(_binary_tree_t node) {
+    VD_REFUSE_IF(node == nullptr, NULL_POINTER, nullptr);
+    return vardelo::detail::topmost(node);
+}
+
+// ----- measures and predicates ---------------------------------------------------------------
+
+VARDELO_API int32_t _binary_tree_get_size(_binary_tree_t tree) {
+    struct Counter : NoVisit {
+        int32_t size = 0;
+        void pre(_bt_node_t *, int32_t) { ++size; }
+    } counter;
+    if (tree != nullptr) walk_subtree<false>(tree, 0, counter);
+    empty_subtree_reached();
+    return counter.size;
+}
+
+VARDELO_API int32_t _binary_tree_get_height(_binary_tree_t tree) {
+    struct Deepest : NoVisit {
+        int32_t height = 0;
+        void pre(_bt_node_t *, int32_t level) {
+            if (level + 1 > height) height = level + 1;
+        }
+    } deepest;
+    if (tree != nullptr) walk_subtree<false>(tree, 0, deepest);
+    empty_subtree_reached();
+    return deepest.height;
+}
+
+VARDELO_API int32_t _binary_tree_get_depth(_binary_tree_t node) {
+    int32_t depth = -1;
+    for (_bt_node_t *n = node; n != nullptr; n = n->parent) ++depth;
+    empty_subtree_reached();
+    return depth;
+}
+
+VARDELO_API int32_t _binary_tree_leaf(_binary_tree_t node) {
+    VD_REFUSE_IF(node == nullptr, NULL_POINTER, -1);
+    return node->left == nullptr && node->right == nullptr;
+}
+
+VARDELO_API int32_t _binary_tree_is_empty(_binary_tree_t tree) {
+    VD_REFUSE_IF(tree == nullptr, NULL_POINTER, -1);
+    return tree->key == nullptr && tree->parent == nullptr && tree->left == nullptr &&
+           tree->right == nullptr;
+}
+
+VARDELO_API int32_t _binary_tree_compare_trees(_binary_tree_t bt1, _binary_tree_t bt2,
+                                               vardelo_compare_fn compare, void *context) {
+    return compare_subtrees(bt1, bt2, compare, context);
+}
+
+// ----- walks ---------------------------------------------------------------------------------
+
+VARDELO_API void _binary_tree_preorder(_binary_tree_t tree, vardelo_key_handler_fn key_handler,
+                                       void *context) {
+    walk_keys<Visit::kPre, false>(tree, key_handler, context);
+}
+
+VARDELO_API void _binary_tree_inorder(_binary_tree_t tree, vardelo_key_handler_fn key_handler,
+                                      void *context) {
+    walk_keys<Visit::kIn, false>(tree, key_handler, context);
+}
+
+VARDELO_API void _binary_tree_reverse_inorder(_binary_tree_t tree,
+                                              vardelo_key_handler_fn key_handler, void *context) {
+    walk_keys<Visit::kIn, true>(tree, key_handler, context);
+}
+
+VARDELO_API void _binary_tree_postorder(_binary_tree_t tree, vardelo_key_handler_fn key_handler,
+                                        void *context) {
+    walk_keys<Visit::kPost, false>(tree, key_handler, context);
+}
+
+VARDELO_API void _binary_tree_show_indented(_binary_tree_t tree,
+                                            vardelo_level_handler_fn key_handler, void *context,
+                                            int32_t level) {
+    struct LevelVisitor : NoVisit {
+        vardelo_level_handler_fn handler;
+        void *context;
+        LevelVisitor(vardelo_level_handler_fn h, void *c) : handler(h), context(c) {}
+        void in(_bt_node_t *n, int32_t at) { handler(n->key, at, context); }
+        void empty() { empty_subtree_reached(); }
+    };
+    if (tree == nullptr) {
+        empty_subtree_reached();
+        return;
+    }
+    VD_REFUSE_IF(key_handler == nullptr, NULL_POINTER);
+    LevelVisitor visitor(key_handler, context);
+    walk_subtree<true>(tree, level, visitor);
+}
+
+VARDELO_API void _binary_tree_level_order(_binary_tree_t tree, vardelo_key_handler_fn key_handler,
+                                          void *context) {
+    if (tree == nullptr) return;
+    // A null handler would be called at the first visit: refuse it like the other walks do.
+    VD_REFUSE_IF(key_handler == nullptr, NULL_POINTER);
+#ifdef VARDELO_HAVE_QUEUE
+    queue_t queue = queue_new(64);
+    if (queue == nullptr) return;
+    // A push that fails (the queue reports it) ends the walk: the rest of the tree is unknown.
+    auto push = [queue](_bt_node_t *n) {
+        const int32_t before = queue_get_size(queue);
+        queue_push_back(queue, n);
+        return queue_get_size(queue) > before;
+    };
+    bool ok = push(tree);
+    while (ok && queue_is_empty(queue) == 0) {
+        auto *n = static_cast<_bt_node_t *>(queue_get_front(queue));
+        queue_pop_front(queue);
+        key_handler(n->key, context);
+        if (n->left != nullptr) ok = push(n->left);
+        if (ok && n->right != nullptr) ok = push(n->right);
+    }
+    queue_delete(queue);
+#else
+    NodeFifo fifo;
+    bool ok = fifo.push(tree);
+    while (ok && !fifo.empty()) {
+        _bt_node_t *n = fifo.pop();
+        key_handler(n->key, context);
+        if (n->left != nullptr) ok = fifo.push(n->left);
+        if (ok && n->right != nullptr) ok = fifo.push(n->right);
+    }
+#endif
+}
+
+// ----- rotations -----------------------------------------------------------------------------
+
+namespace {
+
+// Puts `y` in `x`'s place under x's former parent.
+void take_place(_bt_node_t *x, _bt_node_t *y) {
+    _bt_node_t *p = x->parent;
+    y->parent = p;
+    if (p == nullptr) return;
+    if (p->left == x)
+        p->left = y;
+    else
+        p->right = y;
+}
+
+}  // namespace
+
+VARDELO_API _binary_search_tree_node_t
+_self_balanced_binary_search_tree_rotate_left(_binary_search_tree_node_t x) {
+    VD_REFUSE_IF(x == nullptr, NULL_POINTER, x);
+    VD_REFUSE_IF(x->right == nullptr, NULL_POINTER, x);
+    _bt_node_t *y = x->right;
+    _bt_node_t *b = y->left;
+    take_place(x, y);
+    y->left = x;
+    x->parent = y;
+    x->right = b;
+    if (b != nullptr) b->parent = x;
+    return y;
+}
+
+VARDELO_API _binary_search_tree_node_t
+_self_balanced_binary_search_tree_rotate_right(_binary_search_tree_node_t x) {
+    VD_REFUSE_IF(x == nullptr, NULL_POINTER, x);
+    VD_REFUSE_IF(x->left == nullptr, NULL_POINTER, x);
+    _bt_node_t *y = x->left;
+    _bt_node_t *b = y->right;
+    take_place(x, y);
+    y->right = x;
+    x->parent = y;
+    x->left = b;
+    if (b != nullptr) b->parent = x;
+    return y;
+}
+
+VARDELO_API _binary_search_tree_node_t
+_self_balanced_binary_search_tree_rotate_left_double(_binary_search_tree_node_t x) {
+    VD_REFUSE_IF(x == nullptr, INVALID_INPUT, nullptr);
+    x->right = _self_balanced_binary_search_tree_rotate_right(x->right);
+    return _self_balanced_binary_search_tree_rotate_left(x);
+}
+
+VARDELO_API _binary_search_tree_node_t
+_self_balanced_binary_search_tree_rotate_right_double(_binary_search_tree_node_t x) {
+    VD_REFUSE_IF(x == nullptr, INVALID_INPUT, nullptr);
+    x->left = _self_balanced_binary_search_tree_rotate_left(x->left);
+    return _self_balanced_binary_search_tree_rotate_right(x);
+}
+
+// ----- binary-search-tree operations ---------------------------------------------------------
+
+VARDELO_API _binary_search_tree_node_t _binary_search_tree_search(binary_search_tree_t bst,
+                                                                  void *key,
+                                                                  vardelo_compare_fn compare,
+                                                                  void *context) {
+    VD_REFUSE_IF(bst == nullptr, NULL_POINTER, nullptr);
+    VD_REFUSE_IF(compare == nullptr, NULL_POINTER, nullptr);
+    _bt_node_t *node = bst;
+    for (;;) {
+        if (compare(node->key, key, context) == 0) return node;
+        node = compare(key, node->key, context) < 0 ? node->left : node->right;
+        // The descent fell off the tree: reported as a search of an empty tree.
+        if (node == nullptr) {
+            report_empty_tree();
+            return nullptr;
+        }
+    }
+}
+
+VARDELO_API _binary_search_tree_node_t _binary_search_tree_insert(binary_search_tree_t bst,
+                                                                  void *key,
+                                                                  vardelo_compare_fn compare,
+                                                                  void *context) {
+    VD_REFUSE_IF(bst == nullptr, NULL_POINTER, nullptr);
+    VD_REFUSE_IF(compare == nullptr, NULL_POINTER, nullptr);
+    if (_binary_tree_is_empty(bst) == 1) return nullptr;
+    _bt_node_t *node = bst;
+    for (;;) {
+        if (compare(key, node->key, context) == 0) return nullptr;
+        const int32_t dir = compare(key, node->key, context) < 0 ? -1 : 1;
+        _bt_node_t *child = dir == -1 ? node->left : node->right;
+        if (child == nullptr) return _binary_tree_create_node(node, nullptr, nullptr, key, dir);
+        node = child;
+    }
+}
+
+VARDELO_API _binary_search_tree_node_t
+_binary_search_tree_remove(binary_search_tree_t *bst, void *key, vardelo_compare_fn compare,
+                           void *context, binary_search_tree_t *my_deleted) {
+    _bt_node_t *found = nullptr;
+    return vardelo::detail::remove_node(bst, key, compare, context, my_deleted, &found);
+}
+
+VARDELO_API _binary_search_tree_node_t _binary_search_tree_get_min(binary_search_tree_t bst) {
+    VD_REFUSE_IF(bst == nullptr, NULL_POINTER, nullptr);
+    while (bst->left != nullptr) bst = bst->left;
+    return bst;
+}
+
+VARDELO_API _binary_search_tree_node_t _binary_search_tree_get_max(binary_search_tree_t bst) {
+    VD_REFUSE_IF(bst == nullptr, NULL_POINTER, nullptr);
+    while (bst->right != nullptr) bst = bst->right;
+    return bst;
+}
+
+VARDELO_API _binary_search_tree_node_t _binary_search_tree_next(binary_search_tree_t bst,
+                                                                _binary_search_tree_node_t node) {
+    VD_REFUSE_IF(bst == nullptr, NULL_POINTER, nullptr);
+    VD_REFUSE_IF(node == nullptr, NULL_POINTER, nullptr);
+    VD_REFUSE_IF(node == _binary_search_tree_get_max(bst), INVALID_INPUT, nullptr);
+    if (node->right != nullptr) return _binary_search_tree_get_min(node->right);
+    while (node->parent != nullptr && node->parent->right == node) node = node->parent;
+    return node->parent;
+}
+
+VARDELO_API _binary_search_tree_node_t _binary_search_tree_prev(binary_search_tree_t bst,
+                                                                _binary_search_tree_node_t node) {
+    VD_REFUSE_IF(bst == nullptr, NULL_POINTER, nullptr);
+    VD_REFUSE_IF(node == nullptr, NULL_POINTER, nullptr);
+    VD_REFUSE_IF(node == _binary_search_tree_get_min(bst), INVALID_INPUT, nullptr);
+    if (node->left != nullptr) return _binary_search_tree_get_max(node->left);
+    while (node->parent != nullptr && node->parent->left == node) node = node->parent;
+    return node->parent;
+}
+
+}  // extern "C"

@@ -1,0 +1,94 @@
+// The shared core of the tree kinds that wrap each caller's key in a record of their own (AVL
+// heights, red-black colours, treap priorities): the module-wide callback slots, the internal
+// callbacks that unwrap records for the engine, and record allocation.
+//
+// Record is a struct whose first field is `void *key`; Module is the source path that the
+// reports of the internal callbacks name.
+#pragma once
+
+#include "binary_tree_common.h"
+#include "internal/check.h"
+#include "internal/memory.h"
+
+namespace vardelo::detail {
+
+template <typename Record, const char *Module>
+struct WrappedKind {
+    // Module-wide slots: the caller's comparison, key handler and level handler, as the last
+    // operation that needed them left them.
+    static inline vardelo_compare_fn compare_slot = nullptr;
+    static inline vardelo_key_handler_fn handler_slot = nullptr;
+    static inline vardelo_level_handler_fn printing_slot = nullptr;
+
+    static Record *record(const _bt_node_t *node) { return static_cast<Record *>(node->key); }
+
+    // The caller's key of a record; null for a missing record.
+    static void *key_of(void *record) {
+        return record == nullptr ? nullptr : static_cast<Record *>(record)->key;
+    }
+
+    static int32_t internal_compare(void *x, void *y, void *context) {
+        if (compare_slot == nullptr) {
+            VD_REPORT_AT(Module, NULL_POINTER);
+            return -1;
+        }
+        return compare_slot(key_of(x), key_of(y), context);
+    }
+
+    static void internal_handling(void *x, void *context) {
+        if (handler_slot == nullptr) {
+            VD_REPORT_AT(Module, NULL_POINTER);
+            return;
+        }
+        handler_slot(key_of(x), context);
+    }
+
+    static void internal_printing_level(void *x, int32_t level, void *context) {
+        if (printing_slot == nullptr) {
+            VD_REPORT_AT(Module, NULL_POINTER);
+            return;
+        }
+        printing_slot(key_of(x), level, context);
+    }
+
+    // A fresh record holding `key` and `field`; null (MEMORY_ALLOCATION) when it cannot be had.
+    template <typename Field>
+    static Record *new_record_for(void *key, Field field) {
+        Record *r = vardelo::detail::new_record<Record>();
+        if (r != nullptr) *r = Record{key, field};
+        return r;
+    }
+
+    // A node holding a fresh record; nothing is left allocated when either allocation fails.
+    template <typename Field>
+    static _bt_node_t *new_node(void *key, Field field) {
+        Record *r = new_record_for(key, field);
+        if (r == nullptr) return nullptr;
+        _bt_node_t *node = _binary_tree_new(r);
+        if (node == nullptr) _delete(r);
+        return node;
+    }
+
+    // Runs an engine walk over the records with the caller's handler kept in the handler slot
+    // (never cleared: a walk started inside a handler replaces it for the rest of this walk).
+    static void walk(_bt_node_t *tree, vardelo_key_handler_fn key_handler, void *context,
+                     void (*engine_walk)(_bt_node_t *, vardelo_key_handler_fn, void *)) {
+        handler_slot = key_handler;
+        engine_walk(tree, internal_handling, context);
+    }
+
+    static void show_indented(_bt_node_t *tree, vardelo_level_handler_fn key_handler,
+                              void *context) {
+        printing_slot = key_handler;
+        _binary_tree_show_indented(tree, internal_printing_level, context, 0);
+    }
+
+    // Engine comparison of two trees through the caller's comparison.
+    static int32_t compare_trees(_bt_node_t *a, _bt_node_t *b, vardelo_compare_fn compare,
+                                 void *context) {
+        compare_slot = compare;
+        return _binary_tree_compare_trees(a, b, internal_compare, context);
+    }
+};
+
+}  // namespace vardelo::detail

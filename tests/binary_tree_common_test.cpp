@@ -1,0 +1,591 @@
+// The binary tree engine: links and their checks, measures, walks, rotations, and the search,
+// insertion and removal of a binary search tree, against std::set on random sequences.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <random>
+#include <set>
+#include <vector>
+
+#include <vardelo/binary_tree_common.h>
+
+#include "support.h"
+#include "tree_support.h"
+
+namespace {
+
+using vt::K;
+using vt::V;
+
+constexpr const char kEngine[] = "src/binary_tree_common";
+
+// A search tree built by inserting `keys` in order, the first one as the root.
+_bt_node_t *make_bst(std::initializer_list<intptr_t> keys) {
+    auto it = keys.begin();
+    _bt_node_t *root = _binary_tree_new(K(*it));
+    for (++it; it != keys.end(); ++it)
+        _binary_search_tree_insert(root, K(*it), vt::compare_ints, nullptr);
+    return root;
+}
+
+void release(_bt_node_t *root) {
+    vt::LogCapture quiet;
+    _binary_tree_delete(root);
+}
+
+TEST(BinaryTreeEngine, LoneNodeMeasures) {
+    _bt_node_t *n = _binary_tree_new(K(7));
+    vardelo_errno = INVALID_INPUT;
+    EXPECT_EQ(_binary_tree_get_size(n), 1);
+    EXPECT_EQ(vardelo_errno, NOT_EXCEPTION);
+    EXPECT_EQ(_binary_tree_get_height(n), 1);
+    EXPECT_EQ(_binary_tree_get_depth(n), 0);
+    EXPECT_EQ(_binary_tree_leaf(n), 1);
+    EXPECT_EQ(_binary_tree_is_empty(n), 0);
+    _binary_tree_set_key(n, nullptr);
+    EXPECT_EQ(_binary_tree_is_empty(n), 1);
+    _binary_tree_delete_node(n);
+}
+
+TEST(BinaryTreeEngine, MeasuresOfTheEmptyTreeStoreNotException) {
+    vt::LogCapture log;
+    for (auto measure : {_binary_tree_get_size, _binary_tree_get_height}) {
+        vardelo_errno = ELEMENT_NOT_FOUND;
+        EXPECT_EQ(measure(nullptr), 0);
+        EXPECT_EQ(vardelo_errno, NOT_EXCEPTION);
+    }
+    vardelo_errno = ELEMENT_NOT_FOUND;
+    EXPECT_EQ(_binary_tree_get_depth(nullptr), -1);
+    EXPECT_EQ(vardelo_errno, NOT_EXCEPTION);
+    EXPECT_EQ(log.reports(), 0);
+}
+
+TEST(BinaryTreeEngine, NullNodesAreRefusedWithOneReport) {
+    _bt_node_t *n = _binary_tree_new(K(1));
+    _bt_node_t *out = nullptr;
+    const std::vector<std::pair<const char *, std::function<void()>>> cases = {
+        {"get_parent", [] { EXPECT_EQ(_binary_tree_get_parent(nullptr), nullptr); }},
+        {"get_left", [] { EXPECT_EQ(_binary_tree_get_left_child(nullptr), nullptr); }},
+        {"get_right", [] { EXPECT_EQ(_binary_tree_get_right_child(nullptr), nullptr); }},
+        {"get_key", [] { EXPECT_EQ(_binary_tree_get_key(nullptr), nullptr); }},
+        {"get_root", [] { EXPECT_EQ(_binary_tree_get_root(nullptr), nullptr); }},
+        {"set_key", [] { _binary_tree_set_key(nullptr, K(1)); }},
+        {"set_left", [&] { _binary_tree_set_left_child(nullptr, n); }},
+        {"set_right", [&] { _binary_tree_set_right_child(nullptr, n); }},
+        {"set_parent node", [&] { _binary_tree_set_parent(nullptr, n, -1); }},
+        {"set_parent parent", [&] { _binary_tree_set_parent(n, nullptr, -1); }},
+        {"join right", [&] { _binary_tree_join(n, n, nullptr); }},
+        {"join left", [&] { _binary_tree_join(n, nullptr, n); }},
+        {"split parent", [&] { _binary_tree_split(nullptr, &out, &out); }},
+        {"split left", [&] { _binary_tree_split(n, nullptr, &out); }},
+        {"split right", [&] { _binary_tree_split(n, &out, nullptr); }},
+        {"leaf", [] { EXPECT_EQ(_binary_tree_leaf(nullptr), -1); }},
+        {"is_empty", [] { EXPECT_EQ(_binary_tree_is_empty(nullptr), -1); }},
+        {"delete_node", [] { _binary_tree_delete_node(nullptr); }},
+        {"delete", [] { _binary_tree_delete(nullptr); }},
+        {"create_node",
+         [&] {
+             EXPECT_EQ(_binary_tree_create_node(nullptr, nullptr, nullptr, K(1), -1), nullptr);
+         }},
+        {"get_min", [] { EXPECT_EQ(_binary_search_tree_get_min(nullptr), nullptr); }},
+        {"get_max", [] { EXPECT_EQ(_binary_search_tree_get_max(nullptr), nullptr); }},
+        {"next bst", [&] { EXPECT_EQ(_binary_search_tree_next(nullptr, n), nullptr); }},
+        {"next node", [&] { EXPECT_EQ(_binary_search_tree_next(n, nullptr), nullptr); }},
+        {"prev bst", [&] { EXPECT_EQ(_binary_search_tree_prev(nullptr, n), nullptr); }},
+        {"search tree",
+         [] {
+             EXPECT_EQ(_binary_search_tree_search(nullptr, K(1), vt::compare_ints, nullptr),
+                       nullptr);
+         }},
+        {"search compare",
+         [&] { EXPECT_EQ(_binary_search_tree_search(n, K(1), nullptr, nullptr), nullptr); }},
+        {"insert tree",
+         [] {
+             EXPECT_EQ(_binary_search_tree_insert(nullptr, K(1), vt::compare_ints, nullptr),
+                       nullptr);
+         }},
+        {"insert compare",
+         [&] { EXPECT_EQ(_binary_search_tree_insert(n, K(2), nullptr, nullptr), nullptr); }},
+        {"rotate left",
+         [] { EXPECT_EQ(_self_balanced_binary_search_tree_rotate_left(nullptr), nullptr); }},
+        {"rotate right",
+         [] { EXPECT_EQ(_self_balanced_binary_search_tree_rotate_right(nullptr), nullptr); }},
+    };
+    for (const auto &[name, call] : cases) {
+        SCOPED_TRACE(name);
+        vt::LogCapture log;
+        EXPECT_EQ(vt::errno_after(call), NULL_POINTER);
+        EXPECT_EQ(log.report_modules(), std::vector<std::string>{kEngine});
+    }
+    EXPECT_TRUE(_binary_tree_leaf(n) == 1 && n->parent == nullptr && n->key == K(1));
+    _binary_tree_delete_node(n);
+}
+
+TEST(BinaryTreeEngine, RemovalRefusalsDoNotWriteTheDeletedSlot) {
+    _bt_node_t *root = _binary_tree_new(K(1));
+    _bt_node_t *empty = nullptr;
+    _bt_node_t *sentinel = root;
+    for (auto call : std::vector<std::function<void()>>{
+             [&] {
+                 _binary_search_tree_remove(nullptr, K(1), vt::compare_ints, nullptr, &sentinel);
+             },
+             [&] {
+                 _binary_search_tree_remove(&empty, K(1), vt::compare_ints, nullptr, &sentinel);
+             },
+             [&] { _binary_search_tree_remove(&root, K(1), nullptr, nullptr, &sentinel); }}) {
+        vt::LogCapture log;
+        EXPECT_EQ(vt::errno_after(call), NULL_POINTER);
+        EXPECT_EQ(log.reports(), 1);
+        EXPECT_EQ(sentinel, root);
+    }
+    _binary_tree_delete_node(root);
+}
+
+TEST(BinaryTreeEngine, InvalidDirectionsAreRefusedWithoutAReport) {
+    _bt_node_t *a = _binary_tree_new(K(1));
+    _bt_node_t *b = _binary_tree_new(K(2));
+    vt::LogCapture log;
+    const long before = vt::library_live_blocks();
+    for (int32_t dir : {0, 2, -2}) {
+        EXPECT_EQ(vt::errno_after([&] {
+                      EXPECT_EQ(_binary_tree_create_node(a, nullptr, nullptr, K(3), dir), nullptr);
+                  }),
+                  INVALID_INPUT);
+        EXPECT_EQ(vt::errno_after([&] { _binary_tree_set_parent(b, a, dir); }), INVALID_INPUT);
+    }
+    EXPECT_EQ(log.reports(), 0);
+    EXPECT_EQ(vt::library_live_blocks(), before);
+    EXPECT_TRUE(a->left == nullptr && a->right == nullptr && b->parent == nullptr);
+    _binary_tree_delete_node(a);
+    _binary_tree_delete_node(b);
+}
+
+TEST(BinaryTreeEngine, LinksSetParentsAndSplitLeavesThemAlone) {
+    _bt_node_t *p = _binary_tree_new(K(2));
+    _bt_node_t *l = _binary_tree_new(K(1));
+    _bt_node_t *r = _binary_tree_new(K(3));
+    _binary_tree_join(p, l, r);
+    EXPECT_TRUE(p->left == l && p->right == r && l->parent == p && r->parent == p);
+    EXPECT_EQ(_binary_tree_get_root(r), p);
+    EXPECT_EQ(_binary_tree_get_depth(r), 1);
+    _bt_node_t *left = nullptr, *right = nullptr;
+    _binary_tree_split(p, &left, &right);
+    EXPECT_TRUE(left == l && right == r && p->left == nullptr && p->right == nullptr);
+    EXPECT_TRUE(l->parent == p && r->parent == p);
+    _binary_tree_set_parent(l, r, 1);
+    EXPECT_TRUE(r->right == l && l->parent == r);
+    for (auto *n : {p, l, r}) _binary_tree_delete_node(n);
+}
+
+TEST(BinaryTreeEngine, CreateNodeWarnsAboutForeignChildrenAndStillLinks) {
+    _bt_node_t *root = _binary_tree_new(K(1));
+    _bt_node_t *other = _binary_tree_new(K(9));
+    _bt_node_t *stray = _binary_tree_create_node(other, nullptr, nullptr, K(5), 1);
+    _bt_node_t *loose = _binary_tree_new(K(6));
+    vt::LogCapture log;
+    _bt_node_t *n = _binary_tree_create_node(root, stray, loose, K(2), -1);
+    ASSERT_NE(n, nullptr);
+    const std::string warning = "[logger] [_binary_tree_create_node] invalid parent pointer " +
+                                vt::ptr(root) + " for left child ";
+    EXPECT_EQ(log.traces(),
+              (std::vector<std::string>{warning + vt::ptr(stray), warning + vt::ptr(loose)}));
+    EXPECT_EQ(log.reports(), 0);
+    EXPECT_TRUE(root->left == n && n->parent == root && n->left == stray && n->right == loose);
+    EXPECT_TRUE(stray->parent == n && loose->parent == n);
+    EXPECT_TRUE(vt::parent_links_hold(root));
+    other->right = nullptr;
+    release(root);
+    _binary_tree_delete_node(other);
+}
+
+TEST(BinaryTreeEngine, CreateNodeAllocationFailure) {
+    VT_REQUIRE_INJECTOR();
+    _bt_node_t *root = _binary_tree_new(K(1));
+    vt::LogCapture log;
+    vt::fail_nth_allocation(1);
+    vardelo_errno = NOT_EXCEPTION;
+    EXPECT_EQ(_binary_tree_create_node(root, nullptr, nullptr, K(2), 1), nullptr);
+    EXPECT_TRUE(vt::injected_failure_happened());
+    EXPECT_EQ(vardelo_errno, NULL_POINTER);
+    EXPECT_EQ(log.reports(), 1);
+    EXPECT_EQ(root->right, nullptr);
+    vt::fail_nth_allocation(1);
+    vardelo_errno = NOT_EXCEPTION;
+    EXPECT_EQ(_binary_tree_new(K(3)), nullptr);
+    EXPECT_EQ(vardelo_errno, MEMORY_ALLOCATION);
+    EXPECT_EQ(log.reports(), 1);
+    _binary_tree_delete_node(root);
+}
+
+TEST(BinaryTreeEngine, AscendingInsertionMakesAChainWalkedInEveryOrder) {
+    _bt_node_t *root = make_bst({1, 2, 3});
+    using W = std::vector<intptr_t>;
+    EXPECT_EQ(vt::walked([&](auto h, void *c) { _binary_tree_inorder(root, h, c); }), (W{1, 2, 3}));
+    EXPECT_EQ(vt::walked([&](auto h, void *c) { _binary_tree_reverse_inorder(root, h, c); }),
+              (W{3, 2, 1}));
+    EXPECT_EQ(vt::walked([&](auto h, void *c) { _binary_tree_level_order(root, h, c); }),
+              (W{1, 2, 3}));
+    EXPECT_EQ(vt::walked([&](auto h, void *c) { _binary_tree_preorder(root, h, c); }),
+              (W{1, 2, 3}));
+    EXPECT_EQ(vt::walked([&](auto h, void *c) { _binary_tree_postorder(root, h, c); }),
+              (W{3, 2, 1}));
+    std::vector<std::pair<void *, int>> levels;
+    _binary_tree_show_indented(root, vt::record_key_level, &levels, 0);
+    EXPECT_EQ(levels, (std::vector<std::pair<void *, int>>{{K(3), 2}, {K(2), 1}, {K(1), 0}}));
+    EXPECT_EQ(_binary_tree_get_height(root), 3);
+    release(root);
+}
+
+TEST(BinaryTreeEngine, WalksOfABushyTreeVisitInTheirOrders) {
+    //        4
+    //      2   6
+    //     1 3 5 7
+    _bt_node_t *root = make_bst({4, 2, 6, 1, 3, 5, 7});
+    using W = std::vector<intptr_t>;
+    EXPECT_EQ(vt::walked([&](auto h, void *c) { _binary_tree_preorder(root, h, c); }),
+              (W{4, 2, 1, 3, 6, 5, 7}));
+    EXPECT_EQ(vt::walked([&](auto h, void *c) { _binary_tree_inorder(root, h, c); }),
+              (W{1, 2, 3, 4, 5, 6, 7}));
+    EXPECT_EQ(vt::walked([&](auto h, void *c) { _binary_tree_reverse_inorder(root, h, c); }),
+              (W{7, 6, 5, 4, 3, 2, 1}));
+    EXPECT_EQ(vt::walked([&](auto h, void *c) { _binary_tree_postorder(root, h, c); }),
+              (W{1, 3, 2, 5, 7, 6, 4}));
+    EXPECT_EQ(vt::walked([&](auto h, void *c) { _binary_tree_level_order(root, h, c); }),
+              (W{4, 2, 6, 1, 3, 5, 7}));
+    // A walk of a subtree stays inside it, even when its root has a parent.
+    EXPECT_EQ(vt::walked([&](auto h, void *c) { _binary_tree_postorder(root->left, h, c); }),
+              (W{1, 3, 2}));
+    EXPECT_EQ(_binary_tree_get_size(root->right), 3);
+    release(root);
+}
+
+TEST(BinaryTreeEngine, WalksOfEmptyTreesAndNullHandlers) {
+    using Walk = void (*)(_bt_node_t *, vardelo_key_handler_fn, void *);
+    _bt_node_t *root = make_bst({2, 1, 3});
+    for (Walk walk : {_binary_tree_preorder, _binary_tree_inorder, _binary_tree_reverse_inorder,
+                      _binary_tree_postorder, _binary_tree_level_order}) {
+        vt::LogCapture log;
+        std::vector<void *> seen;
+        vardelo_errno = INVALID_INPUT;
+        walk(nullptr, vt::record_key, &seen);
+        EXPECT_TRUE(seen.empty());
+        EXPECT_EQ(log.reports(), 0);
+        EXPECT_EQ(vt::errno_after([&] { walk(root, nullptr, nullptr); }), NULL_POINTER);
+        EXPECT_EQ(log.report_modules(), std::vector<std::string>{kEngine});
+        // A handler that fails leaves no trace once the walk has gone past empty links.
+        vardelo_errno = INVALID_INPUT;
+        walk(root, vt::record_key, &seen);
+        if (walk != _binary_tree_level_order) {
+            EXPECT_EQ(vardelo_errno, NOT_EXCEPTION);
+        }
+    }
+    vt::LogCapture log;
+    EXPECT_EQ(vt::errno_after([&] { _binary_tree_show_indented(root, nullptr, nullptr, 0); }),
+              NULL_POINTER);
+    EXPECT_EQ(log.reports(), 1);
+    release(root);
+}
+
+TEST(BinaryTreeEngine, InsertionCallsCompareTwicePerNodePassed) {
+    _bt_node_t *root = make_bst({4, 2, 6, 1, 3});
+    std::vector<std::pair<intptr_t, intptr_t>> calls;
+    auto recording = [](void *x, void *y, void *context) {
+        static_cast<std::vector<std::pair<intptr_t, intptr_t>> *>(context)->push_back({V(x), V(y)});
+        return vt::compare_ints(x, y, nullptr);
+    };
+    const int32_t before = _binary_tree_get_size(root);
+    EXPECT_EQ(_binary_search_tree_insert(root, K(3), recording, &calls), nullptr);
+    using C = std::vector<std::pair<intptr_t, intptr_t>>;
+    EXPECT_EQ(calls, (C{{3, 4}, {3, 4}, {3, 2}, {3, 2}, {3, 3}}));
+    EXPECT_EQ(_binary_tree_get_size(root), before);
+    calls.clear();
+    EXPECT_NE(_binary_search_tree_search(root, K(3), recording, &calls), nullptr);
+    EXPECT_EQ(calls, (C{{4, 3}, {3, 4}, {2, 3}, {3, 2}, {3, 3}}));
+    release(root);
+}
+
+TEST(BinaryTreeEngine, InsertionIntoAnEmptyNodeDoesNothing) {
+    _bt_node_t *root = _binary_tree_new(nullptr);
+    vt::LogCapture log;
+    EXPECT_EQ(_binary_search_tree_insert(root, K(1), vt::compare_ints, nullptr), nullptr);
+    EXPECT_EQ(log.reports(), 0);
+    EXPECT_TRUE(_binary_tree_leaf(root) == 1 && root->key == nullptr);
+    _binary_tree_delete_node(root);
+}
+
+TEST(BinaryTreeEngine, InsertionAllocationFailureChangesNothing) {
+    VT_REQUIRE_INJECTOR();
+    _bt_node_t *root = make_bst({2, 1});
+    vt::LogCapture log;
+    vt::fail_nth_allocation(1);
+    EXPECT_EQ(_binary_search_tree_insert(root, K(3), vt::compare_ints, nullptr), nullptr);
+    EXPECT_TRUE(vt::injected_failure_happened());
+    EXPECT_EQ(vardelo_errno, NULL_POINTER);
+    EXPECT_EQ(vt::inorder_keys(root, vt::plain_key), (std::vector<intptr_t>{1, 2}));
+    release(root);
+}
+
+TEST(BinaryTreeEngine, SearchForAnAbsentKeyReportsOnce) {
+    _bt_node_t *root = make_bst({2, 1, 3});
+    vt::LogCapture log;
+    EXPECT_EQ(vt::errno_after([&] {
+                  EXPECT_EQ(_binary_search_tree_search(root, K(9), vt::compare_ints, nullptr),
+                            nullptr);
+              }),
+              NULL_POINTER);
+    EXPECT_EQ(log.report_modules(), std::vector<std::string>{kEngine});
+    EXPECT_EQ(_binary_search_tree_search(root, K(3), vt::compare_ints, nullptr), root->right);
+    release(root);
+}
+
+TEST(BinaryTreeEngine, RemovingANodeWithTwoChildrenMovesTheSuccessorsKey) {
+    _bt_node_t *root = make_bst({4, 2, 7, 6, 8});
+    _bt_node_t *six = root->right->left;
+    _bt_node_t *deleted = nullptr;
+    vt::LogCapture log;
+    vardelo_errno = NOT_EXCEPTION;
+    _bt_node_t *replaced =
+        _binary_search_tree_remove(&root, K(4), vt::compare_ints, nullptr, &deleted);
+    EXPECT_EQ(replaced, nullptr);
+    EXPECT_EQ(deleted, six);
+    EXPECT_EQ(deleted->key, K(4));
+    EXPECT_EQ(deleted->parent, root->right);  // left as it was at the moment of unlinking
+    EXPECT_EQ(root->key, K(6));
+    EXPECT_EQ(log.reports(), 0);
+    EXPECT_EQ(vardelo_errno, NOT_EXCEPTION);
+    EXPECT_EQ(vt::inorder_keys(root, vt::plain_key), (std::vector<intptr_t>{2, 6, 7, 8}));
+    EXPECT_TRUE(vt::parent_links_hold(root));
+    _binary_tree_delete_node(deleted);
+    release(root);
+}
+
+TEST(BinaryTreeEngine, RemovingARootWithOneChildPromotesItAndReportsOnce) {
+    _bt_node_t *root = make_bst({1, 2});
+    _bt_node_t *old_root = root;
+    _bt_node_t *deleted = nullptr;
+    vt::LogCapture log;
+    _bt_node_t *replaced = nullptr;
+    EXPECT_EQ(vt::errno_after([&] {
+                  replaced =
+                      _binary_search_tree_remove(&root, K(1), vt::compare_ints, nullptr, &deleted);
+              }),
+              NULL_POINTER);
+    EXPECT_EQ(log.report_modules(), std::vector<std::string>{kEngine});
+    EXPECT_EQ(replaced, root);
+    EXPECT_EQ(deleted, old_root);
+    EXPECT_EQ(root->key, K(2));
+    EXPECT_EQ(root->parent, nullptr);
+    _binary_tree_delete_node(deleted);
+    _binary_tree_delete_node(root);
+}
+
+TEST(BinaryTreeEngine, RemovingAnAbsentKeyReportsTwice) {
+    _bt_node_t *root = make_bst({2, 1, 3});
+    _bt_node_t *deleted = root;
+    vt::LogCapture log;
+    EXPECT_EQ(vt::errno_after([&] {
+                  EXPECT_EQ(
+                      _binary_search_tree_remove(&root, K(5), vt::compare_ints, nullptr, &deleted),
+                      nullptr);
+              }),
+              ELEMENT_NOT_FOUND);
+    EXPECT_EQ(log.reports(), 2);
+    EXPECT_EQ(deleted, nullptr);
+    EXPECT_EQ(vt::inorder_keys(root, vt::plain_key), (std::vector<intptr_t>{1, 2, 3}));
+    release(root);
+}
+
+TEST(BinaryTreeEngine, RemovingTheOnlyNodeLeavesTheHandle) {
+    _bt_node_t *root = _binary_tree_new(K(1));
+    _bt_node_t *deleted = nullptr;
+    EXPECT_EQ(_binary_search_tree_remove(&root, K(1), vt::compare_ints, nullptr, &deleted),
+              nullptr);
+    EXPECT_EQ(deleted, root);
+    _binary_tree_delete_node(root);
+}
+
+TEST(BinaryTreeEngine, SuccessorAndPredecessor) {
+    _bt_node_t *root = make_bst({5, 3, 8, 1, 4, 7, 9});
+    _bt_node_t *four = root->left->right;
+    EXPECT_EQ(_binary_search_tree_next(root, four), root);  // climbs to the nearest left ancestor
+    EXPECT_EQ(_binary_search_tree_prev(root, root), four);
+    EXPECT_EQ(_binary_search_tree_next(root, root)->key, K(7));
+    EXPECT_EQ(_binary_search_tree_get_min(root)->key, K(1));
+    EXPECT_EQ(_binary_search_tree_get_max(root)->key, K(9));
+    vt::LogCapture log;
+    EXPECT_EQ(vt::errno_after([&] {
+                  EXPECT_EQ(_binary_search_tree_next(root, _binary_search_tree_get_max(root)),
+                            nullptr);
+              }),
+              INVALID_INPUT);
+    EXPECT_EQ(vt::errno_after([&] {
+                  EXPECT_EQ(_binary_search_tree_prev(root, _binary_search_tree_get_min(root)),
+                            nullptr);
+              }),
+              INVALID_INPUT);
+    EXPECT_EQ(log.reports(), 2);
+    release(root);
+}
+
+TEST(BinaryTreeEngine, RotationsAndTheirRefusals) {
+    _bt_node_t *root = make_bst({2, 1, 4, 3, 5});
+    _bt_node_t *top = _self_balanced_binary_search_tree_rotate_left(root);
+    EXPECT_EQ(top->key, K(4));
+    EXPECT_EQ(top->parent, nullptr);
+    EXPECT_EQ(vt::inorder_keys(top, vt::plain_key), (std::vector<intptr_t>{1, 2, 3, 4, 5}));
+    EXPECT_TRUE(vt::parent_links_hold(top));
+    EXPECT_EQ(_self_balanced_binary_search_tree_rotate_right(top), root);
+    EXPECT_TRUE(vt::parent_links_hold(root));
+
+    _bt_node_t *leaf = root->left;
+    vt::LogCapture log;
+    EXPECT_EQ(vt::errno_after(
+                  [&] { EXPECT_EQ(_self_balanced_binary_search_tree_rotate_left(leaf), leaf); }),
+              NULL_POINTER);
+    EXPECT_EQ(vt::errno_after(
+                  [&] { EXPECT_EQ(_self_balanced_binary_search_tree_rotate_right(leaf), leaf); }),
+              NULL_POINTER);
+    EXPECT_EQ(vt::errno_after([] {
+                  EXPECT_EQ(_self_balanced_binary_search_tree_rotate_left_double(nullptr), nullptr);
+              }),
+              INVALID_INPUT);
+    EXPECT_EQ(vt::errno_after([] {
+                  EXPECT_EQ(_self_balanced_binary_search_tree_rotate_right_double(nullptr),
+                            nullptr);
+              }),
+              INVALID_INPUT);
+    EXPECT_EQ(log.reports(), 4);
+    release(root);
+}
+
+TEST(BinaryTreeEngine, DoubleRotationsLiftTheInnerGrandchild) {
+    _bt_node_t *a = make_bst({1, 3, 2});
+    _bt_node_t *top = _self_balanced_binary_search_tree_rotate_left_double(a);
+    EXPECT_EQ(top->key, K(2));
+    EXPECT_TRUE(top->left->key == K(1) && top->right->key == K(3));
+    EXPECT_TRUE(vt::parent_links_hold(top));
+    release(top);
+    _bt_node_t *b = make_bst({3, 1, 2});
+    top = _self_balanced_binary_search_tree_rotate_right_double(b);
+    EXPECT_EQ(top->key, K(2));
+    EXPECT_TRUE(vt::parent_links_hold(top));
+    release(top);
+}
+
+TEST(BinaryTreeEngine, CompareTrees) {
+    _bt_node_t *a = make_bst({4, 2, 6});
+    _bt_node_t *b = make_bst({4, 1, 6});
+    _bt_node_t *c = make_bst({4, 2});
+    vt::LogCapture log;
+    EXPECT_EQ(_binary_tree_compare_trees(a, a, vt::compare_ints, nullptr), 0);
+    EXPECT_EQ(_binary_tree_compare_trees(nullptr, nullptr, vt::compare_ints, nullptr), 0);
+    EXPECT_EQ(log.reports(), 0);
+    EXPECT_EQ(_binary_tree_compare_trees(a, b, vt::compare_ints, nullptr), 1);
+    EXPECT_EQ(_binary_tree_compare_trees(b, a, vt::compare_ints, nullptr), -1);
+    EXPECT_EQ(log.reports(), 0);
+    // c lacks the right child: one report where the shapes differ; compare(6, null) decides.
+    const int32_t shape = _binary_tree_compare_trees(a, c, vt::compare_ints, nullptr);
+    EXPECT_EQ(shape, vt::compare_ints(K(6), nullptr, nullptr));
+    EXPECT_EQ(log.reports(), 1);
+    log.clear();
+    EXPECT_EQ(
+        vt::errno_after([&] { EXPECT_EQ(_binary_tree_compare_trees(a, b, nullptr, nullptr), 0); }),
+        NULL_POINTER);
+    EXPECT_EQ(vt::errno_after(
+                  [&] { EXPECT_EQ(_binary_tree_compare_trees(a, nullptr, nullptr, nullptr), 0); }),
+              NULL_POINTER);
+    EXPECT_EQ(log.reports(), 2);
+    for (auto *t : {a, b, c}) release(t);
+}
+
+TEST(BinaryTreeEngine, CompareTreesCallsCompareInPostOrderUntilALeftResultDecides) {
+    _bt_node_t *a = make_bst({4, 2, 6, 1, 3});
+    _bt_node_t *b = make_bst({4, 2, 6, 1, 3});
+    std::vector<std::pair<intptr_t, intptr_t>> calls;
+    auto recording = [](void *x, void *y, void *context) {
+        static_cast<std::vector<std::pair<intptr_t, intptr_t>> *>(context)->push_back({V(x), V(y)});
+        return vt::compare_ints(x, y, nullptr);
+    };
+    EXPECT_EQ(_binary_tree_compare_trees(a, b, recording, &calls), 0);
+    using C = std::vector<std::pair<intptr_t, intptr_t>>;
+    EXPECT_EQ(calls, (C{{1, 1}, {3, 3}, {2, 2}, {6, 6}, {4, 4}}));
+    // A difference in the left subtree: the keys above it are not compared any more.
+    b->left->left->key = K(0);
+    calls.clear();
+    EXPECT_EQ(_binary_tree_compare_trees(a, b, recording, &calls), 1);
+    EXPECT_EQ(calls, (C{{1, 0}, {3, 3}, {6, 6}}));
+    release(a);
+    release(b);
+}
+
+TEST(BinaryTreeEngine, DeleteReportsEveryEmptyLink) {
+    const long before = vt::library_live_blocks();
+    _bt_node_t *root = make_bst({2, 1, 3});
+    vt::LogCapture log;
+    EXPECT_EQ(vt::errno_after([&] { _binary_tree_delete(root); }), NULL_POINTER);
+    EXPECT_EQ(log.reports(), 4);
+    if (vt::injector_available()) {
+        EXPECT_EQ(vt::library_live_blocks(), before);
+    }
+}
+
+TEST(BinaryTreeEngine, LevelOrderAllocationFailuresEndTheWalk) {
+    VT_REQUIRE_INJECTOR();
+    _bt_node_t *root = make_bst({4, 2, 6, 1, 3, 5, 7});
+    const long before = vt::library_live_blocks();
+    const int failures = vt::for_each_allocation_failure([&](int) {
+        vt::LogCapture log;
+        std::vector<void *> seen;
+        _binary_tree_level_order(root, vt::record_key, &seen);
+        if (!vt::injected_failure_happened()) {
+            EXPECT_EQ(vt::values(seen), (std::vector<intptr_t>{4, 2, 6, 1, 3, 5, 7}));
+            return;
+        }
+        EXPECT_LT(seen.size(), 7u);
+        EXPECT_EQ(vt::library_live_blocks(), before);
+    });
+    EXPECT_GE(failures, 1);
+    release(root);
+}
+
+// Random insertions and removals against std::set, checking after every step.
+TEST(BinaryTreeEngine, RandomSequencesAgainstStdSet) {
+    for (unsigned seed : {1u, 2u, 3u}) {
+        std::mt19937 rng(seed);
+        std::uniform_int_distribution<int> key(1, 300);
+        std::set<intptr_t> model;
+        _bt_node_t *root = nullptr;
+        vt::LogCapture quiet;
+        for (int step = 0; step < 2000; ++step) {
+            const intptr_t k = key(rng);
+            if (root == nullptr) {
+                root = _binary_tree_new(K(k));
+                model.insert(k);
+            } else if (rng() % 3 != 0) {
+                _bt_node_t *n = _binary_search_tree_insert(root, K(k), vt::compare_ints, nullptr);
+                const bool fresh = model.insert(k).second;
+                ASSERT_EQ(n != nullptr, fresh);
+                if (fresh) {
+                    ASSERT_TRUE(n->key == K(k) && _binary_tree_leaf(n) == 1);
+                }
+            } else {
+                _bt_node_t *deleted = nullptr;
+                _binary_search_tree_remove(&root, K(k), vt::compare_ints, nullptr, &deleted);
+                ASSERT_EQ(deleted != nullptr, model.erase(k) == 1);
+                if (deleted != nullptr) {
+                    ASSERT_EQ(deleted->key, K(k));
+                    if (deleted == root) root = nullptr;  // the tree's only node
+                    _binary_tree_delete_node(deleted);
+                }
+            }
+            ASSERT_EQ(vt::inorder_keys(root, vt::plain_key),
+                      std::vector<intptr_t>(model.begin(), model.end()));
+            ASSERT_EQ(_binary_tree_get_size(root), static_cast<int32_t>(model.size()));
+            ASSERT_EQ(_binary_tree_get_height(root), vt::shape_height(root));
+            ASSERT_TRUE(vt::parent_links_hold(root));
+        }
+        if (root != nullptr) _binary_tree_delete(root);
+    }
+}
+
+}  // namespace
