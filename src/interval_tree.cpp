@@ -288,7 +288,7 @@ VARDELO_API void interval_tree_level_order(interval_tree_t interval,
                                            vardelo_key_handler_fn key_handler, void *context) {
     VD_REFUSE_IF(interval == nullptr, NULL_POINTER);
     VD_REFUSE_IF(key_handler == nullptr, NULL_POINTER);
-    vardelo::detail::breadth_first(nullptr, [&](void *item, auto &push) {
+    vardelo::detail::breadth_first(nullptr, [&](void *item, auto &push, queue_t) {
         const int64_t slot = reinterpret_cast<intptr_t>(item);
         key_handler(interval->data[slot]->key, context);
         for (int64_t c : {2 * slot + 1, 2 * slot + 2})

@@ -199,7 +199,7 @@ VARDELO_API void trie_level_order(trie_tree_t trie, vardelo_key_handler_fn key_h
                                   void *context) {
     VD_REFUSE_IF(trie == nullptr, NULL_POINTER);
     VD_REFUSE_IF(key_handler == nullptr, NULL_POINTER);
-    vardelo::detail::breadth_first(trie, [&](void *item, auto &push) {
+    vardelo::detail::breadth_first(trie, [&](void *item, auto &push, queue_t) {
         auto *node = static_cast<trie_tree_t>(item);
         if (node->key != nullptr) key_handler(node->key, context);
         for (int32_t i = 0; i < kSlots; ++i)

@@ -17,5 +17,7 @@
 #include "b_tree.h"
 #include "interval_tree.h"
 #include "trie_tree.h"
+#include "tree.h"
+#include "tree_algorithms.h"
 
 #endif /* VARDELO_H */

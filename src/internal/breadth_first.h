@@ -6,9 +6,9 @@
 
 namespace vardelo::detail {
 
-// Calls visit(item, push) for every item in queue order, starting with `start`; visit appends
-// the next items with push(item), which answers false when the queue could not take one (the
-// queue's report stands). Such a failure, or a queue that cannot be made, ends the walk.
+// Calls visit(item, push, queue) for every item in queue order, starting with `start`; visit
+// appends the next items with push(item), which answers false when the queue could not take one
+// (the queue's report stands). Such a failure, or a queue that cannot be made, ends the walk.
 template <typename Visit>
 void breadth_first(void *start, Visit visit) {
     queue_t queue = queue_new(64);
@@ -24,7 +24,7 @@ void breadth_first(void *start, Visit visit) {
     while (ok && queue->size > 0) {
         void *item = queue_get_front(queue);
         queue_pop_front(queue);
-        visit(item, push);
+        visit(item, push, queue);
     }
     queue_delete(queue);
 }
