@@ -14,6 +14,7 @@
 #include "queue.h"
 #include "linked_list.h"
 #include "pair.h"
+#include "hash_map.h"
 #include "hash_set.h"
 #include "b_tree.h"
 #include "interval_tree.h"
