@@ -154,6 +154,18 @@ bool remove_entry(hash_map_t map, pair_t entry) {
     return true;
 }
 
+// The three iterations: the caller's handler and context travel in a context pair to the
+// internal handler that unpacks each entry.
+template <typename Handler>
+void iterate_entries(hash_map_t hash_map, Handler handler, void *context,
+                     vardelo_key_handler_fn unpack) {
+    VD_REFUSE_IF(hash_map == nullptr, NULL_POINTER);
+    VD_REFUSE_IF(handler == nullptr, NULL_POINTER);
+    VD_REFUSE_IF(hash_map->size <= 0, INVALID_INPUT);
+    _pair_t walk = context_pair(handler, context);
+    red_black_tree_inorder(hash_map->root, unpack, &walk);
+}
+
 }  // namespace
 
 extern "C" {
@@ -271,29 +283,17 @@ VARDELO_API int32_t hash_map_remove_value(hash_map_t hash_map, void *value,
 
 VARDELO_API void hash_map_iterate(hash_map_t hash_map, vardelo_entry_handler_fn handler,
                                   void *context) {
-    VD_REFUSE_IF(hash_map == nullptr, NULL_POINTER);
-    VD_REFUSE_IF(handler == nullptr, NULL_POINTER);
-    VD_REFUSE_IF(hash_map->size <= 0, INVALID_INPUT);
-    _pair_t walk = context_pair(handler, context);
-    red_black_tree_inorder(hash_map->root, _hash_map_iterate_handler, &walk);
+    iterate_entries(hash_map, handler, context, _hash_map_iterate_handler);
 }
 
 VARDELO_API void hash_map_iterate_keys(hash_map_t hash_map, vardelo_key_handler_fn handler,
                                        void *context) {
-    VD_REFUSE_IF(hash_map == nullptr, NULL_POINTER);
-    VD_REFUSE_IF(handler == nullptr, NULL_POINTER);
-    VD_REFUSE_IF(hash_map->size <= 0, INVALID_INPUT);
-    _pair_t walk = context_pair(handler, context);
-    red_black_tree_inorder(hash_map->root, _hash_map_iterate_keys_handler, &walk);
+    iterate_entries(hash_map, handler, context, _hash_map_iterate_keys_handler);
 }
 
 VARDELO_API void hash_map_iterate_values(hash_map_t hash_map, vardelo_key_handler_fn handler,
                                          void *context) {
-    VD_REFUSE_IF(hash_map == nullptr, NULL_POINTER);
-    VD_REFUSE_IF(handler == nullptr, NULL_POINTER);
-    VD_REFUSE_IF(hash_map->size <= 0, INVALID_INPUT);
-    _pair_t walk = context_pair(handler, context);
-    red_black_tree_inorder(hash_map->root, _hash_map_iterate_values_handler, &walk);
+    iterate_entries(hash_map, handler, context, _hash_map_iterate_values_handler);
 }
 
 VARDELO_API int32_t hash_map_get_size(hash_map_t hash_map) {
