@@ -14,5 +14,6 @@ void tour_print_key(void *key, void *context);
 
 void scene_core(void);
 void scene_vector_and_stack(void);
+void scene_maps(void);
 
 #endif

@@ -1,0 +1,216 @@
+// Hashed collections beside their peers: the hash map (an ordered map on the red-black tree)
+// against std::map and std::unordered_map, and the hash set against std::unordered_set with
+// the same hash callback. Keys are shuffled integers carried in the pointers.
+#include <benchmark/benchmark.h>
+
+#include <algorithm>
+#include <cstdint>
+#include <map>
+#include <numeric>
+#include <random>
+#include <unordered_map>
+#include <unordered_set>
+#include <vector>
+
+extern "C" {
+#include <vardelo/hash_map.h>
+#include <vardelo/hash_set.h>
+}
+
+namespace {
+
+void *K(intptr_t v) {
+    return reinterpret_cast<void *>(v);
+}
+intptr_t V(void *k) {
+    return reinterpret_cast<intptr_t>(k);
+}
+
+int32_t compare_ints(void *x, void *y, void *) {
+    return V(x) < V(y) ? -1 : V(x) > V(y);
+}
+
+std::vector<intptr_t> shuffled(int64_t n, uint32_t seed = 7) {
+    std::vector<intptr_t> keys(static_cast<size_t>(n));
+    std::iota(keys.begin(), keys.end(), 1);
+    std::shuffle(keys.begin(), keys.end(), std::mt19937(seed));
+    return keys;
+}
+
+hash_map_t filled_map(const std::vector<intptr_t> &keys) {
+    hash_map_t map = hash_map_new();
+    for (intptr_t k : keys) hash_map_put(map, K(k), K(k), compare_ints, nullptr);
+    return map;
+}
+
+// ----- hash map vs std::map vs std::unordered_map ----------------------------------------------
+
+void BM_HashMapPut(benchmark::State &state) {
+    const auto keys = shuffled(state.range(0));
+    for (auto _ : state) {
+        hash_map_t map = filled_map(keys);
+        benchmark::DoNotOptimize(map->size);
+        state.PauseTiming();
+        hash_map_delete(map);
+        state.ResumeTiming();
+    }
+    state.SetItemsProcessed(state.iterations() * state.range(0));
+}
+
+void BM_StdMapPut(benchmark::State &state) {
+    const auto keys = shuffled(state.range(0));
+    for (auto _ : state) {
+        auto *map = new std::map<void *, void *, bool (*)(void *, void *)>(
+            [](void *x, void *y) { return compare_ints(x, y, nullptr) < 0; });
+        for (intptr_t k : keys) (*map)[K(k)] = K(k);
+        benchmark::DoNotOptimize(map->size());
+        state.PauseTiming();
+        delete map;
+        state.ResumeTiming();
+    }
+    state.SetItemsProcessed(state.iterations() * state.range(0));
+}
+
+void BM_StdUnorderedMapPut(benchmark::State &state) {
+    const auto keys = shuffled(state.range(0));
+    for (auto _ : state) {
+        auto *map = new std::unordered_map<void *, void *>();
+        for (intptr_t k : keys) (*map)[K(k)] = K(k);
+        benchmark::DoNotOptimize(map->size());
+        state.PauseTiming();
+        delete map;
+        state.ResumeTiming();
+    }
+    state.SetItemsProcessed(state.iterations() * state.range(0));
+}
+
+void BM_HashMapGet(benchmark::State &state) {
+    const auto keys = shuffled(state.range(0));
+    hash_map_t map = filled_map(keys);
+    const auto probes = shuffled(state.range(0), 11);
+    for (auto _ : state)
+        for (intptr_t k : probes)
+            benchmark::DoNotOptimize(hash_map_contains_key(map, K(k), compare_ints, nullptr));
+    state.SetItemsProcessed(state.iterations() * state.range(0));
+    hash_map_delete(map);
+}
+
+void BM_StdMapGet(benchmark::State &state) {
+    const auto keys = shuffled(state.range(0));
+    std::map<void *, void *, bool (*)(void *, void *)> map(
+        [](void *x, void *y) { return compare_ints(x, y, nullptr) < 0; });
+    for (intptr_t k : keys) map[K(k)] = K(k);
+    const auto probes = shuffled(state.range(0), 11);
+    for (auto _ : state)
+        for (intptr_t k : probes) benchmark::DoNotOptimize(map.count(K(k)));
+    state.SetItemsProcessed(state.iterations() * state.range(0));
+}
+
+void BM_StdUnorderedMapGet(benchmark::State &state) {
+    const auto keys = shuffled(state.range(0));
+    std::unordered_map<void *, void *> map;
+    for (intptr_t k : keys) map[K(k)] = K(k);
+    const auto probes = shuffled(state.range(0), 11);
+    for (auto _ : state)
+        for (intptr_t k : probes) benchmark::DoNotOptimize(map.count(K(k)));
+    state.SetItemsProcessed(state.iterations() * state.range(0));
+}
+
+void BM_HashMapRemove(benchmark::State &state) {
+    const auto keys = shuffled(state.range(0));
+    const auto order = shuffled(state.range(0), 13);
+    for (auto _ : state) {
+        state.PauseTiming();
+        hash_map_t map = filled_map(keys);
+        state.ResumeTiming();
+        for (intptr_t k : order) hash_map_remove_key(map, K(k), compare_ints, nullptr);
+        state.PauseTiming();
+        hash_map_delete(map);
+        state.ResumeTiming();
+    }
+    state.SetItemsProcessed(state.iterations() * state.range(0));
+}
+
+void BM_StdMapRemove(benchmark::State &state) {
+    const auto keys = shuffled(state.range(0));
+    const auto order = shuffled(state.range(0), 13);
+    using Map = std::map<void *, void *, bool (*)(void *, void *)>;
+    for (auto _ : state) {
+        state.PauseTiming();
+        Map map([](void *x, void *y) { return compare_ints(x, y, nullptr) < 0; });
+        for (intptr_t k : keys) map[K(k)] = K(k);
+        state.ResumeTiming();
+        for (intptr_t k : order) map.erase(K(k));
+    }
+    state.SetItemsProcessed(state.iterations() * state.range(0));
+}
+
+void BM_StdUnorderedMapRemove(benchmark::State &state) {
+    const auto keys = shuffled(state.range(0));
+    const auto order = shuffled(state.range(0), 13);
+    for (auto _ : state) {
+        state.PauseTiming();
+        std::unordered_map<void *, void *> map;
+        for (intptr_t k : keys) map[K(k)] = K(k);
+        state.ResumeTiming();
+        for (intptr_t k : order) map.erase(K(k));
+    }
+    state.SetItemsProcessed(state.iterations() * state.range(0));
+}
+
+// ----- hash set vs std::unordered_set, one hash callback for both -------------------------------
+
+int32_t bucket_hash(void *key, void *context) {
+    return static_cast<int32_t>(static_cast<uint64_t>(V(key)) * 0x9E3779B97F4A7C15ull >> 33) %
+           *static_cast<int32_t *>(context);
+}
+
+struct CallbackHash {
+    int32_t *buckets;
+    size_t operator()(void *key) const { return static_cast<size_t>(bucket_hash(key, buckets)); }
+};
+
+void BM_HashSetPutContainsRemove(benchmark::State &state) {
+    const auto keys = shuffled(state.range(0));
+    int32_t buckets = static_cast<int32_t>(state.range(0));
+    for (auto _ : state) {
+        hash_set_t set = hash_set_new(buckets);
+        for (intptr_t k : keys)
+            hash_set_put(set, K(k), bucket_hash, &buckets, compare_ints, nullptr);
+        for (intptr_t k : keys)
+            benchmark::DoNotOptimize(
+                hash_set_contains(set, K(k), bucket_hash, &buckets, compare_ints, nullptr));
+        for (intptr_t k : keys)
+            hash_set_remove(set, K(k), bucket_hash, &buckets, compare_ints, nullptr);
+        hash_set_delete(set);
+    }
+    state.SetItemsProcessed(state.iterations() * state.range(0));
+}
+
+void BM_StdUnorderedSetPutContainsRemove(benchmark::State &state) {
+    const auto keys = shuffled(state.range(0));
+    int32_t buckets = static_cast<int32_t>(state.range(0));
+    for (auto _ : state) {
+        std::unordered_set<void *, CallbackHash> set(static_cast<size_t>(buckets),
+                                                     CallbackHash{&buckets});
+        for (intptr_t k : keys) set.insert(K(k));
+        for (intptr_t k : keys) benchmark::DoNotOptimize(set.count(K(k)));
+        for (intptr_t k : keys) set.erase(K(k));
+    }
+    state.SetItemsProcessed(state.iterations() * state.range(0));
+}
+
+}  // namespace
+
+#define SIZES RangeMultiplier(32)->Range(1 << 10, 1 << 20)->Unit(benchmark::kMillisecond)
+BENCHMARK(BM_HashMapPut)->SIZES;
+BENCHMARK(BM_StdMapPut)->SIZES;
+BENCHMARK(BM_StdUnorderedMapPut)->SIZES;
+BENCHMARK(BM_HashMapGet)->SIZES;
+BENCHMARK(BM_StdMapGet)->SIZES;
+BENCHMARK(BM_StdUnorderedMapGet)->SIZES;
+BENCHMARK(BM_HashMapRemove)->SIZES;
+BENCHMARK(BM_StdMapRemove)->SIZES;
+BENCHMARK(BM_StdUnorderedMapRemove)->SIZES;
+BENCHMARK(BM_HashSetPutContainsRemove)->SIZES;
+BENCHMARK(BM_StdUnorderedSetPutContainsRemove)->SIZES;
