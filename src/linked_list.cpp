@@ -6,9 +6,9 @@
 // insertion before a node, removal) refuse a node the walk does not meet with
 // ELEMENT_NOT_FOUND and change nothing.
 //
-// Backward iteration and reversal are loops with O(1) extra memory (backward iteration keeps a
-// fixed-size window of nodes and a stack of at most a few dozen segments), so lists of any
-// length are walked without deep recursion. They keep the report lines that the recursive
+// Backward iteration and reversal need no recursion per node (backward iteration nests at most
+// a few levels of fixed-size segment marks), so lists of any length are walked in small,
+// bounded stack space. They keep the report lines that the recursive
 // formulation of these walks writes: one NULL_POINTER report when the walk runs off the end.
 #include "linked_list.h"
 
@@ -35,30 +35,43 @@ Node *advance(Node *node, int64_t steps) {
     return node;
 }
 
-// Calls the handler for the `count` nodes from `first`, last node first. A segment too long for
-// the window is halved: its front half waits on the stack while its back half is visited, so
-// the stack holds at most log2(count / window) segments and the nodes are walked
-// O(count log(count / window)) times in all.
-void visit_backward(Node *first, int64_t count, vardelo_key_handler_fn key_handler, void *context) {
-    constexpr int64_t kWindow = 256;
-    struct Segment {
-        Node *first;
-        int64_t count;
-    };
-    Segment pending[64];
-    int depth = 0;
-    pending[depth++] = {first, count};
+constexpr int64_t kWindow = 1024;  // nodes visited straight from a local array
+constexpr int64_t kMarks = 1024;   // segment starts one walk keeps
+
+// Calls the handler for the `count` (at most kWindow) nodes from `first`, last node first.
+[[gnu::noinline]] void visit_window_backward(Node *first, int64_t count,
+                                             vardelo_key_handler_fn key_handler, void *context) {
     Node *window[kWindow];
-    while (depth > 0) {
-        Segment segment = pending[--depth];
-        while (segment.count > kWindow) {
-            const int64_t front = segment.count / 2;
-            pending[depth++] = {segment.first, front};
-            segment = {advance(segment.first, front), segment.count - front};
+    Node *node = first;
+    for (int64_t k = 0; k < count; ++k, node = node->next) window[k] = node;
+    for (int64_t k = count - 1; k >= 0; --k) key_handler(window[k]->key, context);
+}
+
+// Calls the handler for the nodes from `first`, last node first: `limit` nodes, or every node
+// up to the end when `limit` is negative. One walk marks the start of every segment of
+// `stride` nodes, doubling the stride (and keeping every other mark) when the marks run out;
+// the segments are then visited from the last, directly when they fit the window and by the
+// same walk otherwise. Each level divides the length by kMarks, so the nesting stays below
+// four levels for any list that fits in memory, and the nodes are walked about twice for a
+// million of them.
+void visit_backward(Node *first, int64_t limit, vardelo_key_handler_fn key_handler, void *context) {
+    Node *marks[kMarks];
+    int64_t stride = kWindow, segments = 0, length = 0;
+    for (Node *node = first; node != nullptr && length != limit; node = node->next, ++length) {
+        if (length % stride != 0) continue;
+        if (segments == kMarks) {
+            for (int64_t k = 0; k < kMarks / 2; ++k) marks[k] = marks[2 * k];
+            segments = kMarks / 2;
+            stride *= 2;
         }
-        Node *node = segment.first;
-        for (int64_t k = 0; k < segment.count; ++k, node = node->next) window[k] = node;
-        for (int64_t k = segment.count - 1; k >= 0; --k) key_handler(window[k]->key, context);
+        marks[segments++] = node;
+    }
+    for (int64_t k = segments - 1; k >= 0; --k) {
+        const int64_t count = k == segments - 1 ? length - k * stride : stride;
+        if (count <= kWindow)
+            visit_window_backward(marks[k], count, key_handler, context);
+        else
+            visit_backward(marks[k], count, key_handler, context);
     }
 }
 
@@ -324,9 +337,7 @@ VARDELO_API void linked_list_iterate(linked_list_t list, vardelo_key_handler_fn 
         }
         return;
     }
-    int64_t count = 0;
-    for (Node *node = list->begin; node != nullptr; node = node->next) ++count;
-    visit_backward(list->begin, count, key_handler, context);
+    visit_backward(list->begin, -1, key_handler, context);
     VD_REPORT(NULL_POINTER);
 }
 

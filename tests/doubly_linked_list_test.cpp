@@ -345,96 +345,29 @@ TEST(DoublyLinkedList, AMillionNodesAreReversedIteratedAndReleased) {
     doubly_linked_list_delete(list);
 }
 
-TEST(DoublyLinkedList, SortIsStableAndExchangesKeysOnly) {
-    vt::Item items[] = {{3, 0}, {1, 1}, {3, 2}, {2, 3}, {1, 4}};
-    doubly_linked_list_t list = doubly_linked_list_new();
-    for (auto &item : items) doubly_linked_list_push_back(list, &item);
-    std::vector<Node> nodes;
-    for (Node n = list->begin; n != nullptr; n = n->next) nodes.push_back(n);
-    doubly_linked_list_sort(list, vt::compare_items, nullptr);
-    std::vector<int> ids;
-    size_t i = 0;
-    for (Node n = list->begin; n != nullptr; n = n->next, ++i) {
-        EXPECT_EQ(n, nodes[i]);
-        ids.push_back(static_cast<vt::Item *>(n->key)->id);
-    }
-    EXPECT_EQ(ids, (std::vector<int>{1, 4, 3, 0, 2}));
-    doubly_linked_list_delete(list);
+void expect_holds(doubly_linked_list_t list, const Keys &keys) {
+    vt::expect_doubly_list_holds(list, keys);
+}
 
-    doubly_linked_list_t empty = doubly_linked_list_new();
-    vt::LogCapture log;
-    EXPECT_EQ(vt::errno_after([&] { doubly_linked_list_sort(empty, vt::compare_ints, nullptr); }),
-              NOT_EXCEPTION);
-    EXPECT_EQ(log.reports(), 0);
-    doubly_linked_list_delete(empty);
+const vt::ListOps<doubly_linked_list_t> kOps{doubly_linked_list_new,
+                                             doubly_linked_list_push_back,
+                                             doubly_linked_list_get_iterator_at,
+                                             doubly_linked_list_sort,
+                                             doubly_linked_list_merge,
+                                             doubly_linked_list_spice,
+                                             doubly_linked_list_delete,
+                                             expect_holds};
+
+TEST(DoublyLinkedList, SortIsStableExchangesKeysOnlyAndLeavesAnEmptyListSilently) {
+    vt::check_sort(kOps);
 }
 
 TEST(DoublyLinkedList, MergeTakesEqualKeysFromTheSecondListFirst) {
-    vt::Item a[] = {{1, 0}, {3, 1}, {5, 2}};
-    vt::Item b[] = {{1, 10}, {2, 11}, {5, 12}, {6, 13}};
-    doubly_linked_list_t first = doubly_linked_list_new(), second = doubly_linked_list_new();
-    for (auto &item : a) doubly_linked_list_push_back(first, &item);
-    for (auto &item : b) doubly_linked_list_push_back(second, &item);
-    doubly_linked_list_t merged =
-        doubly_linked_list_merge(first, second, vt::compare_items, nullptr);
-    std::vector<int> ids;
-    for (Node n = merged->begin; n != nullptr; n = n->next)
-        ids.push_back(static_cast<vt::Item *>(n->key)->id);
-    EXPECT_EQ(ids, (std::vector<int>{10, 0, 11, 1, 12, 2, 13}));
-    EXPECT_EQ(merged->size, 7);
-    EXPECT_EQ(first->size, 3);
-    EXPECT_EQ(second->size, 4);
-    for (auto *l : {first, second, merged}) doubly_linked_list_delete(l);
+    vt::check_merge(kOps);
 }
 
 TEST(DoublyLinkedList, SpiceInEveryPlace) {
-    struct Case {
-        Keys first, second;
-        int at;  // -1: null node; otherwise the position of the node in the first list
-        Keys expected;
-    };
-    const std::vector<Case> cases = {
-        {{}, {1, 2}, -1, {1, 2}},
-        {{5}, {1, 2}, -1, {1, 2, 5}},
-        {{5, 6}, {1}, -1, {1, 5, 6}},
-        {{5, 6}, {1, 2}, 1, {5, 6, 1, 2}},
-        {{5, 6, 7}, {1, 2}, 0, {5, 1, 2, 6, 7}},
-        {{5, 6, 7}, {1}, 1, {5, 6, 1, 7}},
-        {{5, 6}, {}, 0, {5, 6}},
-        {{}, {}, -1, {}},
-    };
-    for (const Case &c : cases) {
-        doubly_linked_list_t first = doubly_linked_list_new(), second = doubly_linked_list_new();
-        for (intptr_t k : c.first) doubly_linked_list_push_back(first, K(k));
-        for (intptr_t k : c.second) doubly_linked_list_push_back(second, K(k));
-        Node at = c.at < 0 ? nullptr : doubly_linked_list_get_iterator_at(first, c.at);
-        vt::LogCapture log;
-        doubly_linked_list_spice(first, second, at);
-        EXPECT_EQ(log.reports(), 0);
-        vt::expect_doubly_list_holds(first, c.expected);
-        doubly_linked_list_delete(first);
-    }
-    // A node given into an empty first list is not used.
-    doubly_linked_list_t first = doubly_linked_list_new(), second = make_list({1, 2});
-    Node elsewhere = doubly_linked_list_iterator_new(K(0), nullptr, nullptr);
-    doubly_linked_list_spice(first, second, elsewhere);
-    vt::expect_doubly_list_holds(first, {1, 2});
-    doubly_linked_list_delete(first);
-    doubly_linked_list_iterator_delete(elsewhere);
-}
-
-TEST(DoublyLinkedList, SpiceAfterANodeWithoutSuccessorKeepsBothLists) {
-    doubly_linked_list_t first = make_list({5, 6}), second = make_list({1});
-    Node loose = doubly_linked_list_iterator_new(K(0), nullptr, nullptr);
-    vt::LogCapture log;
-    EXPECT_EQ(vt::errno_after([&] { doubly_linked_list_spice(first, second, loose); }),
-              NULL_POINTER);
-    EXPECT_EQ(log.report_modules(), std::vector<std::string>{"src/doubly_linked_list"});
-    vt::expect_doubly_list_holds(first, {5, 6});
-    vt::expect_doubly_list_holds(second, {1});
-    doubly_linked_list_iterator_delete(loose);
-    doubly_linked_list_delete(first);
-    doubly_linked_list_delete(second);
+    vt::check_spice(kOps);
 }
 
 TEST(DoublyLinkedList, RandomSequencesAgainstStdList) {

@@ -283,16 +283,22 @@ TEST(LinkedList, IterationOrdersAndTheBackwardWalksReport) {
 }
 
 TEST(LinkedList, BackwardIterationVisitsEveryLengthInReverse) {
-    // Lengths around the walk's window and its halvings.
-    for (intptr_t n : {1, 2, 255, 256, 257, 511, 512, 513, 1000, 4097}) {
+    // Lengths around the walk's window of 1024 nodes, its 1024 segment marks, and past them,
+    // where segments are walked again in nested levels.
+    for (intptr_t n : {1, 2, 1023, 1024, 1025, 5000, 1 << 20, (1 << 20) + 1, 3 * (1 << 19) + 7}) {
         linked_list_t list = linked_list_new();
-        for (intptr_t k = 0; k < n; ++k) linked_list_push_back(list, K(k));
-        std::vector<void *> seen;
+        for (intptr_t k = 0; k < n; ++k) linked_list_push_front(list, K(k));
+        struct State {
+            intptr_t expected, mismatches;
+        } state{0, 0};
+        auto check = [](void *key, void *context) {
+            auto *s = static_cast<State *>(context);
+            if (V(key) != s->expected++) ++s->mismatches;
+        };
         vt::LogCapture log;
-        linked_list_iterate(list, vt::record_key, &seen, -1);
-        Keys expected(static_cast<size_t>(n));
-        for (intptr_t k = 0; k < n; ++k) expected[static_cast<size_t>(k)] = n - 1 - k;
-        EXPECT_EQ(vt::values(seen), expected) << n;
+        linked_list_iterate(list, check, &state, -1);
+        EXPECT_EQ(state.expected, n);
+        EXPECT_EQ(state.mismatches, 0) << n;
         EXPECT_EQ(log.reports(), 1);
         linked_list_delete(list);
     }
@@ -333,93 +339,24 @@ TEST(LinkedList, AMillionNodesAreReversedIteratedBackwardAndReleased) {
     linked_list_delete(list);
 }
 
-TEST(LinkedList, SortIsStableExchangesKeysOnlyAndLeavesAnEmptyListSilently) {
-    vt::Item items[] = {{3, 0}, {1, 1}, {3, 2}, {2, 3}, {1, 4}};
-    linked_list_t list = linked_list_new();
-    for (auto &item : items) linked_list_push_back(list, &item);
-    std::vector<Node> nodes;
-    for (Node n = list->begin; n != nullptr; n = n->next) nodes.push_back(n);
-    linked_list_sort(list, vt::compare_items, nullptr);
-    std::vector<int> ids;
-    size_t i = 0;
-    for (Node n = list->begin; n != nullptr; n = n->next, ++i) {
-        EXPECT_EQ(n, nodes[i]);
-        ids.push_back(static_cast<vt::Item *>(n->key)->id);
-    }
-    EXPECT_EQ(ids, (std::vector<int>{1, 4, 3, 0, 2}));
-    EXPECT_EQ(list->end, nodes.back());
-    linked_list_delete(list);
-
-    linked_list_t empty = linked_list_new();
-    vt::LogCapture log;
-    EXPECT_EQ(vt::errno_after([&] { linked_list_sort(empty, vt::compare_ints, nullptr); }),
-              NOT_EXCEPTION);
-    EXPECT_EQ(log.reports(), 0);
-    linked_list_delete(empty);
+void expect_holds(linked_list_t list, const Keys &keys) {
+    vt::expect_list_holds(list, keys);
 }
 
-TEST(LinkedList, SortMakesFullPassesUntilOneExchangesNothing) {
-    linked_list_t list = make_list({2, 1, 3});
-    long calls = 0;
-    linked_list_sort(list, vt::counting_compare_ints, &calls);
-    EXPECT_EQ(calls, 4);  // one pass that exchanges, one that does not, two comparisons each
-    vt::expect_list_holds(list, {1, 2, 3});
-    linked_list_delete(list);
+const vt::ListOps<linked_list_t> kOps{
+    linked_list_new,   linked_list_push_back, linked_list_get_iterator_at, linked_list_sort,
+    linked_list_merge, linked_list_spice,     linked_list_delete,          expect_holds};
+
+TEST(LinkedList, SortIsStableExchangesKeysOnlyAndLeavesAnEmptyListSilently) {
+    vt::check_sort(kOps);
 }
 
 TEST(LinkedList, MergeTakesEqualKeysFromTheSecondListFirst) {
-    vt::Item a[] = {{1, 0}, {3, 1}, {5, 2}};
-    vt::Item b[] = {{1, 10}, {2, 11}, {5, 12}, {6, 13}};
-    linked_list_t first = linked_list_new(), second = linked_list_new();
-    for (auto &item : a) linked_list_push_back(first, &item);
-    for (auto &item : b) linked_list_push_back(second, &item);
-    linked_list_t merged = linked_list_merge(first, second, vt::compare_items, nullptr);
-    std::vector<int> ids;
-    for (Node n = merged->begin; n != nullptr; n = n->next)
-        ids.push_back(static_cast<vt::Item *>(n->key)->id);
-    EXPECT_EQ(ids, (std::vector<int>{10, 0, 11, 1, 12, 2, 13}));
-    EXPECT_EQ(merged->size, 7);
-    EXPECT_EQ(first->size, 3);
-    EXPECT_EQ(second->size, 4);
-    for (auto *l : {first, second, merged}) linked_list_delete(l);
+    vt::check_merge(kOps);
 }
 
 TEST(LinkedList, SpiceInEveryPlace) {
-    struct Case {
-        Keys first, second;
-        int at;  // -1: null node; otherwise the position of the node in the first list
-        Keys expected;
-    };
-    const std::vector<Case> cases = {
-        {{}, {1, 2}, -1, {1, 2}},
-        {{5}, {1, 2}, -1, {1, 2, 5}},
-        {{5, 6}, {1}, -1, {1, 5, 6}},
-        {{5, 6}, {1, 2}, 1, {5, 6, 1, 2}},
-        {{5, 6, 7}, {1, 2}, 0, {5, 1, 2, 6, 7}},
-        {{5, 6}, {}, 0, {5, 6}},
-        {{}, {}, -1, {}},
-    };
-    for (const Case &c : cases) {
-        linked_list_t first = linked_list_new(), second = linked_list_new();
-        for (intptr_t k : c.first) linked_list_push_back(first, K(k));
-        for (intptr_t k : c.second) linked_list_push_back(second, K(k));
-        Node at = c.at < 0 ? nullptr : linked_list_get_iterator_at(first, c.at);
-        vt::LogCapture log;
-        linked_list_spice(first, second, at);
-        EXPECT_EQ(log.reports(), 0);
-        vt::expect_list_holds(first, c.expected);
-        linked_list_delete(first);
-    }
-    linked_list_t first = make_list({5, 6}), second = make_list({1});
-    Node loose = linked_list_iterator_new(K(0), nullptr);
-    vt::LogCapture log;
-    EXPECT_EQ(vt::errno_after([&] { linked_list_spice(first, second, loose); }), NULL_POINTER);
-    EXPECT_EQ(log.report_modules(), Modules{"src/linked_list"});
-    vt::expect_list_holds(first, {5, 6});
-    vt::expect_list_holds(second, {1});
-    linked_list_iterator_delete(loose);
-    linked_list_delete(first);
-    linked_list_delete(second);
+    vt::check_spice(kOps);
 }
 
 TEST(LinkedList, RandomSequencesAgainstStdList) {

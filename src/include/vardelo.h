@@ -14,6 +14,8 @@
 #include "queue.h"
 #include "linked_list.h"
 #include "pair.h"
+#include "heap.h"
+#include "skip_list.h"
 #include "hash_map.h"
 #include "hash_set.h"
 #include "b_tree.h"
