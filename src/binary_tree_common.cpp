@@ -10,14 +10,11 @@
 
 #include <cstddef>
 
+#include "queue.h"
+
 #include "internal/binary_tree_walk.h"
 #include "internal/check.h"
 #include "internal/memory.h"
-
-#if __has_include("queue.h")
-#include "queue.h"
-#define VARDELO_HAVE_QUEUE 1
-#endif
 
 static_assert(offsetof(_bt_node_t, key) == 0);
 static_assert(offsetof(_bt_node_t, parent) == sizeof(void *));
@@ -180,33 +177,6 @@ int32_t compare_subtrees(_bt_node_t *a, _bt_node_t *b, vardelo_compare_fn compar
         stage = from_left ? kAfterLeft : kAfterRight;
     }
 }
-
-#ifndef VARDELO_HAVE_QUEUE
-// First-in, first-out node buffer for the level-order walk.
-class NodeFifo {
-public:
-    ~NodeFifo() {
-        if (data_ != nullptr) _delete(data_);
-    }
-    bool push(_bt_node_t *n) {
-        if (tail_ == capacity_) {
-            const int64_t capacity = capacity_ == 0 ? 64 : 2 * capacity_;
-            _bt_node_t **data = vardelo::detail::resize_array(data_, capacity);
-            if (data == nullptr) return false;
-            data_ = data;
-            capacity_ = capacity;
-        }
-        data_[tail_++] = n;
-        return true;
-    }
-    bool empty() const { return head_ == tail_; }
-    _bt_node_t *pop() { return data_[head_++]; }
-
-private:
-    _bt_node_t **data_ = nullptr;
-    int64_t head_ = 0, tail_ = 0, capacity_ = 0;
-};
-#endif
 
 }  // namespace
 
@@ -464,7 +434,6 @@ VARDELO_API void _binary_tree_level_order(_binary_tree_t tree, vardelo_key_handl
     if (tree == nullptr) return;
     // A null handler would be called at the first visit: refuse it like the other walks do.
     VD_REFUSE_IF(key_handler == nullptr, NULL_POINTER);
-#ifdef VARDELO_HAVE_QUEUE
     queue_t queue = queue_new(64);
     if (queue == nullptr) return;
     // A push that fails (the queue reports it) ends the walk: the rest of the tree is unknown.
@@ -482,16 +451,6 @@ VARDELO_API void _binary_tree_level_order(_binary_tree_t tree, vardelo_key_handl
         if (ok && n->right != nullptr) ok = push(n->right);
     }
     queue_delete(queue);
-#else
-    NodeFifo fifo;
-    bool ok = fifo.push(tree);
-    while (ok && !fifo.empty()) {
-        _bt_node_t *n = fifo.pop();
-        key_handler(n->key, context);
-        if (n->left != nullptr) ok = fifo.push(n->left);
-        if (ok && n->right != nullptr) ok = fifo.push(n->right);
-    }
-#endif
 }
 
 // ----- rotations -----------------------------------------------------------------------------

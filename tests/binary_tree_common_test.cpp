@@ -28,8 +28,8 @@ _bt_node_t *make_bst(std::initializer_list<intptr_t> keys) {
     return root;
 }
 
+// Releases a tree; its reports go to whatever log the test has attached.
 void release(_bt_node_t *root) {
-    vt::LogCapture quiet;
     _binary_tree_delete(root);
 }
 

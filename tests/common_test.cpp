@@ -25,8 +25,8 @@ TEST(Report, NamesTheModuleSourceAndTheCheckLine) {
     const auto lines = log.lines();
     ASSERT_EQ(lines.size(), 1u);
     int line = 0;
-    ASSERT_EQ(std::sscanf(lines[0].c_str(), "[logger] assertion failed on (file, line) (src/vector, %d)",
-                          &line),
+    ASSERT_EQ(std::sscanf(lines[0].c_str(),
+                          "[logger] assertion failed on (file, line) (src/vector, %d)", &line),
               1)
         << lines[0];
     EXPECT_GT(line, 0);
@@ -63,7 +63,8 @@ TEST(Logger, GreetsWithTheStreamAddressBeforeAnythingElse) {
     _vardelo_init(stream);
     _vardelo_logger("hello %d\n", 7);
     char expected[128];
-    std::snprintf(expected, sizeof expected, "[logger] initializing logger (%p)\n[logger] hello 7\n",
+    std::snprintf(expected, sizeof expected,
+                  "[logger] initializing logger (%p)\n[logger] hello 7\n",
                   static_cast<void *>(stream));
     EXPECT_EQ(std::string(buffer, length), expected);
     _vardelo_destroy();  // closes the stream
@@ -97,9 +98,7 @@ TEST(Logger, DestroyLeavesStandardOutputOpen) {
 }
 
 TEST(Logger, DestroyWithoutStreamStoresNullPointer) {
-    {
-        LogCapture log;
-    }  // attached and destroyed once
+    { LogCapture log; }  // attached and destroyed once
     EXPECT_EQ(vt::errno_after([] { _vardelo_destroy(); }), NULL_POINTER);
     _vardelo_logger("nothing is attached\n");  // writes nowhere, does not crash
 }

@@ -40,14 +40,13 @@ int black_height(_bt_node_t *n, bool is_root) {
 red_black_tree_t make_tree(std::initializer_list<intptr_t> keys) {
     auto it = keys.begin();
     red_black_tree_t root = red_black_tree_new(K(*it));
-    vt::LogCapture quiet;
     for (++it; it != keys.end(); ++it)
         red_black_tree_insert(&root, K(*it), vt::compare_ints, nullptr, 1);
     return root;
 }
 
+// Releases a tree; its reports go to whatever log the test has attached.
 void release(red_black_tree_t root) {
-    vt::LogCapture quiet;
     red_black_tree_delete(root);
 }
 
@@ -125,7 +124,8 @@ TEST(RedBlackTree, RemovalOfTheOnlyKeyAndOfAnAbsentKey) {
                   EXPECT_EQ(red_black_tree_remove(&root, K(9), vt::compare_ints, nullptr, 1), 0);
               }),
               ELEMENT_NOT_FOUND);
-    EXPECT_EQ(log.report_modules(), (std::vector<std::string>{"src/binary_tree_common", "src/binary_tree_common"}));
+    EXPECT_EQ(log.report_modules(),
+              (std::vector<std::string>{"src/binary_tree_common", "src/binary_tree_common"}));
     release(root);
 
     root = red_black_tree_new(K(4));

@@ -29,7 +29,8 @@ vector_t make_vector(std::initializer_list<intptr_t> keys, int32_t capacity = 4)
 TEST(VectorNew, RefusesNonPositiveCapacity) {
     for (int32_t capacity : {0, -3}) {
         vt::LogCapture log;
-        EXPECT_EQ(vt::errno_after([&] { EXPECT_EQ(vector_new(capacity), nullptr); }), INVALID_INPUT);
+        EXPECT_EQ(vt::errno_after([&] { EXPECT_EQ(vector_new(capacity), nullptr); }),
+                  INVALID_INPUT);
         EXPECT_EQ(log.report_modules(), std::vector<std::string>{"src/vector"});
     }
 }
@@ -50,7 +51,8 @@ TEST(VectorNew, CapacityWhoseSlotArrayCannotBeAllocatedFailsCleanly) {
     const long before = vt::library_live_blocks();
     vt::LogCapture log;
     // 2^31 - 1 slots of 8 bytes do not fit the 32-bit allocation size.
-    EXPECT_EQ(vt::errno_after([] { EXPECT_EQ(vector_new(INT32_MAX), nullptr); }), MEMORY_ALLOCATION);
+    EXPECT_EQ(vt::errno_after([] { EXPECT_EQ(vector_new(INT32_MAX), nullptr); }),
+              MEMORY_ALLOCATION);
     EXPECT_EQ(log.reports(), 0);
     EXPECT_EQ(vt::library_live_blocks(), before);
 }
@@ -110,8 +112,9 @@ TEST(VectorGrowth, BoundedVectorRefusesWithFull) {
         EXPECT_EQ(vt::errno_after([&] { push(v, K(9)); }), FULL);
         EXPECT_EQ(log.reports(), 1);
     }
-    EXPECT_EQ(vt::errno_after([&] { vector_push_before(v, K(9), K(2), vt::compare_ints, nullptr); }),
-              FULL);
+    EXPECT_EQ(
+        vt::errno_after([&] { vector_push_before(v, K(9), K(2), vt::compare_ints, nullptr); }),
+        FULL);
     EXPECT_EQ(vt::errno_after([&] { vector_push_after(v, K(9), K(2), vt::compare_ints, nullptr); }),
               FULL);
     EXPECT_EQ(contents(v), (std::vector<intptr_t>{1, 2}));
@@ -129,10 +132,10 @@ TEST(VectorGrowth, FailedReallocationLeavesTheVectorAsItWas) {
     vector_t v = make_vector({1, 2}, 2);
     void *old_data = v->data;
     using Push = std::function<void()>;
-    for (const Push &push : {Push([&] { vector_push_back(v, K(3)); }),
-                             Push([&] { vector_push_front(v, K(3)); }),
-                             Push([&] { vector_push_before(v, K(3), K(2), vt::compare_ints, nullptr); }),
-                             Push([&] { vector_push_after(v, K(3), K(1), vt::compare_ints, nullptr); })}) {
+    for (const Push &push :
+         {Push([&] { vector_push_back(v, K(3)); }), Push([&] { vector_push_front(v, K(3)); }),
+          Push([&] { vector_push_before(v, K(3), K(2), vt::compare_ints, nullptr); }),
+          Push([&] { vector_push_after(v, K(3), K(1), vt::compare_ints, nullptr); })}) {
         vt::LogCapture log;
         vt::fail_nth_allocation(1);
         EXPECT_EQ(vt::errno_after(push), NULL_POINTER);
@@ -210,8 +213,9 @@ TEST(VectorRemove, RemoveKeyReportsWhatItsTwoStepsReport) {
     vector_t v = make_vector({1});
     {
         vt::LogCapture log;
-        EXPECT_EQ(vt::errno_after([] { vector_remove_key(nullptr, K(1), vt::compare_ints, nullptr); }),
-                  NULL_POINTER);
+        EXPECT_EQ(
+            vt::errno_after([] { vector_remove_key(nullptr, K(1), vt::compare_ints, nullptr); }),
+            NULL_POINTER);
         EXPECT_EQ(log.reports(), 2);
     }
     {
@@ -324,8 +328,14 @@ TEST(VectorModel, RandomOperationsAgreeWithStdVector) {
     for (int step = 0; step < 20000; ++step) {
         const intptr_t key = rng() % 50;
         switch (rng() % 9) {
-            case 0: vector_push_back(v, K(key)); model.push_back(key); break;
-            case 1: vector_push_front(v, K(key)); model.insert(model.begin(), key); break;
+            case 0:
+                vector_push_back(v, K(key));
+                model.push_back(key);
+                break;
+            case 1:
+                vector_push_front(v, K(key));
+                model.insert(model.begin(), key);
+                break;
             case 2: {
                 const intptr_t ref = rng() % 50;
                 vector_push_before(v, K(key), K(ref), vt::compare_ints, nullptr);
@@ -394,18 +404,27 @@ struct Refusal {
 TEST(VectorChecks, EveryRefusalReportsItsCodeAndChangesNothing) {
     const std::vector<Refusal> refusals = {
         {"delete null", [](vector_t) { vector_delete(nullptr); }, NULL_POINTER},
-        {"capacity null", [](vector_t) { EXPECT_EQ(vector_get_capacity(nullptr), -1); }, NULL_POINTER},
+        {"capacity null", [](vector_t) { EXPECT_EQ(vector_get_capacity(nullptr), -1); },
+         NULL_POINTER},
         {"size null", [](vector_t) { EXPECT_EQ(vector_get_size(nullptr), -1); }, NULL_POINTER},
-        {"increment null", [](vector_t) { EXPECT_EQ(vector_get_capacity_increment(nullptr), 0); }, NULL_POINTER},
-        {"internal null", [](vector_t) { EXPECT_EQ(vector_get_internal_representation(nullptr), nullptr); }, NULL_POINTER},
+        {"increment null", [](vector_t) { EXPECT_EQ(vector_get_capacity_increment(nullptr), 0); },
+         NULL_POINTER},
+        {"internal null",
+         [](vector_t) { EXPECT_EQ(vector_get_internal_representation(nullptr), nullptr); },
+         NULL_POINTER},
         {"set_size null", [](vector_t) { vector_set_size(nullptr, 0); }, NULL_POINTER},
         {"set_size negative", [](vector_t v) { vector_set_size(v, -1); }, INVALID_INPUT},
         {"set_size above capacity", [](vector_t v) { vector_set_size(v, 5); }, INVALID_INPUT},
-        {"increment negative", [](vector_t v) { vector_set_capacity_increment(v, -1); }, NULL_POINTER},
-        {"increment null", [](vector_t) { vector_set_capacity_increment(nullptr, 1); }, NULL_POINTER},
-        {"get_key_at null", [](vector_t) { EXPECT_EQ(vector_get_key_at(nullptr, 0), nullptr); }, INVALID_INPUT},
-        {"get_key_at negative", [](vector_t v) { EXPECT_EQ(vector_get_key_at(v, -1), nullptr); }, INVALID_INPUT},
-        {"get_key_at size", [](vector_t v) { EXPECT_EQ(vector_get_key_at(v, 3), nullptr); }, INVALID_INPUT},
+        {"increment negative", [](vector_t v) { vector_set_capacity_increment(v, -1); },
+         NULL_POINTER},
+        {"increment null", [](vector_t) { vector_set_capacity_increment(nullptr, 1); },
+         NULL_POINTER},
+        {"get_key_at null", [](vector_t) { EXPECT_EQ(vector_get_key_at(nullptr, 0), nullptr); },
+         INVALID_INPUT},
+        {"get_key_at negative", [](vector_t v) { EXPECT_EQ(vector_get_key_at(v, -1), nullptr); },
+         INVALID_INPUT},
+        {"get_key_at size", [](vector_t v) { EXPECT_EQ(vector_get_key_at(v, 3), nullptr); },
+         INVALID_INPUT},
         {"set_key_at null", [](vector_t) { vector_set_key_at(nullptr, 0, K(1)); }, NULL_POINTER},
         {"set_key_at negative", [](vector_t v) { vector_set_key_at(v, -1, K(1)); }, INVALID_INPUT},
         {"set_key_at size", [](vector_t v) { vector_set_key_at(v, 3, K(1)); }, INVALID_INPUT},
@@ -417,24 +436,45 @@ TEST(VectorChecks, EveryRefusalReportsItsCodeAndChangesNothing) {
         {"clear null", [](vector_t) { vector_clear(nullptr); }, NULL_POINTER},
         {"push_back null", [](vector_t) { vector_push_back(nullptr, K(1)); }, NULL_POINTER},
         {"push_front null", [](vector_t) { vector_push_front(nullptr, K(1)); }, NULL_POINTER},
-        {"push_before null", [](vector_t) { vector_push_before(nullptr, K(1), K(1), vt::compare_ints, nullptr); }, NULL_POINTER},
-        {"push_before no compare", [](vector_t v) { vector_push_before(v, K(1), K(1), nullptr, nullptr); }, NULL_POINTER},
-        {"push_after null", [](vector_t) { vector_push_after(nullptr, K(1), K(1), vt::compare_ints, nullptr); }, NULL_POINTER},
-        {"push_after no compare", [](vector_t v) { vector_push_after(v, K(1), K(1), nullptr, nullptr); }, NULL_POINTER},
-        {"pop_back null", [](vector_t) { EXPECT_EQ(vector_pop_back(nullptr), nullptr); }, NULL_POINTER},
-        {"pop_front null", [](vector_t) { EXPECT_EQ(vector_pop_front(nullptr), nullptr); }, NULL_POINTER},
-        {"remove_key_at null", [](vector_t) { EXPECT_EQ(vector_remove_key_at(nullptr, 0), nullptr); }, NULL_POINTER},
-        {"search null", [](vector_t) { EXPECT_EQ(vector_search(nullptr, K(1), vt::compare_ints, nullptr), -1); }, NULL_POINTER},
-        {"search no compare", [](vector_t v) { EXPECT_EQ(vector_search(v, K(1), nullptr, nullptr), -1); }, NULL_POINTER},
+        {"push_before null",
+         [](vector_t) { vector_push_before(nullptr, K(1), K(1), vt::compare_ints, nullptr); },
+         NULL_POINTER},
+        {"push_before no compare",
+         [](vector_t v) { vector_push_before(v, K(1), K(1), nullptr, nullptr); }, NULL_POINTER},
+        {"push_after null",
+         [](vector_t) { vector_push_after(nullptr, K(1), K(1), vt::compare_ints, nullptr); },
+         NULL_POINTER},
+        {"push_after no compare",
+         [](vector_t v) { vector_push_after(v, K(1), K(1), nullptr, nullptr); }, NULL_POINTER},
+        {"pop_back null", [](vector_t) { EXPECT_EQ(vector_pop_back(nullptr), nullptr); },
+         NULL_POINTER},
+        {"pop_front null", [](vector_t) { EXPECT_EQ(vector_pop_front(nullptr), nullptr); },
+         NULL_POINTER},
+        {"remove_key_at null",
+         [](vector_t) { EXPECT_EQ(vector_remove_key_at(nullptr, 0), nullptr); }, NULL_POINTER},
+        {"search null",
+         [](vector_t) { EXPECT_EQ(vector_search(nullptr, K(1), vt::compare_ints, nullptr), -1); },
+         NULL_POINTER},
+        {"search no compare",
+         [](vector_t v) { EXPECT_EQ(vector_search(v, K(1), nullptr, nullptr), -1); }, NULL_POINTER},
         {"is_empty null", [](vector_t) { EXPECT_EQ(vector_is_empty(nullptr), -1); }, NULL_POINTER},
         {"is_full null", [](vector_t) { EXPECT_EQ(vector_is_full(nullptr), -1); }, NULL_POINTER},
-        {"iterate null", [](vector_t) { vector_iterate(nullptr, vt::record_key, nullptr); }, NULL_POINTER},
-        {"iterate no handler", [](vector_t v) { vector_iterate(v, nullptr, nullptr); }, NULL_POINTER},
-        {"min null", [](vector_t) { EXPECT_EQ(vector_min(nullptr, vt::compare_ints, nullptr), nullptr); }, NULL_POINTER},
-        {"min no compare", [](vector_t v) { EXPECT_EQ(vector_min(v, nullptr, nullptr), nullptr); }, NULL_POINTER},
-        {"max null", [](vector_t) { EXPECT_EQ(vector_max(nullptr, vt::compare_ints, nullptr), nullptr); }, NULL_POINTER},
-        {"max no compare", [](vector_t v) { EXPECT_EQ(vector_max(v, nullptr, nullptr), nullptr); }, NULL_POINTER},
-        {"sort null", [](vector_t) { vector_sort(nullptr, vt::compare_ints, nullptr); }, NULL_POINTER},
+        {"iterate null", [](vector_t) { vector_iterate(nullptr, vt::record_key, nullptr); },
+         NULL_POINTER},
+        {"iterate no handler", [](vector_t v) { vector_iterate(v, nullptr, nullptr); },
+         NULL_POINTER},
+        {"min null",
+         [](vector_t) { EXPECT_EQ(vector_min(nullptr, vt::compare_ints, nullptr), nullptr); },
+         NULL_POINTER},
+        {"min no compare", [](vector_t v) { EXPECT_EQ(vector_min(v, nullptr, nullptr), nullptr); },
+         NULL_POINTER},
+        {"max null",
+         [](vector_t) { EXPECT_EQ(vector_max(nullptr, vt::compare_ints, nullptr), nullptr); },
+         NULL_POINTER},
+        {"max no compare", [](vector_t v) { EXPECT_EQ(vector_max(v, nullptr, nullptr), nullptr); },
+         NULL_POINTER},
+        {"sort null", [](vector_t) { vector_sort(nullptr, vt::compare_ints, nullptr); },
+         NULL_POINTER},
         {"sort no compare", [](vector_t v) { vector_sort(v, nullptr, nullptr); }, NULL_POINTER},
     };
     for (const Refusal &r : refusals) {

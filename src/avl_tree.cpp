@@ -1,0 +1,291 @@
+// AVL tree: height records on engine nodes. After the engine inserts or unlinks, the walk from
+// the place of the change up to the root recomputes each node's height and lifts a child
+// wherever the two subtree heights differ by more than one.
+//
+// Invariants: every stored height is 1 + the larger child height (0 for an absent child) and the
+// two child heights of every node differ by at most one. The module's own rotations ("lifts")
+// write trace lines; the engine's are not used here.
+#include "avl_tree.h"
+
+#include <algorithm>
+#include <cstddef>
+
+#include "internal/binary_tree_walk.h"
+#include "internal/check.h"
+#include "internal/wrapped_tree.h"
+
+static_assert(offsetof(_avl_tree_node_t, key) == 0);
+static_assert(offsetof(_avl_tree_node_t, height) == sizeof(void *));
+
+namespace {
+
+constexpr const char kModule[] = "src/avl_tree";
+
+using Kind = vardelo::detail::WrappedKind<_avl_tree_node_t, kModule>;
+using vardelo::detail::topmost;
+
+int32_t height_of(_bt_node_t *n) {
+    return n == nullptr ? 0 : Kind::record(n)->height;
+}
+
+void update_height(_bt_node_t *n) {
+    Kind::record(n)->height = std::max(height_of(n->left), height_of(n->right)) + 1;
+}
+
+// Lifts the child of n on one side into n's place; n becomes its child on the other side and
+// takes over the child's inner subtree.
+_bt_node_t *lift(_bt_node_t *n, bool left) {
+    _bt_node_t *c = n == nullptr ? nullptr : (left ? n->left : n->right);
+    VD_REFUSE_IF(c == nullptr, NULL_POINTER, n);
+    _bt_node_t *inner = left ? c->right : c->left;
+    _bt_node_t *p = n->parent;
+    c->parent = p;
+    if (p != nullptr) (p->left == n ? p->left : p->right) = c;
+    if (left) {
+        c->right = n;
+        n->left = inner;
+    } else {
+        c->left = n;
+        n->right = inner;
+    }
+    n->parent = c;
+    if (inner != nullptr) inner->parent = n;
+    update_height(n);
+    update_height(c);
+    if (left)
+        VD_TRACE("[avl tree rotate LEFT] %p %p\n", static_cast<void *>(n), static_cast<void *>(c));
+    else
+        VD_TRACE("[avl tree rotate RIGHT] %p %p\n", static_cast<void *>(n), static_cast<void *>(c));
+    return c;
+}
+
+// Recomputes x's height and rebalances it; the result is the node now standing in x's place.
+_bt_node_t *balance(_bt_node_t *x) {
+    VD_REFUSE_IF(x == nullptr, NULL_POINTER, nullptr);
+    const int32_t lh = height_of(x->left);
+    const int32_t rh = height_of(x->right);
+    Kind::record(x)->height = std::max(lh, rh) + 1;
+    VD_TRACE("[_avl_tree_balance] node %d, left %d, right %d\n", Kind::record(x)->height, lh, rh);
+    if (lh > rh + 1) {
+        _bt_node_t *l = x->left;
+        if (height_of(l->right) > height_of(l->left)) lift(l, false);
+        return lift(x, true);
+    }
+    if (rh > lh + 1) {
+        _bt_node_t *r = x->right;
+        if (height_of(r->left) > height_of(r->right)) lift(r, true);
+        return lift(x, false);
+    }
+    return x;
+}
+
+// Rebalances every node from n up to the root, with one trace line per step.
+void rebalance_upward(_bt_node_t *n, const char *step_format) {
+    while (n != nullptr) {
+        VD_TRACE(step_format, static_cast<void *>(n), static_cast<void *>(n->parent));
+        n = balance(n)->parent;
+    }
+}
+
+constexpr const char kInsertStep[] = "[avl_tree_insert] moving from %p to it's parent %p\n";
+constexpr const char kRemoveStep[] = "[avl_tree_remove] moving from %p to it's parent %p\n";
+
+void release_node(_bt_node_t *n) {
+    if (n->key != nullptr) _delete(n->key);
+    _binary_tree_delete_node(n);
+}
+
+}  // namespace
+
+extern "C" {
+
+VARDELO_API avl_tree_t avl_tree_new(void *key) {
+    return Kind::new_node(key, int32_t{1});
+}
+
+VARDELO_API void avl_tree_delete(avl_tree_t avl) {
+    VD_REFUSE_IF(avl == nullptr, NULL_POINTER);
+    vardelo::detail::release_subtree(avl, release_node, [] {});
+}
+
+VARDELO_API void avl_tree_delete_node(avl_tree_t avl) {
+    VD_REFUSE_IF(avl == nullptr, NULL_POINTER);
+    release_node(avl);
+}
+
+VARDELO_API avl_tree_t avl_tree_insert(avl_tree_t *avl, void *key, vardelo_compare_fn compare,
+                                       void *context, int8_t adjust_root) {
+    VD_REFUSE_IF(avl == nullptr, NULL_POINTER, nullptr);
+    VD_REFUSE_IF(*avl == nullptr, NULL_POINTER, nullptr);
+    VD_REFUSE_IF(key == nullptr, NULL_POINTER, nullptr);
+    VD_REFUSE_IF(compare == nullptr, NULL_POINTER, nullptr);
+    _bt_node_t *root = *avl;
+    if (root->key != nullptr && Kind::record(root)->key == nullptr) {
+        Kind::record(root)->key = key;
+        return root;
+    }
+    Kind::compare_slot = compare;
+    _avl_tree_node_t *record = Kind::new_record_for(key, int32_t{1});
+    if (record == nullptr) return nullptr;
+    _bt_node_t *node = _binary_search_tree_insert(root, record, Kind::internal_compare, context);
+    if (node == nullptr) {
+        _delete(record);
+        return nullptr;
+    }
+    rebalance_upward(node->parent, kInsertStep);
+    if (adjust_root != 0) *avl = topmost(*avl);
+    return node;
+}
+
+VARDELO_API int8_t avl_tree_remove(avl_tree_t *avl, void *key, vardelo_compare_fn compare,
+                                   void *context, int8_t adjust_root) {
+    VD_REFUSE_IF(avl == nullptr, NULL_POINTER, -1);
+    VD_REFUSE_IF(*avl == nullptr, NULL_POINTER, -1);
+    VD_REFUSE_IF(compare == nullptr, NULL_POINTER, -1);
+    _bt_node_t *root = *avl;
+    if (compare(key, Kind::key_of(root->key), context) == 0 && root->parent == nullptr &&
+        root->left == nullptr && root->right == nullptr) {
+        avl_tree_delete(root);
+        *avl = nullptr;
+        return 0;
+    }
+    Kind::compare_slot = compare;
+    _avl_tree_node_t probe{key, 0};
+    _bt_node_t *unlinked = nullptr;
+    _binary_search_tree_remove(avl, &probe, Kind::internal_compare, context, &unlinked);
+    // An absent key: the engine's removal has written its report with ELEMENT_NOT_FOUND.
+    if (unlinked == nullptr) return -1;
+    _bt_node_t *parent = unlinked->parent;
+    release_node(unlinked);
+    rebalance_upward(parent, kRemoveStep);
+    if (adjust_root != 0) *avl = topmost(*avl);
+    return 0;
+}
+
+VARDELO_API avl_tree_t avl_tree_search(avl_tree_t avl, void *key, vardelo_compare_fn compare,
+                                       void *context) {
+    Kind::compare_slot = compare;
+    _avl_tree_node_t probe{key, 0};
+    return _binary_search_tree_search(avl, &probe, Kind::internal_compare, context);
+}
+
+VARDELO_API void *avl_tree_get_key(avl_tree_t avl) {
+    return _binary_tree_get_key(avl);
+}
+
+VARDELO_API void *avl_tree_node_get_key(avl_tree_node_t node) {
+    VD_REFUSE_IF(node == nullptr, NULL_POINTER, nullptr);
+    return node->key;
+}
+
+VARDELO_API int32_t avl_tree_node_get_height(avl_tree_node_t node) {
+    VD_REFUSE_IF(node == nullptr, NULL_POINTER, -1);
+    return node->height;
+}
+
+VARDELO_API int32_t avl_tree_get_height(avl_tree_t avl) {
+    VD_REFUSE_IF(avl == nullptr, NULL_POINTER, -1);
+    return Kind::record(avl)->height;
+}
+
+VARDELO_API int8_t avl_tree_is_empty(avl_tree_t avl) {
+    VD_REFUSE_IF(avl == nullptr, NULL_POINTER, -1);
+    return avl->parent == nullptr && avl->left == nullptr && avl->right == nullptr &&
+           Kind::key_of(avl->key) == nullptr;
+}
+
+VARDELO_API int8_t avl_tree_is_leaf(avl_tree_t avl) {
+    return static_cast<int8_t>(_binary_tree_leaf(avl));
+}
+
+VARDELO_API int8_t avl_tree_compare_trees(avl_tree_t avl1, avl_tree_t avl2,
+                                          vardelo_compare_fn compare, void *context) {
+    VD_REFUSE_IF(avl1 == nullptr, NULL_POINTER, -1);
+    VD_REFUSE_IF(avl2 == nullptr, NULL_POINTER, -1);
+    VD_REFUSE_IF(compare == nullptr, NULL_POINTER, -1);
+    return static_cast<int8_t>(Kind::compare_trees(avl1, avl2, compare, context));
+}
+
+VARDELO_API avl_tree_t avl_tree_get_max(avl_tree_t avl) {
+    return _binary_search_tree_get_max(avl);
+}
+
+VARDELO_API avl_tree_t avl_tree_get_min(avl_tree_t avl) {
+    return _binary_search_tree_get_min(avl);
+}
+
+VARDELO_API avl_tree_t avl_tree_get_parent(avl_tree_t avl) {
+    return _binary_tree_get_parent(avl);
+}
+
+VARDELO_API avl_tree_t avl_tree_get_left_child(avl_tree_t avl) {
+    return _binary_tree_get_left_child(avl);
+}
+
+VARDELO_API avl_tree_t avl_tree_get_right_child(avl_tree_t avl) {
+    return _binary_tree_get_right_child(avl);
+}
+
+VARDELO_API avl_tree_t avl_tree_get_root(avl_tree_t avl) {
+    return _binary_tree_get_root(avl);
+}
+
+VARDELO_API int32_t avl_tree_get_depth(avl_tree_t avl) {
+    return _binary_tree_get_depth(avl);
+}
+
+VARDELO_API int32_t avl_tree_get_size(avl_tree_t avl) {
+    return _binary_tree_get_size(avl);
+}
+
+VARDELO_API void avl_tree_preorder(avl_tree_t avl, vardelo_key_handler_fn key_handler,
+                                   void *context) {
+    Kind::walk(avl, key_handler, context, _binary_tree_preorder);
+}
+
+VARDELO_API void avl_tree_inorder(avl_tree_t avl, vardelo_key_handler_fn key_handler,
+                                  void *context) {
+    Kind::walk(avl, key_handler, context, _binary_tree_inorder);
+}
+
+VARDELO_API void avl_tree_reverse_inorder(avl_tree_t avl, vardelo_key_handler_fn key_handler,
+                                          void *context) {
+    Kind::walk(avl, key_handler, context, _binary_tree_reverse_inorder);
+}
+
+VARDELO_API void avl_tree_postorder(avl_tree_t avl, vardelo_key_handler_fn key_handler,
+                                    void *context) {
+    Kind::walk(avl, key_handler, context, _binary_tree_postorder);
+}
+
+VARDELO_API void avl_tree_level_order(avl_tree_t avl, vardelo_key_handler_fn key_handler,
+                                      void *context) {
+    Kind::walk(avl, key_handler, context, _binary_tree_level_order);
+}
+
+VARDELO_API void avl_tree_show_indented(avl_tree_t avl, vardelo_level_handler_fn key_handler,
+                                        void *context) {
+    Kind::show_indented(avl, key_handler, context);
+}
+
+VARDELO_API void avl_tree_debug(avl_tree_t avl, avl_tree_debug_handler_fn key_handler,
+                                void *context) {
+    struct DebugVisitor : vardelo::detail::NoVisit {
+        avl_tree_debug_handler_fn handler;
+        void *context;
+        DebugVisitor(avl_tree_debug_handler_fn h, void *c) : handler(h), context(c) {}
+        void in(_bt_node_t *n, int32_t level) {
+            handler(Kind::key_of(n->key), height_of(n), level, context);
+        }
+        void empty() { vardelo_errno = NOT_EXCEPTION; }
+    };
+    if (avl == nullptr) {
+        vardelo_errno = NOT_EXCEPTION;
+        return;
+    }
+    VD_REFUSE_IF(key_handler == nullptr, NULL_POINTER);
+    DebugVisitor visitor(key_handler, context);
+    vardelo::detail::walk_subtree<true>(avl, 0, visitor);
+}
+
+}  // extern "C"

@@ -1,0 +1,78 @@
+/* vardelo AVL tree: a height-balanced binary search tree on the engine of binary_tree_common.h.
+ * Each engine node holds a height record with the caller's key and the height of its subtree.
+ *
+ * After every insertion and removal the heights of the two subtrees of every node differ by at
+ * most one, and every stored height is exact (an absent subtree has height 0). Both operations
+ * walk from the place of the change up to the root, writing a trace line for each step and
+ * each rotation. Insertion and removal take the address of the caller's root handle; with
+ * adjust_root not 0 they move it up to the true root. avl_tree_new(NULL) makes an empty tree
+ * that the first insertion fills. */
+#ifndef VARDELO_AVL_TREE_H
+#define VARDELO_AVL_TREE_H
+
+#include "binary_tree_common.h"
+
+#ifdef __cplusplus
+extern "C" {
+#endif
+
+typedef struct _avl_tree_node_t {
+    void *key;
+    int32_t height; /* 1 for a node without children */
+} _avl_tree_node_t;
+
+typedef struct _avl_tree_node_t *avl_tree_node_t;
+typedef struct _bt_node_t *avl_tree_t;
+
+/* The handler of avl_tree_debug: each key with its stored height and its level. */
+typedef void (*avl_tree_debug_handler_fn)(void *key, int32_t height, int32_t level, void *context);
+
+VARDELO_API avl_tree_t avl_tree_new(void *key);
+VARDELO_API void avl_tree_delete(avl_tree_t avl);
+VARDELO_API void avl_tree_delete_node(avl_tree_t avl);
+/* The node now holding key, or null (present key, refused, no memory). */
+VARDELO_API avl_tree_t avl_tree_insert(avl_tree_t *avl, void *key, vardelo_compare_fn compare,
+                                       void *context, int8_t adjust_root);
+/* 0 on success (the handle becomes null when the last key goes), -1 on failure. */
+VARDELO_API int8_t avl_tree_remove(avl_tree_t *avl, void *key, vardelo_compare_fn compare,
+                                   void *context, int8_t adjust_root);
+VARDELO_API avl_tree_t avl_tree_search(avl_tree_t avl, void *key, vardelo_compare_fn compare,
+                                       void *context);
+/* The node's height record (an avl_tree_node_t), not the caller's key. */
+VARDELO_API void *avl_tree_get_key(avl_tree_t avl);
+VARDELO_API void *avl_tree_node_get_key(avl_tree_node_t node);
+VARDELO_API int32_t avl_tree_node_get_height(avl_tree_node_t node);
+VARDELO_API int32_t avl_tree_get_height(avl_tree_t avl);
+VARDELO_API int8_t avl_tree_is_empty(avl_tree_t avl);
+VARDELO_API int8_t avl_tree_is_leaf(avl_tree_t avl);
+VARDELO_API int8_t avl_tree_compare_trees(avl_tree_t avl1, avl_tree_t avl2,
+                                          vardelo_compare_fn compare, void *context);
+VARDELO_API avl_tree_t avl_tree_get_max(avl_tree_t avl);
+VARDELO_API avl_tree_t avl_tree_get_min(avl_tree_t avl);
+VARDELO_API avl_tree_t avl_tree_get_parent(avl_tree_t avl);
+VARDELO_API avl_tree_t avl_tree_get_left_child(avl_tree_t avl);
+VARDELO_API avl_tree_t avl_tree_get_right_child(avl_tree_t avl);
+VARDELO_API avl_tree_t avl_tree_get_root(avl_tree_t avl);
+VARDELO_API int32_t avl_tree_get_depth(avl_tree_t avl);
+VARDELO_API int32_t avl_tree_get_size(avl_tree_t avl);
+VARDELO_API void avl_tree_preorder(avl_tree_t avl, vardelo_key_handler_fn key_handler,
+                                   void *context);
+VARDELO_API void avl_tree_inorder(avl_tree_t avl, vardelo_key_handler_fn key_handler,
+                                  void *context);
+VARDELO_API void avl_tree_reverse_inorder(avl_tree_t avl, vardelo_key_handler_fn key_handler,
+                                          void *context);
+VARDELO_API void avl_tree_postorder(avl_tree_t avl, vardelo_key_handler_fn key_handler,
+                                    void *context);
+VARDELO_API void avl_tree_level_order(avl_tree_t avl, vardelo_key_handler_fn key_handler,
+                                      void *context);
+VARDELO_API void avl_tree_show_indented(avl_tree_t avl, vardelo_level_handler_fn key_handler,
+                                        void *context);
+/* Right subtree, node, left subtree from level 0, with each key's stored height. */
+VARDELO_API void avl_tree_debug(avl_tree_t avl, avl_tree_debug_handler_fn key_handler,
+                                void *context);
+
+#ifdef __cplusplus
+}
+#endif
+
+#endif /* VARDELO_AVL_TREE_H */
