@@ -17,6 +17,10 @@ extern "C" {
 #include <vardelo/hash_set.h>
 }
 
+#if VARDELO_BENCH_GLIB
+#include <glib.h>
+#endif
+
 namespace {
 
 void *K(intptr_t v) {
@@ -200,6 +204,98 @@ void BM_StdUnorderedSetPutContainsRemove(benchmark::State &state) {
     state.SetItemsProcessed(state.iterations() * state.range(0));
 }
 
+#if VARDELO_BENCH_GLIB
+// ----- GLib's balanced tree and hash table ------------------------------------------------------
+
+gint glib_compare(gconstpointer x, gconstpointer y, gpointer) {
+    return compare_ints(const_cast<gpointer>(x), const_cast<gpointer>(y), nullptr);
+}
+
+GTree *filled_gtree(const std::vector<intptr_t> &keys) {
+    GTree *tree = g_tree_new_full(glib_compare, nullptr, nullptr, nullptr);
+    for (intptr_t k : keys) g_tree_insert(tree, K(k), K(k));
+    return tree;
+}
+
+GHashTable *filled_ghash(const std::vector<intptr_t> &keys) {
+    GHashTable *table = g_hash_table_new(g_direct_hash, g_direct_equal);
+    for (intptr_t k : keys) g_hash_table_insert(table, K(k), K(k));
+    return table;
+}
+
+void BM_GTreePut(benchmark::State &state) {
+    const auto keys = shuffled(state.range(0));
+    for (auto _ : state) {
+        GTree *tree = filled_gtree(keys);
+        benchmark::DoNotOptimize(tree);
+        state.PauseTiming();
+        g_tree_destroy(tree);
+        state.ResumeTiming();
+    }
+    state.SetItemsProcessed(state.iterations() * state.range(0));
+}
+
+void BM_GHashTablePut(benchmark::State &state) {
+    const auto keys = shuffled(state.range(0));
+    for (auto _ : state) {
+        GHashTable *table = filled_ghash(keys);
+        benchmark::DoNotOptimize(table);
+        state.PauseTiming();
+        g_hash_table_destroy(table);
+        state.ResumeTiming();
+    }
+    state.SetItemsProcessed(state.iterations() * state.range(0));
+}
+
+void BM_GTreeGet(benchmark::State &state) {
+    GTree *tree = filled_gtree(shuffled(state.range(0)));
+    const auto probes = shuffled(state.range(0), 11);
+    for (auto _ : state)
+        for (intptr_t k : probes) benchmark::DoNotOptimize(g_tree_lookup(tree, K(k)));
+    state.SetItemsProcessed(state.iterations() * state.range(0));
+    g_tree_destroy(tree);
+}
+
+void BM_GHashTableGet(benchmark::State &state) {
+    GHashTable *table = filled_ghash(shuffled(state.range(0)));
+    const auto probes = shuffled(state.range(0), 11);
+    for (auto _ : state)
+        for (intptr_t k : probes) benchmark::DoNotOptimize(g_hash_table_lookup(table, K(k)));
+    state.SetItemsProcessed(state.iterations() * state.range(0));
+    g_hash_table_destroy(table);
+}
+
+void BM_GTreeRemove(benchmark::State &state) {
+    const auto keys = shuffled(state.range(0));
+    const auto order = shuffled(state.range(0), 13);
+    for (auto _ : state) {
+        state.PauseTiming();
+        GTree *tree = filled_gtree(keys);
+        state.ResumeTiming();
+        for (intptr_t k : order) g_tree_remove(tree, K(k));
+        state.PauseTiming();
+        g_tree_destroy(tree);
+        state.ResumeTiming();
+    }
+    state.SetItemsProcessed(state.iterations() * state.range(0));
+}
+
+void BM_GHashTableRemove(benchmark::State &state) {
+    const auto keys = shuffled(state.range(0));
+    const auto order = shuffled(state.range(0), 13);
+    for (auto _ : state) {
+        state.PauseTiming();
+        GHashTable *table = filled_ghash(keys);
+        state.ResumeTiming();
+        for (intptr_t k : order) g_hash_table_remove(table, K(k));
+        state.PauseTiming();
+        g_hash_table_destroy(table);
+        state.ResumeTiming();
+    }
+    state.SetItemsProcessed(state.iterations() * state.range(0));
+}
+#endif
+
 }  // namespace
 
 #define SIZES RangeMultiplier(32)->Range(1 << 10, 1 << 20)->Unit(benchmark::kMillisecond)
@@ -212,5 +308,13 @@ BENCHMARK(BM_StdUnorderedMapGet)->SIZES;
 BENCHMARK(BM_HashMapRemove)->SIZES;
 BENCHMARK(BM_StdMapRemove)->SIZES;
 BENCHMARK(BM_StdUnorderedMapRemove)->SIZES;
+#if VARDELO_BENCH_GLIB
+BENCHMARK(BM_GTreePut)->SIZES;
+BENCHMARK(BM_GHashTablePut)->SIZES;
+BENCHMARK(BM_GTreeGet)->SIZES;
+BENCHMARK(BM_GHashTableGet)->SIZES;
+BENCHMARK(BM_GTreeRemove)->SIZES;
+BENCHMARK(BM_GHashTableRemove)->SIZES;
+#endif
 BENCHMARK(BM_HashSetPutContainsRemove)->SIZES;
 BENCHMARK(BM_StdUnorderedSetPutContainsRemove)->SIZES;
