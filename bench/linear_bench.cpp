@@ -13,6 +13,11 @@
 #include <set>
 #include <vector>
 
+// GLib brings <signal.h> and its stack_t, so it comes before vardelo's headers.
+#if VARDELO_BENCH_GLIB
+#include <glib.h>
+#endif
+
 #include <vardelo/vardelo.h>
 
 namespace {
@@ -378,6 +383,99 @@ void BM_StdSet_InsertSearchRemove(benchmark::State &state) {
     state.SetItemsProcessed(state.iterations() * 3 * state.range(0));
 }
 
+// ----- GLib peers (when GLib is installed) -----------------------------------------------------
+
+#if VARDELO_BENCH_GLIB
+
+void glib_sum_key(gpointer key, gpointer context) {
+    sum_key(key, context);
+}
+
+void BM_GQueue_PushPopBothEnds(benchmark::State &state) {
+    const int64_t n = state.range(0);
+    for (auto _ : state) {
+        GQueue *queue = g_queue_new();
+        for (int64_t i = 0; i < n; ++i) {
+            g_queue_push_tail(queue, K(i));
+            g_queue_push_head(queue, K(i));
+        }
+        for (int64_t i = 0; i < n; ++i) {
+            g_queue_pop_head(queue);
+            g_queue_pop_tail(queue);
+        }
+        g_queue_free(queue);
+    }
+    state.SetItemsProcessed(state.iterations() * 4 * n);
+}
+
+// Front-only work, which a GSList does in constant time (it keeps no end).
+void BM_LinkedList_PushPopFront(benchmark::State &state) {
+    const int64_t n = state.range(0);
+    for (auto _ : state) {
+        linked_list_t list = linked_list_new();
+        for (int64_t i = 0; i < n; ++i) linked_list_push_front(list, K(i));
+        for (int64_t i = 0; i < n; ++i) linked_list_pop_front(list);
+        linked_list_delete(list);
+    }
+    state.SetItemsProcessed(state.iterations() * 2 * n);
+}
+
+void BM_GSList_PushPopFront(benchmark::State &state) {
+    const int64_t n = state.range(0);
+    for (auto _ : state) {
+        GSList *list = nullptr;
+        for (int64_t i = 0; i < n; ++i) list = g_slist_prepend(list, K(i));
+        for (int64_t i = 0; i < n; ++i) list = g_slist_delete_link(list, list);
+        benchmark::DoNotOptimize(list);
+    }
+    state.SetItemsProcessed(state.iterations() * 2 * n);
+}
+
+void BM_GList_Iterate(benchmark::State &state) {
+    const int64_t n = state.range(0);
+    GList *list = nullptr;
+    for (int64_t i = n - 1; i >= 0; --i) list = g_list_prepend(list, K(i));
+    for (auto _ : state) {
+        intptr_t sum = 0;
+        g_list_foreach(list, glib_sum_key, &sum);
+        benchmark::DoNotOptimize(sum);
+    }
+    g_list_free(list);
+    state.SetItemsProcessed(state.iterations() * n);
+}
+
+void BM_GSList_Iterate(benchmark::State &state) {
+    const int64_t n = state.range(0);
+    GSList *list = nullptr;
+    for (int64_t i = n - 1; i >= 0; --i) list = g_slist_prepend(list, K(i));
+    for (auto _ : state) {
+        intptr_t sum = 0;
+        g_slist_foreach(list, glib_sum_key, &sum);
+        benchmark::DoNotOptimize(sum);
+    }
+    g_slist_free(list);
+    state.SetItemsProcessed(state.iterations() * n);
+}
+
+void BM_GQueue_Fifo(benchmark::State &state) {
+    const int64_t n = state.range(0);
+    for (auto _ : state) {
+        GQueue *queue = g_queue_new();
+        for (int64_t i = 0; i < n; ++i) g_queue_push_tail(queue, K(i));
+        intptr_t sum = 0;
+        for (int64_t i = 0; i < n; ++i) {
+            sum += V(g_queue_pop_head(queue));
+            g_queue_push_tail(queue, K(i));
+        }
+        while (!g_queue_is_empty(queue)) sum += V(g_queue_pop_head(queue));
+        benchmark::DoNotOptimize(sum);
+        g_queue_free(queue);
+    }
+    state.SetItemsProcessed(state.iterations() * 4 * n);
+}
+
+#endif  // VARDELO_BENCH_GLIB
+
 }  // namespace
 
 BENCHMARK(BM_DoublyLinkedList_PushPopBothEnds)->Apply(sizes);
@@ -404,3 +502,12 @@ BENCHMARK(BM_StdPriorityQueue_DecreaseKeyLazy)
     ->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_SkipList_InsertSearchRemove)->Apply(sizes);
 BENCHMARK(BM_StdSet_InsertSearchRemove)->Apply(sizes);
+
+#if VARDELO_BENCH_GLIB
+BENCHMARK(BM_GQueue_PushPopBothEnds)->Apply(sizes);
+BENCHMARK(BM_LinkedList_PushPopFront)->Apply(sizes);
+BENCHMARK(BM_GSList_PushPopFront)->Apply(sizes);
+BENCHMARK(BM_GList_Iterate)->Apply(sizes);
+BENCHMARK(BM_GSList_Iterate)->Apply(sizes);
+BENCHMARK(BM_GQueue_Fifo)->Apply(sizes);
+#endif

@@ -211,7 +211,7 @@ TEST(SkipList, RandomSequencesAgainstStdSet) {
                     break;
                 }
             }
-            if (step % 10 == 0) expect_skip_list_holds(list, model);
+            expect_skip_list_holds(list, model);
             if (HasFailure()) break;
         }
         expect_skip_list_holds(list, model);
