@@ -187,6 +187,8 @@ _bt_node_t *remove_node(_bt_node_t **bst, void *key, vardelo_compare_fn compare,
     VD_REFUSE_IF(bst == nullptr, NULL_POINTER, nullptr);
     VD_REFUSE_IF(*bst == nullptr, NULL_POINTER, nullptr);
     VD_REFUSE_IF(compare == nullptr, NULL_POINTER, nullptr);
+    // Without a place for the unlinked node the caller could never release it.
+    VD_REFUSE_IF(unlinked == nullptr, NULL_POINTER, nullptr);
     _bt_node_t *node = _binary_search_tree_search(*bst, key, compare, context);
     *unlinked = nullptr;
     *found = node;
@@ -194,8 +196,10 @@ _bt_node_t *remove_node(_bt_node_t **bst, void *key, vardelo_compare_fn compare,
 
     // A node with two children keeps its place and takes its successor's key; the successor,
     // which has no left child, is unlinked instead and carries the removed key away.
+    // (The successor is the leftmost node of the right subtree; a node with a right child is
+    // never the greatest, so the refusal of _binary_search_tree_next cannot apply here.)
     if (node->left != nullptr && node->right != nullptr) {
-        _bt_node_t *successor = _binary_search_tree_next(*bst, node);
+        _bt_node_t *successor = _binary_search_tree_get_min(node->right);
         void *removed = node->key;
         node->key = successor->key;
         successor->key = removed;
@@ -262,10 +266,6 @@ VARDELO_API void _binary_tree_delete_node(_binary_tree_node_t node) {
 }
 
 VARDELO_API void _binary_tree_delete(_binary_tree_t tree) {
-    if (tree == nullptr) {
-        report_empty_tree();
-        return;
-    }
     vardelo::detail::release_subtree(tree, _binary_tree_delete_node, report_empty_tree);
 }
 

@@ -186,21 +186,12 @@ VARDELO_API red_black_tree_t red_black_tree_new(void *key) {
 }
 
 VARDELO_API void red_black_tree_delete(red_black_tree_t red_black_tree) {
-    if (red_black_tree == nullptr) {
-        report_empty_tree();
-        return;
-    }
     vardelo::detail::release_subtree(red_black_tree, release_node, report_empty_tree);
 }
 
 VARDELO_API void red_black_tree_delete_node(red_black_tree_t red_black_tree) {
     VD_REFUSE_IF(red_black_tree == nullptr, NULL_POINTER);
-    if (red_black_tree->key == nullptr) {
-        VD_REPORT(NULL_POINTER);
-    } else {
-        _delete(red_black_tree->key);
-    }
-    _binary_tree_delete_node(red_black_tree);
+    Kind::delete_node(red_black_tree);
 }
 
 VARDELO_API red_black_tree_t red_black_tree_insert(red_black_tree_t *_red_black_tree, void *key,

@@ -132,11 +132,15 @@ TEST(BinaryTreeEngine, RemovalRefusalsDoNotWriteTheDeletedSlot) {
              [&] {
                  _binary_search_tree_remove(&empty, K(1), vt::compare_ints, nullptr, &sentinel);
              },
-             [&] { _binary_search_tree_remove(&root, K(1), nullptr, nullptr, &sentinel); }}) {
+             [&] { _binary_search_tree_remove(&root, K(1), nullptr, nullptr, &sentinel); },
+             [&] {
+                 _binary_search_tree_remove(&root, K(1), vt::compare_ints, nullptr, nullptr);
+             }}) {
         vt::LogCapture log;
         EXPECT_EQ(vt::errno_after(call), NULL_POINTER);
         EXPECT_EQ(log.reports(), 1);
         EXPECT_EQ(sentinel, root);
+        EXPECT_EQ(_binary_tree_get_key(root), K(1));
     }
     _binary_tree_delete_node(root);
 }
@@ -586,6 +590,38 @@ TEST(BinaryTreeEngine, RandomSequencesAgainstStdSet) {
         }
         if (root != nullptr) _binary_tree_delete(root);
     }
+}
+
+}  // namespace
+
+namespace {
+
+// The comparison keeps one pending result per right turn of its path; past a few hundred it
+// allocates, and a failed allocation ends the comparison with its report and result 0.
+TEST(BinaryTreeEngine, CompareTreesOfDeepRightChainsWhenMemoryFails) {
+    VT_REQUIRE_INJECTOR();
+    auto chain = [] {
+        _bt_node_t *root = _binary_tree_new(K(0));
+        _bt_node_t *last = root;
+        for (int i = 1; i < 1000; ++i)
+            last = _binary_tree_create_node(last, nullptr, nullptr, K(i), 1);
+        return root;
+    };
+    _bt_node_t *a = chain();
+    _bt_node_t *b = chain();
+    b->key = K(-1);
+    EXPECT_EQ(_binary_tree_compare_trees(a, b, vt::compare_ints, nullptr), 1);
+    const long before = vt::library_live_blocks();
+    vt::LogCapture log;
+    vt::fail_nth_allocation(1);
+    vardelo_errno = NOT_EXCEPTION;
+    EXPECT_EQ(_binary_tree_compare_trees(a, b, vt::compare_ints, nullptr), 0);
+    EXPECT_TRUE(vt::injected_failure_happened());
+    EXPECT_EQ(vardelo_errno, MEMORY_ALLOCATION);
+    EXPECT_EQ(log.report_modules(), std::vector<std::string>{kEngine});
+    EXPECT_EQ(vt::library_live_blocks(), before);
+    _binary_tree_delete(a);
+    _binary_tree_delete(b);
 }
 
 }  // namespace

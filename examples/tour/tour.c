@@ -15,6 +15,7 @@ int main(void) {
     printf("vardelo tour\n============\n");
     scene_core();
     scene_vector_and_stack();
+    scene_trees();
     scene_linear();
     scene_maps();
     printf("\nend of the tour\n");

@@ -84,9 +84,14 @@ struct NoVisit {
 };
 
 // Releases every node of a subtree, children before parents, with `release(node)`, calling
-// `empty_link()` for every empty child link on the way (n + 1 of them for n nodes).
+// `empty_link()` for every empty child link on the way (n + 1 of them for n nodes; once for an
+// empty tree).
 template <typename Release, typename EmptyLink>
 void release_subtree(_bt_node_t *root, Release release, EmptyLink empty_link) {
+    if (root == nullptr) {
+        empty_link();
+        return;
+    }
     struct Visitor : NoVisit {
         Release &release;
         EmptyLink &empty_link;

@@ -21,15 +21,17 @@ namespace vardelo::detail {
 // The attached log stream (a FILE *), null while none is attached. Owned by src/common.
 extern void *log_stream;
 
-inline bool logging() { return log_stream != nullptr; }
+inline bool logging() {
+    return log_stream != nullptr;
+}
 
 }  // namespace vardelo::detail
 
 #define VD_REPORT_AT(module, code)                                                              \
-    do {                                                                                       \
-        if (::vardelo::detail::logging())                                                      \
+    do {                                                                                        \
+        if (::vardelo::detail::logging())                                                       \
             _vardelo_logger("assertion failed on (file, line) (%s, %d)\n", (module), __LINE__); \
-        vardelo_errno = (code);                                                                \
+        vardelo_errno = (code);                                                                 \
     } while (0)
 
 // The argument-check report for the current source's kModule.
@@ -54,8 +56,7 @@ inline bool logging() { return log_stream != nullptr; }
     } while (0)
 
 // A trace line: the arguments are evaluated and formatted only when a stream is attached.
-#define VD_TRACE(...)                        \
-    do {                                     \
-        if (::vardelo::detail::logging())    \
-            _vardelo_logger(__VA_ARGS__);    \
+#define VD_TRACE(...)                                                   \
+    do {                                                                \
+        if (::vardelo::detail::logging()) _vardelo_logger(__VA_ARGS__); \
     } while (0)

@@ -69,6 +69,16 @@ struct WrappedKind {
         return node;
     }
 
+    // Releases a node and its record; a node without a record is reported and still released.
+    static void delete_node(_bt_node_t *node) {
+        if (node->key == nullptr) {
+            VD_REPORT_AT(Module, NULL_POINTER);
+        } else {
+            _delete(node->key);
+        }
+        _binary_tree_delete_node(node);
+    }
+
     // Runs an engine walk over the records with the caller's handler kept in the handler slot
     // (never cleared: a walk started inside a handler replaces it for the rest of this walk).
     static void walk(_bt_node_t *tree, vardelo_key_handler_fn key_handler, void *context,

@@ -1,0 +1,233 @@
+// Binary search trees beside std::set<void *> with a function-pointer comparator: insertion,
+// search and removal of n distinct random keys, for every tree kind of the library.
+//
+//   cmake --workflow --preset bench && ./build-bench/bench/bst_bench
+//
+// Counters: items_per_second counts single operations; "cmp/op" is the number of comparison
+// calls per operation.
+#include <benchmark/benchmark.h>
+
+#include <algorithm>
+#include <cstdint>
+#include <numeric>
+#include <random>
+#include <set>
+#include <vector>
+
+#include <vardelo/vardelo.h>
+
+namespace {
+
+long comparisons = 0;
+
+int32_t compare_keys(void *x, void *y, void *) {
+    ++comparisons;
+    const auto a = reinterpret_cast<intptr_t>(x), b = reinterpret_cast<intptr_t>(y);
+    return a < b ? -1 : a > b;
+}
+
+bool less_keys(void *x, void *y) {
+    return compare_keys(x, y, nullptr) < 0;
+}
+
+std::vector<void *> random_keys(int64_t n, unsigned seed) {
+    std::vector<intptr_t> values(static_cast<size_t>(n));
+    std::iota(values.begin(), values.end(), 1);
+    std::mt19937 rng(seed);
+    std::shuffle(values.begin(), values.end(), rng);
+    std::vector<void *> keys;
+    for (intptr_t v : values) keys.push_back(reinterpret_cast<void *>(v * 2));
+    return keys;
+}
+
+// ----- one adapter per kind: make an empty tree, insert, search, remove, destroy --------------
+
+struct StdSet {
+    using Tree = std::set<void *, bool (*)(void *, void *)>;
+    static Tree make() { return Tree(less_keys); }
+    static void insert(Tree &t, void *k) { t.insert(k); }
+    static bool search(Tree &t, void *k) { return t.find(k) != t.end(); }
+    static void remove(Tree &t, void *k) { t.erase(k); }
+    static void destroy(Tree &) {}
+};
+
+struct Bst {
+    using Tree = binary_search_tree_t;
+    static Tree make() { return nullptr; }
+    static void insert(Tree &t, void *k) {
+        if (t == nullptr)
+            t = binary_search_tree_new(k);
+        else
+            binary_search_tree_insert(t, k, compare_keys, nullptr);
+    }
+    static bool search(Tree &t, void *k) {
+        return binary_search_tree_search(t, k, compare_keys, nullptr) != nullptr;
+    }
+    static void remove(Tree &t, void *k) {
+        binary_search_tree_t freed = nullptr;
+        binary_search_tree_remove(&t, k, compare_keys, nullptr, &freed);
+        if (freed == t) t = nullptr;
+        if (freed != nullptr) binary_search_tree_delete_node(freed);
+    }
+    static void destroy(Tree &t) {
+        if (t != nullptr) binary_search_tree_delete(t);
+    }
+};
+
+struct Avl {
+    using Tree = avl_tree_t;
+    static Tree make() { return avl_tree_new(nullptr); }
+    static void insert(Tree &t, void *k) { avl_tree_insert(&t, k, compare_keys, nullptr, 1); }
+    static bool search(Tree &t, void *k) {
+        return avl_tree_search(t, k, compare_keys, nullptr) != nullptr;
+    }
+    static void remove(Tree &t, void *k) { avl_tree_remove(&t, k, compare_keys, nullptr, 1); }
+    static void destroy(Tree &t) {
+        if (t != nullptr) avl_tree_delete(t);
+    }
+};
+
+struct RedBlack {
+    using Tree = red_black_tree_t;
+    static Tree make() { return nullptr; }
+    static void insert(Tree &t, void *k) {
+        if (t == nullptr)
+            t = red_black_tree_new(k);
+        else
+            red_black_tree_insert(&t, k, compare_keys, nullptr, 1);
+    }
+    static bool search(Tree &t, void *k) {
+        return red_black_tree_search(t, k, compare_keys, nullptr) != nullptr;
+    }
+    static void remove(Tree &t, void *k) { red_black_tree_remove(&t, k, compare_keys, nullptr, 1); }
+    static void destroy(Tree &t) {
+        if (t != nullptr) red_black_tree_delete(t);
+    }
+};
+
+struct Splay {
+    using Tree = splay_tree_t;
+    static Tree make() { return nullptr; }
+    static void insert(Tree &t, void *k) { t = splay_tree_insert(t, k, compare_keys, nullptr); }
+    static bool search(Tree &t, void *k) {
+        return splay_tree_search(t, k, compare_keys, nullptr) != nullptr;
+    }
+    static void remove(Tree &t, void *k) { t = splay_tree_remove(t, k, compare_keys, nullptr); }
+    static void destroy(Tree &t) {
+        if (t != nullptr) splay_tree_delete(t);
+    }
+};
+
+struct Treap {
+    using Tree = treap_tree_t;
+    static Tree make() { return nullptr; }
+    static void insert(Tree &t, void *k) {
+        if (t == nullptr)
+            t = treap_tree_new(k);
+        else
+            treap_tree_insert(&t, k, compare_keys, nullptr, 1);
+    }
+    static bool search(Tree &t, void *k) {
+        return treap_tree_search(t, k, compare_keys, nullptr) != nullptr;
+    }
+    static void remove(Tree &t, void *k) { treap_tree_remove(&t, k, compare_keys, nullptr, 1); }
+    static void destroy(Tree &t) {
+        if (t != nullptr) treap_tree_delete(t);
+    }
+};
+
+struct Scapegoat {
+    using Tree = scapegoat_tree_t;
+    static Tree make() { return scapegoat_tree_new(0.7); }
+    static void insert(Tree &t, void *k) { scapegoat_tree_insert(t, k, compare_keys, nullptr); }
+    static bool search(Tree &t, void *k) {
+        return scapegoat_tree_search(t, k, compare_keys, nullptr) != nullptr;
+    }
+    static void remove(Tree &t, void *k) { scapegoat_tree_remove(t, k, compare_keys, nullptr); }
+    static void destroy(Tree &t) { scapegoat_tree_delete(t); }
+};
+
+// ----- the three measurements ----------------------------------------------------------------
+
+template <typename Kind>
+typename Kind::Tree build(const std::vector<void *> &keys) {
+    typename Kind::Tree t = Kind::make();
+    for (void *k : keys) Kind::insert(t, k);
+    return t;
+}
+
+void finish(benchmark::State &state, long ops) {
+    state.SetItemsProcessed(ops);
+    state.counters["cmp/op"] = static_cast<double>(comparisons) / static_cast<double>(ops);
+}
+
+template <typename Kind>
+void BM_Insert(benchmark::State &state) {
+    const std::vector<void *> keys = random_keys(state.range(0), 1);
+    long ops = 0;
+    comparisons = 0;
+    for (auto _ : state) {
+        typename Kind::Tree t = build<Kind>(keys);
+        state.PauseTiming();
+        const long counted = comparisons;
+        Kind::destroy(t);
+        comparisons = counted;
+        state.ResumeTiming();
+        ops += static_cast<long>(keys.size());
+    }
+    finish(state, ops);
+}
+
+template <typename Kind>
+void BM_Search(benchmark::State &state) {
+    const std::vector<void *> keys = random_keys(state.range(0), 1);
+    const std::vector<void *> probes = random_keys(state.range(0), 2);
+    typename Kind::Tree t = build<Kind>(keys);
+    long ops = 0;
+    comparisons = 0;
+    for (auto _ : state) {
+        for (void *k : probes) benchmark::DoNotOptimize(Kind::search(t, k));
+        ops += static_cast<long>(probes.size());
+    }
+    finish(state, ops);
+    Kind::destroy(t);
+}
+
+template <typename Kind>
+void BM_Remove(benchmark::State &state) {
+    const std::vector<void *> keys = random_keys(state.range(0), 1);
+    const std::vector<void *> order = random_keys(state.range(0), 3);
+    long ops = 0;
+    long counted = 0;
+    for (auto _ : state) {
+        state.PauseTiming();
+        typename Kind::Tree t = build<Kind>(keys);
+        comparisons = 0;
+        state.ResumeTiming();
+        for (void *k : order) Kind::remove(t, k);
+        state.PauseTiming();
+        counted += comparisons;
+        Kind::destroy(t);
+        state.ResumeTiming();
+        ops += static_cast<long>(order.size());
+    }
+    comparisons = counted;
+    finish(state, ops);
+}
+
+#define VD_TREE_BENCH(kind, largest)                                                \
+    BENCHMARK_TEMPLATE(BM_Insert, kind)->RangeMultiplier(10)->Range(1000, largest); \
+    BENCHMARK_TEMPLATE(BM_Search, kind)->RangeMultiplier(10)->Range(1000, largest); \
+    BENCHMARK_TEMPLATE(BM_Remove, kind)->RangeMultiplier(10)->Range(1000, largest)
+
+VD_TREE_BENCH(StdSet, 1000000);
+VD_TREE_BENCH(RedBlack, 1000000);
+VD_TREE_BENCH(Avl, 1000000);
+VD_TREE_BENCH(Treap, 1000000);
+VD_TREE_BENCH(Splay, 1000000);
+VD_TREE_BENCH(Bst, 1000000);
+// Each scapegoat insertion counts the nodes of every sibling subtree on its path: about n
+// node visits per insertion, so the sizes stop at 10^4.
+VD_TREE_BENCH(Scapegoat, 10000);
+
+}  // namespace

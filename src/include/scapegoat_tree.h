@@ -1,0 +1,74 @@
+/* vardelo scapegoat tree: a weight-balanced binary search tree on the engine of
+ * binary_tree_common.h, held in a record with its root, its balance factor alpha (0.5 to 1.0)
+ * and its size. After each insertion the walk from the new node to the root rotates wherever
+ * one child's subtree holds more than alpha of its parent's subtree; removal does not
+ * rebalance. Keys are stored in the engine nodes directly; the module keeps no state. */
+#ifndef VARDELO_SCAPEGOAT_TREE_H
+#define VARDELO_SCAPEGOAT_TREE_H
+
+#include "binary_tree_common.h"
+
+#ifdef __cplusplus
+extern "C" {
+#endif
+
+typedef struct _bt_node_t *scapegoat_node_t;
+
+typedef struct _scapegoat_tree_t {
+    scapegoat_node_t root; /* null when the tree is empty */
+    double alpha;
+    int32_t size;
+    int32_t max_size; /* 0 from creation */
+} _scapegoat_tree_t;
+
+typedef struct _scapegoat_tree_t *scapegoat_tree_t;
+
+VARDELO_API scapegoat_tree_t scapegoat_tree_new(double alpha);
+VARDELO_API void scapegoat_tree_delete(scapegoat_tree_t scapegoat);
+/* The new node, or null (present key, refused, no memory). */
+VARDELO_API scapegoat_node_t scapegoat_tree_insert(scapegoat_tree_t scapegoat, void *key,
+                                                   vardelo_compare_fn compare, void *context);
+/* The node that moved up into the unlinked node's place, or null. */
+VARDELO_API scapegoat_node_t scapegoat_tree_remove(scapegoat_tree_t scapegoat, void *key,
+                                                   vardelo_compare_fn compare, void *context);
+VARDELO_API scapegoat_node_t scapegoat_tree_search(scapegoat_tree_t scapegoat, void *key,
+                                                   vardelo_compare_fn compare, void *context);
+VARDELO_API scapegoat_node_t scapegoat_tree_get_root(scapegoat_tree_t scapegoat);
+VARDELO_API double scapegoat_tree_get_alpha(scapegoat_tree_t scapegoat);
+VARDELO_API int32_t scapegoat_tree_get_size(scapegoat_tree_t scapegoat);
+VARDELO_API int32_t scapegoat_tree_is_empty(scapegoat_tree_t scapegoat);
+VARDELO_API int32_t scapegoat_tree_get_height(scapegoat_tree_t scapegoat);
+VARDELO_API scapegoat_node_t scapegoat_tree_get_max(scapegoat_tree_t scapegoat);
+VARDELO_API scapegoat_node_t scapegoat_tree_get_min(scapegoat_tree_t scapegoat);
+VARDELO_API int32_t scapegoat_tree_compare_trees(scapegoat_tree_t scapegoat1,
+                                                 scapegoat_tree_t scapegoat2,
+                                                 vardelo_compare_fn compare, void *context);
+VARDELO_API void scapegoat_tree_preorder(scapegoat_tree_t scapegoat,
+                                         vardelo_key_handler_fn key_handler, void *context);
+VARDELO_API void scapegoat_tree_inorder(scapegoat_tree_t scapegoat,
+                                        vardelo_key_handler_fn key_handler, void *context);
+VARDELO_API void scapegoat_tree_reverse_inorder(scapegoat_tree_t scapegoat,
+                                                vardelo_key_handler_fn key_handler, void *context);
+VARDELO_API void scapegoat_tree_postorder(scapegoat_tree_t scapegoat,
+                                          vardelo_key_handler_fn key_handler, void *context);
+VARDELO_API void scapegoat_tree_level_order(scapegoat_tree_t scapegoat,
+                                            vardelo_key_handler_fn key_handler, void *context);
+VARDELO_API void scapegoat_tree_show_indented(scapegoat_tree_t scapegoat,
+                                              vardelo_level_handler_fn key_handler, void *context);
+
+/* Operations on one node of a scapegoat tree. */
+VARDELO_API void *scapegoat_tree_get_key(scapegoat_node_t scapegoat);
+VARDELO_API scapegoat_node_t scapegoat_tree_get_parent(scapegoat_node_t scapegoat);
+VARDELO_API scapegoat_node_t scapegoat_tree_get_left_child(scapegoat_node_t scapegoat);
+VARDELO_API scapegoat_node_t scapegoat_tree_get_right_child(scapegoat_node_t scapegoat);
+VARDELO_API scapegoat_node_t scapegoat_tree_get_node_root(scapegoat_node_t scapegoat);
+VARDELO_API int32_t scapegoat_tree_get_depth(scapegoat_node_t scapegoat);
+VARDELO_API int32_t scapegoat_tree_get_node_height(scapegoat_node_t scapegoat);
+VARDELO_API int32_t scapegoat_tree_is_leaf(scapegoat_node_t scapegoat);
+VARDELO_API void scapegoat_tree_delete_node(scapegoat_node_t scapegoat);
+
+#ifdef __cplusplus
+}
+#endif
+
+#endif /* VARDELO_SCAPEGOAT_TREE_H */

@@ -1,0 +1,72 @@
+/* vardelo treap: a randomised binary search tree on the engine of binary_tree_common.h. Each
+ * engine node holds a priority record with the caller's key and a priority drawn once, from 1
+ * to 10000, when the key enters; the tree is in search order by key and in heap order by
+ * priority (no node has a child with a smaller priority), the smallest priority at the root.
+ * Insertion and removal take the address of the caller's root handle; with adjust_root not 0
+ * they move it up to the true root after their rotations. */
+#ifndef VARDELO_TREAP_TREE_H
+#define VARDELO_TREAP_TREE_H
+
+#include "binary_tree_common.h"
+
+#ifdef __cplusplus
+extern "C" {
+#endif
+
+typedef struct _treap_node_t {
+    void *key;
+    uint32_t priority; /* 1 to 10000 */
+} _treap_node_t;
+
+typedef struct _treap_node_t *treap_node_t;
+typedef struct _treap_node_t *treap_node;
+typedef struct _bt_node_t *treap_tree_t;
+
+VARDELO_API treap_tree_t treap_tree_new(void *key);
+/* The new node, or null (present key, empty tree, refused, no memory). */
+VARDELO_API treap_tree_t treap_tree_insert(treap_tree_t *treap, void *key,
+                                           vardelo_compare_fn compare, void *context,
+                                           int8_t adjust_root);
+/* The node that moved up into the unlinked node's place: null when that was a leaf, when the
+ * tree became empty (the handle is then set to null) and when refused. */
+VARDELO_API treap_tree_t treap_tree_remove(treap_tree_t *treap, void *key,
+                                           vardelo_compare_fn compare, void *context,
+                                           int8_t adjust_root);
+VARDELO_API treap_tree_t treap_tree_search(treap_tree_t treap, void *key,
+                                           vardelo_compare_fn compare, void *context);
+VARDELO_API void *treap_tree_get_key(treap_tree_t treap);
+VARDELO_API uint32_t treap_tree_get_priority(treap_tree_t treap);
+VARDELO_API int8_t treap_tree_is_empty(treap_tree_t treap);
+VARDELO_API int8_t treap_tree_is_leaf(treap_tree_t treap);
+VARDELO_API int8_t treap_tree_compare_trees(treap_tree_t treap1, treap_tree_t treap2,
+                                            vardelo_compare_fn compare, void *context);
+VARDELO_API void treap_tree_delete_node(treap_tree_t treap);
+/* Releases the subtree; a report line for every empty child link reached. */
+VARDELO_API void treap_tree_delete(treap_tree_t treap);
+VARDELO_API treap_tree_t treap_tree_get_max(treap_tree_t treap);
+VARDELO_API treap_tree_t treap_tree_get_min(treap_tree_t treap);
+VARDELO_API treap_tree_t treap_tree_get_parent(treap_tree_t treap);
+VARDELO_API treap_tree_t treap_tree_get_left_child(treap_tree_t treap);
+VARDELO_API treap_tree_t treap_tree_get_right_child(treap_tree_t treap);
+VARDELO_API treap_tree_t treap_tree_get_root(treap_tree_t treap);
+VARDELO_API int32_t treap_tree_get_depth(treap_tree_t treap);
+VARDELO_API int32_t treap_tree_get_height(treap_tree_t treap);
+VARDELO_API int32_t treap_tree_get_size(treap_tree_t treap);
+VARDELO_API void treap_tree_preorder(treap_tree_t treap, vardelo_key_handler_fn key_handler,
+                                     void *context);
+VARDELO_API void treap_tree_inorder(treap_tree_t treap, vardelo_key_handler_fn key_handler,
+                                    void *context);
+VARDELO_API void treap_tree_reverse_inorder(treap_tree_t treap, vardelo_key_handler_fn key_handler,
+                                            void *context);
+VARDELO_API void treap_tree_postorder(treap_tree_t treap, vardelo_key_handler_fn key_handler,
+                                      void *context);
+VARDELO_API void treap_tree_level_order(treap_tree_t treap, vardelo_key_handler_fn key_handler,
+                                        void *context);
+VARDELO_API void treap_tree_show_indented(treap_tree_t treap, vardelo_level_handler_fn key_handler,
+                                          void *context);
+
+#ifdef __cplusplus
+}
+#endif
+
+#endif /* VARDELO_TREAP_TREE_H */

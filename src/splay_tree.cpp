@@ -1,0 +1,212 @@
+// Splay tree: caller's keys in engine nodes, restructured by a top-down splay before every
+// insertion and removal.
+//
+// The splay descends from the root, hanging the nodes found smaller than the key on a
+// right-leaning chain and the greater ones on a left-leaning chain below a header record on the
+// stack, rotating whenever two steps go the same way; it then reassembles the tree around the
+// last node reached. No allocation, no recursion; every link goes through the engine's child
+// setters so that parent links stay exact.
+#include "splay_tree.h"
+
+#include "internal/binary_tree_walk.h"
+#include "internal/check.h"
+
+namespace {
+
+constexpr const char kModule[] = "src/splay_tree";
+
+void report_empty_tree() {
+    VD_REPORT(NULL_POINTER);
+}
+
+// Brings the node holding key, or the last node on the way to it, to the root of `tree`.
+_bt_node_t *splay(void *key, _bt_node_t *tree, vardelo_compare_fn compare, void *context) {
+    VD_REFUSE_IF(tree == nullptr, NULL_POINTER, nullptr);
+    _bt_node_t header{nullptr, nullptr, nullptr, nullptr};
+    _bt_node_t *smaller = &header;  // last node of the chain of smaller nodes
+    _bt_node_t *greater = &header;  // last node of the chain of greater nodes
+    _bt_node_t *t = tree;
+    for (;;) {
+        const int32_t c = compare(key, t->key, context);
+        if (c < 0) {
+            if (t->left == nullptr) break;
+            if (compare(key, t->left->key, context) < 0) {
+                t = _self_balanced_binary_search_tree_rotate_right(t);
+                if (t->left == nullptr) break;
+            }
+            _binary_tree_set_left_child(greater, t);
+            greater = t;
+            t = t->left;
+        } else if (c > 0) {
+            if (t->right == nullptr) break;
+            if (compare(key, t->right->key, context) > 0) {
+                t = _self_balanced_binary_search_tree_rotate_left(t);
+                if (t->right == nullptr) break;
+            }
+            _binary_tree_set_right_child(smaller, t);
+            smaller = t;
+            t = t->right;
+        } else {
+            break;
+        }
+    }
+    _binary_tree_set_right_child(smaller, t->left);
+    _binary_tree_set_left_child(greater, t->right);
+    _binary_tree_set_left_child(t, header.right);
+    _binary_tree_set_right_child(t, header.left);
+    t->parent = nullptr;
+    return t;
+}
+
+}  // namespace
+
+extern "C" {
+
+VARDELO_API splay_tree_t splay_tree_new(void *key) {
+    return _binary_tree_new(key);
+}
+
+VARDELO_API splay_tree_t splay_tree_insert(splay_tree_t _splay_tree, void *key,
+                                           vardelo_compare_fn compare, void *context) {
+    VD_REFUSE_IF(compare == nullptr, NULL_POINTER, nullptr);
+    _bt_node_t *n = _binary_tree_new(key);
+    if (n == nullptr) return nullptr;
+    if (_splay_tree == nullptr) return n;
+    _bt_node_t *t = splay(key, _splay_tree, compare, context);
+    if (compare(key, t->key, context) < 0) {
+        _binary_tree_set_left_child(n, t->left);
+        t->left = nullptr;
+        _binary_tree_set_right_child(n, t);
+        return n;
+    }
+    if (compare(key, t->key, context) == 0) {
+        _binary_tree_delete_node(n);
+        return t;
+    }
+    _binary_tree_set_right_child(n, t->right);
+    t->right = nullptr;
+    _binary_tree_set_left_child(n, t);
+    return n;
+}
+
+VARDELO_API splay_tree_t splay_tree_remove(splay_tree_t _splay_tree, void *key,
+                                           vardelo_compare_fn compare, void *context) {
+    VD_REFUSE_IF(_splay_tree == nullptr, NULL_POINTER, nullptr);
+    VD_REFUSE_IF(compare == nullptr, NULL_POINTER, nullptr);
+    _bt_node_t *t = splay(key, _splay_tree, compare, context);
+    if (compare(key, t->key, context) != 0) return t;
+    _bt_node_t *x;
+    if (t->left != nullptr) {
+        // Every key on the left is smaller: its greatest node rises, with no right child.
+        x = splay(key, t->left, compare, context);
+        _binary_tree_set_right_child(x, t->right);
+    } else {
+        x = t->right;
+        if (x != nullptr) x->parent = nullptr;
+    }
+    splay_tree_delete_node(t);
+    return x;
+}
+
+VARDELO_API splay_tree_t splay_tree_search(splay_tree_t splay_tree, void *key,
+                                           vardelo_compare_fn compare, void *context) {
+    return _binary_search_tree_search(splay_tree, key, compare, context);
+}
+
+VARDELO_API void *splay_tree_get_key(splay_tree_t splay_tree) {
+    VD_REFUSE_IF(splay_tree == nullptr, NULL_POINTER, nullptr);
+    return splay_tree->key;
+}
+
+VARDELO_API int32_t splay_tree_is_empty(splay_tree_t splay_tree) {
+    return _binary_tree_get_parent(splay_tree) == nullptr &&
+           _binary_tree_get_left_child(splay_tree) == nullptr &&
+           _binary_tree_get_right_child(splay_tree) == nullptr &&
+           _binary_tree_get_key(splay_tree) == nullptr;
+}
+
+VARDELO_API void splay_tree_delete_node(splay_tree_t splay_tree) {
+    VD_REFUSE_IF(splay_tree == nullptr, NULL_POINTER);
+    _binary_tree_delete_node(splay_tree);
+}
+
+VARDELO_API void splay_tree_delete(splay_tree_t splay_tree) {
+    vardelo::detail::release_subtree(splay_tree, _binary_tree_delete_node, report_empty_tree);
+}
+
+VARDELO_API splay_tree_t splay_tree_get_max(splay_tree_t splay_tree) {
+    return _binary_search_tree_get_max(splay_tree);
+}
+
+VARDELO_API splay_tree_t splay_tree_get_min(splay_tree_t splay_tree) {
+    return _binary_search_tree_get_min(splay_tree);
+}
+
+VARDELO_API splay_tree_t splay_tree_get_parent(splay_tree_t splay_tree) {
+    return _binary_tree_get_parent(splay_tree);
+}
+
+VARDELO_API splay_tree_t splay_tree_get_left_child(splay_tree_t splay_tree) {
+    return _binary_tree_get_left_child(splay_tree);
+}
+
+VARDELO_API splay_tree_t splay_tree_get_right_child(splay_tree_t splay_tree) {
+    return _binary_tree_get_right_child(splay_tree);
+}
+
+VARDELO_API splay_tree_t splay_tree_get_root(splay_tree_t splay_tree) {
+    return _binary_tree_get_root(splay_tree);
+}
+
+VARDELO_API int32_t splay_tree_get_depth(splay_tree_t splay_tree) {
+    return _binary_tree_get_depth(splay_tree);
+}
+
+VARDELO_API int32_t splay_tree_get_height(splay_tree_t splay_tree) {
+    return _binary_tree_get_height(splay_tree);
+}
+
+VARDELO_API int32_t splay_tree_get_size(splay_tree_t splay_tree) {
+    return _binary_tree_get_size(splay_tree);
+}
+
+VARDELO_API int32_t splay_tree_is_leaf(splay_tree_t splay_tree) {
+    return _binary_tree_leaf(splay_tree);
+}
+
+VARDELO_API int32_t splay_tree_compare_trees(splay_tree_t splay_tree1, splay_tree_t splay_tree2,
+                                             vardelo_compare_fn compare, void *context) {
+    return _binary_tree_compare_trees(splay_tree1, splay_tree2, compare, context);
+}
+
+VARDELO_API void splay_tree_preorder(splay_tree_t splay_tree, vardelo_key_handler_fn key_handler,
+                                     void *context) {
+    _binary_tree_preorder(splay_tree, key_handler, context);
+}
+
+VARDELO_API void splay_tree_inorder(splay_tree_t splay_tree, vardelo_key_handler_fn key_handler,
+                                    void *context) {
+    _binary_tree_inorder(splay_tree, key_handler, context);
+}
+
+VARDELO_API void splay_tree_reverse_inorder(splay_tree_t splay_tree,
+                                            vardelo_key_handler_fn key_handler, void *context) {
+    _binary_tree_reverse_inorder(splay_tree, key_handler, context);
+}
+
+VARDELO_API void splay_tree_postorder(splay_tree_t splay_tree, vardelo_key_handler_fn key_handler,
+                                      void *context) {
+    _binary_tree_postorder(splay_tree, key_handler, context);
+}
+
+VARDELO_API void splay_tree_level_order(splay_tree_t splay_tree, vardelo_key_handler_fn key_handler,
+                                        void *context) {
+    _binary_tree_level_order(splay_tree, key_handler, context);
+}
+
+VARDELO_API void splay_tree_show_indented(splay_tree_t splay_tree,
+                                          vardelo_level_handler_fn key_handler, void *context) {
+    _binary_tree_show_indented(splay_tree, key_handler, context, 0);
+}
+
+}  // extern "C"

@@ -1,0 +1,227 @@
+// Treap: priority records on engine nodes. The engine inserts and unlinks by key; rotations
+// then restore heap order by priority: a new leaf rises while its parent's priority is greater,
+// and a node that received its successor's record on removal sinks below smaller priorities.
+//
+// Invariants: search order by the caller's compare; no node has a child with a smaller
+// priority; a key keeps the priority drawn when it entered.
+#include "treap_tree.h"
+
+#include <cstddef>
+
+#include "internal/binary_tree_walk.h"
+#include "internal/check.h"
+#include "internal/wrapped_tree.h"
+
+static_assert(offsetof(_treap_node_t, key) == 0);
+static_assert(offsetof(_treap_node_t, priority) == sizeof(void *));
+
+namespace {
+
+constexpr const char kModule[] = "src/treap_tree";
+
+using Kind = vardelo::detail::WrappedKind<_treap_node_t, kModule>;
+using vardelo::detail::topmost;
+
+uint32_t priority_of(_bt_node_t *n) {
+    return Kind::record(n)->priority;
+}
+void *key_of(_bt_node_t *n) {
+    return Kind::record(n)->key;
+}
+
+uint32_t draw_priority() {
+    return static_cast<uint32_t>(_rand()) % 10000u + 1u;
+}
+
+void report_empty_tree() {
+    VD_REPORT(NULL_POINTER);
+}
+
+// Lifts the new node a while its parent's priority is greater, up to the handle's node.
+void sift_up(_bt_node_t *handle, _bt_node_t *a, vardelo_compare_fn compare, void *context) {
+    while (a != handle && a->parent != nullptr) {
+        _bt_node_t *p = a->parent;
+        if (compare(key_of(p), key_of(a), context) > 0 && priority_of(p) > priority_of(a))
+            _self_balanced_binary_search_tree_rotate_right(p);
+        if (compare(key_of(p), key_of(a), context) < 0 && priority_of(p) > priority_of(a))
+            _self_balanced_binary_search_tree_rotate_left(p);
+        a = p;
+    }
+}
+
+// Sinks n while a child has a smaller priority, lifting the child with the smaller priority.
+void sift_down(_bt_node_t *n) {
+    for (;;) {
+        _bt_node_t *l = n->left;
+        _bt_node_t *r = n->right;
+        const bool take_left = l != nullptr && (r == nullptr || priority_of(l) < priority_of(r));
+        _bt_node_t *c = take_left ? l : r;
+        if (c == nullptr || priority_of(c) >= priority_of(n)) return;
+        if (take_left)
+            _self_balanced_binary_search_tree_rotate_right(n);
+        else
+            _self_balanced_binary_search_tree_rotate_left(n);
+    }
+}
+
+}  // namespace
+
+extern "C" {
+
+VARDELO_API treap_tree_t treap_tree_new(void *key) {
+    return Kind::new_node(key, draw_priority());
+}
+
+VARDELO_API treap_tree_t treap_tree_insert(treap_tree_t *treap, void *key,
+                                           vardelo_compare_fn compare, void *context,
+                                           int8_t adjust_root) {
+    VD_REFUSE_IF(compare == nullptr, INVALID_INPUT, nullptr);
+    // A null handle address cannot name a tree: refused like an empty tree.
+    VD_REFUSE_IF(treap == nullptr, NULL_POINTER, nullptr);
+    Kind::compare_slot = compare;
+    _treap_node_t *record = Kind::new_record_for(key, draw_priority());
+    if (record == nullptr) return nullptr;
+    _bt_node_t *node = _binary_search_tree_insert(*treap, record, Kind::internal_compare, context);
+    if (node == nullptr) {
+        _delete(record);
+        return nullptr;
+    }
+    sift_up(*treap, node, compare, context);
+    if (adjust_root != 0) *treap = topmost(*treap);
+    return node;
+}
+
+VARDELO_API treap_tree_t treap_tree_remove(treap_tree_t *treap, void *key,
+                                           vardelo_compare_fn compare, void *context,
+                                           int8_t adjust_root) {
+    VD_REFUSE_IF(treap == nullptr, NULL_POINTER, nullptr);
+    VD_REFUSE_IF(*treap == nullptr, NULL_POINTER, nullptr);
+    VD_REFUSE_IF(compare == nullptr, NULL_POINTER, nullptr);
+    Kind::compare_slot = compare;
+    _treap_node_t probe{key, 0};
+    _bt_node_t *unlinked = nullptr;
+    _bt_node_t *found = nullptr;
+    _bt_node_t *replaced = vardelo::detail::remove_node(treap, &probe, Kind::internal_compare,
+                                                        context, &unlinked, &found);
+    // An absent key: the engine's removal has written its report with ELEMENT_NOT_FOUND.
+    if (unlinked == nullptr) return nullptr;
+    if (unlinked == *treap && unlinked->parent == nullptr && unlinked->left == nullptr &&
+        unlinked->right == nullptr) {
+        treap_tree_delete_node(unlinked);
+        *treap = nullptr;
+        return nullptr;
+    }
+    if (found != unlinked) sift_down(found);
+    treap_tree_delete_node(unlinked);
+    if (adjust_root != 0) *treap = topmost(*treap);
+    return replaced;
+}
+
+VARDELO_API treap_tree_t treap_tree_search(treap_tree_t treap, void *key,
+                                           vardelo_compare_fn compare, void *context) {
+    Kind::compare_slot = compare;
+    _treap_node_t probe{key, 0};
+    return _binary_search_tree_search(treap, &probe, Kind::internal_compare, context);
+}
+
+VARDELO_API void *treap_tree_get_key(treap_tree_t treap) {
+    VD_REFUSE_IF(treap == nullptr, NULL_POINTER, nullptr);
+    return Kind::key_of(treap->key);
+}
+
+VARDELO_API uint32_t treap_tree_get_priority(treap_tree_t treap) {
+    VD_REFUSE_IF(treap == nullptr, NULL_POINTER, 0);
+    return priority_of(treap);
+}
+
+VARDELO_API int8_t treap_tree_is_empty(treap_tree_t treap) {
+    VD_REFUSE_IF(treap == nullptr, NULL_POINTER, 1);
+    return treap->parent == nullptr && treap->left == nullptr && treap->right == nullptr &&
+           Kind::key_of(treap->key) == nullptr;
+}
+
+VARDELO_API int8_t treap_tree_is_leaf(treap_tree_t treap) {
+    return static_cast<int8_t>(_binary_tree_leaf(treap));
+}
+
+VARDELO_API int8_t treap_tree_compare_trees(treap_tree_t treap1, treap_tree_t treap2,
+                                            vardelo_compare_fn compare, void *context) {
+    return static_cast<int8_t>(Kind::compare_trees(treap1, treap2, compare, context));
+}
+
+VARDELO_API void treap_tree_delete_node(treap_tree_t treap) {
+    VD_REFUSE_IF(treap == nullptr, NULL_POINTER);
+    Kind::delete_node(treap);
+}
+
+VARDELO_API void treap_tree_delete(treap_tree_t treap) {
+    vardelo::detail::release_subtree(treap, treap_tree_delete_node, report_empty_tree);
+}
+
+VARDELO_API treap_tree_t treap_tree_get_max(treap_tree_t treap) {
+    return _binary_search_tree_get_max(treap);
+}
+
+VARDELO_API treap_tree_t treap_tree_get_min(treap_tree_t treap) {
+    return _binary_search_tree_get_min(treap);
+}
+
+VARDELO_API treap_tree_t treap_tree_get_parent(treap_tree_t treap) {
+    return _binary_tree_get_parent(treap);
+}
+
+VARDELO_API treap_tree_t treap_tree_get_left_child(treap_tree_t treap) {
+    return _binary_tree_get_left_child(treap);
+}
+
+VARDELO_API treap_tree_t treap_tree_get_right_child(treap_tree_t treap) {
+    return _binary_tree_get_right_child(treap);
+}
+
+VARDELO_API treap_tree_t treap_tree_get_root(treap_tree_t treap) {
+    return _binary_tree_get_root(treap);
+}
+
+VARDELO_API int32_t treap_tree_get_depth(treap_tree_t treap) {
+    return _binary_tree_get_depth(treap);
+}
+
+VARDELO_API int32_t treap_tree_get_height(treap_tree_t treap) {
+    return _binary_tree_get_height(treap);
+}
+
+VARDELO_API int32_t treap_tree_get_size(treap_tree_t treap) {
+    return _binary_tree_get_size(treap);
+}
+
+VARDELO_API void treap_tree_preorder(treap_tree_t treap, vardelo_key_handler_fn key_handler,
+                                     void *context) {
+    Kind::walk(treap, key_handler, context, _binary_tree_preorder);
+}
+
+VARDELO_API void treap_tree_inorder(treap_tree_t treap, vardelo_key_handler_fn key_handler,
+                                    void *context) {
+    Kind::walk(treap, key_handler, context, _binary_tree_inorder);
+}
+
+VARDELO_API void treap_tree_reverse_inorder(treap_tree_t treap, vardelo_key_handler_fn key_handler,
+                                            void *context) {
+    Kind::walk(treap, key_handler, context, _binary_tree_reverse_inorder);
+}
+
+VARDELO_API void treap_tree_postorder(treap_tree_t treap, vardelo_key_handler_fn key_handler,
+                                      void *context) {
+    Kind::walk(treap, key_handler, context, _binary_tree_postorder);
+}
+
+VARDELO_API void treap_tree_level_order(treap_tree_t treap, vardelo_key_handler_fn key_handler,
+                                        void *context) {
+    Kind::walk(treap, key_handler, context, _binary_tree_level_order);
+}
+
+VARDELO_API void treap_tree_show_indented(treap_tree_t treap, vardelo_level_handler_fn key_handler,
+                                          void *context) {
+    Kind::show_indented(treap, key_handler, context);
+}
+
+}  // extern "C"
