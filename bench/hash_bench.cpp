@@ -3,6 +3,8 @@
 // the same hash callback. Keys are shuffled integers carried in the pointers.
 #include <benchmark/benchmark.h>
 
+#include "bench_keys.h"
+
 #include <algorithm>
 #include <cstdint>
 #include <map>
@@ -23,23 +25,10 @@ extern "C" {
 
 namespace {
 
-void *K(intptr_t v) {
-    return reinterpret_cast<void *>(v);
-}
-intptr_t V(void *k) {
-    return reinterpret_cast<intptr_t>(k);
-}
-
-int32_t compare_ints(void *x, void *y, void *) {
-    return V(x) < V(y) ? -1 : V(x) > V(y);
-}
-
-std::vector<intptr_t> shuffled(int64_t n, uint32_t seed = 7) {
-    std::vector<intptr_t> keys(static_cast<size_t>(n));
-    std::iota(keys.begin(), keys.end(), 1);
-    std::shuffle(keys.begin(), keys.end(), std::mt19937(seed));
-    return keys;
-}
+using bench::compare_ints;
+using bench::K;
+using bench::shuffled;
+using bench::V;
 
 hash_map_t filled_map(const std::vector<intptr_t> &keys) {
     hash_map_t map = hash_map_new();
@@ -61,24 +50,14 @@ void BM_HashMapPut(benchmark::State &state) {
     state.SetItemsProcessed(state.iterations() * state.range(0));
 }
 
-void BM_StdMapPut(benchmark::State &state) {
-    const auto keys = shuffled(state.range(0));
-    for (auto _ : state) {
-        auto *map = new std::map<void *, void *, bool (*)(void *, void *)>(
-            [](void *x, void *y) { return compare_ints(x, y, nullptr) < 0; });
-        for (intptr_t k : keys) (*map)[K(k)] = K(k);
-        benchmark::DoNotOptimize(map->size());
-        state.PauseTiming();
-        delete map;
-        state.ResumeTiming();
-    }
-    state.SetItemsProcessed(state.iterations() * state.range(0));
-}
+using StdMap = std::map<void *, void *, bench::LessInts>;
+using StdUnorderedMap = std::unordered_map<void *, void *>;
 
-void BM_StdUnorderedMapPut(benchmark::State &state) {
+template <typename Map>
+void BM_StdPut(benchmark::State &state) {
     const auto keys = shuffled(state.range(0));
     for (auto _ : state) {
-        auto *map = new std::unordered_map<void *, void *>();
+        auto *map = new Map();
         for (intptr_t k : keys) (*map)[K(k)] = K(k);
         benchmark::DoNotOptimize(map->size());
         state.PauseTiming();
@@ -99,21 +78,10 @@ void BM_HashMapGet(benchmark::State &state) {
     hash_map_delete(map);
 }
 
-void BM_StdMapGet(benchmark::State &state) {
-    const auto keys = shuffled(state.range(0));
-    std::map<void *, void *, bool (*)(void *, void *)> map(
-        [](void *x, void *y) { return compare_ints(x, y, nullptr) < 0; });
-    for (intptr_t k : keys) map[K(k)] = K(k);
-    const auto probes = shuffled(state.range(0), 11);
-    for (auto _ : state)
-        for (intptr_t k : probes) benchmark::DoNotOptimize(map.count(K(k)));
-    state.SetItemsProcessed(state.iterations() * state.range(0));
-}
-
-void BM_StdUnorderedMapGet(benchmark::State &state) {
-    const auto keys = shuffled(state.range(0));
-    std::unordered_map<void *, void *> map;
-    for (intptr_t k : keys) map[K(k)] = K(k);
+template <typename Map>
+void BM_StdGet(benchmark::State &state) {
+    Map map;
+    for (intptr_t k : shuffled(state.range(0))) map[K(k)] = K(k);
     const auto probes = shuffled(state.range(0), 11);
     for (auto _ : state)
         for (intptr_t k : probes) benchmark::DoNotOptimize(map.count(K(k)));
@@ -135,26 +103,13 @@ void BM_HashMapRemove(benchmark::State &state) {
     state.SetItemsProcessed(state.iterations() * state.range(0));
 }
 
-void BM_StdMapRemove(benchmark::State &state) {
-    const auto keys = shuffled(state.range(0));
-    const auto order = shuffled(state.range(0), 13);
-    using Map = std::map<void *, void *, bool (*)(void *, void *)>;
-    for (auto _ : state) {
-        state.PauseTiming();
-        Map map([](void *x, void *y) { return compare_ints(x, y, nullptr) < 0; });
-        for (intptr_t k : keys) map[K(k)] = K(k);
-        state.ResumeTiming();
-        for (intptr_t k : order) map.erase(K(k));
-    }
-    state.SetItemsProcessed(state.iterations() * state.range(0));
-}
-
-void BM_StdUnorderedMapRemove(benchmark::State &state) {
+template <typename Map>
+void BM_StdRemove(benchmark::State &state) {
     const auto keys = shuffled(state.range(0));
     const auto order = shuffled(state.range(0), 13);
     for (auto _ : state) {
         state.PauseTiming();
-        std::unordered_map<void *, void *> map;
+        Map map;
         for (intptr_t k : keys) map[K(k)] = K(k);
         state.ResumeTiming();
         for (intptr_t k : order) map.erase(K(k));
@@ -300,14 +255,14 @@ void BM_GHashTableRemove(benchmark::State &state) {
 
 #define SIZES RangeMultiplier(32)->Range(1 << 10, 1 << 20)->Unit(benchmark::kMillisecond)
 BENCHMARK(BM_HashMapPut)->SIZES;
-BENCHMARK(BM_StdMapPut)->SIZES;
-BENCHMARK(BM_StdUnorderedMapPut)->SIZES;
+BENCHMARK_TEMPLATE(BM_StdPut, StdMap)->SIZES;
+BENCHMARK_TEMPLATE(BM_StdPut, StdUnorderedMap)->SIZES;
 BENCHMARK(BM_HashMapGet)->SIZES;
-BENCHMARK(BM_StdMapGet)->SIZES;
-BENCHMARK(BM_StdUnorderedMapGet)->SIZES;
+BENCHMARK_TEMPLATE(BM_StdGet, StdMap)->SIZES;
+BENCHMARK_TEMPLATE(BM_StdGet, StdUnorderedMap)->SIZES;
 BENCHMARK(BM_HashMapRemove)->SIZES;
-BENCHMARK(BM_StdMapRemove)->SIZES;
-BENCHMARK(BM_StdUnorderedMapRemove)->SIZES;
+BENCHMARK_TEMPLATE(BM_StdRemove, StdMap)->SIZES;
+BENCHMARK_TEMPLATE(BM_StdRemove, StdUnorderedMap)->SIZES;
 #if VARDELO_BENCH_GLIB
 BENCHMARK(BM_GTreePut)->SIZES;
 BENCHMARK(BM_GHashTablePut)->SIZES;

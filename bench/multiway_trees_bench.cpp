@@ -2,6 +2,8 @@
 // std::map of strings. Keys are shuffled integers; words are random lowercase strings.
 #include <benchmark/benchmark.h>
 
+#include "bench_keys.h"
+
 #include <algorithm>
 #include <cstdint>
 #include <map>
@@ -18,22 +20,9 @@ extern "C" {
 
 namespace {
 
-void *K(intptr_t v) {
-    return reinterpret_cast<void *>(v);
-}
-intptr_t V(void *k) {
-    return reinterpret_cast<intptr_t>(k);
-}
-int32_t compare_ints(void *x, void *y, void *) {
-    return V(x) < V(y) ? -1 : V(x) > V(y);
-}
-
-std::vector<intptr_t> shuffled(int64_t n, uint32_t seed = 7) {
-    std::vector<intptr_t> keys(static_cast<size_t>(n));
-    std::iota(keys.begin(), keys.end(), 1);
-    std::shuffle(keys.begin(), keys.end(), std::mt19937(seed));
-    return keys;
-}
+using bench::compare_ints;
+using bench::K;
+using bench::shuffled;
 
 // Insert every key, search every key, remove every key.
 void BM_BTree(benchmark::State &state) {
@@ -52,9 +41,8 @@ void BM_BTree(benchmark::State &state) {
 
 void BM_StdMultiset(benchmark::State &state) {
     const auto keys = shuffled(state.range(0));
-    auto less = [](void *x, void *y) { return compare_ints(x, y, nullptr) < 0; };
     for (auto _ : state) {
-        std::multiset<void *, decltype(less)> set(less);
+        std::multiset<void *, bench::LessInts> set;
         for (intptr_t k : keys) set.insert(K(k));
         for (intptr_t k : keys) benchmark::DoNotOptimize(set.find(K(k)));
         for (intptr_t k : keys) set.erase(set.find(K(k)));

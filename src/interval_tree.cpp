@@ -180,10 +180,7 @@ VARDELO_API void interval_tree_insert(interval_tree_t interval_tree, int32_t inf
 }
 
 VARDELO_API void interval_tree_remove(interval_tree_t interval_tree, int32_t inf, int32_t sup) {
-    VD_REFUSE_IF(interval_tree == nullptr, NULL_POINTER);
-    VD_REFUSE_IF(sup > interval_tree->data[0]->sup, INVALID_INPUT);
-    VD_REFUSE_IF(inf < interval_tree->data[0]->inf, INVALID_INPUT);
-    assign(interval_tree, inf, sup, nullptr);
+    interval_tree_insert(interval_tree, inf, sup, nullptr);
 }
 
 VARDELO_API void interval_tree_search(interval_tree_t interval_tree, int32_t inf, int32_t sup,
