@@ -1,5 +1,6 @@
-// Binary search trees beside std::set<void *> with a function-pointer comparator: insertion,
-// search and removal of n distinct random keys, for every tree kind of the library.
+// Binary search trees beside std::set<void *> with a function-pointer comparator (and GLib's
+// GTree when GLib is installed): insertion, search and removal of n distinct random keys, for
+// every tree kind of the library.
 //
 //   cmake --workflow --preset bench && ./build-bench/bench/bst_bench
 //
@@ -13,6 +14,10 @@
 #include <random>
 #include <set>
 #include <vector>
+
+#if VARDELO_BENCH_GLIB
+#include <glib.h>
+#endif
 
 #include <vardelo/vardelo.h>
 
@@ -50,6 +55,20 @@ struct StdSet {
     static void remove(Tree &t, void *k) { t.erase(k); }
     static void destroy(Tree &) {}
 };
+
+#if VARDELO_BENCH_GLIB
+struct GTreePeer {
+    using Tree = GTree *;
+    static gint compare(gconstpointer x, gconstpointer y, gpointer) {
+        return compare_keys(const_cast<gpointer>(x), const_cast<gpointer>(y), nullptr);
+    }
+    static Tree make() { return g_tree_new_with_data(compare, nullptr); }
+    static void insert(Tree &t, void *k) { g_tree_insert(t, k, k); }
+    static bool search(Tree &t, void *k) { return g_tree_lookup(t, k) != nullptr; }
+    static void remove(Tree &t, void *k) { g_tree_remove(t, k); }
+    static void destroy(Tree &t) { g_tree_destroy(t); }
+};
+#endif
 
 struct Bst {
     using Tree = binary_search_tree_t;
@@ -221,6 +240,9 @@ void BM_Remove(benchmark::State &state) {
     BENCHMARK_TEMPLATE(BM_Remove, kind)->RangeMultiplier(10)->Range(1000, largest)
 
 VD_TREE_BENCH(StdSet, 1000000);
+#if VARDELO_BENCH_GLIB
+VD_TREE_BENCH(GTreePeer, 1000000);
+#endif
 VD_TREE_BENCH(RedBlack, 1000000);
 VD_TREE_BENCH(Avl, 1000000);
 VD_TREE_BENCH(Treap, 1000000);

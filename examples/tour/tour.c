@@ -15,8 +15,8 @@ int main(void) {
     printf("vardelo tour\n============\n");
     scene_core();
     scene_vector_and_stack();
-    scene_trees();
     scene_linear();
+    scene_trees();
     scene_maps();
     printf("\nend of the tour\n");
     return 0;

@@ -14,8 +14,8 @@ void tour_print_key(void *key, void *context);
 
 void scene_core(void);
 void scene_vector_and_stack(void);
-void scene_trees(void);
 void scene_linear(void);
+void scene_trees(void);
 void scene_maps(void);
 
 #endif
