@@ -20,6 +20,7 @@ int main(void) {
     scene_graph();
     scene_graph_algorithms();
     scene_trees();
+    scene_maps();
     printf("\nend of the tour\n");
     return 0;
 }

@@ -19,5 +19,6 @@ void scene_sort(void);
 void scene_graph(void);
 void scene_graph_algorithms(void);
 void scene_trees(void);
+void scene_maps(void);
 
 #endif

@@ -1,0 +1,508 @@
+// B-tree of minimum degree t over caller-owned keys.
+//
+// Invariants kept by every operation: a node holds at most 2t - 1 keys and, the root aside, at
+// least t - 1; an internal node with k keys has k + 1 children whose parent link names it; all
+// leaves lie at the same depth. The root may be left without keys, with a single child, by a
+// merge below it; the next removal that passes through it hands the root over to that child.
+//
+// Because of those bounds a node's key vector (capacity 2t - 1) and child vector (capacity 2t)
+// never need to grow, so insertion and removal move slots directly and the only allocations
+// are whole nodes. A node that cannot be allocated ends an insertion before anything is
+// written through it; the splits already made stay, and they keep every invariant and every
+// key.
+#include "b_tree.h"
+
+#include <cstddef>
+#include <cstring>
+
+#include "internal/check.h"
+#include "internal/memory.h"
+
+static_assert(offsetof(_b_tree_node_t, parent) == 0);
+static_assert(offsetof(_b_tree_node_t, children) == 8);
+static_assert(offsetof(_b_tree_node_t, keys) == 16);
+static_assert(sizeof(_b_tree_node_t) == 24);
+static_assert(offsetof(_b_tree_t, root) == 0);
+static_assert(offsetof(_b_tree_t, degree) == 8);
+static_assert(offsetof(_b_tree_t, size) == 12);
+static_assert(sizeof(_b_tree_t) == 16);
+
+namespace {
+
+constexpr const char kModule[] = "src/b_tree";
+
+// ----- slot moves inside vectors whose capacity is known to suffice --------------------------
+
+void insert_slot(vector_t v, int32_t index, void *item) {
+    std::memmove(v->data + index + 1, v->data + index, sizeof(void *) * size_t(v->size - index));
+    v->data[index] = item;
+    ++v->size;
+}
+
+void *remove_slot(vector_t v, int32_t index) {
+    void *item = v->data[index];
+    std::memmove(v->data + index, v->data + index + 1,
+                 sizeof(void *) * size_t(v->size - index - 1));
+    --v->size;
+    return item;
+}
+
+void append_slots(vector_t v, void *const *items, int32_t count) {
+    std::memcpy(v->data + v->size, items, sizeof(void *) * size_t(count));
+    v->size += count;
+}
+
+void prepend_slots(vector_t v, void *const *items, int32_t count) {
+    std::memmove(v->data + count, v->data, sizeof(void *) * size_t(v->size));
+    std::memcpy(v->data, items, sizeof(void *) * size_t(count));
+    v->size += count;
+}
+
+// ----- nodes ---------------------------------------------------------------------------------
+
+int32_t keys_of(b_tree_node_t node) {
+    return node->keys->size;
+}
+int32_t children_of(b_tree_node_t node) {
+    return node->children->size;
+}
+bool is_leaf(b_tree_node_t node) {
+    return node->children->size == 0;
+}
+b_tree_node_t child(b_tree_node_t node, int32_t index) {
+    return static_cast<b_tree_node_t>(node->children->data[index]);
+}
+void *key_at(b_tree_node_t node, int32_t index) {
+    return node->keys->data[index];
+}
+
+b_tree_node_t new_node(int32_t degree) {
+    auto *node = vardelo::detail::new_record<_b_tree_node_t>();
+    if (node == nullptr) return nullptr;
+    node->parent = nullptr;
+    node->keys = vector_new(2 * degree - 1);
+    node->children = node->keys != nullptr ? vector_new(2 * degree) : nullptr;
+    if (node->children == nullptr) {
+        if (node->keys != nullptr) vector_delete(node->keys);
+        _delete(node);
+        return nullptr;
+    }
+    return node;
+}
+
+void release_node(b_tree_node_t node) {
+    vector_delete(node->keys);
+    vector_delete(node->children);
+    _delete(node);
+}
+
+// Children keep the tree's depth, which is logarithmic in its size: recursion is bounded.
+void release_subtree(b_tree_node_t node) {
+    for (int32_t i = 0; i < children_of(node); ++i) release_subtree(child(node, i));
+    release_node(node);
+}
+
+// Moves `count` children into `to` (front or back) and makes `to` their parent.
+void adopt_children(b_tree_node_t to, void *const *items, int32_t count, bool front) {
+    if (front)
+        prepend_slots(to->children, items, count);
+    else
+        append_slots(to->children, items, count);
+    for (int32_t i = 0; i < count; ++i) static_cast<b_tree_node_t>(items[i])->parent = to;
+}
+
+// Splits the full child y at `index` of x: its upper t - 1 keys and t children go to a new
+// right sibling and its median rises into x. False, with nothing changed, when the sibling
+// cannot be allocated.
+bool split_child(int32_t t, b_tree_node_t x, int32_t index) {
+    b_tree_node_t y = child(x, index);
+    b_tree_node_t z = new_node(t);
+    if (z == nullptr) return false;
+    append_slots(z->keys, y->keys->data + t, t - 1);
+    if (!is_leaf(y)) adopt_children(z, y->children->data + t, t, false);
+    void *median = key_at(y, t - 1);
+    y->keys->size = t - 1;
+    if (children_of(y) > t) y->children->size = t;
+    insert_slot(x->keys, index, median);
+    insert_slot(x->children, index + 1, z);
+    z->parent = x;
+    return true;
+}
+
+b_tree_node_t leftmost_leaf(b_tree_node_t node) {
+    while (!is_leaf(node)) node = child(node, 0);
+    return node;
+}
+
+b_tree_node_t rightmost_leaf(b_tree_node_t node) {
+    while (!is_leaf(node)) node = child(node, children_of(node) - 1);
+    return node;
+}
+
+// Index of the child to descend into: after every key that `key` does not sort before.
+int32_t descent_index(b_tree_node_t node, void *key, vardelo_compare_fn compare, void *context) {
+    int32_t i = keys_of(node);
+    while (i > 0 && compare(key, key_at(node, i - 1), context) < 0) --i;
+    return i;
+}
+
+// First position whose stored key compares equal to `key` (stored key first), or -1.
+int32_t find_equal(b_tree_node_t node, void *key, vardelo_compare_fn compare, void *context) {
+    for (int32_t p = 0; p < keys_of(node); ++p)
+        if (compare(key_at(node, p), key, context) == 0) return p;
+    return -1;
+}
+
+// Key p of x sinks into child p, which absorbs child p + 1 (keys, then children); the emptied
+// right child is released.
+void merge_children(b_tree_node_t x, int32_t p) {
+    b_tree_node_t left = child(x, p);
+    b_tree_node_t right = child(x, p + 1);
+    append_slots(left->keys, &x->keys->data[p], 1);
+    append_slots(left->keys, right->keys->data, keys_of(right));
+    adopt_children(left, right->children->data, children_of(right), false);
+    remove_slot(x->children, p + 1);
+    remove_slot(x->keys, p);
+    release_node(right);
+}
+
+// The thin child y at position i of x has no sibling with a key to spare: it absorbs its left
+// sibling (with the separating key) when there is one, else its right sibling. A root left
+// without keys is released and y takes its place.
+void merge_into_thin_child(b_tree_t tree, b_tree_node_t x, int32_t i, b_tree_node_t left,
+                           b_tree_node_t right) {
+    b_tree_node_t y = child(x, i);
+    if (left != nullptr) {
+        prepend_slots(y->keys, &x->keys->data[i - 1], 1);
+        prepend_slots(y->keys, left->keys->data, keys_of(left));
+        adopt_children(y, left->children->data, children_of(left), true);
+        remove_slot(x->children, i - 1);
+        remove_slot(x->keys, i - 1);
+        release_node(left);
+    } else if (right != nullptr) {
+        append_slots(y->keys, &x->keys->data[i], 1);
+        append_slots(y->keys, right->keys->data, keys_of(right));
+        adopt_children(y, right->children->data, children_of(right), false);
+        remove_slot(x->children, i + 1);
+        remove_slot(x->keys, i);
+        release_node(right);
+    }
+    if (keys_of(x) == 0 && x == tree->root) {
+        release_node(x);
+        tree->root = y;
+        y->parent = nullptr;
+    }
+}
+
+// The thin child y at position i of x takes a key through x from each sibling that can spare
+// one, the left first; a borrowed child moves along with its key.
+void borrow_into_thin_child(b_tree_node_t x, int32_t i, b_tree_node_t left, b_tree_node_t right,
+                            int32_t t) {
+    b_tree_node_t y = child(x, i);
+    if (left != nullptr && keys_of(left) >= t) {
+        insert_slot(y->keys, 0, key_at(x, i - 1));
+        x->keys->data[i - 1] = remove_slot(left->keys, keys_of(left) - 1);
+        if (!is_leaf(left)) {
+            void *moved = remove_slot(left->children, children_of(left) - 1);
+            adopt_children(y, &moved, 1, true);
+        }
+    }
+    if (right != nullptr && keys_of(right) >= t) {
+        append_slots(y->keys, &x->keys->data[i], 1);
+        x->keys->data[i] = remove_slot(right->keys, 0);
+        if (!is_leaf(right)) {
+            void *moved = remove_slot(right->children, 0);
+            adopt_children(y, &moved, 1, false);
+        }
+    }
+}
+
+void show_indented(b_tree_node_t node, int32_t depth, vardelo_level_handler_fn key_handler,
+                   void *context) {
+    VD_TRACE("[_b_tree_show_indented] node %p has %d keys and %d children\n",
+             static_cast<void *>(node), keys_of(node), children_of(node));
+    int32_t i = 0;
+    for (; i < keys_of(node); ++i) {
+        if (i < children_of(node)) show_indented(child(node, i), depth + 1, key_handler, context);
+        key_handler(key_at(node, i), depth, context);
+    }
+    if (i < children_of(node)) show_indented(child(node, i), depth + 1, key_handler, context);
+}
+
+void level_order(b_tree_node_t node, int32_t level, vardelo_key_handler_fn key_handler,
+                 void *context) {
+    for (int32_t d = 0; d < level; ++d) VD_TRACE("  ");
+    VD_TRACE("( ");
+    for (int32_t i = 0; i < keys_of(node); ++i) {
+        key_handler(key_at(node, i), context);
+        VD_TRACE(" ");
+    }
+    VD_TRACE(")\n");
+    for (int32_t i = 0; i < children_of(node); ++i)
+        level_order(child(node, i), level + 1, key_handler, context);
+}
+
+}  // namespace
+
+extern "C" {
+
+VARDELO_API b_tree_t b_tree_new(int32_t degree) {
+    VD_REFUSE_IF(degree < 2, INVALID_INPUT, nullptr);
+    VD_REFUSE_IF(degree > INT32_MAX / 2, INVALID_INPUT, nullptr);
+    auto *tree = vardelo::detail::new_record<_b_tree_t>();
+    if (tree == nullptr) return nullptr;
+    tree->root = nullptr;
+    tree->degree = degree;
+    tree->size = 0;
+    return tree;
+}
+
+VARDELO_API void b_tree_delete(b_tree_t b_tree) {
+    VD_REFUSE_IF(b_tree == nullptr, NULL_POINTER);
+    if (b_tree->root != nullptr) release_subtree(b_tree->root);
+    b_tree->root = nullptr;
+    b_tree->degree = 0;
+    b_tree->size = 0;
+    _delete(b_tree);
+}
+
+VARDELO_API b_tree_node_t b_tree_insert(b_tree_t b_tree, void *key, vardelo_compare_fn compare,
+                                        void *context, int8_t add_if_exists) {
+    VD_REFUSE_IF(b_tree == nullptr, NULL_POINTER, nullptr);
+    VD_REFUSE_IF(compare == nullptr, NULL_POINTER, nullptr);
+    const int32_t t = b_tree->degree;
+    if (b_tree->root == nullptr) {
+        b_tree_node_t leaf = new_node(t);
+        if (leaf == nullptr) return nullptr;
+        insert_slot(leaf->keys, 0, key);
+        b_tree->root = leaf;
+        b_tree->size = 1;
+        return leaf;
+    }
+    if (add_if_exists == 0 && b_tree_search(b_tree, key, compare, context) != nullptr)
+        return nullptr;
+
+    b_tree_node_t x = b_tree->root;
+    if (keys_of(x) == 2 * t - 1) {
+        b_tree_node_t top = new_node(t);
+        if (top == nullptr) return nullptr;
+        insert_slot(top->children, 0, x);
+        x->parent = top;
+        if (!split_child(t, top, 0)) {
+            x->parent = nullptr;
+            release_node(top);
+            return nullptr;
+        }
+        b_tree->root = top;
+        x = top;
+    }
+    while (!is_leaf(x)) {
+        int32_t i = descent_index(x, key, compare, context);
+        if (keys_of(child(x, i)) == 2 * t - 1) {
+            if (!split_child(t, x, i)) return nullptr;
+            if (compare(key, key_at(x, i), context) > 0) ++i;
+        }
+        x = child(x, i);
+    }
+    // After every stored key that compares equal, so equal keys keep their insertion order.
+    insert_slot(x->keys, descent_index(x, key, compare, context), key);
+    ++b_tree->size;
+    return x;
+}
+
+VARDELO_API int32_t b_tree_remove(b_tree_t b_tree, void *key, vardelo_compare_fn compare,
+                                  void *context) {
+    VD_REFUSE_IF(b_tree == nullptr, NULL_POINTER, -1);
+    VD_REFUSE_IF(compare == nullptr, NULL_POINTER, -1);
+    VD_REFUSE_IF(b_tree->size <= 0, INVALID_INPUT, -1);
+    const int32_t t = b_tree->degree;
+    b_tree_node_t x = b_tree->root;
+    // The key still to be taken out of the subtree of x: a key found in an internal node is
+    // overwritten by its neighbour from a leaf, which is then removed in its place.
+    void *target = key;
+    while (!is_leaf(x)) {
+        const int32_t p = find_equal(x, target, compare, context);
+        if (p >= 0) {
+            b_tree_node_t left = child(x, p);
+            b_tree_node_t right = child(x, p + 1);
+            VD_TRACE("[_b_tree_remove] key is in an internal node %p at position %d\n",
+                     static_cast<void *>(x), p);
+            VD_TRACE("[_b_tree_remove] left node %p, right node %p\n", static_cast<void *>(left),
+                     static_cast<void *>(right));
+            b_tree_node_t next = nullptr;
+            void *replacement = nullptr;
+            if (keys_of(left) >= t) {
+                VD_TRACE("[_b_tree_remove] left node %p has %d keys\n", static_cast<void *>(left),
+                         keys_of(left));
+                b_tree_node_t leaf = rightmost_leaf(left);
+                replacement = key_at(leaf, keys_of(leaf) - 1);
+                next = left;
+            } else if (keys_of(right) >= t) {
+                VD_TRACE("[_b_tree_remove] right node %p has %d keys\n", static_cast<void *>(right),
+                         keys_of(right));
+                replacement = key_at(leftmost_leaf(right), 0);
+                next = right;
+            }
+            if (next != nullptr) {
+                VD_TRACE("[_b_tree_remove] successor %p, keys %d, position %d\n", replacement,
+                         keys_of(x), p);
+                x->keys->data[p] = replacement;
+                target = replacement;
+                x = next;
+                continue;
+            }
+            VD_TRACE("[_b_tree_remove] merging left node %p and right node %p\n",
+                     static_cast<void *>(left), static_cast<void *>(right));
+            merge_children(x, p);
+            x = left;
+            continue;
+        }
+
+        const int32_t i = descent_index(x, target, compare, context);
+        VD_TRACE("[_b_tree_remove] keys %d, children %d, position %d\n", keys_of(x), children_of(x),
+                 i);
+        b_tree_node_t y = child(x, i);
+        VD_TRACE("[_b_tree_remove] child %p at position %d and %d keys\n", static_cast<void *>(y),
+                 i, keys_of(y));
+        if (keys_of(y) == t - 1) {
+            b_tree_node_t left = i > 0 ? child(x, i - 1) : nullptr;
+            b_tree_node_t right = i < children_of(x) - 1 ? child(x, i + 1) : nullptr;
+            VD_TRACE("[_b_tree_remove] left child %p, right child %p, degree %d\n",
+                     static_cast<void *>(left), static_cast<void *>(right), t);
+            if (left != nullptr)
+                VD_TRACE("[_b_tree_remove] left node has %d keys\n", keys_of(left));
+            if (right != nullptr)
+                VD_TRACE("[_b_tree_remove] right node has %d keys\n", keys_of(right));
+            const bool left_spares = left != nullptr && keys_of(left) >= t;
+            const bool right_spares = right != nullptr && keys_of(right) >= t;
+            if (!left_spares && !right_spares)
+                merge_into_thin_child(b_tree, x, i, left, right);
+            else
+                borrow_into_thin_child(x, i, left, right, t);
+        }
+        x = y;
+    }
+    VD_TRACE("[_b_tree_remove] on leaf node %p\n", static_cast<void *>(x));
+    const int32_t p = find_equal(x, target, compare, context);
+    if (p < 0) return 0;
+    remove_slot(x->keys, p);
+    --b_tree->size;
+    return 1;
+}
+
+VARDELO_API b_tree_node_t b_tree_search(b_tree_t b_tree, void *key, vardelo_compare_fn compare,
+                                        void *context) {
+    VD_REFUSE_IF(b_tree == nullptr, NULL_POINTER, nullptr);
+    VD_REFUSE_IF(compare == nullptr, NULL_POINTER, nullptr);
+    VD_REFUSE_IF(b_tree->size <= 0, INVALID_INPUT, nullptr);
+    b_tree_node_t x = b_tree->root;
+    for (;;) {
+        const int32_t n = keys_of(x);
+        int32_t i = 0;
+        while (i < n && compare(key, key_at(x, i), context) > 0) ++i;
+        if (i < n && compare(key, key_at(x, i), context) == 0) return x;
+        if (is_leaf(x)) return nullptr;
+        x = child(x, i);
+    }
+}
+
+VARDELO_API b_tree_node_t b_tree_get_min(b_tree_t b_tree) {
+    VD_REFUSE_IF(b_tree == nullptr, NULL_POINTER, nullptr);
+    VD_REFUSE_IF(b_tree->root == nullptr, NULL_POINTER, nullptr);
+    return leftmost_leaf(b_tree->root);
+}
+
+VARDELO_API b_tree_node_t b_tree_get_max(b_tree_t b_tree) {
+    VD_REFUSE_IF(b_tree == nullptr, NULL_POINTER, nullptr);
+    VD_REFUSE_IF(b_tree->root == nullptr, NULL_POINTER, nullptr);
+    return rightmost_leaf(b_tree->root);
+}
+
+VARDELO_API void *b_tree_get_min_key(b_tree_t b_tree) {
+    b_tree_node_t leaf = b_tree_get_min(b_tree);
+    VD_REFUSE_IF(leaf == nullptr, NULL_POINTER, nullptr);
+    return vector_get_key_at(leaf->keys, 0);
+}
+
+VARDELO_API void *b_tree_get_max_key(b_tree_t b_tree) {
+    b_tree_node_t leaf = b_tree_get_max(b_tree);
+    VD_REFUSE_IF(leaf == nullptr, NULL_POINTER, nullptr);
+    return vector_get_key_at(leaf->keys, keys_of(leaf) - 1);
+}
+
+VARDELO_API int32_t b_tree_get_size(b_tree_t btree) {
+    VD_REFUSE_IF(btree == nullptr, NULL_POINTER, -1);
+    VD_TRACE("[b_tree_get_size] b-tree %p with size %d\n", static_cast<void *>(btree), btree->size);
+    return btree->size;
+}
+
+// All leaves share one depth, so the leftmost path measures the tree. Like the walk over every
+// leaf that it replaces, a completed measure leaves NOT_EXCEPTION behind.
+VARDELO_API int32_t b_tree_get_height(b_tree_t b_tree) {
+    VD_REFUSE_IF(b_tree == nullptr, NULL_POINTER, -1);
+    int32_t height = 0;
+    for (b_tree_node_t n = b_tree->root; n != nullptr; n = is_leaf(n) ? nullptr : child(n, 0))
+        ++height;
+    vardelo_errno = NOT_EXCEPTION;
+    return height;
+}
+
+VARDELO_API b_tree_node_t b_tree_get_root(b_tree_t b_tree) {
+    VD_REFUSE_IF(b_tree == nullptr, NULL_POINTER, nullptr);
+    return b_tree->root;
+}
+
+VARDELO_API int32_t b_tree_get_degree(b_tree_t b_tree) {
+    VD_REFUSE_IF(b_tree == nullptr, NULL_POINTER, -1);
+    return b_tree->degree;
+}
+
+VARDELO_API void b_tree_show_indented(b_tree_t b_tree, vardelo_level_handler_fn key_handler,
+                                      void *context) {
+    VD_REFUSE_IF(b_tree == nullptr, NULL_POINTER);
+    VD_REFUSE_IF(b_tree->root == nullptr, NULL_POINTER);
+    VD_REFUSE_IF(key_handler == nullptr, NULL_POINTER);
+    show_indented(b_tree->root, 0, key_handler, context);
+}
+
+VARDELO_API void b_tree_level_order(b_tree_t b_tree, vardelo_key_handler_fn key_handler,
+                                    void *context) {
+    VD_REFUSE_IF(b_tree == nullptr, NULL_POINTER);
+    VD_REFUSE_IF(key_handler == nullptr, NULL_POINTER);
+    VD_REFUSE_IF(b_tree->root == nullptr, NULL_POINTER);
+    level_order(b_tree->root, 0, key_handler, context);
+}
+
+VARDELO_API b_tree_node_t b_tree_node_get_parent(b_tree_node_t node) {
+    VD_REFUSE_IF(node == nullptr, NULL_POINTER, nullptr);
+    return node->parent;
+}
+
+VARDELO_API int32_t b_tree_node_get_depth(b_tree_node_t node) {
+    VD_REFUSE_IF(node == nullptr, NULL_POINTER, -1);
+    int32_t depth = 0;
+    for (b_tree_node_t n = node->parent; n != nullptr; n = n->parent) ++depth;
+    return depth;
+}
+
+VARDELO_API int32_t b_tree_node_get_keys_number(b_tree_node_t node) {
+    VD_REFUSE_IF(node == nullptr, NULL_POINTER, -1);
+    return keys_of(node);
+}
+
+VARDELO_API int32_t b_tree_node_get_children_number(b_tree_node_t node) {
+    VD_REFUSE_IF(node == nullptr, NULL_POINTER, -1);
+    return children_of(node);
+}
+
+VARDELO_API void *b_tree_node_get_key(b_tree_node_t node, int32_t index) {
+    VD_REFUSE_IF(node == nullptr, NULL_POINTER, nullptr);
+    return vector_get_key_at(node->keys, index);
+}
+
+VARDELO_API b_tree_node_t b_tree_node_get_child(b_tree_node_t node, int32_t index) {
+    VD_REFUSE_IF(node == nullptr, NULL_POINTER, nullptr);
+    return static_cast<b_tree_node_t>(vector_get_key_at(node->children, index));
+}
+
+}  // extern "C"

@@ -1,0 +1,366 @@
+// The hash map: ordered entries over the red-black tree, its refusals and report lines, value
+// searches and the removal by value, nested iterations through the handler stack, random
+// sequences against std::map, and allocation failures.
+#include <gtest/gtest.h>
+
+#include <map>
+#include <random>
+#include <string>
+#include <vector>
+
+#include <vardelo/hash_map.h>
+
+#include "support.h"
+
+namespace {
+
+using vt::K;
+using vt::V;
+
+std::vector<std::pair<intptr_t, intptr_t>> entries(hash_map_t map) {
+    std::vector<std::pair<intptr_t, intptr_t>> out;
+    if (hash_map_get_size(map) == 0) return out;
+    hash_map_iterate(
+        map,
+        [](void *key, void *value, void *context) {
+            static_cast<std::vector<std::pair<intptr_t, intptr_t>> *>(context)->emplace_back(
+                V(key), V(value));
+        },
+        &out);
+    return out;
+}
+
+hash_map_t make_map(std::initializer_list<std::pair<intptr_t, intptr_t>> items) {
+    hash_map_t map = hash_map_new();
+    for (auto [k, v] : items) hash_map_put(map, K(k), K(v), vt::compare_ints, nullptr);
+    return map;
+}
+
+TEST(HashMapPut, FirstPutNeedsNoComparisonTheSecondDoes) {
+    hash_map_t map = hash_map_new();
+    EXPECT_EQ(hash_map_put(map, K(1), K(10), nullptr, nullptr), nullptr);
+    EXPECT_EQ(hash_map_get_size(map), 1);
+    vt::LogCapture log;
+    EXPECT_EQ(vt::errno_after(
+                  [&] { EXPECT_EQ(hash_map_put(map, K(2), K(20), nullptr, nullptr), nullptr); }),
+              NULL_POINTER);
+    EXPECT_EQ(log.report_modules(), std::vector<std::string>{"src/hash_map"});
+    EXPECT_EQ(hash_map_get_size(map), 1);
+    hash_map_delete(map);
+}
+
+TEST(HashMapPut, KeysComeBackInOrderAndEqualKeysReplaceTheValue) {
+    vt::Item first{2, 1}, again{2, 2};
+    hash_map_t map = hash_map_new();
+    for (vt::Item *item : {new vt::Item{3, 0}, new vt::Item{1, 0}, &first})
+        hash_map_put(map, item, K(item->value * 10), vt::compare_items, nullptr);
+    std::vector<void *> keys;
+    hash_map_iterate_keys(map, vt::record_key, &keys);
+    std::vector<int> order;
+    for (void *k : keys) order.push_back(static_cast<vt::Item *>(k)->value);
+    EXPECT_EQ(order, (std::vector<int>{1, 2, 3}));
+    EXPECT_EQ(V(hash_map_put(map, &again, K(99), vt::compare_items, nullptr)), 20);
+    EXPECT_EQ(hash_map_get_size(map), 3);
+    keys.clear();
+    hash_map_iterate_keys(map, vt::record_key, &keys);
+    EXPECT_EQ(keys[1], &first);  // the first key put stays
+    std::vector<void *> values;
+    hash_map_iterate_values(map, vt::record_key, &values);
+    EXPECT_EQ(vt::values(values), (std::vector<intptr_t>{10, 99, 30}));
+    delete static_cast<vt::Item *>(keys[0]);
+    delete static_cast<vt::Item *>(keys[2]);
+    hash_map_delete(map);
+}
+
+TEST(HashMapKeys, AbsentKeysWriteTheSearchReportAndStillAnswer) {
+    hash_map_t map = make_map({{1, 10}, {2, 20}});
+    for (auto call : std::vector<std::function<int32_t()>>{
+             [&] { return hash_map_contains_key(map, K(5), vt::compare_ints, nullptr); },
+             [&] { return hash_map_remove_key(map, K(5), vt::compare_ints, nullptr); }}) {
+        vt::LogCapture log;
+        EXPECT_EQ(vt::errno_after([&] { EXPECT_EQ(call(), 0); }), NULL_POINTER);
+        EXPECT_EQ(log.reports(), 1);
+    }
+    // A new key: the search's report comes first (the tree's rebalancing may add its own).
+    vt::LogCapture log;
+    EXPECT_EQ(vt::errno_after([&] { hash_map_put(map, K(3), K(30), vt::compare_ints, nullptr); }),
+              NULL_POINTER);
+    ASSERT_GE(log.reports(), 1);
+    EXPECT_EQ(log.report_modules()[0], "src/binary_tree_common");
+    EXPECT_EQ(hash_map_contains_key(map, K(3), vt::compare_ints, nullptr), 1);
+    hash_map_delete(map);
+}
+
+TEST(HashMapKeys, EmptyMapIsRefusedWithInvalidInput) {
+    hash_map_t map = hash_map_new();
+    bool called = false;
+    auto handler = [](void *, void *, void *context) { *static_cast<bool *>(context) = true; };
+    struct Case {
+        const char *name;
+        std::function<void()> call;
+    };
+    const std::vector<Case> cases = {
+        {"contains key",
+         [&] { EXPECT_EQ(hash_map_contains_key(map, K(1), vt::compare_ints, nullptr), -1); }},
+        {"remove key",
+         [&] { EXPECT_EQ(hash_map_remove_key(map, K(1), vt::compare_ints, nullptr), -1); }},
+        {"contains value",
+         [&] { EXPECT_EQ(hash_map_contains_value(map, K(1), vt::compare_ints, nullptr), -1); }},
+        {"remove value",
+         [&] { EXPECT_EQ(hash_map_remove_value(map, K(1), vt::compare_ints, nullptr), -1); }},
+        {"iterate", [&] { hash_map_iterate(map, handler, &called); }},
+        {"iterate keys", [&] { hash_map_iterate_keys(map, vt::record_key, &called); }},
+        {"iterate values", [&] { hash_map_iterate_values(map, vt::record_key, &called); }},
+    };
+    for (const Case &c : cases) {
+        vt::LogCapture log;
+        EXPECT_EQ(vt::errno_after(c.call), INVALID_INPUT) << c.name;
+        EXPECT_EQ(log.report_modules(), std::vector<std::string>{"src/hash_map"}) << c.name;
+    }
+    EXPECT_FALSE(called);
+    EXPECT_EQ(hash_map_is_empty(map), 1);
+    hash_map_delete(map);
+}
+
+TEST(HashMapKeys, RemovalFromAOneEntryMap) {
+    hash_map_t map = make_map({{4, 40}});
+    {
+        vt::LogCapture log;
+        EXPECT_EQ(hash_map_remove_key(map, K(5), vt::compare_ints, nullptr), 0);
+        EXPECT_EQ(log.reports(), 0);
+    }
+    EXPECT_EQ(hash_map_remove_key(map, K(4), vt::compare_ints, nullptr), 1);
+    EXPECT_EQ(hash_map_get_internal_representation(map), nullptr);
+    EXPECT_EQ(hash_map_get_size(map), 0);
+    EXPECT_EQ(hash_map_is_empty(map), 1);
+    hash_map_delete(map);
+}
+
+TEST(HashMapValues, RemovalTakesTheFirstMatchingEntryInKeyOrder) {
+    hash_map_t map = make_map({{7, 1}, {3, 1}, {5, 2}});
+    EXPECT_EQ(hash_map_contains_value(map, K(2), vt::compare_ints, nullptr), 1);
+    EXPECT_EQ(hash_map_contains_value(map, K(9), vt::compare_ints, nullptr), 0);
+    EXPECT_EQ(hash_map_remove_value(map, K(1), vt::compare_ints, nullptr), 1);
+    EXPECT_EQ(entries(map), (std::vector<std::pair<intptr_t, intptr_t>>{{5, 2}, {7, 1}}));
+    EXPECT_EQ(hash_map_remove_value(map, K(9), vt::compare_ints, nullptr), 0);
+    EXPECT_EQ(hash_map_get_size(map), 2);
+    hash_map_delete(map);
+}
+
+TEST(HashMapValues, RemovalWorksWhateverTheKeyOrderAndForNullKeys) {
+    // Values run against the keys, so the value comparison does not order the keys.
+    hash_map_t map = hash_map_new();
+    for (intptr_t k = 0; k < 40; ++k)
+        hash_map_put(map, K(k), K(100 - k), vt::compare_ints, nullptr);
+    for (intptr_t v : {100, 61, 77, 80, 95}) {  // 100 is the entry under the null key
+        EXPECT_EQ(hash_map_remove_value(map, K(v), vt::compare_ints, nullptr), 1) << v;
+        EXPECT_EQ(hash_map_contains_value(map, K(v), vt::compare_ints, nullptr), 0) << v;
+        EXPECT_EQ(hash_map_contains_key(map, K(100 - v), vt::compare_ints, nullptr), 0) << v;
+    }
+    EXPECT_EQ(hash_map_get_size(map), 35);
+    EXPECT_EQ(entries(map).front(), (std::pair<intptr_t, intptr_t>{1, 99}));
+    hash_map_delete(map);
+}
+
+TEST(HashMapValues, ValueComparisonGetsTheSearchedValueFirst) {
+    hash_map_t map = make_map({{1, 10}, {2, 20}, {3, 30}});
+    std::vector<std::pair<intptr_t, intptr_t>> calls;
+    auto record = [](void *x, void *y, void *context) -> int32_t {
+        static_cast<std::vector<std::pair<intptr_t, intptr_t>> *>(context)->emplace_back(V(x),
+                                                                                         V(y));
+        return vt::compare_ints(x, y, nullptr);
+    };
+    EXPECT_EQ(hash_map_contains_value(map, K(20), record, &calls), 1);
+    EXPECT_EQ(calls, (std::vector<std::pair<intptr_t, intptr_t>>{{20, 10}, {20, 20}}));
+    hash_map_delete(map);
+}
+
+struct Nested {
+    hash_map_t map;
+    int outer = 0;
+    std::vector<intptr_t> inner;
+    int found = 0;
+};
+
+TEST(HashMapIterate, HandlersMayUseTheMapTheyIterate) {
+    vardelo_init();
+    Nested n;
+    n.map = make_map({{3, 30}, {1, 10}, {2, 20}});
+    hash_map_iterate(
+        n.map,
+        [](void *key, void *, void *context) {
+            auto *self = static_cast<Nested *>(context);
+            ++self->outer;
+            self->found += hash_map_contains_key(self->map, key, vt::compare_ints, nullptr);
+            hash_map_put(self->map, key, K(V(key) * 100), vt::compare_ints, nullptr);
+            hash_map_iterate_keys(
+                self->map,
+                [](void *k, void *c) { static_cast<Nested *>(c)->inner.push_back(V(k)); }, self);
+        },
+        &n);
+    EXPECT_EQ(n.outer, 3);
+    EXPECT_EQ(n.found, 3);
+    EXPECT_EQ(n.inner, (std::vector<intptr_t>{1, 2, 3, 1, 2, 3, 1, 2, 3}));
+    EXPECT_EQ(entries(n.map),
+              (std::vector<std::pair<intptr_t, intptr_t>>{{1, 100}, {2, 200}, {3, 300}}));
+    hash_map_delete(n.map);
+    vardelo_finish();
+}
+
+TEST(HashMapClear, MapStaysUsable) {
+    hash_map_t map = make_map({{1, 1}, {2, 2}, {3, 3}});
+    hash_map_clear(map);
+    EXPECT_EQ(hash_map_get_size(map), 0);
+    EXPECT_EQ(hash_map_get_internal_representation(map), nullptr);
+    hash_map_put(map, K(8), K(80), vt::compare_ints, nullptr);
+    EXPECT_EQ(hash_map_get_size(map), 1);
+    EXPECT_EQ(entries(map), (std::vector<std::pair<intptr_t, intptr_t>>{{8, 80}}));
+    hash_map_clear(map);
+    hash_map_clear(map);
+    hash_map_delete(map);
+}
+
+TEST(HashMapChecks, NullHandlesAndCallbacks) {
+    hash_map_t map = make_map({{1, 1}});
+    auto c = vt::compare_ints;
+    struct Case {
+        const char *name;
+        std::function<void()> call;
+    };
+    const std::vector<Case> cases = {
+        {"put", [&] { EXPECT_EQ(hash_map_put(nullptr, K(1), K(1), c, nullptr), nullptr); }},
+        {"contains key map",
+         [&] { EXPECT_EQ(hash_map_contains_key(nullptr, K(1), c, nullptr), -1); }},
+        {"contains key compare",
+         [&] { EXPECT_EQ(hash_map_contains_key(map, K(1), nullptr, nullptr), -1); }},
+        {"remove key map", [&] { EXPECT_EQ(hash_map_remove_key(nullptr, K(1), c, nullptr), -1); }},
+        {"remove key compare",
+         [&] { EXPECT_EQ(hash_map_remove_key(map, K(1), nullptr, nullptr), -1); }},
+        {"contains value map",
+         [&] { EXPECT_EQ(hash_map_contains_value(nullptr, K(1), c, nullptr), -1); }},
+        {"contains value compare",
+         [&] { EXPECT_EQ(hash_map_contains_value(map, K(1), nullptr, nullptr), -1); }},
+        {"remove value map",
+         [&] { EXPECT_EQ(hash_map_remove_value(nullptr, K(1), c, nullptr), -1); }},
+        {"remove value compare",
+         [&] { EXPECT_EQ(hash_map_remove_value(map, K(1), nullptr, nullptr), -1); }},
+        {"iterate map",
+         [&] {
+             hash_map_iterate(
+                 nullptr, [](void *, void *, void *) {}, nullptr);
+         }},
+        {"iterate handler", [&] { hash_map_iterate(map, nullptr, nullptr); }},
+        {"keys handler", [&] { hash_map_iterate_keys(map, nullptr, nullptr); }},
+        {"values map", [&] { hash_map_iterate_values(nullptr, vt::record_key, nullptr); }},
+        {"clear", [] { hash_map_clear(nullptr); }},
+        {"delete", [] { hash_map_delete(nullptr); }},
+        {"size", [] { EXPECT_EQ(hash_map_get_size(nullptr), -1); }},
+        {"empty", [] { EXPECT_EQ(hash_map_is_empty(nullptr), -1); }},
+        {"representation",
+         [] { EXPECT_EQ(hash_map_get_internal_representation(nullptr), nullptr); }},
+    };
+    for (const Case &cs : cases) {
+        vt::LogCapture log;
+        EXPECT_EQ(vt::errno_after(cs.call), NULL_POINTER) << cs.name;
+        EXPECT_EQ(log.report_modules(), std::vector<std::string>{"src/hash_map"}) << cs.name;
+    }
+    hash_map_delete(map);
+}
+
+TEST(HashMapRandom, SequencesAgainstAnOrderedMap) {
+    std::mt19937 rng(31337);
+    hash_map_t map = hash_map_new();
+    std::map<intptr_t, intptr_t> model;
+    for (int step = 0; step < 4000; ++step) {
+        const intptr_t k = rng() % 150;
+        const intptr_t v = rng() % 40;
+        const int op = static_cast<int>(rng() % 6);
+        if (op <= 1) {
+            auto it = model.find(k);
+            const intptr_t old = it == model.end() ? 0 : it->second;
+            EXPECT_EQ(V(hash_map_put(map, K(k), K(v), vt::compare_ints, nullptr)), old);
+            model[k] = v;
+        } else if (model.empty()) {
+            continue;
+        } else if (op == 2) {
+            EXPECT_EQ(hash_map_remove_key(map, K(k), vt::compare_ints, nullptr),
+                      static_cast<int32_t>(model.erase(k)));
+        } else if (op == 3) {
+            EXPECT_EQ(hash_map_contains_key(map, K(k), vt::compare_ints, nullptr),
+                      static_cast<int32_t>(model.count(k)));
+        } else {
+            auto it = model.begin();
+            while (it != model.end() && it->second != v) ++it;
+            if (op == 4) {
+                EXPECT_EQ(hash_map_remove_value(map, K(v), vt::compare_ints, nullptr),
+                          it != model.end() ? 1 : 0);
+                if (it != model.end()) model.erase(it);
+            } else {
+                EXPECT_EQ(hash_map_contains_value(map, K(v), vt::compare_ints, nullptr),
+                          it != model.end() ? 1 : 0);
+            }
+        }
+        ASSERT_EQ(hash_map_get_size(map), static_cast<int32_t>(model.size()));
+        if (step % 100 == 0) {
+            ASSERT_EQ(entries(map),
+                      (std::vector<std::pair<intptr_t, intptr_t>>(model.begin(), model.end())));
+        }
+    }
+    hash_map_delete(map);
+}
+
+TEST(HashMapMemory, FailedPutsAddNothingAndNothingLeaks) {
+    VT_REQUIRE_INJECTOR();
+    const long before = vt::library_live_blocks();
+    vt::fail_nth_allocation(1);
+    EXPECT_EQ(hash_map_new(), nullptr);
+    vt::fail_nth_allocation(0);
+    int failures = 0;
+    vt::for_each_allocation_failure([&](int) {
+        hash_map_t map = hash_map_new();
+        if (map == nullptr) {
+            ++failures;
+            EXPECT_EQ(vt::library_live_blocks(), before);
+            return;
+        }
+        std::map<intptr_t, intptr_t> stored;
+        for (intptr_t k : {5, 2, 8, 1, 9, 5}) {
+            hash_map_put(map, K(k), K(k * 2), vt::compare_ints, nullptr);
+            if (hash_map_get_size(map) > static_cast<int32_t>(stored.size())) stored[k] = k * 2;
+        }
+        if (vt::injected_failure_happened()) ++failures;
+        EXPECT_EQ(entries(map),
+                  (std::vector<std::pair<intptr_t, intptr_t>>(stored.begin(), stored.end())));
+        hash_map_delete(map);
+        EXPECT_EQ(vt::library_live_blocks(), before);
+    });
+    EXPECT_EQ(failures, 1 + 3 + 4 * 3 + 1);  // map, first entry, four new keys, a replacement
+    // Each put of a new key allocates its pair, then the tree's node and record.
+    for (int failing = 1; failing <= 3; ++failing) {
+        hash_map_t map = make_map({{1, 1}});
+        const long live = vt::library_live_blocks();
+        vt::fail_nth_allocation(failing);
+        vardelo_errno = NOT_EXCEPTION;
+        EXPECT_EQ(hash_map_put(map, K(2), K(2), vt::compare_ints, nullptr), nullptr);
+        EXPECT_TRUE(vt::injected_failure_happened());
+        vt::fail_nth_allocation(0);
+        EXPECT_EQ(hash_map_get_size(map), 1);
+        EXPECT_EQ(vt::library_live_blocks(), live);
+        EXPECT_EQ(entries(map), (std::vector<std::pair<intptr_t, intptr_t>>{{1, 1}}));
+        hash_map_delete(map);
+    }
+    // Lookups, replacements and removals allocate nothing beyond the replaced put's pair.
+    hash_map_t map = make_map({{1, 1}, {2, 2}, {3, 3}});
+    const long allocations = vt::library_allocations();
+    hash_map_contains_key(map, K(2), vt::compare_ints, nullptr);
+    hash_map_contains_value(map, K(3), vt::compare_ints, nullptr);
+    hash_map_remove_key(map, K(1), vt::compare_ints, nullptr);
+    hash_map_remove_value(map, K(3), vt::compare_ints, nullptr);
+    hash_map_iterate_keys(
+        map, [](void *, void *) {}, nullptr);
+    EXPECT_EQ(vt::library_allocations(), allocations);
+    hash_map_delete(map);
+    EXPECT_EQ(vt::library_live_blocks(), before);
+}
+
+}  // namespace
