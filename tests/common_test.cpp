@@ -230,3 +230,20 @@ TEST(HandlerStack, InitThatCannotAllocateLeavesTheHandleNull) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(TestSupport, LogCapturesNest) {
+    vt::LogCapture outer;
+    vector_get_size(nullptr);
+    {
+        vt::LogCapture inner;
+        vector_get_size(nullptr);
+        stack_get_size(nullptr);
+        EXPECT_EQ(inner.report_modules(), (std::vector<std::string>{"src/vector", "src/stack"}));
+    }
+    vector_get_size(nullptr);
+    EXPECT_EQ(outer.reports(), 4);
+}
+
+}  // namespace

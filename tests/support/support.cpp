@@ -44,23 +44,33 @@ std::vector<intptr_t> values(const std::vector<void *> &keys) {
 
 namespace {
 constexpr const char kReportPrefix[] = "[logger] assertion failed on (file, line) (";
-}
 
-LogCapture::LogCapture() {
+LogCapture *active_capture = nullptr;
+}  // namespace
+
+LogCapture::LogCapture() : outer_(active_capture) {
+    active_capture = this;
+    if (outer_ != nullptr) {
+        owner_ = outer_->owner_;
+        stream_ = owner_->stream_;
+        clear();
+        return;
+    }
     stream_ = open_memstream(&buffer_, &length_);
     _vardelo_init(stream_);
-    fflush(stream_);
-    start_ = length_;  // the greeting is not part of what a test looks at
+    clear();  // the greeting is not part of what a test looks at
 }
 
 LogCapture::~LogCapture() {
+    active_capture = outer_;
+    if (owner_ != this) return;
     _vardelo_destroy();
     free(buffer_);
 }
 
 std::string LogCapture::text() const {
     fflush(stream_);
-    return std::string(buffer_ + start_, length_ - start_);
+    return std::string(owner_->buffer_ + start_, owner_->length_ - start_);
 }
 
 std::vector<std::string> LogCapture::lines() const {
@@ -91,7 +101,7 @@ std::vector<std::string> LogCapture::traces() const {
 
 void LogCapture::clear() {
     fflush(stream_);
-    start_ = length_;
+    start_ = owner_->length_;
 }
 
 // ----- StderrCapture -------------------------------------------------------------------------

@@ -41,6 +41,8 @@ std::vector<intptr_t> values(const std::vector<void *> &keys);
 // ----- log capture ---------------------------------------------------------------------------
 
 // Attaches an in-memory log stream for its lifetime (detaching it again, which closes it).
+// Captures nest: an inner capture reads the stream of the outer one from where it started and
+// leaves it attached when it ends.
 class LogCapture {
 public:
     LogCapture();
@@ -60,6 +62,8 @@ public:
     void clear();
 
 private:
+    LogCapture *outer_ = nullptr;  // the capture that was active when this one began
+    LogCapture *owner_ = this;     // the capture that owns the stream
     FILE *stream_ = nullptr;
     char *buffer_ = nullptr;
     size_t length_ = 0;
