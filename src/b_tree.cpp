@@ -146,10 +146,21 @@ int32_t descent_index(b_tree_node_t node, void *key, vardelo_compare_fn compare,
     return i;
 }
 
-// First position whose stored key compares equal to `key` (stored key first), or -1.
-int32_t find_equal(b_tree_node_t node, void *key, vardelo_compare_fn compare, void *context) {
+// What the removal is looking for below the current node. At first any key that compares
+// equal to the one asked for will do. Once a key found in an internal node has been overwritten
+// by its neighbour from a leaf, it is that very pointer that must go: it sits at the far end of
+// the subtree entered (last key of its rightmost leaf, or first key of its leftmost leaf), and
+// with duplicates allowed other pointers that compare equal to it may lie on the way there.
+enum class Seek { kEqual, kLastBelow, kFirstBelow };
+
+// First position whose stored key compares equal to `key` (stored key first) and, unless any
+// equal key will do, is `key` itself; -1 when there is none.
+int32_t find_equal(b_tree_node_t node, void *key, vardelo_compare_fn compare, void *context,
+                   Seek seek) {
     for (int32_t p = 0; p < keys_of(node); ++p)
-        if (compare(key_at(node, p), key, context) == 0) return p;
+        if (compare(key_at(node, p), key, context) == 0 &&
+            (seek == Seek::kEqual || key_at(node, p) == key))
+            return p;
     return -1;
 }
 
@@ -320,8 +331,9 @@ VARDELO_API int32_t b_tree_remove(b_tree_t b_tree, void *key, vardelo_compare_fn
     // The key still to be taken out of the subtree of x: a key found in an internal node is
     // overwritten by its neighbour from a leaf, which is then removed in its place.
     void *target = key;
+    Seek seek = Seek::kEqual;
     while (!is_leaf(x)) {
-        const int32_t p = find_equal(x, target, compare, context);
+        const int32_t p = find_equal(x, target, compare, context, seek);
         if (p >= 0) {
             b_tree_node_t left = child(x, p);
             b_tree_node_t right = child(x, p + 1);
@@ -337,11 +349,13 @@ VARDELO_API int32_t b_tree_remove(b_tree_t b_tree, void *key, vardelo_compare_fn
                 b_tree_node_t leaf = rightmost_leaf(left);
                 replacement = key_at(leaf, keys_of(leaf) - 1);
                 next = left;
+                seek = Seek::kLastBelow;
             } else if (keys_of(right) >= t) {
                 VD_TRACE("[_b_tree_remove] right node %p has %d keys\n", static_cast<void *>(right),
                          keys_of(right));
                 replacement = key_at(leftmost_leaf(right), 0);
                 next = right;
+                seek = Seek::kFirstBelow;
             }
             if (next != nullptr) {
                 VD_TRACE("[_b_tree_remove] successor %p, keys %d, position %d\n", replacement,
@@ -358,7 +372,11 @@ VARDELO_API int32_t b_tree_remove(b_tree_t b_tree, void *key, vardelo_compare_fn
             continue;
         }
 
-        const int32_t i = descent_index(x, target, compare, context);
+        int32_t i = descent_index(x, target, compare, context);
+        // Without duplicates the comparisons already lead to the far end; with them they may
+        // stop short of it, at a key equal to the target.
+        if (seek == Seek::kLastBelow) i = keys_of(x);
+        if (seek == Seek::kFirstBelow) i = 0;
         VD_TRACE("[_b_tree_remove] keys %d, children %d, position %d\n", keys_of(x), children_of(x),
                  i);
         b_tree_node_t y = child(x, i);
@@ -383,7 +401,7 @@ VARDELO_API int32_t b_tree_remove(b_tree_t b_tree, void *key, vardelo_compare_fn
         x = y;
     }
     VD_TRACE("[_b_tree_remove] on leaf node %p\n", static_cast<void *>(x));
-    const int32_t p = find_equal(x, target, compare, context);
+    const int32_t p = find_equal(x, target, compare, context, seek);
     if (p < 0) return 0;
     remove_slot(x->keys, p);
     --b_tree->size;

@@ -3,6 +3,9 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cctype>
+#include <cstring>
+#include <iterator>
 #include <random>
 #include <set>
 #include <string>
@@ -25,9 +28,9 @@ std::vector<intptr_t> node_keys(b_tree_node_t node) {
 }
 
 // Walks the tree through the node accessors only, checking the invariants, and returns the
-// keys in order.
+// stored pointers in order.
 struct Checked {
-    std::vector<intptr_t> keys;
+    std::vector<void *> keys;
     int leaf_depth = -1;
 };
 
@@ -44,26 +47,33 @@ void check_node(b_tree_node_t node, b_tree_node_t parent, int depth, int32_t t, 
     if (c == 0) {
         if (out.leaf_depth < 0) out.leaf_depth = depth;
         ASSERT_EQ(depth, out.leaf_depth) << "leaves at different depths";
-        for (intptr_t key : node_keys(node)) out.keys.push_back(key);
+        for (int32_t i = 0; i < k; ++i) out.keys.push_back(b_tree_node_get_key(node, i));
         return;
     }
     ASSERT_EQ(c, k + 1);
     for (int32_t i = 0; i < c; ++i) {
         check_node(b_tree_node_get_child(node, i), node, depth + 1, t, false, out);
-        if (i < k) out.keys.push_back(V(b_tree_node_get_key(node, i)));
+        if (i < k) out.keys.push_back(b_tree_node_get_key(node, i));
     }
 }
 
-std::vector<intptr_t> checked_keys(b_tree_t tree) {
+// The stored pointers in order, after checking every structural invariant and that the order
+// agrees with `compare`.
+std::vector<void *> checked_pointers(b_tree_t tree, vardelo_compare_fn compare) {
     Checked out;
     if (b_tree_get_root(tree) != nullptr)
         check_node(b_tree_get_root(tree), nullptr, 0, b_tree_get_degree(tree), true, out);
-    EXPECT_TRUE(std::is_sorted(out.keys.begin(), out.keys.end()));
+    EXPECT_TRUE(std::is_sorted(out.keys.begin(), out.keys.end(),
+                               [&](void *x, void *y) { return compare(x, y, nullptr) < 0; }));
     EXPECT_EQ(static_cast<int32_t>(out.keys.size()), tree->size);
     if (out.leaf_depth >= 0) {
         EXPECT_EQ(b_tree_get_height(tree), out.leaf_depth + 1);
     }
     return out.keys;
+}
+
+std::vector<intptr_t> checked_keys(b_tree_t tree) {
+    return vt::values(checked_pointers(tree, vt::compare_ints));
 }
 
 b_tree_t make_tree(int32_t degree, std::initializer_list<intptr_t> keys) {
@@ -387,6 +397,207 @@ TEST(BTreeRandom, SequencesAgainstAMultisetKeepEveryInvariant) {
             model.erase(model.find(k));
             ASSERT_EQ(checked_keys(tree), std::vector<intptr_t>(model.begin(), model.end()));
         }
+        b_tree_delete(tree);
+    }
+}
+
+// `after` is `before` less exactly one pointer whose record holds `value`: nothing stored twice,
+// nothing else lost.
+testing::AssertionResult lost_one_pointer_of(const std::multiset<void *> &before,
+                                             const std::multiset<void *> &after, int value) {
+    std::vector<void *> missing, extra;
+    std::set_difference(before.begin(), before.end(), after.begin(), after.end(),
+                        std::back_inserter(missing));
+    std::set_difference(after.begin(), after.end(), before.begin(), before.end(),
+                        std::back_inserter(extra));
+    if (!extra.empty())
+        return testing::AssertionFailure() << extra.size() << " pointer(s) gained, first id "
+                                           << static_cast<vt::Item *>(extra[0])->id;
+    if (missing.size() != 1)
+        return testing::AssertionFailure() << missing.size() << " pointers lost";
+    if (static_cast<vt::Item *>(missing[0])->value != value)
+        return testing::AssertionFailure()
+               << "lost value " << static_cast<vt::Item *>(missing[0])->value;
+    return testing::AssertionSuccess();
+}
+
+// Many records share each value and only the value is compared, so a key found in an internal
+// node and its replacement from a leaf have equal-comparing neighbours all along the way. Each
+// removal by value must take out one pointer of that value, whichever, and keep all others.
+// A few records are also stored twice under the same pointer.
+TEST(BTreeRandom, RemovalAmongEqualKeysTakesOutExactlyOnePointer) {
+    for (int32_t degree : {2, 3, 5}) {
+        for (uint32_t seed : {11u, 12u, 13u}) {
+            std::mt19937 rng(seed * 10 + static_cast<uint32_t>(degree));
+            std::vector<vt::Item> records(1200);
+            for (size_t n = 0; n < records.size(); ++n)
+                records[n] = {static_cast<int>(rng() % 10), static_cast<int>(n)};
+            b_tree_t tree = b_tree_new(degree);
+            std::multiset<void *> model;
+            size_t fresh = 0;
+            auto remove_value = [&](int value) {
+                vt::Item probe{value, -1};
+                const bool present = std::any_of(model.begin(), model.end(), [&](void *p) {
+                    return static_cast<vt::Item *>(p)->value == value;
+                });
+                EXPECT_EQ(b_tree_remove(tree, &probe, vt::compare_items, nullptr), present ? 1 : 0);
+                const std::vector<void *> stored = checked_pointers(tree, vt::compare_items);
+                const std::multiset<void *> now(stored.begin(), stored.end());
+                if (present)
+                    EXPECT_TRUE(lost_one_pointer_of(model, now, value));
+                else
+                    EXPECT_EQ(now, model);
+                model = now;
+            };
+            for (int step = 0; step < 1600 && !HasFailure(); ++step) {
+                const uint32_t op = rng() % 20;
+                if (op < 11 && fresh < records.size()) {
+                    void *key = &records[fresh++];
+                    ASSERT_NE(b_tree_insert(tree, key, vt::compare_items, nullptr, 1), nullptr);
+                    model.insert(key);
+                } else if (op == 11 && !model.empty()) {
+                    void *key = *std::next(model.begin(), static_cast<long>(rng() % model.size()));
+                    ASSERT_NE(b_tree_insert(tree, key, vt::compare_items, nullptr, 1), nullptr);
+                    model.insert(key);
+                } else if (!model.empty()) {
+                    remove_value(static_cast<int>(rng() % 11));  // 10 is never stored
+                }
+                ASSERT_FALSE(HasFailure())
+                    << "degree " << degree << " seed " << seed << " step " << step;
+            }
+            while (!model.empty() && !HasFailure()) {
+                void *key = *std::next(model.begin(), static_cast<long>(rng() % model.size()));
+                remove_value(static_cast<vt::Item *>(key)->value);
+            }
+            EXPECT_EQ(b_tree_get_size(tree), 0);
+            b_tree_delete(tree);
+        }
+    }
+}
+
+// The tree of records drawn as ids ('a' for the first record): keys, then the children in
+// parentheses.
+std::string record_shape(b_tree_node_t node) {
+    std::string out;
+    for (int32_t i = 0; i < b_tree_node_get_keys_number(node); ++i)
+        out += static_cast<char>('a' + static_cast<vt::Item *>(b_tree_node_get_key(node, i))->id);
+    const int32_t c = b_tree_node_get_children_number(node);
+    for (int32_t i = 0; i < c; ++i)
+        out += (i == 0 ? "(" : ",") + record_shape(b_tree_node_get_child(node, i));
+    if (c > 0) out += ")";
+    return out;
+}
+
+// A key found in an internal node gives way to its neighbour from a leaf, and that very pointer
+// is then taken out, not an equal one nearer: the predecessor d, not a, from the leaf; the
+// successor f past the equal g in the internal node on the way, down to the leftmost leaf.
+TEST(BTreeRemove, ReplacementIsTakenOutByIdentityAmongEqualKeys) {
+    struct Case {
+        std::vector<int> values;  // record n has id n
+        int remove;
+        const char *before, *after;
+    } cases[] = {
+        {{0, 1, 1, 0}, 1, "b(ad,c)", "d(a,c)"},
+        {{2, 0, 0, 0, 0, 1, 1, 2, 1, 1}, 0, "e(c(b,d),ga(f,ij,h))", "f(c(b,d),ia(g,j,h))"},
+    };
+    for (const Case &c : cases) {
+        std::vector<vt::Item> records;
+        for (int v : c.values) records.push_back({v, static_cast<int>(records.size())});
+        b_tree_t tree = b_tree_new(2);
+        for (vt::Item &r : records) b_tree_insert(tree, &r, vt::compare_items, nullptr, 1);
+        ASSERT_EQ(record_shape(b_tree_get_root(tree)), c.before);
+        vt::Item probe{c.remove, -1};
+        EXPECT_EQ(b_tree_remove(tree, &probe, vt::compare_items, nullptr), 1);
+        EXPECT_EQ(record_shape(b_tree_get_root(tree)), c.after) << c.before;
+        checked_pointers(tree, vt::compare_items);
+        b_tree_delete(tree);
+    }
+}
+
+struct CallLog {
+    long calls = 0;
+    uint64_t hash = 1469598103934665603ull;
+};
+
+void mix(uint64_t &hash, uint64_t value) {
+    hash = (hash ^ value) * 1099511628211ull;
+}
+
+// Integer order that records how often and on which arguments it is called.
+int32_t logging_compare(void *x, void *y, void *context) {
+    auto *log = static_cast<CallLog *>(context);
+    ++log->calls;
+    mix(log->hash, static_cast<uint64_t>(V(x)));
+    mix(log->hash, static_cast<uint64_t>(V(y)));
+    return vt::compare_ints(x, y, nullptr);
+}
+
+// The trace text with its node addresses blanked out, so that runs can be compared.
+uint64_t trace_hash(const std::string &text, int &replacements_left, int &replacements_right) {
+    uint64_t hash = 1469598103934665603ull;
+    for (size_t i = 0; i < text.size();) {
+        if (text.compare(i, 2, "0x") == 0) {
+            i += 2;
+            while (i < text.size() && std::isxdigit(static_cast<unsigned char>(text[i]))) ++i;
+            mix(hash, 'P');
+        } else if (text.compare(i, 5, "(nil)") == 0) {
+            i += 5;
+            mix(hash, 'P');
+        } else {
+            mix(hash, static_cast<unsigned char>(text[i++]));
+        }
+    }
+    for (const char *at = text.c_str(); (at = std::strstr(at, "] left node ")) != nullptr; ++at)
+        if (std::strncmp(std::strchr(at + 12, ' '), " has ", 5) == 0) ++replacements_left;
+    for (const char *at = text.c_str(); (at = std::strstr(at, "] right node ")) != nullptr; ++at)
+        if (std::strncmp(std::strchr(at + 13, ' '), " has ", 5) == 0) ++replacements_right;
+    return hash;
+}
+
+// With distinct keys, removals make the same compare calls on the same arguments, in the same
+// order, and write the same traces as they always have: the figures below were measured on the
+// removal before equal keys were told apart by identity on the replacement's way down.
+TEST(BTreeRemove, DistinctKeysKeepTheirCompareCallsAndTraces) {
+    struct Expected {
+        int32_t degree;
+        long calls;
+        uint64_t call_hash;
+        uint64_t trace_hash;
+        int replacements_left, replacements_right;
+    };
+    const Expected table[] = {
+        {2, 4947, 12966465059207769662ull, 6449772042468155907ull, 59, 24},
+        {3, 5114, 7211189972920498014ull, 18299300902747646466ull, 33, 24},
+        {5, 5562, 18251278740062486704ull, 16049919311461893103ull, 23, 16},
+    };
+    for (const Expected &e : table) {
+        constexpr intptr_t n = 300;
+        b_tree_t tree = b_tree_new(e.degree);
+        for (intptr_t k = 0; k < n; ++k)
+            b_tree_insert(tree, K(k * 97 % n + 1), vt::compare_ints, nullptr, 0);
+        std::vector<intptr_t> order;
+        for (intptr_t k = 1; k <= n; ++k) order.push_back(k);
+        std::mt19937 rng(77);
+        for (size_t i = order.size() - 1; i > 0; --i) std::swap(order[i], order[rng() % (i + 1)]);
+        CallLog log;
+        int left = 0, right = 0;
+        uint64_t traces = 0;
+        {
+            vt::LogCapture capture;
+            for (size_t i = 0; i < order.size(); ++i) {
+                EXPECT_EQ(b_tree_remove(tree, K(order[i]), logging_compare, &log), 1);
+                if (i % 10 == 0 && i + 1 < order.size()) {
+                    EXPECT_EQ(b_tree_remove(tree, K(n + 1 + i), logging_compare, &log), 0);
+                }
+            }
+            traces = trace_hash(capture.text(), left, right);
+        }
+        EXPECT_EQ(log.calls, e.calls) << e.degree;
+        EXPECT_EQ(log.hash, e.call_hash) << e.degree;
+        EXPECT_EQ(traces, e.trace_hash) << e.degree;
+        EXPECT_EQ(left, e.replacements_left) << e.degree;
+        EXPECT_EQ(right, e.replacements_right) << e.degree;
+        EXPECT_EQ(b_tree_get_size(tree), 0);
         b_tree_delete(tree);
     }
 }
