@@ -57,35 +57,39 @@ uint32_t size_of(graph_matrix_t store) {
     return static_cast<uint32_t>(store->size);
 }
 
-// The first column at or after `from` whose cell in row `vertex` holds an edge, or size.
-uint32_t next_column(graph_matrix_t store, uint32_t vertex, uint32_t from) {
-    uint32_t column = from;
-    while (column < size_of(store) && cell(store, vertex, column) == nullptr) ++column;
-    return column;
+// The first column at or after `from` whose cell in row `vertex` holds an edge, with that edge
+// in *found; size when there is none. Each cell is read once.
+uint32_t next_column(graph_matrix_t store, uint32_t vertex, uint32_t from, edge_t *found) {
+    for (uint32_t column = from; column < size_of(store); ++column)
+        if ((*found = cell(store, vertex, column)) != nullptr) return column;
+    *found = nullptr;
+    return size_of(store);
 }
 
 // Opens an enumeration of row `vertex`: the first edge, with its cursor in *context.
 edge_t first(graph_matrix_t store, uint32_t vertex, void **context) {
-    const uint32_t column = next_column(store, vertex, 0);
+    edge_t edge = nullptr;
+    const uint32_t column = next_column(store, vertex, 0, &edge);
     if (column >= size_of(store)) return nullptr;
     VD_REFUSE_IF(context == nullptr, NULL_POINTER, nullptr);
     auto *cursor = vardelo::detail::new_record<uint32_t>();
     VD_REFUSE_IF(cursor == nullptr, MEMORY_ALLOCATION, nullptr);
     *cursor = column;
     *context = cursor;
-    return cell(store, vertex, column);
+    return edge;
 }
 
 // Advances the cursor in *context past its column; releases it when the row is exhausted.
 edge_t next(graph_matrix_t store, uint32_t vertex, void **context) {
     auto *cursor = static_cast<uint32_t *>(*context);
-    const uint32_t column = next_column(store, vertex, *cursor + 1);
+    edge_t edge = nullptr;
+    const uint32_t column = next_column(store, vertex, *cursor + 1, &edge);
     if (column >= size_of(store)) {
         _delete(cursor);
         return nullptr;
     }
     *cursor = column;
-    return cell(store, vertex, column);
+    return edge;
 }
 
 vertex_t far_end(edge_t edge) {

@@ -217,6 +217,31 @@ TEST(GraphMatrixCells, TraceLines) {
                                                       ptr(store) + ", matrix " + m}));
 }
 
+TEST(GraphMatrixEnumeration, EveryCellOfTheScanIsReadOnce) {
+    Fixture f(4);
+    f.add(0, 1);
+    f.add(0, 2);
+    const std::string s = ptr(f.store);
+    const std::string m = ptr(static_cast<graph_matrix_t>(f.store)->adjacency_matrix);
+    const auto read = [&](int column) {
+        return "[logger] [matrix get key at] matrix " + m + ", row 0, column " +
+               std::to_string(column);
+    };
+    void *cursor = nullptr;
+    const std::string c = ptr(&cursor);
+    vt::LogCapture log;
+    ASSERT_EQ(graph_matrix_first_vertex(f.store, 0, &cursor), f.vertices[1]);
+    ASSERT_EQ(graph_matrix_next_edge(f.store, 0, &cursor), f.edges[1]);
+    ASSERT_EQ(graph_matrix_next_vertex(f.store, 0, &cursor), nullptr);
+    EXPECT_EQ(
+        log.lines(),
+        (std::vector<std::string>{
+            "[logger] [graph matrix first vertex] graph " + s + ", vertex 0, context " + c, read(0),
+            read(1), "[logger] [graph matrix next edge] graph " + s + ", vertex 0, context " + c,
+            read(2), "[logger] [graph matrix next vertex] graph " + s + ", vertex 0, context " + c,
+            read(3)}));
+}
+
 TEST(GraphMatrixTranspose, ReversesEveryEdgeAndTwiceRestores) {
     Fixture f(3);
     edge_t a = f.add(0, 1);
