@@ -255,8 +255,11 @@ VARDELO_API uint32_t graph_vertex_degree(graph_t graph, uint32_t identifier) {
     if (graph->implementation->vertex_degree != nullptr)
         return graph->implementation->vertex_degree(graph->graph, identifier);
     uint32_t degree = 0;
-    for (uint32_t i = 0, n = table_length(graph); i < n; ++i)
-        degree += has_edge(graph, identifier, i) + has_edge(graph, i, identifier);
+    // Outgoing before incoming for each i: the store sees (identifier, i) first.
+    for (uint32_t i = 0, n = table_length(graph); i < n; ++i) {
+        degree += has_edge(graph, identifier, i);
+        degree += has_edge(graph, i, identifier);
+    }
     return degree;
 }
 

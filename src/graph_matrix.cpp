@@ -269,8 +269,11 @@ VARDELO_API uint32_t graph_matrix_vertex_degree(void *graph, uint32_t vertex) {
     VD_REFUSE_IF(graph == nullptr, NULL_POINTER, kNone);
     graph_matrix_t store = store_of(graph);
     uint32_t degree = 0;
-    for (uint32_t i = 0; i < size_of(store); ++i)
-        degree += (cell(store, vertex, i) != nullptr) + (cell(store, i, vertex) != nullptr);
+    // The row cell is read before the column cell: with a log attached the order shows.
+    for (uint32_t i = 0; i < size_of(store); ++i) {
+        degree += cell(store, vertex, i) != nullptr;
+        degree += cell(store, i, vertex) != nullptr;
+    }
     return degree;
 }
 
