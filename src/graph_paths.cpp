@@ -332,9 +332,12 @@ void for_each_edge_except(graph_t graph, uint32_t skipped, Visit visit) {
 }
 
 // Runs the reweighted Dijkstras and fills both matrices; false when scratch storage failed.
-bool johnson_all_pairs(graph_t graph, uint32_t q, const double *h, matrix_t distances,
-                       matrix_t parents) {
+// An auxiliary vertex appended at the end of the table has no row or column among the results:
+// those cells are left as the caller had them.
+bool johnson_all_pairs(graph_t graph, uint32_t q, bool appended, const double *h,
+                       matrix_t distances, matrix_t parents) {
     const uint32_t n = table_length(graph);
+    const uint32_t covered = appended ? q : n;
     ScratchArray<double> doubles(n == 0 ? 1 : n);
     if (!doubles) return false;
     vector_t dist = entry_vector(n, doubles.get());
@@ -344,9 +347,9 @@ bool johnson_all_pairs(graph_t graph, uint32_t q, const double *h, matrix_t dist
         return false;
     }
     auto missing = [&](uint32_t id) { return id == q || vertex_at(graph, id) == nullptr; };
-    for (uint32_t i = 0; i < n; ++i) {
+    for (uint32_t i = 0; i < covered; ++i) {
         if (!missing(i)) graph_dijkstra(graph, i, dist, par);
-        for (uint32_t j = 0; j < n; ++j) {
+        for (uint32_t j = 0; j < covered; ++j) {
             if (missing(i) || missing(j)) {
                 // A removed vertex, or the slot the auxiliary vertex borrowed, is unreachable
                 // and has no parent; cells past the caller's matrices are left alone.
@@ -458,7 +461,8 @@ VARDELO_API int32_t graph_johnson(graph_t graph, matrix_t distances, matrix_t pa
     // The vertex count is read as the graph reports it; the loops below run over the table,
     // so that removed vertices (holes) are skipped rather than taken for vertices.
     graph_get_size(graph);
-    const bool full = table_length(graph) >= graph->size;
+    const uint32_t length_before = table_length(graph);
+    const bool full = length_before >= graph->size;
     const uint32_t q = graph_add_vertex(graph, nullptr, nullptr);
     VD_REFUSE_IF(q == kNoVertex && full, FULL, -1);
     if (q == kNoVertex) return -1;  // the vertex could not be made; already reported
@@ -490,7 +494,7 @@ VARDELO_API int32_t graph_johnson(graph_t graph, matrix_t distances, matrix_t pa
         matrix_set_key_at(parents, i, j, id_key(kNoVertex));
         set_cell_distance(distances, i, j, kInfinity);
     });
-    const bool ok = johnson_all_pairs(graph, q, h.get(), distances, parents);
+    const bool ok = johnson_all_pairs(graph, q, q >= length_before, h.get(), distances, parents);
     for_each_edge_except(graph, q, [&](uint32_t i, uint32_t j, edge_t e) {
         if (j != i) e->cost = (e->cost + h[j]) - h[i];
     });

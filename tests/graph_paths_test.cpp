@@ -280,6 +280,26 @@ TEST(GraphJohnson, FullTableIsReportedTwiceAndChangesNothing) {
     graph_delete(g);
 }
 
+TEST(GraphJohnson, CellsPastTheVerticesAreLeftAlone) {
+    // Matrices sized for the graph's maximum: the auxiliary vertex takes slot 3 for the run,
+    // but only the cells of the three vertices are results.
+    graph_t g = gt::make_graph(3, {{0, 1, 2}, {1, 2, -1}}, 5);
+    gt::AllPairs r(5);
+    for (uint32_t c = 0; c < 25; ++c) r.parents->data[c] = gt::id_key(77);
+    ASSERT_EQ(graph_johnson(g, r.distances, r.parents), 0);
+    EXPECT_EQ(r.distance(0, 2), 1.0);
+    EXPECT_EQ(r.parent(0, 2), 1u);
+    EXPECT_EQ(r.distance(2, 0), kInf);
+    for (uint32_t i = 0; i < 5; ++i) {
+        for (uint32_t j = 0; j < 5; ++j) {
+            if (i < 3 && j < 3) continue;
+            EXPECT_EQ(r.distance(i, j), -1.0) << i << "," << j;
+            EXPECT_EQ(r.parent(i, j), 77u) << i << "," << j;
+        }
+    }
+    graph_delete(g);
+}
+
 TEST(GraphJohnson, NegativeCycleIsReportedAndTheGraphRestored) {
     graph_t g = gt::make_graph(3, {{0, 1, 1}, {1, 2, -3}, {2, 1, 1}}, 4);
     gt::AllPairs r(3);
