@@ -5,10 +5,12 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <cstdlib>
 #include <numeric>
 #include <random>
 #include <set>
 #include <string>
+#include <tuple>
 #include <vector>
 
 #include <vardelo/sort.h>
@@ -280,6 +282,175 @@ TEST(QuickSort, DrawsItsPivotsFromTheLibraryGenerator) {
     const auto first = ids(sorted_by(quick, items_of(values)));
     srand(77);
     EXPECT_EQ(ids(sorted_by(quick, items_of(values))), first);
+}
+
+// ----- call sequences against the textbook steps --------------------------------------------
+
+// Every comparison (the ids of both keys, in argument order) and every write (position and id)
+// a sort makes, in order.
+using Event = std::tuple<char, int, int>;
+std::vector<Event> events;
+
+int32_t recording_compare(void *x, void *y, void *context) {
+    events.emplace_back('c', static_cast<Item *>(x)->id, static_cast<Item *>(y)->id);
+    return vt::compare_items(x, y, context);
+}
+void recording_set_at(void *data, int32_t index, void *key) {
+    events.emplace_back('w', index, static_cast<Item *>(key)->id);
+    vt::keys_set_at(data, index, key);
+}
+
+// The sorts written step by step as they are described, through the same recording callbacks.
+struct Steps {
+    Keys &d;
+    void *at(int p) const { return d[p]; }
+    void set(int p, void *key) const { recording_set_at(&d, p, key); }
+    int cmp(int p, int q) const { return recording_compare(d[p], d[q], nullptr); }
+    int cmp_key(int p, void *key) const { return recording_compare(d[p], key, nullptr); }
+    void exchange(int p, int q) const {
+        void *key_p = at(p), *key_q = at(q);
+        set(p, key_q);
+        set(q, key_p);
+    }
+
+    void bubble(int n) const {
+        for (bool again = true; again;) {
+            again = false;
+            for (int p = 0; p <= n - 2; ++p)
+                if (cmp(p, p + 1) > 0) exchange(p, p + 1), again = true;
+        }
+    }
+    void cocktail(int n) const {
+        for (int bottom = 0, top = n - 1;; ++bottom) {
+            bool flag = false;
+            for (int p = bottom; p <= top - 1; ++p)
+                if (cmp(p, p + 1) > 0) exchange(p, p + 1), flag = true;
+            if (--top > bottom)
+                for (int p = top; p >= bottom + 1; --p)
+                    if (cmp(p - 1, p) > 0) exchange(p - 1, p), flag = true;
+            if (!flag) return;
+        }
+    }
+    void gnome(int n) const {
+        for (int i = 1, j = 2;;) {
+            if (cmp(i - 1, i) > 0) {
+                exchange(i - 1, i);
+                if (i - 1 != 0) --i;
+            } else {
+                if (j >= n) return;
+                i = j++;
+            }
+        }
+    }
+    void selection(int n) const {
+        for (int i = 0; i <= n - 2; ++i) {
+            int min = i;
+            for (int p = i + 1; p < n; ++p)
+                if (cmp(p, min) < 0) min = p;
+            exchange(i, min);
+        }
+    }
+    void insertion(int n) const {
+        for (int i = 1; i < n; ++i) {
+            void *key = at(i);
+            for (int p = i - 1; p >= 0 && cmp_key(p, key) > 0; --p) exchange(p, p + 1);
+        }
+    }
+    void shell(int n) const {
+        for (int gap = n / 2; gap > 0; gap = gap == 2 ? 1 : (5 * gap - 1) / 11)
+            for (int i = gap; i < n; ++i) {
+                void *temp = at(i);
+                int p = i;
+                for (; p >= gap && cmp_key(p - gap, temp) > 0; p -= gap) set(p, at(p - gap));
+                set(p, temp);
+            }
+    }
+    void sift_down(int r, int end) const {
+        while (2 * r + 1 < end) {
+            int c = 2 * r + 1;
+            if (cmp(c, c + 1) < 0) ++c;
+            if (cmp(r, c) >= 0) return;
+            exchange(r, c);
+            r = c;
+        }
+    }
+    void heap(int n) const {
+        for (int start = n / 2 - 1; start >= 0; --start) sift_down(start, n - 1);
+        for (int last = n - 1; last >= 1; --last) {
+            if (cmp(0, last) > 0) exchange(0, last);
+            sift_down(0, last - 1);
+        }
+    }
+    int partition(int begin, int end) const {
+        void *pivot = at(begin + rand() % (end - begin));
+        int i = begin - 1, j = end + 1;
+        for (;;) {
+            ++i;
+            while (i < end && cmp_key(i, pivot) < 0) ++i;
+            --j;
+            while (j > begin && cmp_key(j, pivot) > 0) --j;
+            if (i >= j) return j;
+            exchange(i, j);
+        }
+    }
+    void quick(int begin, int end) const {
+        if (begin >= end) return;
+        const int m = partition(begin, end);
+        quick(begin, m);
+        quick(m + 1, end);
+    }
+    void merge(int begin, int end) const {
+        if (begin >= end) return;
+        const int middle = (begin + end) / 2;
+        merge(begin, middle);
+        merge(middle + 1, end);
+        Keys buffer;
+        int i = begin, j = middle + 1;
+        while (i <= middle && j <= end) buffer.push_back(cmp(i, j) < 0 ? d[i++] : d[j++]);
+        while (i <= middle) buffer.push_back(d[i++]);
+        while (j <= end) buffer.push_back(d[j++]);
+        for (size_t k = 0; k < buffer.size(); ++k) set(begin + static_cast<int>(k), buffer[k]);
+    }
+    void run(const char *name, int n) const {
+        const std::string s = name;
+        if (s == "bubble_sort") bubble(n);
+        if (s == "cocktail_sort") cocktail(n);
+        if (s == "gnome_sort") gnome(n);
+        if (s == "selection_sort") selection(n);
+        if (s == "insertion_sort") insertion(n);
+        if (s == "shell_sort") shell(n);
+        if (s == "heap_sort") heap(n);
+        if (s == "quick_sort") quick(0, n - 1);
+        if (s == "merge_sort") merge(0, n - 1);
+    }
+};
+
+TEST(ComparisonSorts, CompareAndWriteExactlyAsTheTextbookSteps) {
+    std::mt19937 rng(11);
+    for (const SortCase &s : kSorts) {
+        for (int n : {2, 3, 4, 5, 7, 8, 13, 31, 64, 100, 257}) {
+            for (int value_range : {3, 1000}) {
+                std::vector<Item> items(n);
+                for (int i = 0; i < n; ++i) items[i] = {static_cast<int>(rng() % value_range), i};
+                Keys input;
+                for (Item &item : items) input.push_back(&item);
+                const unsigned seed = rng();
+
+                Keys sorted = input;
+                events.clear();
+                srand(seed);
+                s.sort(&sorted, n, vt::keys_at, recording_set_at, recording_compare, nullptr);
+                const std::vector<Event> actual = events;
+
+                Keys stepped = input;
+                events.clear();
+                srand(seed);
+                Steps{stepped}.run(s.name, n);
+                EXPECT_EQ(actual, events) << s.name << " n=" << n << " range=" << value_range;
+                EXPECT_EQ(sorted, stepped) << s.name << " n=" << n << " range=" << value_range;
+            }
+        }
+    }
 }
 
 // ----- refusals ------------------------------------------------------------------------------
