@@ -89,8 +89,7 @@ VARDELO_API void stack_set_capacity_increment(vardelo_stack_t s, int32_t capacit
     vector_set_capacity_increment(s->data, capacity_increment);
 }
 
-// Unlike its neighbours this accessor is often called on handles that were never checked; a
-// null handle is refused rather than read.
+// A null handle is refused like everywhere else in the stack, never dereferenced.
 VARDELO_API void *stack_get_internal_representation(vardelo_stack_t s) {
     VD_REFUSE_IF(s == nullptr, NULL_POINTER, nullptr);
     return s->data;
