@@ -292,7 +292,7 @@ VARDELO_API int32_t tree_get_size(tree_t tree) {
             ++size;
         },
         [] {
-            VD_TRACE("[tree get size] tree=\"%p\"\n", nullptr);
+            VD_TRACE("[tree get size] tree=\"%p\"\n", static_cast<void *>(nullptr));
             VD_REPORT(NULL_POINTER);
         });
     VD_REFUSE_IF(!walked, MEMORY_ALLOCATION, -1);
@@ -311,7 +311,7 @@ VARDELO_API int32_t tree_get_height(tree_t node) {
             if (depth > height) height = depth;
         },
         [] {
-            VD_TRACE("[tree get height] node=\"%p\"\n", nullptr);
+            VD_TRACE("[tree get height] node=\"%p\"\n", static_cast<void *>(nullptr));
             VD_REPORT(NULL_POINTER);
         });
     VD_REFUSE_IF(!walked, MEMORY_ALLOCATION, -1);

@@ -35,8 +35,8 @@ VARDELO_API void tree_dfs_iterate(tree_t tree, vardelo_key_handler_fn key_handle
             tree_get_type(node);
         },
         [&] {
-            VD_TRACE("[tree dfs travel] tree=\"%p\" key_handler=\"%p\" context=\"%p\"\n", nullptr,
-                     as_pointer(key_handler), context);
+            VD_TRACE("[tree dfs travel] tree=\"%p\" key_handler=\"%p\" context=\"%p\"\n",
+                     static_cast<void *>(nullptr), as_pointer(key_handler), context);
             VD_REPORT(NULL_POINTER);
         });
     VD_REFUSE_IF(!walked, MEMORY_ALLOCATION);
