@@ -97,12 +97,9 @@ void _quick_sort(const Collection &c, int32_t begin, int32_t end) {
 
 // ----- merge sort --------------------------------------------------------------------------
 
-// Merges the sorted runs begin..middle and middle+1..end through a buffer of their combined
-// length; a tie takes the right run's key. False, with nothing written, when the buffer
-// cannot be had.
-bool _merge(const Collection &c, int32_t begin, int32_t middle, int32_t end) {
-    ScratchArray<void *> buffer(static_cast<int64_t>(end) - begin + 1);
-    if (!buffer) return false;
+// Merges the sorted runs begin..middle and middle+1..end through `buffer`, which has room for
+// their combined length; a tie takes the right run's key.
+void merge_runs(const Collection &c, int32_t begin, int32_t middle, int32_t end, void **buffer) {
     int32_t i = begin, j = middle + 1, out = 0;
     void *left = c.at(i), *right = c.at(j);
     while (true) {
@@ -119,6 +116,14 @@ bool _merge(const Collection &c, int32_t begin, int32_t middle, int32_t end) {
     while (i <= middle) buffer[out++] = c.at(i++);
     while (j <= end) buffer[out++] = c.at(j++);
     for (int32_t k = 0; k < out; ++k) c.set(begin + k, buffer[k]);
+}
+
+// One merge step with a buffer of its own, as the sort is described: false, with nothing
+// written, when the buffer cannot be had.
+bool _merge(const Collection &c, int32_t begin, int32_t middle, int32_t end) {
+    ScratchArray<void *> buffer(static_cast<int64_t>(end) - begin + 1);
+    if (!buffer) return false;
+    merge_runs(c, begin, middle, end, buffer.get());
     return true;
 }
 
@@ -129,6 +134,16 @@ bool _merge_sort(const Collection &c, int32_t begin, int32_t end) {
     const int32_t middle = begin + (end - begin) / 2;
     return _merge_sort(c, begin, middle) && _merge_sort(c, middle + 1, end) &&
            _merge(c, begin, middle, end);
+}
+
+// The same merges in the same order through one buffer that serves every step: the reads,
+// comparisons and writes are those of _merge_sort; only the allocations differ.
+void merge_sort_shared(const Collection &c, int32_t begin, int32_t end, void **buffer) {
+    if (begin >= end) return;
+    const int32_t middle = begin + (end - begin) / 2;
+    merge_sort_shared(c, begin, middle, buffer);
+    merge_sort_shared(c, middle + 1, end, buffer);
+    merge_runs(c, begin, middle, end, buffer);
 }
 
 // ----- shell sort --------------------------------------------------------------------------
@@ -236,8 +251,18 @@ void quick(const Collection &c, int32_t size) {
     _quick_sort(c, 0, size - 1);
 }
 
+// With a log attached every merge step gets its own buffer, as described. Without one the
+// steps share one buffer of `size` slots: the same callbacks in the same order, one
+// allocation instead of size - 1. Its failure is the failure of the first merge step's
+// buffer: nothing moved, MEMORY_ALLOCATION.
 void merge(const Collection &c, int32_t size) {
-    VD_REFUSE_IF(!_merge_sort(c, 0, size - 1), MEMORY_ALLOCATION);
+    if (vardelo::detail::logging()) {
+        VD_REFUSE_IF(!_merge_sort(c, 0, size - 1), MEMORY_ALLOCATION);
+        return;
+    }
+    ScratchArray<void *> buffer(size);
+    VD_REFUSE_IF(!buffer, MEMORY_ALLOCATION);
+    merge_sort_shared(c, 0, size - 1, buffer.get());
 }
 
 // The checks every comparison sort opens with, in their documented order; the accessors,
@@ -332,6 +357,78 @@ bool radix_pass(DigitQueues &queues, int32_t *data, int32_t size, int32_t diviso
     for (int32_t k = 0; k < size; ++k)
         if (!queues.push(data[k], data[k] / divisor % 10)) return false;
     queues.collect(data);
+    return true;
+}
+
+// The direct radix sort taken when no log is attached. LSD passes by decimal digit, each
+// stable, leave the elements stably ordered by their value modulo 10^passes (the whole value
+// from ten passes on). That order is reached here by a stable byte-wise LSD sort of that key,
+// in one scratch block and with no pass for a byte that no element has set.
+constexpr int kByteValues = 256;
+
+// Stable LSD byte sort of `items` by the key `items[k] >> shift`, whose largest value is
+// `max_key`; `spare` holds as many items. The result ends in `items`.
+template <typename Item>
+void sort_by_key_bytes(Item *items, Item *spare, int32_t size, int shift, uint32_t max_key) {
+    int bytes = 0;
+    while (bytes < 4 && (max_key >> (8 * bytes)) != 0) ++bytes;
+    int32_t count[4][kByteValues] = {};
+    for (int32_t k = 0; k < size; ++k) {
+        const auto key = static_cast<uint32_t>(items[k] >> shift);
+        for (int b = 0; b < bytes; ++b) ++count[b][(key >> (8 * b)) & 0xff];
+    }
+    Item *from = items, *to = spare;
+    for (int b = 0; b < bytes; ++b) {
+        int32_t *digit = count[b];
+        // A byte every item shares moves nothing.
+        if (digit[(static_cast<uint32_t>(from[0] >> shift) >> (8 * b)) & 0xff] == size) continue;
+        int32_t next = 0;
+        for (int v = 0; v < kByteValues; ++v) {
+            const int32_t n = digit[v];
+            digit[v] = next;
+            next += n;
+        }
+        for (int32_t k = 0; k < size; ++k) {
+            const auto key = static_cast<uint32_t>(from[k] >> shift);
+            to[digit[(key >> (8 * b)) & 0xff]++] = from[k];
+        }
+        Item *swap = from;
+        from = to;
+        to = swap;
+    }
+    if (from != items) std::memcpy(items, from, sizeof(Item) * static_cast<size_t>(size));
+}
+
+// False, with `data` unchanged, when the scratch block cannot be had.
+bool radix_direct(int32_t *data, int32_t size, int32_t passes) {
+    if (passes == 0) return true;
+    uint32_t modulus = 1;  // 10^passes; 0 stands for "the whole value"
+    if (passes >= kDecimalDigits)
+        modulus = 0;
+    else
+        for (int32_t d = 0; d < passes; ++d) modulus *= 10;
+    uint32_t largest = 0;
+    for (int32_t k = 0; k < size; ++k)
+        largest =
+            static_cast<uint32_t>(data[k]) > largest ? static_cast<uint32_t>(data[k]) : largest;
+    if (modulus == 0 || largest < modulus) {
+        // Every key is the value itself: sort the values.
+        ScratchArray<uint32_t> spare(size);
+        if (!spare) return false;
+        sort_by_key_bytes(reinterpret_cast<uint32_t *>(data), spare.get(), size, 0, largest);
+        return true;
+    }
+    // Keys below the values: sort (key, value) pairs by the key in the upper half.
+    ScratchArray<uint64_t> pairs(2 * static_cast<int64_t>(size));
+    if (!pairs) return false;
+    uint64_t *items = pairs.get();
+    for (int32_t k = 0; k < size; ++k) {
+        const auto value = static_cast<uint32_t>(data[k]);
+        items[k] = static_cast<uint64_t>(value % modulus) << 32 | value;
+    }
+    sort_by_key_bytes(items, items + size, size, 32, modulus - 1);
+    for (int32_t k = 0; k < size; ++k)
+        data[k] = static_cast<int32_t>(static_cast<uint32_t>(items[k]));
     return true;
 }
 
@@ -444,9 +541,14 @@ VARDELO_API void radix_sort(int32_t *data, int32_t size, int32_t max_digits) {
     VD_REFUSE_IF(max_digits < 0, INVALID_INPUT);
     VD_REFUSE_IF(size <= 1, INVALID_INPUT);
     VD_REFUSE_IF(holds_negative(data, size), INVALID_INPUT);
+    const int32_t passes = max_digits < kDecimalDigits ? max_digits : kDecimalDigits;
+    // Without a log nothing shows the queues: the same order is reached directly.
+    if (!vardelo::detail::logging()) {
+        VD_REFUSE_IF(!radix_direct(data, size, passes), MEMORY_ALLOCATION);
+        return;
+    }
     DigitQueues queues(size);
     VD_REFUSE_IF(!queues.complete(), MEMORY_ALLOCATION);
-    const int32_t passes = max_digits < kDecimalDigits ? max_digits : kDecimalDigits;
     int32_t divisor = 1;
     for (int32_t d = 0; d < passes; ++d) {
         VD_REFUSE_IF(!radix_pass(queues, data, size, divisor), MEMORY_ALLOCATION);

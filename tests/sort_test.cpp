@@ -7,6 +7,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <numeric>
+#include <optional>
 #include <random>
 #include <set>
 #include <string>
@@ -425,32 +426,42 @@ struct Steps {
     }
 };
 
+// With and without a log: the direct paths taken without one make the same calls.
 TEST(ComparisonSorts, CompareAndWriteExactlyAsTheTextbookSteps) {
     std::mt19937 rng(11);
-    for (const SortCase &s : kSorts) {
-        for (int n : {2, 3, 4, 5, 7, 8, 13, 31, 64, 100, 257}) {
-            for (int value_range : {3, 1000}) {
-                std::vector<Item> items(n);
-                for (int i = 0; i < n; ++i) items[i] = {static_cast<int>(rng() % value_range), i};
-                Keys input;
-                for (Item &item : items) input.push_back(&item);
-                const unsigned seed = rng();
+    for (const bool logged : {false, true})
+        for (const SortCase &s : kSorts) {
+            for (int n : {2, 3, 4, 5, 7, 8, 13, 31, 64, 100, 257}) {
+                for (int value_range : {3, 1000}) {
+                    std::vector<Item> items(n);
+                    for (int i = 0; i < n; ++i)
+                        items[i] = {static_cast<int>(rng() % value_range), i};
+                    Keys input;
+                    for (Item &item : items) input.push_back(&item);
+                    const unsigned seed = rng();
 
-                Keys sorted = input;
-                events.clear();
-                srand(seed);
-                s.sort(&sorted, n, vt::keys_at, recording_set_at, recording_compare, nullptr);
-                const std::vector<Event> actual = events;
+                    Keys sorted = input;
+                    events.clear();
+                    srand(seed);
+                    {
+                        std::optional<vt::LogCapture> log;
+                        if (logged) log.emplace();
+                        s.sort(&sorted, n, vt::keys_at, recording_set_at, recording_compare,
+                               nullptr);
+                    }
+                    const std::vector<Event> actual = events;
 
-                Keys stepped = input;
-                events.clear();
-                srand(seed);
-                Steps{stepped}.run(s.name, n);
-                EXPECT_EQ(actual, events) << s.name << " n=" << n << " range=" << value_range;
-                EXPECT_EQ(sorted, stepped) << s.name << " n=" << n << " range=" << value_range;
+                    Keys stepped = input;
+                    events.clear();
+                    srand(seed);
+                    Steps{stepped}.run(s.name, n);
+                    EXPECT_EQ(actual, events)
+                        << s.name << " n=" << n << " range=" << value_range << " logged=" << logged;
+                    EXPECT_EQ(sorted, stepped)
+                        << s.name << " n=" << n << " range=" << value_range << " logged=" << logged;
+                }
             }
         }
-    }
 }
 
 // ----- refusals ------------------------------------------------------------------------------
@@ -555,14 +566,35 @@ TEST(ComparisonSorts, OnlyMergeSortAllocatesAndItReleasesEverything) {
     std::mt19937 rng(5);
     std::vector<int> values(300);
     for (int &v : values) v = static_cast<int>(rng() % 50);
-    for (const SortCase &s : kSorts) {
-        const long allocations = vt::library_allocations(), live = vt::library_live_blocks();
-        sorted_by(s, items_of(values));
-        // A top-down merge sort of n keys makes n - 1 merges, each with its own buffer.
-        const long expected = std::string(s.name) == "merge_sort" ? 299 : 0;
-        EXPECT_EQ(vt::library_allocations() - allocations, expected) << s.name;
-        EXPECT_EQ(vt::library_live_blocks(), live) << s.name;
+    for (const bool logged : {false, true}) {
+        std::optional<vt::LogCapture> log;
+        if (logged) log.emplace();
+        for (const SortCase &s : kSorts) {
+            const long allocations = vt::library_allocations(), live = vt::library_live_blocks();
+            sorted_by(s, items_of(values));
+            // A top-down merge sort of n keys makes n - 1 merges; with a log each has a buffer
+            // of its own, without one they share a single buffer.
+            const long expected = std::string(s.name) == "merge_sort" ? (logged ? 299 : 1) : 0;
+            EXPECT_EQ(vt::library_allocations() - allocations, expected) << s.name;
+            EXPECT_EQ(vt::library_live_blocks(), live) << s.name;
+        }
     }
+}
+
+TEST(MergeSort, WithoutALogAMissingBufferMovesNothing) {
+    VT_REQUIRE_INJECTOR();
+    const SortCase merge{"merge_sort", merge_sort, false, false};
+    const auto input = items_of({4, 1, 3, 1, 2});
+    const long live = vt::library_live_blocks();
+    const int failures = vt::for_each_allocation_failure([&](int) {
+        vardelo_errno = NOT_EXCEPTION;
+        const auto output = sorted_by(merge, input);
+        if (!vt::injected_failure_happened()) return;
+        EXPECT_EQ(vardelo_errno, MEMORY_ALLOCATION);
+        EXPECT_EQ(ids(output), ids(input));
+    });
+    EXPECT_EQ(failures, 1);
+    EXPECT_EQ(vt::library_live_blocks(), live);
 }
 
 TEST(MergeSort, AMissingBufferStopsTheSortWithoutLosingKeys) {
@@ -730,26 +762,33 @@ TEST(RadixSort, OrdersByTheLowestDigitsStably) {
     EXPECT_EQ(data, (std::vector<int32_t>{2, 24, 45, 66, 75, 90, 170, 802}));
 }
 
+// Without a log the order is reached directly, with one through the digit queues.
 TEST(RadixSort, AgreesWithAStableModelForEveryNumberOfDigits) {
     std::mt19937 rng(31);
-    for (int n : {2, 3, 50, 5000}) {
-        for (uint32_t range : {10u, 1000u, 2147483648u}) {
-            std::vector<int32_t> input(n);
-            for (auto &x : input) x = static_cast<int32_t>(rng() % range);
-            for (int digits : {0, 1, 2, 3, 5, 9, 10, 11, 64}) {
-                auto data = input;
-                vardelo_errno = EMPTY;
-                radix_sort(data.data(), n, digits);
-                EXPECT_EQ(data, by_lowest_digits(input, digits))
-                    << "n=" << n << " range=" << range << " digits=" << digits;
-                EXPECT_EQ(vardelo_errno, EMPTY);
+    for (const bool logged : {false, true})
+        for (int n : {2, 3, 50, 5000}) {
+            for (uint32_t range : {10u, 1000u, 2147483648u}) {
+                std::vector<int32_t> input(n);
+                for (auto &x : input) x = static_cast<int32_t>(rng() % range);
+                for (int digits : {0, 1, 2, 3, 5, 9, 10, 11, 64}) {
+                    if (logged && n == 5000 && digits > 10) continue;  // the queues are slow
+                    auto data = input;
+                    vardelo_errno = EMPTY;
+                    std::optional<vt::LogCapture> log;
+                    if (logged) log.emplace();
+                    radix_sort(data.data(), n, digits);
+                    EXPECT_EQ(data, by_lowest_digits(input, digits))
+                        << "n=" << n << " range=" << range << " digits=" << digits
+                        << " logged=" << logged;
+                    EXPECT_EQ(vardelo_errno, EMPTY);
+                }
             }
         }
-    }
 }
 
 TEST(RadixSort, DigitsBeyondTenCostNoMorePasses) {
     VT_REQUIRE_INJECTOR();
+    vt::LogCapture log;  // the passes show in the queue path's allocations
     std::vector<int32_t> data = {INT32_MAX, 0, 1000000000, 7};
     const long before = vt::library_allocations();
     radix_sort(data.data(), 4, 10);
@@ -816,6 +855,28 @@ TEST(RadixSort, MissingStorageStopsBetweenPassesWithoutLosingElements) {
     });
     // Ten queues, then a box and a node for each element in each of three passes.
     EXPECT_EQ(failures, 10 + 3 * 7 * 2);
+}
+
+TEST(RadixSort, WithoutALogMissingStorageMovesNothing) {
+    VT_REQUIRE_INJECTOR();
+    // Keys below the values (pairs) and keys equal to them (values alone).
+    for (const int digits : {2, 3}) {
+        const std::vector<int32_t> input = {512, 31, 7, 940, 31, 66, 105};
+        const long live = vt::library_live_blocks();
+        const int failures = vt::for_each_allocation_failure([&](int) {
+            auto data = input;
+            vardelo_errno = NOT_EXCEPTION;
+            radix_sort(data.data(), 7, digits);
+            if (!vt::injected_failure_happened()) {
+                EXPECT_EQ(data, by_lowest_digits(input, digits));
+                return;
+            }
+            EXPECT_EQ(vardelo_errno, MEMORY_ALLOCATION);
+            EXPECT_EQ(data, input);
+        });
+        EXPECT_EQ(failures, 1) << digits;
+        EXPECT_EQ(vt::library_live_blocks(), live);
+    }
 }
 
 }  // namespace
