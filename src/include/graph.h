@@ -170,7 +170,7 @@ VARDELO_API void graph_delete(graph_t graph);
  * Adds a vertex (made with vertex_new) in the lowest hole, or appended.
  *
  * @param graph  the graph
- * @param label  copied by vertex_new
+ * @param label  kept as given, not copied (it must outlive the vertex)
  * @param key    stored as given; never freed by the graph
  * @return the new vertex's identifier, or 4294967295 (all bits set) when refused
  *
@@ -225,7 +225,7 @@ VARDELO_API int32_t graph_is_vertex(graph_t graph, uint32_t identifier);
  * @param vertex1  identifier of a present vertex, the source
  * @param vertex2  identifier of a present vertex, the destination
  * @param cost     the edge's cost
- * @param label    copied by edge_new
+ * @param label    kept as given, not copied (it must outlive the edge)
  * @param key      stored as given; never freed by the graph
  *
  * Errors: NULL_POINTER (null graph, a hole at either end, the edge cannot be made);
