@@ -127,8 +127,8 @@ VARDELO_API void splay_tree_delete_node(splay_tree_t splay_tree);
 /**
  * Releases every node of the tree (not the keys).
  *
- * Forwards to _binary_tree_delete: the same checks, codes and report lines (naming
- * `src/binary_tree_common`).
+ * Children are released before parents, without recursion. Like the engine's release it writes
+ * a report line for every empty child link reached, naming `src/splay_tree`.
  *
  * @param splay_tree  the tree (its root) or node
  *

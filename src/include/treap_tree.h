@@ -170,8 +170,8 @@ VARDELO_API void treap_tree_delete_node(treap_tree_t treap);
 /**
  * Releases every node and priority record of the subtree (not the keys).
  *
- * Forwards to _binary_tree_delete: the same checks, codes and report lines (naming
- * `src/binary_tree_common`).
+ * Children are released before parents, without recursion. Like the engine's release it writes
+ * a report line for every empty child link reached, naming `src/treap_tree`.
  *
  * @param treap  the tree (its root) or node
  *
