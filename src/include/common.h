@@ -1,7 +1,9 @@
-/* vardelo core runtime: error codes, the global error variable, the logger, the memory
+/** vardelo core runtime: error codes, the global error variable, the logger, the memory
  * wrappers and the handler stack shared by the traversals of the red-black tree.
  *
- * Every other vardelo header includes this one. */
+ * Every other vardelo header includes this one.
+ * @file
+ */
 #ifndef VARDELO_COMMON_H
 #define VARDELO_COMMON_H
 
@@ -10,81 +12,222 @@
 #if defined(_WIN32)
 #define VARDELO_API __declspec(dllexport)
 #elif defined(__GNUC__)
+/**
+ * Marks an exported function or variable (default visibility; the library hides everything else).
+ */
 #define VARDELO_API __attribute__((visibility("default")))
 #else
 #define VARDELO_API
 #endif
 
 #if defined(__GNUC__)
+/** Lets the compiler check a printf-style format argument. */
 #define VARDELO_PRINTF(fmt, args) __attribute__((format(printf, fmt, args)))
 #else
 #define VARDELO_PRINTF(fmt, args)
 #endif
 
+/**
+ * @defgroup vardelo_common Core runtime: errors, the log and memory
+ * Error codes, the global error variable, the logger, the memory wrappers and the handler stack
+ * shared by the traversals of the red-black tree. Every other header includes this one.
+ *
+ * Every operation checks its arguments first, one condition at a time. A failed check writes
+ * "[logger] assertion failed on (file, line) (src/<module>, <line>)" to the attached log stream,
+ * stores its code in vardelo_errno and returns the operation's neutral result (a null pointer, -1,
+ * 0 or all bits set, as each function says) without changing anything. An operation that calls
+ * others lets their reports through, so one call can write several lines; the code stored last
+ * stays. Successful calls never clear vardelo_errno (the tree walks that store NOT_EXCEPTION
+ * aside). The library keeps process-wide state: use it from one thread at a time.
+ * @{
+ */
+
 #ifdef __cplusplus
 extern "C" {
 #endif
 
-/* Codes stored in vardelo_errno. The values are part of the interface. */
+/** Codes stored in vardelo_errno. The values are part of the interface. Since: 1.0. */
 enum {
+    /** no error (also stored by the walks that reach an empty subtree) */
     NOT_EXCEPTION = 0,
+    /** the platform allocator returned nothing */
     MEMORY_ALLOCATION = 1,
+    /** a handle, callback or other pointer argument is null (and a few other refusals) */
     NULL_POINTER = 2,
+    /** an index, size, capacity, order or similar argument is out of range */
     INVALID_INPUT = 3,
+    /** a bounded container has no room and may not grow */
     FULL = 4,
+    /** an element was asked of an empty container */
     EMPTY = 5,
+    /** the key or position looked for is not there */
     ELEMENT_NOT_FOUND = 6
 };
 
-/* Callback shapes shared by every container. `context` is handed back untouched. */
+/**
+ * Orders or matches two keys: negative, zero or positive as `x` is below, equal to or above `y`.
+ * `context` is the caller's, handed back untouched. Since: 1.0.
+ */
 typedef int32_t (*vardelo_compare_fn)(void *x, void *y, void *context);
+/** Visits one key; `context` is handed back untouched. Since: 1.0. */
 typedef void (*vardelo_key_handler_fn)(void *key, void *context);
+/**
+ * Visits one key of a tree with its level (0 at the root); `context` is handed back untouched.
+ * Since: 1.0.
+ */
 typedef void (*vardelo_level_handler_fn)(void *key, int32_t level, void *context);
 
-/* The code of the last failure anywhere in the library. Never cleared by a successful call:
- * set it to NOT_EXCEPTION before a call to learn whether that call failed. */
+/**
+ * The code of the last failure anywhere in the library, NOT_EXCEPTION (0) at load.
+ *
+ * Never cleared by a successful call: set it to NOT_EXCEPTION before a call to learn whether that
+ * call failed. Process-wide. Since: 1.0.
+ */
 VARDELO_API extern int32_t vardelo_errno;
 
-/* Handle to the global stack of traversal handlers (a stack_t, see stack.h); null until
- * vardelo_init creates it. */
+/**
+ * Handle of the global stack of traversal handlers (a vardelo_stack_t) on which red-black walks
+ * keep their handlers so that they may nest; null until vardelo_init creates it. Since: 1.0.
+ */
 VARDELO_API extern struct _stack_t *user_handling_functionss;
 
-/* Memory wrappers: every block the library owns comes from and goes back through these.
- * _new and _realloc store MEMORY_ALLOCATION (without a log line) and return null when the
- * block cannot be had; a negative size cannot be had. A failed _realloc leaves the old block
- * valid. _delete refuses a null address with NULL_POINTER. */
+/**
+ * Allocates a block of `size` bytes; every block the library owns comes from here.
+ *
+ * @param size  bytes, 0 or more
+ * @return the block (release with _delete), or null
+ *
+ * Errors: MEMORY_ALLOCATION (the block cannot be had, or a negative size), stored without a report
+ * line.
+ * Cost: the platform allocator's. Since: 1.0.
+ */
 VARDELO_API void *_new(int32_t size);
+/**
+ * Resizes a block obtained from _new or _realloc.
+ *
+ * @param old_addr  the block
+ * @param size      the new size in bytes
+ * @return the block, possibly moved; null when it cannot be had, the old block then still valid
+ *         and still the caller's
+ *
+ * Errors: MEMORY_ALLOCATION (stored without a report line).
+ * Cost: the platform allocator's. Since: 1.0.
+ */
 VARDELO_API void *_realloc(void *old_addr, int32_t size);
+/**
+ * Releases a block obtained from _new or _realloc.
+ *
+ * @param memory_address  the block
+ *
+ * Errors: NULL_POINTER (null address, with a report line; nothing released).
+ * Cost: the platform allocator's. Since: 1.0.
+ */
 VARDELO_API void _delete(void *memory_address);
 
-/* The next value of the platform's pseudo-random generator; the library never seeds it. */
+/**
+ * The next value (0 or more) of the platform's pseudo-random generator; the library never seeds
+ * it. It draws the quicksort pivots, skip-list levels and treap priorities.
+ *
+ * @return the value
+ *
+ * Cost: O(1). Since: 1.0.
+ */
 VARDELO_API int32_t _rand(void);
 
-/* Orders two pointers by address; `context` is unused. */
+/**
+ * Orders two pointers by address; an identity comparison for the library's own lookups.
+ *
+ * @param x        first pointer
+ * @param y        second pointer
+ * @param context  unused
+ * @return negative, zero or positive as `x` lies below, at or above `y`
+ *
+ * Cost: O(1). Since: 1.0.
+ */
 VARDELO_API int32_t compare_pointers(void *x, void *y, void *context);
 
-/* Writes a formatted message to standard error, with no prefix and no flush. */
+/**
+ * Writes a formatted message to standard error, with no prefix and no flush.
+ *
+ * @param _format  a printf format, then its arguments
+ *
+ * Cost: O(message length). Since: 1.0.
+ */
 VARDELO_API void report_error(const char *_format, ...) VARDELO_PRINTF(1, 2);
 
-/* The logger. _vardelo_init attaches a stream (a FILE *), greeting it with
- * "[logger] initializing logger (%p)\n"; _vardelo_logger writes "[logger] " and the message and
- * flushes; _vardelo_destroy says goodbye, closes the stream unless it is standard output, and
- * detaches it. */
+/**
+ * Attaches a log stream, greeting it with "[logger] initializing logger (%p)" (its address).
+ *
+ * A stream attached before is replaced without being closed or told anything.
+ *
+ * @param output_stream  an open FILE *
+ *
+ * Errors: NULL_POINTER (null stream: the logger keeps what it had).
+ * Cost: O(1). Since: 1.0.
+ */
 VARDELO_API void _vardelo_init(void *output_stream);
+/**
+ * Writes "[logger] " and the formatted message to the attached stream and flushes it; does
+ * nothing without a stream. It adds no newline.
+ *
+ * @param _format  a printf format, then its arguments
+ *
+ * Cost: O(message length). Since: 1.0.
+ */
 VARDELO_API void _vardelo_logger(const char *_format, ...) VARDELO_PRINTF(1, 2);
+/**
+ * Writes "[logger] destroying logger", closes the stream unless it is standard output, and
+ * detaches it; later log messages write nothing.
+ *
+ * Errors: NULL_POINTER (no stream attached; the report itself then writes nothing).
+ * Cost: O(1). Since: 1.0.
+ */
 VARDELO_API void _vardelo_destroy(void);
 
-/* Do-nothing counterparts of the three logger operations, for callers that swap loggers. */
+/**
+ * Does nothing: the counterpart of _vardelo_init for callers that swap loggers.
+ *
+ * @param output_stream  ignored
+ *
+ * Cost: O(1). Since: 1.0.
+ */
 VARDELO_API void _empty_init(void *output_stream);
+/**
+ * Does nothing: the counterpart of _vardelo_logger.
+ *
+ * @param _format  ignored
+ *
+ * Cost: O(1). Since: 1.0.
+ */
 VARDELO_API void _empty_logger(const char *_format, ...) VARDELO_PRINTF(1, 2);
+/**
+ * Does nothing: the counterpart of _vardelo_destroy.
+ *
+ * Cost: O(1). Since: 1.0.
+ */
 VARDELO_API void _empty_destroy(void);
 
-/* Create (capacity 64) and delete the global handler stack user_handling_functionss. */
+/**
+ * Creates the global handler stack user_handling_functionss (capacity 64) unless it exists, so
+ * that red-black walks may nest.
+ *
+ * If the stack cannot be made, stack_new reports and the handle stays null.
+ *
+ * Cost: O(1). Since: 1.0.
+ */
 VARDELO_API void vardelo_init(void);
+/**
+ * Deletes the global handler stack and sets its handle back to null; does nothing without one.
+ * Not while a red-black walk is under way.
+ *
+ * Cost: O(1). Since: 1.0.
+ */
 VARDELO_API void vardelo_finish(void);
 
 #ifdef __cplusplus
 }
 #endif
+
+/** @} */
 
 #endif /* VARDELO_COMMON_H */

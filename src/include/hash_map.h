@@ -1,9 +1,11 @@
-/* vardelo hash map: associates caller-owned keys with caller-owned values. Despite its name it
+/** vardelo hash map: associates caller-owned keys with caller-owned values. Despite its name it
  * computes no hash: it is an ordered map, a red-black tree whose keys are pairs (key, value),
  * ordered by the key comparison the caller passes to every keyed operation (the same one for
  * every operation on one map). Key lookups descend the tree; value lookups walk the entries in
  * key order. Iterations go through the red-black tree's handler stack, so once vardelo_init has
- * run a handler may use the map it iterates. */
+ * run a handler may use the map it iterates.
+ * @file
+ */
 #ifndef VARDELO_HASH_MAP_H
 #define VARDELO_HASH_MAP_H
 
@@ -11,55 +13,219 @@
 #include "pair.h"
 #include "red_black_tree.h"
 
+/**
+ * @defgroup vardelo_hash_map Ordered map (hash_map_t)
+ * Associates caller-owned keys with caller-owned values. Despite its name it computes no hash: it
+ * is an ordered map, a red-black tree (@ref vardelo_red_black_tree) of (key, value) pairs ordered
+ * by the key comparison the caller passes to every keyed operation (pass the same one each time).
+ *
+ * Key lookups descend the tree in O(log n); value lookups walk the entries in key order, O(n).
+ * The map owns its record, tree and entry pairs; keys and values stay the caller's and are never
+ * released. Because the tree's search reports an absent key, a successful put of a new key and a
+ * lookup or removal of an absent key (in a map of two or more entries) write one NULL_POINTER
+ * report line and leave `vardelo_errno` at NULL_POINTER while giving their normal results. The
+ * key queries, value queries and iterations refuse an empty map with INVALID_INPUT instead of
+ * answering 0. Iterations go through the red-black tree's handler stack, so once vardelo_init has
+ * run a handler may use the map it iterates; value searches use module-wide scratch and must not
+ * nest. Reports name `src/hash_map`.
+ * @{
+ */
+
 #ifdef __cplusplus
 extern "C" {
 #endif
 
-/* Handler of hash_map_iterate: one entry's key and value, and the caller's context. */
+/** Handler of hash_map_iterate: one entry's key and value, and the caller's context. Since: 1.0. */
 typedef void (*vardelo_entry_handler_fn)(void *key, void *value, void *context);
 
+/** The map record; callers may read its fields. Since: 1.0. */
 typedef struct _hash_map_t {
-    red_black_tree_t root; /* the tree of entry pairs; null when the map is empty */
-    int32_t size;          /* the number of entries */
+    red_black_tree_t root; /**< the tree of entry pairs; null when the map is empty */
+    int32_t size;          /**< the number of entries */
 } _hash_map_t;
 
+/** Handle of an ordered map. Since: 1.0. */
 typedef struct _hash_map_t *hash_map_t;
 
+/**
+ * Creates an empty map.
+ *
+ * @return the map (the caller's; release with hash_map_delete), or null when out of memory
+ *
+ * Errors: MEMORY_ALLOCATION (stored without a report line).
+ * Cost: O(1). Since: 1.0.
+ */
 VARDELO_API hash_map_t hash_map_new(void);
+/**
+ * Empties the map (as hash_map_clear) and releases it; keys and values are not touched.
+ *
+ * @param hash_map  the map; invalid afterwards
+ *
+ * Errors: NULL_POINTER (null map; also the tree release's lines, see hash_map_clear).
+ * Cost: O(n). Since: 1.0.
+ */
 VARDELO_API void hash_map_delete(hash_map_t hash_map);
+/**
+ * Removes every entry; keys and values are not touched.
+ *
+ * Releasing the tree writes red_black_tree_delete's report lines (n + 1 NULL_POINTER lines for a
+ * map of n entries).
+ *
+ * @param hash_map  the map
+ *
+ * Errors: NULL_POINTER (null map; see above).
+ * Cost: O(n). Since: 1.0.
+ */
 VARDELO_API void hash_map_clear(hash_map_t hash_map);
 
-/* The value previously stored under an equal key (whose stored key pointer stays), or null. */
+/**
+ * Stores `value` under `key`, replacing the value of an equal key (whose stored key pointer stays).
+ *
+ * @param hash_map      the map
+ * @param key           stored as given when new; never freed
+ * @param value         stored as given; never freed
+ * @param compare_keys  orders keys; not needed (nor checked) while the map is empty
+ * @param context       handed to `compare_keys` untouched
+ * @return the value previously stored under an equal key (back in the caller's hands), or null
+ *         (new key, refused, out of memory)
+ *
+ * Errors: NULL_POINTER (null map, null `compare_keys` on a non-empty map, an entry pair cannot be
+ * allocated; and the search's line for a new key, see the module note).
+ * Cost: O(log n), two searches for a new key. Since: 1.0.
+ */
 VARDELO_API void *hash_map_put(hash_map_t hash_map, void *key, void *value,
                                vardelo_compare_fn compare_keys, void *context);
-/* 1 present, 0 absent, -1 refused (an empty map included). */
+/**
+ * Whether an entry's key compares equal to `key`.
+ *
+ * @param hash_map      the map
+ * @param key           the key looked for
+ * @param compare_keys  orders keys
+ * @param context       handed to `compare_keys` untouched
+ * @return 1 present, 0 absent, -1 refused (an empty map included)
+ *
+ * Errors: NULL_POINTER (null map, null `compare_keys`; absent key, see the module note);
+ * INVALID_INPUT (empty map).
+ * Cost: O(log n). Since: 1.0.
+ */
 VARDELO_API int32_t hash_map_contains_key(hash_map_t hash_map, void *key,
                                           vardelo_compare_fn compare_keys, void *context);
+/**
+ * Whether an entry's value compares equal to `value`.
+ *
+ * @param hash_map        the map
+ * @param value           the value looked for
+ * @param compare_values  equality test: `compare_values(stored, value, context) == 0`
+ * @param context         handed to `compare_values` untouched
+ * @return 1 present, 0 absent, -1 refused (an empty map included)
+ *
+ * Errors: NULL_POINTER (null map, null `compare_values`); INVALID_INPUT (empty map).
+ * Cost: O(n). Since: 1.0.
+ */
 VARDELO_API int32_t hash_map_contains_value(hash_map_t hash_map, void *value,
                                             vardelo_compare_fn compare_values, void *context);
-/* 1 removed, 0 absent, -1 refused. */
+/**
+ * Removes the entry whose key compares equal to `key`; its key and value are not released.
+ *
+ * @param hash_map      the map
+ * @param key           the key looked for
+ * @param compare_keys  orders keys
+ * @param context       handed to `compare_keys` untouched
+ * @return 1 removed, 0 absent, -1 refused
+ *
+ * Errors: NULL_POINTER (null map, null `compare_keys`; absent key, see the module note);
+ * INVALID_INPUT (empty map).
+ * Cost: O(log n). Since: 1.0.
+ */
 VARDELO_API int32_t hash_map_remove_key(hash_map_t hash_map, void *key,
                                         vardelo_compare_fn compare_keys, void *context);
-/* Removes the first entry in key order whose value compares equal: 1 when one was removed, 0
- * otherwise, -1 refused. */
+/**
+ * Removes the first entry in key order whose value compares equal to `value`.
+ *
+ * @param hash_map        the map
+ * @param value           the value looked for
+ * @param compare_values  equality test: `compare_values(stored, value, context) == 0`
+ * @param context         handed to `compare_values` untouched
+ * @return 1 when one was removed, 0 otherwise, -1 refused
+ *
+ * Errors: NULL_POINTER (null map, null `compare_values`); INVALID_INPUT (empty map).
+ * Cost: O(n). Since: 1.0.
+ */
 VARDELO_API int32_t hash_map_remove_value(hash_map_t hash_map, void *value,
                                           vardelo_compare_fn compare_values, void *context);
 
-/* Every entry in ascending key order. */
+/**
+ * Calls `handler(key, value, context)` on every entry in ascending key order.
+ *
+ * @param hash_map  the map
+ * @param handler   called once per entry
+ * @param context   handed to `handler` untouched
+ *
+ * Errors: NULL_POINTER (null map, null `handler`); INVALID_INPUT (empty map: nothing visited).
+ * Cost: O(n). Since: 1.0.
+ */
 VARDELO_API void hash_map_iterate(hash_map_t hash_map, vardelo_entry_handler_fn handler,
                                   void *context);
+/**
+ * Calls `handler(key, context)` on every key in ascending order.
+ *
+ * @param hash_map  the map
+ * @param handler   called once per entry
+ * @param context   handed to `handler` untouched
+ *
+ * Errors: NULL_POINTER (null map, null `handler`); INVALID_INPUT (empty map: nothing visited).
+ * Cost: O(n). Since: 1.0.
+ */
 VARDELO_API void hash_map_iterate_keys(hash_map_t hash_map, vardelo_key_handler_fn handler,
                                        void *context);
+/**
+ * Calls `handler(value, context)` on every value, in ascending order of their keys.
+ *
+ * @param hash_map  the map
+ * @param handler   called once per entry
+ * @param context   handed to `handler` untouched
+ *
+ * Errors: NULL_POINTER (null map, null `handler`); INVALID_INPUT (empty map: nothing visited).
+ * Cost: O(n). Since: 1.0.
+ */
 VARDELO_API void hash_map_iterate_values(hash_map_t hash_map, vardelo_key_handler_fn handler,
                                          void *context);
 
+/**
+ * Number of entries.
+ *
+ * @param hash_map  the map
+ * @return the size, or -1 when refused
+ *
+ * Errors: NULL_POINTER (null map).
+ * Cost: O(1). Since: 1.0.
+ */
 VARDELO_API int32_t hash_map_get_size(hash_map_t hash_map);
+/**
+ * Whether the map holds no entry.
+ *
+ * @param hash_map  the map
+ * @return 1 or 0, or -1 when refused
+ *
+ * Errors: NULL_POINTER (null map).
+ * Cost: O(1). Since: 1.0.
+ */
 VARDELO_API int32_t hash_map_is_empty(hash_map_t hash_map);
-/* The red-black tree itself, not a copy. */
+/**
+ * The red-black tree of entry pairs itself, not a copy (null when the map is empty).
+ *
+ * @param hash_map  the map
+ * @return the tree, still owned by the map; null when empty or refused
+ *
+ * Errors: NULL_POINTER (null map).
+ * Cost: O(1). Since: 1.0.
+ */
 VARDELO_API void *hash_map_get_internal_representation(hash_map_t hash_map);
 
 #ifdef __cplusplus
 }
 #endif
+
+/** @} */
 
 #endif /* VARDELO_HASH_MAP_H */

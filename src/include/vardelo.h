@@ -1,4 +1,6 @@
-/* vardelo: every module's header, in the order the layers stand on one another. */
+/** vardelo: every module's header, in the order the layers stand on one another.
+ * @file
+ */
 #ifndef VARDELO_H
 #define VARDELO_H
 
