@@ -5,6 +5,8 @@
 
 extern "C" {
 
-VARDELO_API const char *vardelo_version(void) { return VARDELO_VERSION_STRING; }
+VARDELO_API const char *vardelo_version(void) {
+    return VARDELO_VERSION_STRING;
+}
 
 }  // extern "C"
