@@ -51,4 +51,7 @@ set(CPACK_DEBIAN_DEVELOPMENT_PACKAGE_NAME libvardelo-dev)
 set(CPACK_DEBIAN_DEVELOPMENT_PACKAGE_SECTION libdevel)
 set(CPACK_DEBIAN_DEVELOPMENT_PACKAGE_DEPENDS
   "libvardelo${PROJECT_VERSION_MAJOR} (= ${PROJECT_VERSION})")
+# `cpack --config CPackSourceConfig.cmake`: the sources without the history and build trees.
+set(CPACK_SOURCE_GENERATOR TGZ)
+set(CPACK_SOURCE_IGNORE_FILES "/\\.git" "/build[^/]*/" "/\\.cache/")
 include(CPack)
