@@ -6,7 +6,7 @@
 set -euo pipefail
 build=$1 consumer=$2 cc=$3
 here=$(cd "$(dirname "$0")" && pwd)
-# shellcheck source=consumers.sh
+# shellcheck source=tests/abi/consumers.sh
 . "$here/consumers.sh"
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
@@ -36,6 +36,8 @@ grep -qx "$want" "$pc" || { echo "vardelo.pc lacks '$want':"; cat "$pc"; exit 1;
 export CMAKE_PREFIX_PATH=$stage$prefix LD_LIBRARY_PATH=$stage$libdir
 export PKG_CONFIG_LIBDIR=$stage$libdir/pkgconfig PKG_CONFIG_SYSROOT_DIR=$stage
 export PKG_CONFIG_ALLOW_SYSTEM_CFLAGS=1 PKG_CONFIG_ALLOW_SYSTEM_LIBS=1
+version=$(pkg-config --modversion vardelo)
+test -f "$stage$libdir/libvardelo.so.$version" || { echo "no libvardelo.so.$version"; exit 1; }
 for variable in libdir includedir; do
   got=$(pkg-config --variable=$variable vardelo) want=$stage${!variable}
   [ "$got" = "$want" ] || { echo "vardelo.pc: $variable $got, installed in $want"; exit 1; }

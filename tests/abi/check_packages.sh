@@ -6,7 +6,7 @@
 set -euo pipefail
 build=$(cd "$1" && pwd) consumer=$2 cc=$3
 here=$(cd "$(dirname "$0")" && pwd)
-# shellcheck source=consumers.sh
+# shellcheck source=tests/abi/consumers.sh
 . "$here/consumers.sh"
 packages=(libvardelo1 libvardelo-dev)
 for package in "${packages[@]}"; do

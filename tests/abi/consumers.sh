@@ -1,3 +1,4 @@
+# shellcheck shell=bash
 # Sourced by check_install.sh and check_packages.sh: builds and runs the consumer of
 # tests/abi/consumer against an installed vardelo, the way its users would, with the search
 # paths the caller has exported (CMAKE_PREFIX_PATH, PKG_CONFIG_*, LD_LIBRARY_PATH):
@@ -46,8 +47,15 @@ run_consumers() {  # run_consumers <consumer-dir> <c-compiler> <scratch-dir> <st
   "$work/pc-static"
   ! needs_libvardelo "$work/pc-static" || { echo "pkg-config static consumer needs libvardelo.so"; return 1; }
 
-  printf '#include <vardelo/vector.h>\nint plugin_size(void) { vector_t v = vector_new(1); int32_t n = vector_get_size(v); vector_delete(v); return n; }\n' \
-    >"$work/plugin.c"
+  cat >"$work/plugin.c" <<'PLUGIN'
+#include <vardelo/vector.h>
+int plugin_size(void) {
+    vector_t v = vector_new(1);
+    int32_t n = vector_get_size(v);
+    vector_delete(v);
+    return n;
+}
+PLUGIN
   # shellcheck disable=SC2046
   "$cc" -shared -fPIC "$work/plugin.c" -o "$work/libplugin.so" $(pkg-config --cflags vardelo) \
     -Wl,-Bstatic $(pkg-config --libs --static vardelo) -Wl,-Bdynamic
