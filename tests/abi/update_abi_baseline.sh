@@ -5,21 +5,21 @@
 #     tests/abi/update_abi_baseline.sh [build-dir]
 #
 # The baseline holds the symbols of node VARDELO_1.0, their types and the layouts of the records
-# they reach, as libabigail's abidw reads them from the debug information (the build needs -g,
-# as RelWithDebInfo gives); symbols of later nodes are left out, so that tests/abi/check_abi.sh
+# they reach, as abidw reads them from the debug information (the build needs -g, as
+# RelWithDebInfo gives); symbols of later nodes are left out, so that tests/abi/check_abi.sh
 # passes additions and fails any change to 1.0. The baseline moves only with a deliberate ABI
 # decision: once 1.0 has shipped, only with a new major version (and SONAME).
 set -euo pipefail
 root=$(cd "$(dirname "$0")/../.." && pwd)
 build=${1:-$root/build}
 baseline=$root/tests/abi/vardelo-1.0.abi
+# shellcheck source=tests/abi/abi_corpus.sh
+. "$root/tests/abi/abi_corpus.sh"
 command -v abidw >/dev/null || { echo "abidw not found (Debian: abigail-tools)"; exit 1; }
 
 cmake --build "$build" --target vardelo
 library=$build/libvardelo.so
-abidw --no-corpus-path --no-comp-dir-path --no-show-locs --type-id-style hash \
-  --headers-dir "$root/src/include" --headers-dir "$build/generated/vardelo" \
-  --drop-private-types --out-file "$baseline.tmp" "$library"
+abi_corpus "$library" "$baseline.tmp"
 # Drop the extension nodes' symbols and declarations (abidw keeps them whatever its
 # suppressions say): an ELF symbol line and a function or variable declaration naming it.
 sed -E -i \
