@@ -9,7 +9,11 @@
 
 #include <stdint.h>
 
-#if defined(_WIN32)
+#if defined(VARDELO_STATIC_LIBRARY)
+/* Building the static archive: its symbols stay hidden, so that a shared object which links
+ * the archive does not re-export the library. */
+#define VARDELO_API
+#elif defined(_WIN32)
 #define VARDELO_API __declspec(dllexport)
 #elif defined(__GNUC__)
 /**
