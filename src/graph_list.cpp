@@ -374,8 +374,10 @@ void list_add_edge(void *graph, uint32_t src, uint32_t dest, edge_t edge) {
     // Every block grows before anything is inserted: a failure changes no pair.
     if (src == dest) {
         if (!reserve(from, uint64_t{from.out} + 1, uint64_t{from.in} + 1)) return;
-    } else if (!reserve(from, uint64_t{from.out} + 1, from.in) ||
-               !reserve(to, to.out, uint64_t{to.in} + 1)) {
+    } else if (!reserve(from, uint64_t{from.out} + 1, from.in)) {
+        return;
+    } else if (!reserve(to, to.out, uint64_t{to.in} + 1)) {
+        release_if_empty(from);  // a first block made for this edge alone
         return;
     }
     insert_out(from, at, dest, edge);
