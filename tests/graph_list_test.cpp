@@ -567,10 +567,11 @@ TEST(GraphList, EveryRefusalReportsItsCodeAndChangesNothing) {
 // Runs `operation` on a fresh graph made by `build` once for every allocation the operation
 // makes, the k-th run failing its k-th allocation, until a run in which nothing failed;
 // `check` then judges the graph, told whether the failure hit. A failed run holds exactly the
-// blocks it held before.
+// blocks it held before, unless the operation destroys edges (`same_blocks` false).
 void for_each_failure(const std::function<graph_t()> &build,
                       const std::function<void(graph_t)> &operation,
-                      const std::function<void(graph_t, bool failed)> &check) {
+                      const std::function<void(graph_t, bool failed)> &check,
+                      bool same_blocks = true) {
     for (int k = 1;; ++k) {
         graph_t g = build();
         const long blocks = vt::library_live_blocks();
@@ -578,7 +579,7 @@ void for_each_failure(const std::function<graph_t()> &build,
         operation(g);
         const bool failed = vt::injected_failure_happened();
         vt::fail_nth_allocation(0);
-        if (failed) {
+        if (failed && same_blocks) {
             EXPECT_EQ(vt::library_live_blocks(), blocks) << "allocation " << k;
         }
         check(g, failed);
@@ -591,11 +592,15 @@ void for_each_failure(const std::function<graph_t()> &build,
 }
 
 // A graph whose vertex 0 has four out-edges (the next one grows its lists), vertex 1 five
-// in-edges, and whose store covers the first eight identifiers only.
-graph_t small_fixture() {
+// in-edges, and whose store covers the first eight identifiers only. `indexed`: an in-degree
+// has been asked for, so the store keeps the sources of in-edges from then on.
+graph_t small_fixture(bool indexed) {
     graph_t g = make(lists(), 40, 0, counting_edge_delete);
     for (uint32_t j : {1u, 2u, 3u, 4u}) graph_add_edge(g, 0, j, 1.0, nullptr, K(j));
     for (uint32_t i : {2u, 3u, 4u, 5u}) graph_add_edge(g, i, 1, 1.0, nullptr, K(10 + i));
+    if (indexed) {
+        EXPECT_EQ(graph_vertex_in_degree(g, 1), 5u);
+    }
     return g;
 }
 
@@ -603,45 +608,47 @@ TEST(GraphListAllocation, AnEdgeTheListsCannotTakeIsDestroyedAndNothingChanges) 
     VT_REQUIRE_INJECTOR();
     const std::vector<std::pair<uint32_t, uint32_t>> pairs = {
         {0, 5},    // grows vertex 0's out part
-        {6, 1},    // a first block for vertex 6 and a larger in part for vertex 1
+        {6, 1},    // a first block for vertex 6 and (indexed) a larger in part for vertex 1
         {7, 7},    // a self-loop on a vertex without a block
         {0, 30},   // the per-vertex array grows to cover 30
         {35, 36},  // both beyond the covered identifiers
     };
-    for (auto [from, to] : pairs) {
-        Rows before;
-        for_each_failure(
-            [&] {
-                graph_t g = small_fixture();
-                before = rows(g);
-                destroyed().clear();
-                return g;
-            },
-            [&](graph_t g) {
-                vardelo_errno = NOT_EXCEPTION;
-                graph_add_edge(g, from, to, 1.0, nullptr, K(99));
-            },
-            [&](graph_t g, bool failed) {
-                if (!failed) {
-                    EXPECT_NE(graph_get_edge(g, from, to), nullptr);
-                    return;
-                }
-                EXPECT_EQ(vardelo_errno, NULL_POINTER) << from << "->" << to;
-                // The edge record itself, or the lists: then the new edge is destroyed.
-                EXPECT_LE(destroyed().edge_keys.size(), 1u);
-                EXPECT_EQ(destroyed().edge_keys.count(99), destroyed().edge_keys.size());
-                EXPECT_EQ(rows(g), before) << from << "->" << to;
-                EXPECT_EQ(graph_get_dimension(g), 8u);
-                EXPECT_EQ(graph_vertex_in_degree(g, to), to == 1 ? 5u : 0u) << from << "->" << to;
-            });
-    }
+    for (bool indexed : {false, true})
+        for (auto [from, to] : pairs) {
+            Rows before;
+            for_each_failure(
+                [&] {
+                    graph_t g = small_fixture(indexed);
+                    before = rows(g);
+                    destroyed().clear();
+                    return g;
+                },
+                [&](graph_t g) {
+                    vardelo_errno = NOT_EXCEPTION;
+                    graph_add_edge(g, from, to, 1.0, nullptr, K(99));
+                },
+                [&](graph_t g, bool failed) {
+                    if (!failed) {
+                        EXPECT_NE(graph_get_edge(g, from, to), nullptr);
+                        return;
+                    }
+                    EXPECT_EQ(vardelo_errno, NULL_POINTER) << from << "->" << to;
+                    // The edge record itself, or the lists: then the new edge is destroyed.
+                    EXPECT_LE(destroyed().edge_keys.size(), 1u);
+                    EXPECT_EQ(destroyed().edge_keys.count(99), destroyed().edge_keys.size());
+                    EXPECT_EQ(rows(g), before) << from << "->" << to;
+                    EXPECT_EQ(graph_get_dimension(g), 8u);
+                    EXPECT_EQ(graph_vertex_in_degree(g, to), to == 1 ? 5u : 0u)
+                        << from << "->" << to;
+                });
+        }
 }
 
 TEST(GraphListAllocation, FailedTransposeStoreAndLoadChangeNothing) {
     VT_REQUIRE_INJECTOR();
     Rows before;
     auto build = [&] {
-        graph_t g = small_fixture();
+        graph_t g = small_fixture(true);
         graph_add_edge(g, 3, 3, 1.0, nullptr, K(50));
         before = rows(g);
         return g;
@@ -680,6 +687,41 @@ TEST(GraphListAllocation, FailedTransposeStoreAndLoadChangeNothing) {
             lists()->delete_(dest);  // its edges are g's
             EXPECT_EQ(rows(g), before);
         });
+}
+
+// The sources of in-edges are indexed at the first query that needs them. When that storage
+// fails, the query is answered by searching every out-list, and the removal of a vertex
+// destroys the same edges in the same order.
+TEST(GraphListAllocation, WithoutStorageForTheIndexQueriesSearchTheOutLists) {
+    VT_REQUIRE_INJECTOR();
+    Rows before;
+    auto build = [&] {
+        graph_t g = small_fixture(false);
+        graph_add_edge(g, 1, 1, 1.0, nullptr, K(60));
+        graph_add_edge(g, 1, 7, 1.0, nullptr, K(61));
+        before = rows(g);
+        destroyed().clear();
+        return g;
+    };
+    for_each_failure(
+        build,
+        [&](graph_t g) { EXPECT_EQ(graph_vertex_in_degree(g, 1), 6u); },
+        [&](graph_t g, bool) {
+            EXPECT_EQ(rows(g), before);
+            EXPECT_EQ(graph_vertex_degree(g, 1), 8u);  // indexing now, or indexed before
+            EXPECT_EQ(graph_vertex_in_degree(g, 7), 1u);
+        });
+    std::vector<intptr_t> order;
+    for_each_failure(
+        build, [&](graph_t g) { vertex_delete(graph_remove_vertex(g, 1)); },
+        [&](graph_t g, bool failed) {
+            std::vector<intptr_t> keys(destroyed().edge_keys.begin(), destroyed().edge_keys.end());
+            EXPECT_EQ(keys, (std::vector<intptr_t>{1, 12, 13, 14, 15, 60, 61})) << failed;
+            EXPECT_EQ(graph_get_dimension(g), 3u);
+            EXPECT_EQ(rows(g)[0],
+                      (std::vector<std::pair<uint32_t, intptr_t>>{{2, 2}, {3, 3}, {4, 4}}));
+        },
+        false);
 }
 
 }  // namespace

@@ -694,6 +694,9 @@ TEST_P(GraphTest, RandomEditSequencesAgreeWithAModel) {
                 symmetric = symmetric && pair.first != pair.second &&
                             model.edges.count({pair.second, pair.first}) == 1;
             EXPECT_EQ(graph_is_undirected(g), symmetric ? 1 : 0) << "step " << step;
+            // A store may build an index at its first degree query, to keep it from then on;
+            // after that, queries and enumerations hold no block.
+            if (n > 0) graph_vertex_degree(g, 0);
             const long blocks = vt::library_live_blocks();
             for (uint32_t i = 0; i < n; ++i) {
                 EXPECT_EQ(graph_is_vertex(g, i), model.present[i] ? 1 : 0);
