@@ -755,6 +755,39 @@ TEST_P(GraphTest, RandomEditSequencesAgreeWithAModel) {
     }
 }
 
+// Long runs of additions and removals: every addition takes the lowest hole while the table is
+// shorter than its slot count (a std::set of holes is the model), and the size counts the
+// present vertices.
+TEST(GraphVertexTable, AdditionsTakeTheLowestHoleThroughLongEditRuns) {
+    std::mt19937 rng(99);
+    const uint32_t max = 12000;  // reached after about 36000 steps
+    graph_t g = graph_new(max, graph_list_get_implementation(), nullptr, nullptr);
+    std::set<uint32_t> holes;
+    uint32_t length = 0;
+    for (int step = 0; step < 40000; ++step) {
+        if (rng() % 3 != 0) {
+            const uint32_t id = graph_add_vertex(g, nullptr, nullptr);
+            if (length >= max) {
+                ASSERT_EQ(id, kNone);
+            } else if (holes.empty()) {
+                ASSERT_EQ(id, length++);
+            } else {
+                ASSERT_EQ(id, *holes.begin()) << "step " << step;
+                holes.erase(holes.begin());
+            }
+        } else if (length > 0) {
+            const uint32_t id = rng() % length;
+            vertex_t v = graph_remove_vertex(g, id);
+            ASSERT_EQ(v == nullptr, holes.count(id) == 1);
+            if (v != nullptr) vertex_delete(v);
+            holes.insert(id);
+        }
+        ASSERT_EQ(graph_get_size(g), length - holes.size());
+    }
+    EXPECT_EQ(length, max);
+    graph_delete(g);
+}
+
 // ----- the adjacency matrix's own limits ---------------------------------------------------
 
 TEST(GraphOverMatrix, SlotCountsWhoseMatrixOverflowsAreRefusedAndLeaveNothing) {
