@@ -39,6 +39,7 @@ namespace {
 
 constexpr const char kModule[] = "src/graph_list";
 constexpr uint32_t kNone = UINT32_MAX;
+constexpr uint32_t kPrefetched = 8;  // edge records an enumeration asks the cache for ahead
 
 using vardelo::detail::checked_bytes;
 
@@ -319,7 +320,11 @@ edge_t first(ListStore *store, uint32_t vertex, void **context) {
     if (a == nullptr || a->out == 0) return nullptr;
     VD_REFUSE_IF(context == nullptr, NULL_POINTER, nullptr);
     *context = encode_cursor(out_ids(*a)[0], 0);
-    return out_edges(*a)[0];
+    // The caller reads every edge record it is given (its far end at least): ask for the
+    // first few now, so that their cache misses overlap.
+    const edge_t *edges = out_edges(*a);
+    for (uint32_t k = 1; k < a->out && k < kPrefetched; ++k) __builtin_prefetch(edges[k]);
+    return edges[0];
 }
 
 // The edge after the cursor's far end, advancing the cursor; null at the end. The position
@@ -336,6 +341,7 @@ edge_t next(ListStore *store, uint32_t vertex, void **context) {
         at = lower_bound(ids, a->out, last + 1);  // last is below size, so last + 1 fits
     if (at >= a->out) return nullptr;
     *context = encode_cursor(ids[at], at);
+    if (at + kPrefetched < a->out) __builtin_prefetch(out_edges(*a)[at + kPrefetched]);
     return out_edges(*a)[at];
 }
 
