@@ -324,6 +324,26 @@ TEST(GraphList, ASnapshotSharesTheEdgeRecordsAndLoadsBackIntoAStoreOfTheSameSize
     graph_delete(g);
 }
 
+TEST(GraphList, ResizeRaisesTheLimitAndASmallerSizeChangesNothing) {
+    graph_implementation_t t = lists();
+    void *s = t->new_(3);
+    edge_t a = edge_new(nullptr, nullptr, 1, nullptr, K(1));
+    edge_t b = edge_new(nullptr, nullptr, 2, nullptr, K(2));
+    t->add_edge(s, 0, 2, a);
+    t->resize(s, 2);
+    EXPECT_EQ(t->get_edge(s, 0, 2), a);
+    EXPECT_EQ(vt::errno_after([&] { t->add_edge(s, 4, 0, b); }), INVALID_INPUT);
+    t->resize(s, 5);
+    EXPECT_EQ(vt::errno_after([&] { t->add_edge(s, 4, 0, b); }), NOT_EXCEPTION);
+    EXPECT_EQ(t->get_edge(s, 4, 0), b);
+    EXPECT_EQ(t->get_edge(s, 0, 2), a);
+    EXPECT_EQ(t->vertex_in_degree(s, 0), 1u);
+    EXPECT_EQ(t->dimension(s), 2u);
+    t->delete_vertex_edges(s, 0, edge_delete);  // destroys both
+    EXPECT_EQ(t->dimension(s), 0u);
+    t->delete_(s);
+}
+
 // 200000 junctions, far beyond the matrix's 16383: random arcs against a model, vertex
 // removals, holes refilled lowest first, and every edge destroyed once at the end.
 TEST(GraphList, ASparseGraphFarBeyondTheMatrixLimit) {
@@ -704,8 +724,7 @@ TEST(GraphListAllocation, WithoutStorageForTheIndexQueriesSearchTheOutLists) {
         return g;
     };
     for_each_failure(
-        build,
-        [&](graph_t g) { EXPECT_EQ(graph_vertex_in_degree(g, 1), 6u); },
+        build, [&](graph_t g) { EXPECT_EQ(graph_vertex_in_degree(g, 1), 6u); },
         [&](graph_t g, bool) {
             EXPECT_EQ(rows(g), before);
             EXPECT_EQ(graph_vertex_degree(g, 1), 8u);  // indexing now, or indexed before
