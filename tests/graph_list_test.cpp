@@ -79,9 +79,10 @@ std::vector<intptr_t> iterated_keys(graph_t g) {
     return keys;
 }
 
-// Everything a caller can read of the pairs: enumeration, lookups, degrees, dimension and the
-// order of iterate_edges.
-void expect_holds(graph_t g, const Pairs &pairs, const std::string &where) {
+// Everything a caller can read of the pairs: enumeration, lookups, degrees (unless `degrees` is
+// false: an in-degree makes the lists index their sources), dimension and the order of
+// iterate_edges.
+void expect_holds(graph_t g, const Pairs &pairs, const std::string &where, bool degrees = true) {
     const uint32_t n = static_cast<uint32_t>(g->vertices->size);
     ASSERT_EQ(rows(g), rows_of(pairs, n)) << where;
     std::vector<uint32_t> in(n, 0), out(n, 0);
@@ -94,7 +95,7 @@ void expect_holds(graph_t g, const Pairs &pairs, const std::string &where) {
         ASSERT_NE(e, nullptr) << where;
         EXPECT_EQ(V(e->key), key) << where;
     }
-    for (uint32_t v = 0; v < n; ++v) {
+    for (uint32_t v = 0; v < n && degrees; ++v) {
         EXPECT_EQ(graph_vertex_out_degree(g, v), out[v]) << where << " vertex " << v;
         EXPECT_EQ(graph_vertex_in_degree(g, v), in[v]) << where << " vertex " << v;
         EXPECT_EQ(graph_vertex_degree(g, v), out[v] + in[v]) << where << " vertex " << v;
@@ -158,7 +159,9 @@ TEST(GraphList, NeighboursComeInIncreasingOrderWhateverTheOrderOfAddition) {
 }
 
 // The same random edits on both stores: the lists hold what a model says and what the matrix
-// holds, and the graph's edge destructor sees the same edges in the same order.
+// holds, and the graph's edge destructor sees the same edges in the same order. With the last
+// two seeds no degree is asked for, so the lists index their sources only at the first vertex
+// removal or transposition, after a run of edits without the index.
 TEST(GraphList, RandomEditsAgreeWithAModelAndWithTheMatrix) {
     for (uint32_t seed : {1u, 2u, 3u, 4u}) {
         matrix_destroyed().clear();
@@ -221,7 +224,8 @@ TEST(GraphList, RandomEditsAgreeWithAModelAndWithTheMatrix) {
             }
             ASSERT_EQ(matrix_destroyed(), lists_destroyed()) << "seed " << seed << " step " << step;
             expect_holds(list, pairs,
-                         "seed " + std::to_string(seed) + " step " + std::to_string(step));
+                         "seed " + std::to_string(seed) + " step " + std::to_string(step),
+                         seed <= 2);
             ASSERT_EQ(rows(list), rows(matrix)) << "step " << step;
             ASSERT_EQ(graph_is_undirected(list), graph_is_undirected(matrix)) << "step " << step;
         }
