@@ -1,4 +1,4 @@
-/* vardelo adjacency lists: the library's edge store for sparse graphs.
+/** vardelo adjacency lists: the library's edge store for sparse graphs.
  *
  * Each vertex keeps its outgoing edges sorted by far end and the sources of its incoming edges
  * sorted by identifier, in a few bytes per arc, so a graph of millions of vertices with a few
@@ -7,12 +7,20 @@
  * gives them: every graph algorithm gives the same results, marks, lists and return values on
  * both stores.
  *
- * The store is reached only through its table of operations; its record is private. */
+ * The store is reached only through its table of operations; its record is private.
+ * @file
+ */
 #ifndef VARDELO_GRAPH_LIST_H
 #define VARDELO_GRAPH_LIST_H
 
 #include "common.h"
 #include "graph.h"
+
+/**
+ * @defgroup vardelo_graph_list Adjacency lists
+ * The edge store for sparse graphs (`graph_list_get_implementation`).
+ * @{
+ */
 
 #ifdef __cplusplus
 extern "C" {
@@ -76,5 +84,7 @@ VARDELO_API graph_implementation_t graph_list_get_implementation(void);
 #ifdef __cplusplus
 }
 #endif
+
+/** @} */
 
 #endif /* VARDELO_GRAPH_LIST_H */
