@@ -30,7 +30,10 @@ constexpr uint8_t kBlack = 0;
 using Kind = vardelo::detail::WrappedKind<_red_black_tree_node_t, kModule>;
 using vardelo::detail::topmost;
 
+// An absent node is black. Reading it through the accessor writes that accessor's report,
+// which quiet misses leave out.
 uint8_t color(_bt_node_t *n) {
+    if (n == nullptr && vardelo::detail::quiet_misses_on()) return kBlack;
     return red_black_tree_get_color(n);
 }
 void paint(_bt_node_t *n, uint8_t c) {
@@ -84,6 +87,10 @@ void release_node(_bt_node_t *n) {
 }
 void report_empty_tree() {
     VD_REPORT(NULL_POINTER);
+}
+// An empty child link met by the release of a tree: quiet misses leave its report out.
+void report_empty_link() {
+    VD_REPORT_MISS(NULL_POINTER);
 }
 
 // Restores the colouring after the red leaf z was linked under `*root`.
@@ -186,7 +193,10 @@ VARDELO_API red_black_tree_t red_black_tree_new(void *key) {
 }
 
 VARDELO_API void red_black_tree_delete(red_black_tree_t red_black_tree) {
-    vardelo::detail::release_subtree(red_black_tree, release_node, report_empty_tree);
+    if (red_black_tree == nullptr)
+        report_empty_tree();
+    else
+        vardelo::detail::release_subtree(red_black_tree, release_node, report_empty_link);
 }
 
 VARDELO_API void red_black_tree_delete_node(red_black_tree_t red_black_tree) {

@@ -23,6 +23,13 @@ constexpr const char kModule[] = "src/scapegoat";
 
 enum class Side { kNone, kLeft, kRight };
 
+// The engine's parent query, which reports an absent node; quiet misses leave that report out
+// where the rebalancing walk meets one after a rotation into the root's place.
+_bt_node_t *parent_of(_bt_node_t *node) {
+    if (node == nullptr && vardelo::detail::quiet_misses_on()) return nullptr;
+    return _binary_tree_get_parent(node);
+}
+
 // Walks from the new leaf `add` up to the root, rotating where the sizes are out of balance.
 void rebalance(scapegoat_tree_t scapegoat, _bt_node_t *add) {
     int32_t current = 1;  // nodes of add's subtree, as the walk counts them
@@ -30,8 +37,7 @@ void rebalance(scapegoat_tree_t scapegoat, _bt_node_t *add) {
     _bt_node_t *brother = nullptr;
     // The parent query ends the walk; after a rotation into the root's place it meets an absent
     // node and reports it.
-    for (_bt_node_t *p = _binary_tree_get_parent(add); p != nullptr;
-         p = _binary_tree_get_parent(add)) {
+    for (_bt_node_t *p = parent_of(add); p != nullptr; p = parent_of(add)) {
         if (p->left == add) {
             brother = p->right;
             side = Side::kLeft;

@@ -18,6 +18,10 @@ constexpr const char kModule[] = "src/splay_tree";
 void report_empty_tree() {
     VD_REPORT(NULL_POINTER);
 }
+// An empty child link met by the release of a tree: quiet misses leave its report out.
+void report_empty_link() {
+    VD_REPORT_MISS(NULL_POINTER);
+}
 
 // Brings the node holding key, or the last node on the way to it, to the root of `tree`.
 _bt_node_t *splay(void *key, _bt_node_t *tree, vardelo_compare_fn compare, void *context) {
@@ -131,7 +135,10 @@ VARDELO_API void splay_tree_delete_node(splay_tree_t splay_tree) {
 }
 
 VARDELO_API void splay_tree_delete(splay_tree_t splay_tree) {
-    vardelo::detail::release_subtree(splay_tree, _binary_tree_delete_node, report_empty_tree);
+    if (splay_tree == nullptr)
+        report_empty_tree();
+    else
+        vardelo::detail::release_subtree(splay_tree, _binary_tree_delete_node, report_empty_link);
 }
 
 VARDELO_API splay_tree_t splay_tree_get_max(splay_tree_t splay_tree) {

@@ -36,6 +36,10 @@ uint32_t draw_priority() {
 void report_empty_tree() {
     VD_REPORT(NULL_POINTER);
 }
+// An empty child link met by the release of a tree: quiet misses leave its report out.
+void report_empty_link() {
+    VD_REPORT_MISS(NULL_POINTER);
+}
 
 // Lifts the new node a while its parent's priority is greater, up to the handle's node.
 void sift_up(_bt_node_t *handle, _bt_node_t *a, vardelo_compare_fn compare, void *context) {
@@ -155,7 +159,10 @@ VARDELO_API void treap_tree_delete_node(treap_tree_t treap) {
 }
 
 VARDELO_API void treap_tree_delete(treap_tree_t treap) {
-    vardelo::detail::release_subtree(treap, treap_tree_delete_node, report_empty_tree);
+    if (treap == nullptr)
+        report_empty_tree();
+    else
+        vardelo::detail::release_subtree(treap, treap_tree_delete_node, report_empty_link);
 }
 
 VARDELO_API treap_tree_t treap_tree_get_max(treap_tree_t treap) {

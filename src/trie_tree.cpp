@@ -53,7 +53,7 @@ trie_tree_t walk_to(trie_tree_t node, const char *word) {
         const int32_t index = static_cast<signed char>(*word) - 'a';
         node = static_cast<trie_tree_t>(vector_get_key_at(node->children, index));
         if (node == nullptr) {
-            VD_REPORT(NULL_POINTER);
+            VD_REPORT_MISS(NULL_POINTER);
             return nullptr;
         }
     }
@@ -115,7 +115,7 @@ VARDELO_API trie_tree_t trie_new(void *key) {
 VARDELO_API void trie_delete(trie_tree_t trie) {
     VD_REFUSE_IF(trie == nullptr, INVALID_INPUT);
     depth_first(
-        trie, false, [](trie_tree_t) {}, release_node, [] { VD_REPORT(INVALID_INPUT); });
+        trie, false, [](trie_tree_t) {}, release_node, [] { VD_REPORT_MISS(INVALID_INPUT); });
 }
 
 VARDELO_API trie_tree_t trie_insert(trie_tree_t _trie, const char *suffix, void *key) {
@@ -147,6 +147,10 @@ VARDELO_API void *trie_search(trie_tree_t trie, const char *suffix) {
         VD_REPORT(NULL_POINTER);
     else
         node = walk_to(trie, suffix);
+    // A miss reads the missing node's key, whose report quiet misses leave out.
+    if (node == nullptr && trie != nullptr && suffix != nullptr &&
+        vardelo::detail::quiet_misses_on())
+        return nullptr;
     return trie_get_key(node);
 }
 
@@ -156,6 +160,10 @@ VARDELO_API void trie_remove(trie_tree_t _trie, const char *suffix) {
         VD_REPORT(NULL_POINTER);
     else
         node = walk_to(_trie, suffix);
+    // Removing an absent word answers nothing: under quiet misses its second report goes too.
+    if (node == nullptr && _trie != nullptr && suffix != nullptr &&
+        vardelo::detail::quiet_misses_on())
+        return;
     VD_REFUSE_IF(node == nullptr, NULL_POINTER);
     // Clear the key, then release every node left without key and children on the way up.
     for (;;) {
@@ -180,7 +188,7 @@ VARDELO_API void trie_preorder(trie_tree_t trie, vardelo_key_handler_fn key_hand
         [&](trie_tree_t node) {
             if (node->key != nullptr) key_handler(node->key, context);
         },
-        [](trie_tree_t) {}, [] { VD_REPORT(NULL_POINTER); });
+        [](trie_tree_t) {}, [] { VD_REPORT_MISS(NULL_POINTER); });
 }
 
 VARDELO_API void trie_postorder(trie_tree_t trie, vardelo_key_handler_fn key_handler,
@@ -192,7 +200,7 @@ VARDELO_API void trie_postorder(trie_tree_t trie, vardelo_key_handler_fn key_han
         [&](trie_tree_t node) {
             if (node->key != nullptr) key_handler(node->key, context);
         },
-        [] { VD_REPORT(NULL_POINTER); });
+        [] { VD_REPORT_MISS(NULL_POINTER); });
 }
 
 VARDELO_API void trie_level_order(trie_tree_t trie, vardelo_key_handler_fn key_handler,
