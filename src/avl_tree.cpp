@@ -13,6 +13,7 @@
 #include "internal/binary_tree_walk.h"
 #include "internal/check.h"
 #include "internal/wrapped_tree.h"
+#include "internal/tree_bounds.h"
 
 static_assert(offsetof(_avl_tree_node_t, key) == 0);
 static_assert(offsetof(_avl_tree_node_t, height) == sizeof(void *));
@@ -286,6 +287,36 @@ VARDELO_API void avl_tree_debug(avl_tree_t avl, avl_tree_debug_handler_fn key_ha
     VD_REFUSE_IF(key_handler == nullptr, NULL_POINTER);
     DebugVisitor visitor(key_handler, context);
     vardelo::detail::walk_subtree<true>(avl, 0, visitor);
+}
+
+// ----- bounds and a walk that can stop (1.1) ----------------------------------------------------
+}  // extern "C"
+
+namespace {
+// The caller's key of a node, read through the kind's own accessors.
+void *caller_key(_bt_node_t *node) {
+    return avl_tree_node_get_key(static_cast<avl_tree_node_t>(avl_tree_get_key(node)));
+}
+}  // namespace
+
+extern "C" {
+
+VARDELO_API avl_tree_t avl_tree_lower_bound(avl_tree_t avl, void *key, vardelo_compare_fn compare,
+                                            void *context) {
+    VD_REFUSE_IF(compare == nullptr, NULL_POINTER, nullptr);
+    return vardelo::detail::bound_node(avl, key, compare, context, false, caller_key);
+}
+
+VARDELO_API avl_tree_t avl_tree_upper_bound(avl_tree_t avl, void *key, vardelo_compare_fn compare,
+                                            void *context) {
+    VD_REFUSE_IF(compare == nullptr, NULL_POINTER, nullptr);
+    return vardelo::detail::bound_node(avl, key, compare, context, true, caller_key);
+}
+
+VARDELO_API int32_t avl_tree_inorder_until(avl_tree_t avl, vardelo_key_visitor_fn visitor,
+                                           void *context) {
+    VD_REFUSE_IF(visitor == nullptr, NULL_POINTER, -1);
+    return vardelo::detail::inorder_until(avl, visitor, context, caller_key);
 }
 
 }  // extern "C"

@@ -527,7 +527,6 @@ VARDELO_API b_tree_node_t b_tree_node_get_child(b_tree_node_t node, int32_t inde
     return static_cast<b_tree_node_t>(vector_get_key_at(node->children, index));
 }
 
-
 // ----- in-order walks and bounds (1.1) ---------------------------------------------------------
 
 }  // extern "C"

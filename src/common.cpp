@@ -22,7 +22,7 @@ namespace vardelo::detail {
 void *log_stream = nullptr;
 // Off by default: every stated report line of a successful call is written.
 thread_local bool quiet_misses __attribute__((tls_model("initial-exec"))) = false;
-}
+}  // namespace vardelo::detail
 
 using vardelo::detail::log_stream;
 

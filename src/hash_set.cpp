@@ -155,7 +155,6 @@ VARDELO_API void *hash_set_get_backbone(hash_set_t hash_set) {
     return hash_set->back_bone;
 }
 
-
 // ----- ready bucket callback (1.1) -------------------------------------------------------------
 
 // 32-bit FNV-1a over the string's bytes, folded to 31 bits and then to the set's buckets.

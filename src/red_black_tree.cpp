@@ -17,6 +17,7 @@
 #include "internal/binary_tree_walk.h"
 #include "internal/check.h"
 #include "internal/wrapped_tree.h"
+#include "internal/tree_bounds.h"
 
 static_assert(offsetof(_red_black_tree_node_t, key) == 0);
 static_assert(offsetof(_red_black_tree_node_t, color) == sizeof(void *));
@@ -369,6 +370,36 @@ VARDELO_API void red_black_tree_show_indented(red_black_tree_t red_black_tree,
                                               vardelo_level_handler_fn key_handler, void *context) {
     Kind::show_indented(red_black_tree, key_handler, context);
     Kind::printing_slot = nullptr;
+}
+
+// ----- bounds and a walk that can stop (1.1) ----------------------------------------------------
+}  // extern "C"
+
+namespace {
+// The caller's key of a node, read through the kind's own accessors.
+void *caller_key(_bt_node_t *node) {
+    return red_black_tree_get_key(node);
+}
+}  // namespace
+
+extern "C" {
+
+VARDELO_API red_black_tree_t red_black_tree_lower_bound(red_black_tree_t tree, void *key,
+                                                        vardelo_compare_fn compare, void *context) {
+    VD_REFUSE_IF(compare == nullptr, NULL_POINTER, nullptr);
+    return vardelo::detail::bound_node(tree, key, compare, context, false, caller_key);
+}
+
+VARDELO_API red_black_tree_t red_black_tree_upper_bound(red_black_tree_t tree, void *key,
+                                                        vardelo_compare_fn compare, void *context) {
+    VD_REFUSE_IF(compare == nullptr, NULL_POINTER, nullptr);
+    return vardelo::detail::bound_node(tree, key, compare, context, true, caller_key);
+}
+
+VARDELO_API int32_t red_black_tree_inorder_until(red_black_tree_t tree,
+                                                 vardelo_key_visitor_fn visitor, void *context) {
+    VD_REFUSE_IF(visitor == nullptr, NULL_POINTER, -1);
+    return vardelo::detail::inorder_until(tree, visitor, context, caller_key);
 }
 
 }  // extern "C"

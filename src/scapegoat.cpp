@@ -11,6 +11,7 @@
 #include "internal/binary_tree_walk.h"
 #include "internal/check.h"
 #include "internal/memory.h"
+#include "internal/tree_bounds.h"
 
 static_assert(offsetof(_scapegoat_tree_t, root) == 0);
 static_assert(offsetof(_scapegoat_tree_t, alpha) == sizeof(void *));
@@ -251,6 +252,32 @@ VARDELO_API int32_t scapegoat_tree_is_leaf(scapegoat_node_t scapegoat) {
 
 VARDELO_API void scapegoat_tree_delete_node(scapegoat_node_t scapegoat) {
     _binary_tree_delete_node(scapegoat);
+}
+
+// ----- bounds and a walk that can stop (1.1) ----------------------------------------------------
+
+VARDELO_API scapegoat_node_t scapegoat_tree_lower_bound(scapegoat_tree_t scapegoat, void *key,
+                                                        vardelo_compare_fn compare, void *context) {
+    VD_REFUSE_IF(scapegoat == nullptr, NULL_POINTER, nullptr);
+    VD_REFUSE_IF(compare == nullptr, NULL_POINTER, nullptr);
+    return vardelo::detail::bound_node(scapegoat->root, key, compare, context, false,
+                                       vardelo::detail::plain_key);
+}
+
+VARDELO_API scapegoat_node_t scapegoat_tree_upper_bound(scapegoat_tree_t scapegoat, void *key,
+                                                        vardelo_compare_fn compare, void *context) {
+    VD_REFUSE_IF(scapegoat == nullptr, NULL_POINTER, nullptr);
+    VD_REFUSE_IF(compare == nullptr, NULL_POINTER, nullptr);
+    return vardelo::detail::bound_node(scapegoat->root, key, compare, context, true,
+                                       vardelo::detail::plain_key);
+}
+
+VARDELO_API int32_t scapegoat_tree_inorder_until(scapegoat_tree_t scapegoat,
+                                                 vardelo_key_visitor_fn visitor, void *context) {
+    VD_REFUSE_IF(scapegoat == nullptr, NULL_POINTER, -1);
+    VD_REFUSE_IF(visitor == nullptr, NULL_POINTER, -1);
+    return vardelo::detail::inorder_until(scapegoat->root, visitor, context,
+                                          vardelo::detail::plain_key);
 }
 
 }  // extern "C"

@@ -197,7 +197,6 @@ VARDELO_API void *skip_list_node_get_next_level(skip_list_t skip_list, int32_t l
     return skip_list->next[level];
 }
 
-
 // ----- bounds (1.1) ----------------------------------------------------------------------------
 
 // The level-0 node after the last node whose key sorts below `key` (lower bound) or not after

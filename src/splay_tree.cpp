@@ -10,6 +10,7 @@
 
 #include "internal/binary_tree_walk.h"
 #include "internal/check.h"
+#include "internal/tree_bounds.h"
 
 namespace {
 
@@ -214,6 +215,28 @@ VARDELO_API void splay_tree_level_order(splay_tree_t splay_tree, vardelo_key_han
 VARDELO_API void splay_tree_show_indented(splay_tree_t splay_tree,
                                           vardelo_level_handler_fn key_handler, void *context) {
     _binary_tree_show_indented(splay_tree, key_handler, context, 0);
+}
+
+// ----- bounds and a walk that can stop (1.1) ----------------------------------------------------
+
+VARDELO_API splay_tree_t splay_tree_lower_bound(splay_tree_t tree, void *key,
+                                                vardelo_compare_fn compare, void *context) {
+    VD_REFUSE_IF(compare == nullptr, NULL_POINTER, nullptr);
+    return vardelo::detail::bound_node(tree, key, compare, context, false,
+                                       vardelo::detail::plain_key);
+}
+
+VARDELO_API splay_tree_t splay_tree_upper_bound(splay_tree_t tree, void *key,
+                                                vardelo_compare_fn compare, void *context) {
+    VD_REFUSE_IF(compare == nullptr, NULL_POINTER, nullptr);
+    return vardelo::detail::bound_node(tree, key, compare, context, true,
+                                       vardelo::detail::plain_key);
+}
+
+VARDELO_API int32_t splay_tree_inorder_until(splay_tree_t tree, vardelo_key_visitor_fn visitor,
+                                             void *context) {
+    VD_REFUSE_IF(visitor == nullptr, NULL_POINTER, -1);
+    return vardelo::detail::inorder_until(tree, visitor, context, vardelo::detail::plain_key);
 }
 
 }  // extern "C"

@@ -21,7 +21,9 @@ namespace {
 using vt::K;
 using vt::V;
 
-int sign(int32_t x) { return (x > 0) - (x < 0); }
+int sign(int32_t x) {
+    return (x > 0) - (x < 0);
+}
 
 TEST(ReadyCallbacks, CompareStringsFollowsStrcmpAndPutsNullFirst) {
     const char *words[] = {"", "a", "ab", "b", "ba", "Z", "\xff"};
@@ -86,7 +88,8 @@ TEST(HashMapGet, AgreesWithStdMapOnRandomPutsAndRemovals) {
         void *value = K(-1);
         vt::LogCapture log;
         vardelo_errno = NOT_EXCEPTION;
-        const int32_t found = hash_map_get(map, K(probe), vardelo_compare_integers, nullptr, &value);
+        const int32_t found =
+            hash_map_get(map, K(probe), vardelo_compare_integers, nullptr, &value);
         ASSERT_EQ(log.reports(), 0);
         ASSERT_EQ(vardelo_errno, NOT_EXCEPTION);
         auto it = model.find(probe);
@@ -110,13 +113,13 @@ TEST(HashMapGet, EmptyMapAnswersAbsentAndRefusalsReport) {
     hash_map_put(map, K(1), K(10), vardelo_compare_integers, nullptr);
     EXPECT_EQ(hash_map_get(map, K(1), vardelo_compare_integers, nullptr, nullptr), 1);
     EXPECT_EQ(vt::errno_after([&] {
-                  EXPECT_EQ(hash_map_get(nullptr, K(1), vardelo_compare_integers, nullptr, &value), -1);
+                  EXPECT_EQ(hash_map_get(nullptr, K(1), vardelo_compare_integers, nullptr, &value),
+                            -1);
               }),
               NULL_POINTER);
-    EXPECT_EQ(vt::errno_after([&] {
-                  EXPECT_EQ(hash_map_get(map, K(1), nullptr, nullptr, &value), -1);
-              }),
-              NULL_POINTER);
+    EXPECT_EQ(
+        vt::errno_after([&] { EXPECT_EQ(hash_map_get(map, K(1), nullptr, nullptr, &value), -1); }),
+        NULL_POINTER);
     EXPECT_EQ(log.report_modules(), (std::vector<std::string>{"src/hash_map", "src/hash_map"}));
     hash_map_delete(map);
 }

@@ -112,11 +112,15 @@ std::vector<Workload> workloads() {
              splay_tree_t t = splay_tree_new(K(keys[0]));
              tree_workload(
                  &t, std::vector<intptr_t>(keys.begin() + 1, keys.end()),
-                 [cmp](splay_tree_t *t, intptr_t k) { *t = splay_tree_insert(*t, K(k), cmp, nullptr); },
+                 [cmp](splay_tree_t *t, intptr_t k) {
+                     *t = splay_tree_insert(*t, K(k), cmp, nullptr);
+                 },
                  [cmp](splay_tree_t *t, intptr_t k) {
                      return splay_tree_search(*t, K(k), cmp, nullptr) != nullptr;
                  },
-                 [cmp](splay_tree_t *t, intptr_t k) { *t = splay_tree_remove(*t, K(k), cmp, nullptr); },
+                 [cmp](splay_tree_t *t, intptr_t k) {
+                     *t = splay_tree_remove(*t, K(k), cmp, nullptr);
+                 },
                  [](splay_tree_t *t) { splay_tree_inorder(*t, ignore_key, nullptr); },
                  [](splay_tree_t *t) { splay_tree_delete(*t); });
          }},
@@ -125,11 +129,15 @@ std::vector<Workload> workloads() {
              treap_tree_t t = treap_tree_new(K(keys[0]));
              tree_workload(
                  &t, std::vector<intptr_t>(keys.begin() + 1, keys.end()),
-                 [cmp](treap_tree_t *t, intptr_t k) { treap_tree_insert(t, K(k), cmp, nullptr, 1); },
+                 [cmp](treap_tree_t *t, intptr_t k) {
+                     treap_tree_insert(t, K(k), cmp, nullptr, 1);
+                 },
                  [cmp](treap_tree_t *t, intptr_t k) {
                      return treap_tree_search(*t, K(k), cmp, nullptr) != nullptr;
                  },
-                 [cmp](treap_tree_t *t, intptr_t k) { treap_tree_remove(t, K(k), cmp, nullptr, 1); },
+                 [cmp](treap_tree_t *t, intptr_t k) {
+                     treap_tree_remove(t, K(k), cmp, nullptr, 1);
+                 },
                  [](treap_tree_t *t) { treap_tree_inorder(*t, ignore_key, nullptr); },
                  [](treap_tree_t *t) { treap_tree_delete(*t); });
          }},
@@ -138,11 +146,15 @@ std::vector<Workload> workloads() {
              scapegoat_tree_t t = scapegoat_tree_new(0.7);
              tree_workload(
                  t, keys,
-                 [cmp](scapegoat_tree_t t, intptr_t k) { scapegoat_tree_insert(t, K(k), cmp, nullptr); },
+                 [cmp](scapegoat_tree_t t, intptr_t k) {
+                     scapegoat_tree_insert(t, K(k), cmp, nullptr);
+                 },
                  [cmp](scapegoat_tree_t t, intptr_t k) {
                      return scapegoat_tree_search(t, K(k), cmp, nullptr) != nullptr;
                  },
-                 [cmp](scapegoat_tree_t t, intptr_t k) { scapegoat_tree_remove(t, K(k), cmp, nullptr); },
+                 [cmp](scapegoat_tree_t t, intptr_t k) {
+                     scapegoat_tree_remove(t, K(k), cmp, nullptr);
+                 },
                  [](scapegoat_tree_t t) { scapegoat_tree_inorder(t, ignore_key, nullptr); },
                  [](scapegoat_tree_t t) { scapegoat_tree_delete(t); });
          }},
@@ -309,9 +321,10 @@ TEST_P(QuietMisses, SuccessfulCallsWriteNothingAndStoreNothing) {
     EXPECT_EQ(code, NOT_EXCEPTION);
 }
 
-INSTANTIATE_TEST_SUITE_P(EveryContainer, QuietMisses,
-                         ::testing::Range(0, int(workloads().size())),
-                         [](const auto &info) { return std::string(workloads()[size_t(info.param)].name); });
+INSTANTIATE_TEST_SUITE_P(EveryContainer, QuietMisses, ::testing::Range(0, int(workloads().size())),
+                         [](const auto &info) {
+                             return std::string(workloads()[size_t(info.param)].name);
+                         });
 
 }  // namespace
 
@@ -346,7 +359,9 @@ Measured measure(const StatedLines &c, bool quiet) {
     return out;
 }
 
-intptr_t probe_value(void *value) { return vt::V(value); }
+intptr_t probe_value(void *value) {
+    return vt::V(value);
+}
 
 std::vector<StatedLines> stated_lines() {
     auto cmp = vardelo_compare_integers;

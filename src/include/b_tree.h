@@ -77,8 +77,7 @@ VARDELO_API b_tree_node_t b_tree_node_get_child(b_tree_node_t node, int32_t inde
  * Errors: NULL_POINTER for a null tree or handler. A tree without keys visits nothing, silently.
  * Cost: O(n), recursion depth the tree's height, no allocation. Since: 1.1.
  */
-VARDELO_API void b_tree_inorder(b_tree_t b_tree, vardelo_key_handler_fn key_handler,
-                                void *context);
+VARDELO_API void b_tree_inorder(b_tree_t b_tree, vardelo_key_handler_fn key_handler, void *context);
 
 /**
  * The in-order walk of b_tree_inorder that stops after the first key whose visitor call

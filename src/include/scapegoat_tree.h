@@ -67,6 +67,53 @@ VARDELO_API int32_t scapegoat_tree_get_node_height(scapegoat_node_t scapegoat);
 VARDELO_API int32_t scapegoat_tree_is_leaf(scapegoat_node_t scapegoat);
 VARDELO_API void scapegoat_tree_delete_node(scapegoat_node_t scapegoat);
 
+/**
+ * Finds the first node, in key order, whose key is not less than `key` (lower bound).
+ *
+ * @param scapegoat  the tree's record
+ * @param key        the key bounded; compared, never stored
+ * @param compare    the tree's order; called as compare(node's key, key, context), once per
+ *                   level of one descent
+ * @param context    handed to compare untouched
+ * @return the node, or null when there is none (an empty tree included) or when refused;
+ *         continue in order with _binary_search_tree_next(scapegoat->root, node) and
+ *         _binary_search_tree_prev
+ * Errors: NULL_POINTER for a null tree or compare. Finding nothing is not an error.
+ * Cost: O(log n) comparisons (the tree's height is logarithmic), no allocation. Since: 1.1.
+ */
+VARDELO_API scapegoat_node_t scapegoat_tree_lower_bound(scapegoat_tree_t scapegoat, void *key,
+                                                        vardelo_compare_fn compare, void *context);
+
+/**
+ * Finds the first node, in key order, whose key sorts after `key` (upper bound).
+ *
+ * @param scapegoat  the tree's record
+ * @param key        the key bounded; compared, never stored
+ * @param compare    the tree's order; called as compare(node's key, key, context), once per
+ *                   level of one descent
+ * @param context    handed to compare untouched
+ * @return the node, or null when there is none (an empty tree included) or when refused;
+ *         continue in order with _binary_search_tree_next(scapegoat->root, node) and
+ *         _binary_search_tree_prev
+ * Errors: NULL_POINTER for a null tree or compare. Finding nothing is not an error.
+ * Cost: O(log n) comparisons (the tree's height is logarithmic), no allocation. Since: 1.1.
+ */
+VARDELO_API scapegoat_node_t scapegoat_tree_upper_bound(scapegoat_tree_t scapegoat, void *key,
+                                                        vardelo_compare_fn compare, void *context);
+
+/**
+ * Visits the keys in ascending order until `visitor` returns non-zero.
+ *
+ * @param scapegoat  the tree's record
+ * @param visitor    called as visitor(key, context) once per key until it returns non-zero
+ * @param context    handed to visitor untouched
+ * @return 1 when the visitor stopped the walk, 0 when every key was visited, -1 when refused
+ * Errors: NULL_POINTER for a null tree or visitor.
+ * Cost: O(keys visited + height), no allocation, no recursion. Since: 1.1.
+ */
+VARDELO_API int32_t scapegoat_tree_inorder_until(scapegoat_tree_t scapegoat,
+                                                 vardelo_key_visitor_fn visitor, void *context);
+
 #ifdef __cplusplus
 }
 #endif

@@ -50,9 +50,9 @@ inline bool quiet_misses_on() {
 // reading of an absent node's colour, an empty child link met by a release. Written as
 // VD_REPORT, unless the calling thread has turned quiet misses on: then nothing is written and
 // no code stored. Real refusals never use it.
-#define VD_REPORT_MISS(code)                                           \
-    do {                                                               \
-        if (!::vardelo::detail::quiet_misses_on()) VD_REPORT(code);    \
+#define VD_REPORT_MISS(code)                                        \
+    do {                                                            \
+        if (!::vardelo::detail::quiet_misses_on()) VD_REPORT(code); \
     } while (0)
 
 // Refuse the call when `cond` holds: report `code` and return the (optional) neutral result.
