@@ -14,6 +14,7 @@
 #include "internal/check.h"
 #include "internal/wrapped_tree.h"
 #include "internal/tree_bounds.h"
+#include "internal/tree_dot.h"
 
 static_assert(offsetof(_avl_tree_node_t, key) == 0);
 static_assert(offsetof(_avl_tree_node_t, height) == sizeof(void *));
@@ -317,6 +318,22 @@ VARDELO_API int32_t avl_tree_inorder_until(avl_tree_t avl, vardelo_key_visitor_f
                                            void *context) {
     VD_REFUSE_IF(visitor == nullptr, NULL_POINTER, -1);
     return vardelo::detail::inorder_until(avl, visitor, context, caller_key);
+}
+
+// ----- Graphviz output (1.1) -------------------------------------------------------------------
+
+VARDELO_API int32_t avl_tree_write_dot(avl_tree_t avl, void *stream, vardelo_dot_label_fn key_label,
+                                       void *context) {
+    VD_REFUSE_IF(stream == nullptr, NULL_POINTER, -1);
+    vardelo::detail::DotWriter w(stream);
+    auto describe = [&](vardelo::detail::DotWriter &out, _bt_node_t *n) {
+        auto record = static_cast<avl_tree_node_t>(avl_tree_get_key(n));
+        out.text("label=");
+        vardelo::detail::key_label(out, key_label, avl_tree_node_get_key(record), context);
+        out.format(", xlabel=\"h=%d\"", avl_tree_node_get_height(record));
+    };
+    VD_REFUSE_IF(!vardelo::detail::write_binary_tree_dot(avl, w, describe), w.failure(), -1);
+    return 0;
 }
 
 }  // extern "C"

@@ -17,6 +17,7 @@
 
 #include "internal/check.h"
 #include "internal/memory.h"
+#include "internal/dot.h"
 
 static_assert(offsetof(_b_tree_node_t, parent) == 0);
 static_assert(offsetof(_b_tree_node_t, children) == 8);
@@ -599,6 +600,50 @@ VARDELO_API void *b_tree_upper_bound(b_tree_t b_tree, void *key, vardelo_compare
     VD_REFUSE_IF(b_tree == nullptr, NULL_POINTER, nullptr);
     VD_REFUSE_IF(compare == nullptr, NULL_POINTER, nullptr);
     return bound(b_tree, key, compare, context, true);
+}
+
+// ----- Graphviz output (1.1) -------------------------------------------------------------------
+}  // extern "C"
+
+namespace {
+
+// One box per node with its keys in order, then an arrow to each child in order; recursion
+// follows the levels only.
+void write_node_dot(vardelo::detail::DotWriter &w, b_tree_node_t node,
+                    vardelo_dot_label_fn key_label, void *context) {
+    w.text("  ");
+    w.node_id(node);
+    w.text(" [label=\"");
+    for (int32_t i = 0; i < keys_of(node); ++i) {
+        if (i > 0) w.text(" | ");
+        void *key = key_at(node, i);
+        if (key_label != nullptr)
+            w.formatted_label(key_label, key, context);
+        else
+            w.escaped_format("%p", key);
+    }
+    w.text("\"];\n");
+    for (int32_t i = 0; i < children_of(node); ++i) {
+        w.arrow(node, child(node, i));
+        w.text(";\n");
+        write_node_dot(w, child(node, i), key_label, context);
+    }
+}
+
+}  // namespace
+
+extern "C" {
+
+VARDELO_API int32_t b_tree_write_dot(b_tree_t b_tree, void *stream, vardelo_dot_label_fn key_label,
+                                     void *context) {
+    VD_REFUSE_IF(b_tree == nullptr, NULL_POINTER, -1);
+    VD_REFUSE_IF(stream == nullptr, NULL_POINTER, -1);
+    vardelo::detail::DotWriter w(stream);
+    w.text("digraph b_tree {\n  graph [ordering=out];\n  node [shape=box];\n");
+    if (b_tree->root != nullptr) write_node_dot(w, b_tree->root, key_label, context);
+    w.text("}\n");
+    VD_REFUSE_IF(!w.ok(), w.failure(), -1);
+    return 0;
 }
 
 }  // extern "C"

@@ -15,6 +15,7 @@
 #include "internal/binary_tree_walk.h"
 #include "internal/check.h"
 #include "internal/memory.h"
+#include "internal/tree_dot.h"
 
 static_assert(offsetof(_bt_node_t, key) == 0);
 static_assert(offsetof(_bt_node_t, parent) == sizeof(void *));
@@ -600,6 +601,20 @@ VARDELO_API _binary_search_tree_node_t _binary_search_tree_prev(binary_search_tr
     if (node->left != nullptr) return _binary_search_tree_get_max(node->left);
     while (node->parent != nullptr && node->parent->left == node) node = node->parent;
     return node->parent;
+}
+
+// ----- Graphviz output (1.1) -------------------------------------------------------------------
+
+VARDELO_API int32_t _binary_tree_write_dot(_binary_tree_t tree, void *stream,
+                                           vardelo_dot_label_fn key_label, void *context) {
+    VD_REFUSE_IF(stream == nullptr, NULL_POINTER, -1);
+    vardelo::detail::DotWriter w(stream);
+    auto describe = [&](vardelo::detail::DotWriter &out, _bt_node_t *n) {
+        out.text("label=");
+        vardelo::detail::key_label(out, key_label, n->key, context);
+    };
+    VD_REFUSE_IF(!vardelo::detail::write_binary_tree_dot(tree, w, describe), w.failure(), -1);
+    return 0;
 }
 
 }  // extern "C"

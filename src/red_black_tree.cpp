@@ -18,6 +18,7 @@
 #include "internal/check.h"
 #include "internal/wrapped_tree.h"
 #include "internal/tree_bounds.h"
+#include "internal/tree_dot.h"
 
 static_assert(offsetof(_red_black_tree_node_t, key) == 0);
 static_assert(offsetof(_red_black_tree_node_t, color) == sizeof(void *));
@@ -400,6 +401,22 @@ VARDELO_API int32_t red_black_tree_inorder_until(red_black_tree_t tree,
                                                  vardelo_key_visitor_fn visitor, void *context) {
     VD_REFUSE_IF(visitor == nullptr, NULL_POINTER, -1);
     return vardelo::detail::inorder_until(tree, visitor, context, caller_key);
+}
+
+// ----- Graphviz output (1.1) -------------------------------------------------------------------
+
+VARDELO_API int32_t red_black_tree_write_dot(red_black_tree_t tree, void *stream,
+                                             vardelo_dot_label_fn key_label, void *context) {
+    VD_REFUSE_IF(stream == nullptr, NULL_POINTER, -1);
+    vardelo::detail::DotWriter w(stream);
+    auto describe = [&](vardelo::detail::DotWriter &out, _bt_node_t *n) {
+        out.text("label=");
+        vardelo::detail::key_label(out, key_label, red_black_tree_get_key(n), context);
+        const bool red = red_black_tree_get_color(n) == kRed;
+        out.format(", style=filled, fillcolor=%s, fontcolor=white", red ? "red" : "black");
+    };
+    VD_REFUSE_IF(!vardelo::detail::write_binary_tree_dot(tree, w, describe), w.failure(), -1);
+    return 0;
 }
 
 }  // extern "C"

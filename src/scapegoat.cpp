@@ -280,4 +280,13 @@ VARDELO_API int32_t scapegoat_tree_inorder_until(scapegoat_tree_t scapegoat,
                                           vardelo::detail::plain_key);
 }
 
+// ----- Graphviz output (1.1) -------------------------------------------------------------------
+
+VARDELO_API int32_t scapegoat_tree_write_dot(scapegoat_tree_t scapegoat, void *stream,
+                                             vardelo_dot_label_fn key_label, void *context) {
+    VD_REFUSE_IF(scapegoat == nullptr, NULL_POINTER, -1);
+    VD_REFUSE_IF(stream == nullptr, NULL_POINTER, -1);
+    return _binary_tree_write_dot(scapegoat->root, stream, key_label, context);
+}
+
 }  // extern "C"

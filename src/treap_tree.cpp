@@ -12,6 +12,7 @@
 #include "internal/check.h"
 #include "internal/wrapped_tree.h"
 #include "internal/tree_bounds.h"
+#include "internal/tree_dot.h"
 
 static_assert(offsetof(_treap_node_t, key) == 0);
 static_assert(offsetof(_treap_node_t, priority) == sizeof(void *));
@@ -260,6 +261,21 @@ VARDELO_API int32_t treap_tree_inorder_until(treap_tree_t treap, vardelo_key_vis
                                              void *context) {
     VD_REFUSE_IF(visitor == nullptr, NULL_POINTER, -1);
     return vardelo::detail::inorder_until(treap, visitor, context, caller_key);
+}
+
+// ----- Graphviz output (1.1) -------------------------------------------------------------------
+
+VARDELO_API int32_t treap_tree_write_dot(treap_tree_t treap, void *stream,
+                                         vardelo_dot_label_fn key_label, void *context) {
+    VD_REFUSE_IF(stream == nullptr, NULL_POINTER, -1);
+    vardelo::detail::DotWriter w(stream);
+    auto describe = [&](vardelo::detail::DotWriter &out, _bt_node_t *n) {
+        out.text("label=");
+        vardelo::detail::key_label(out, key_label, treap_tree_get_key(n), context);
+        out.format(", xlabel=\"p=%u\"", treap_tree_get_priority(n));
+    };
+    VD_REFUSE_IF(!vardelo::detail::write_binary_tree_dot(treap, w, describe), w.failure(), -1);
+    return 0;
 }
 
 }  // extern "C"

@@ -14,6 +14,7 @@
 #include "internal/check.h"
 #include "internal/memory.h"
 #include "internal/breadth_first.h"
+#include "internal/dot.h"
 
 static_assert(offsetof(_trie_tree_t, key) == 0);
 static_assert(offsetof(_trie_tree_t, parent) == 8);
@@ -255,6 +256,38 @@ VARDELO_API int8_t trie_is_leaf(trie_tree_t trie) {
 VARDELO_API int8_t trie_is_empty(trie_tree_t trie) {
     VD_REFUSE_IF(trie == nullptr, INVALID_INPUT, -1);
     return trie->parent == nullptr && count_children(trie) == 0;
+}
+
+// ----- Graphviz output (1.1) -------------------------------------------------------------------
+
+VARDELO_API int32_t trie_write_dot(trie_tree_t trie, void *stream, vardelo_dot_label_fn key_label,
+                                   void *context) {
+    VD_REFUSE_IF(trie == nullptr, NULL_POINTER, -1);
+    VD_REFUSE_IF(stream == nullptr, NULL_POINTER, -1);
+    vardelo::detail::DotWriter w(stream);
+    w.text("digraph trie {\n  graph [ordering=out];\n");
+    // A node with a key shows it; the others are small points. Each arrow carries its letter.
+    auto enter = [&](trie_tree_t node) {
+        w.text("  ");
+        w.node_id(node);
+        if (node->key == nullptr) {
+            w.text(" [shape=point];\n");
+        } else {
+            w.text(" [label=");
+            w.label(key_label, node->key, context, [&] { w.escaped_format("%p", node->key); });
+            w.text("];\n");
+        }
+        for (int32_t i = 0; i < kSlots; ++i) {
+            if (slot(node, i) == nullptr) continue;
+            w.arrow(node, slot(node, i));
+            w.format(" [label=\"%c\"];\n", 'a' + i);
+        }
+    };
+    depth_first(
+        trie, false, enter, [](trie_tree_t) {}, [] {});
+    w.text("}\n");
+    VD_REFUSE_IF(!w.ok(), w.failure(), -1);
+    return 0;
 }
 
 }  // extern "C"

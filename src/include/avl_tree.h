@@ -121,6 +121,25 @@ VARDELO_API avl_tree_t avl_tree_upper_bound(avl_tree_t avl, void *key, vardelo_c
 VARDELO_API int32_t avl_tree_inorder_until(avl_tree_t avl, vardelo_key_visitor_fn visitor,
                                            void *context);
 
+/**
+ * Writes the AVL tree, each node labelled with its key and, beside it, its height (h=...) to
+ * `stream` as a Graphviz DOT digraph (render with `dot -Tsvg`). An arrow goes from each node to
+ * each child, left before right.
+ *
+ * @param avl      the root (null: an empty digraph)
+ * @param stream   a FILE * open for writing; not closed or flushed
+ * @param key_label  formats the caller's key of a node; null labels it with the key's address
+ * @param context  handed to the formatter untouched
+ * @return 0 when the whole graph was written, -1 when refused or when writing failed
+ * Errors: NULL_POINTER for a null stream; MEMORY_ALLOCATION when the block for a long label
+ * cannot be had (that label is left short, the rest is written); INVALID_INPUT when the stream
+ * is in error afterwards. Labels of any text are valid DOT: quotes, backslashes and line ends
+ * are escaped.
+ * Cost: O(n) and one block per label longer than 255 bytes; no recursion per level. Since: 1.1.
+ */
+VARDELO_API int32_t avl_tree_write_dot(avl_tree_t avl, void *stream, vardelo_dot_label_fn key_label,
+                                       void *context);
+
 #ifdef __cplusplus
 }
 #endif

@@ -122,6 +122,23 @@ VARDELO_API void *b_tree_lower_bound(b_tree_t b_tree, void *key, vardelo_compare
 VARDELO_API void *b_tree_upper_bound(b_tree_t b_tree, void *key, vardelo_compare_fn compare,
                                      void *context);
 
+/**
+ * Writes the B-tree to `stream` as a Graphviz DOT digraph: one box per node with its keys in
+ * order ("k0 | k1 | ..."), and an arrow to each child in order.
+ *
+ * @param b_tree     the tree
+ * @param stream   a FILE * open for writing; not closed or flushed
+ * @param key_label  formats one key; null labels it with the key's address
+ * @param context  handed to the formatter(s) untouched
+ * @return 0 when the whole graph was written, -1 when refused or when writing failed
+ * Errors: NULL_POINTER for a null tree or stream; MEMORY_ALLOCATION when a block the writer needs
+ * (a long label's block) cannot be had; INVALID_INPUT when the stream is in error afterwards.
+ * Labels of any text are valid DOT: quotes, backslashes and line ends are escaped. Cost: O(n),
+ * recursion depth the tree's height. Since: 1.1.
+ */
+VARDELO_API int32_t b_tree_write_dot(b_tree_t b_tree, void *stream, vardelo_dot_label_fn key_label,
+                                     void *context);
+
 #ifdef __cplusplus
 }
 #endif

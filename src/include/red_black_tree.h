@@ -121,6 +121,25 @@ VARDELO_API red_black_tree_t red_black_tree_upper_bound(red_black_tree_t tree, v
 VARDELO_API int32_t red_black_tree_inorder_until(red_black_tree_t tree,
                                                  vardelo_key_visitor_fn visitor, void *context);
 
+/**
+ * Writes the red-black tree, each node labelled with its key and filled with its colour to `stream`
+ * as a Graphviz DOT digraph (render with `dot -Tsvg`). An arrow goes from each node to each child,
+ * left before right.
+ *
+ * @param tree     the root (null: an empty digraph)
+ * @param stream   a FILE * open for writing; not closed or flushed
+ * @param key_label  formats the caller's key of a node; null labels it with the key's address
+ * @param context  handed to the formatter untouched
+ * @return 0 when the whole graph was written, -1 when refused or when writing failed
+ * Errors: NULL_POINTER for a null stream; MEMORY_ALLOCATION when the block for a long label
+ * cannot be had (that label is left short, the rest is written); INVALID_INPUT when the stream
+ * is in error afterwards. Labels of any text are valid DOT: quotes, backslashes and line ends
+ * are escaped.
+ * Cost: O(n) and one block per label longer than 255 bytes; no recursion per level. Since: 1.1.
+ */
+VARDELO_API int32_t red_black_tree_write_dot(red_black_tree_t tree, void *stream,
+                                             vardelo_dot_label_fn key_label, void *context);
+
 #ifdef __cplusplus
 }
 #endif

@@ -114,6 +114,24 @@ VARDELO_API scapegoat_node_t scapegoat_tree_upper_bound(scapegoat_tree_t scapego
 VARDELO_API int32_t scapegoat_tree_inorder_until(scapegoat_tree_t scapegoat,
                                                  vardelo_key_visitor_fn visitor, void *context);
 
+/**
+ * Writes the scapegoat tree, each node labelled with its key to `stream` as a Graphviz DOT digraph
+ * (render with `dot -Tsvg`).
+ *
+ * @param scapegoat  the tree's record
+ * @param stream   a FILE * open for writing; not closed or flushed
+ * @param key_label  formats a key; null labels it with the key's address
+ * @param context  handed to the formatter untouched
+ * @return 0 when the whole graph was written, -1 when refused or when writing failed
+ * Errors: NULL_POINTER for a null stream or a null tree; MEMORY_ALLOCATION when the block for a
+ * long label cannot be had (that label is left short, the rest is written); INVALID_INPUT when the
+ * stream is in error afterwards. Labels of any text are valid DOT: quotes, backslashes and line
+ * ends are escaped. Cost: O(n) and one block per label longer than 255 bytes; no recursion per
+ * level. Since: 1.1.
+ */
+VARDELO_API int32_t scapegoat_tree_write_dot(scapegoat_tree_t scapegoat, void *stream,
+                                             vardelo_dot_label_fn key_label, void *context);
+
 #ifdef __cplusplus
 }
 #endif
