@@ -9,6 +9,7 @@
 
 #include <algorithm>
 #include <cstddef>
+#include <cstdio>
 
 #include "internal/binary_tree_walk.h"
 #include "internal/check.h"
@@ -328,9 +329,10 @@ VARDELO_API int32_t avl_tree_write_dot(avl_tree_t avl, void *stream, vardelo_dot
     vardelo::detail::DotWriter w(stream);
     auto describe = [&](vardelo::detail::DotWriter &out, _bt_node_t *n) {
         auto record = static_cast<avl_tree_node_t>(avl_tree_get_key(n));
+        char height[24];
+        snprintf(height, sizeof height, "h=%d", avl_tree_node_get_height(record));
         out.text("label=");
-        vardelo::detail::key_label(out, key_label, avl_tree_node_get_key(record), context);
-        out.format(", xlabel=\"h=%d\"", avl_tree_node_get_height(record));
+        vardelo::detail::key_label(out, key_label, avl_tree_node_get_key(record), context, height);
     };
     VD_REFUSE_IF(!vardelo::detail::write_binary_tree_dot(avl, w, describe), w.failure(), -1);
     return 0;

@@ -617,10 +617,7 @@ void write_node_dot(vardelo::detail::DotWriter &w, b_tree_node_t node,
     for (int32_t i = 0; i < keys_of(node); ++i) {
         if (i > 0) w.text(" | ");
         void *key = key_at(node, i);
-        if (key_label != nullptr)
-            w.formatted_label(key_label, key, context);
-        else
-            w.escaped_format("%p", key);
+        w.label_text(key_label, key, context, [&] { w.escaped_format("%p", key); });
     }
     w.text("\"];\n");
     for (int32_t i = 0; i < children_of(node); ++i) {

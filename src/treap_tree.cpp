@@ -7,6 +7,7 @@
 #include "treap_tree.h"
 
 #include <cstddef>
+#include <cstdio>
 
 #include "internal/binary_tree_walk.h"
 #include "internal/check.h"
@@ -270,9 +271,10 @@ VARDELO_API int32_t treap_tree_write_dot(treap_tree_t treap, void *stream,
     VD_REFUSE_IF(stream == nullptr, NULL_POINTER, -1);
     vardelo::detail::DotWriter w(stream);
     auto describe = [&](vardelo::detail::DotWriter &out, _bt_node_t *n) {
+        char priority[24];
+        snprintf(priority, sizeof priority, "p=%u", treap_tree_get_priority(n));
         out.text("label=");
-        vardelo::detail::key_label(out, key_label, treap_tree_get_key(n), context);
-        out.format(", xlabel=\"p=%u\"", treap_tree_get_priority(n));
+        vardelo::detail::key_label(out, key_label, treap_tree_get_key(n), context, priority);
     };
     VD_REFUSE_IF(!vardelo::detail::write_binary_tree_dot(treap, w, describe), w.failure(), -1);
     return 0;

@@ -158,9 +158,9 @@ TEST(Dot, BinaryTreeKindsShowTheirRecords) {
     const std::string a =
         written([&](FILE *f) { return avl_tree_write_dot(avl, f, integer_label, nullptr); });
     canonical(a);
-    EXPECT_EQ(count(a, "xlabel=\"h="), n);
+    EXPECT_EQ(count(a, "\\nh="), n);
     // The root carries the tree's height.
-    EXPECT_NE(a.find("xlabel=\"h=" + std::to_string(avl_tree_get_height(avl)) + "\""),
+    EXPECT_NE(a.find("\\nh=" + std::to_string(avl_tree_get_height(avl)) + "\""),
               std::string::npos);
     const std::string r =
         written([&](FILE *f) { return red_black_tree_write_dot(rb, f, integer_label, nullptr); });
@@ -169,7 +169,7 @@ TEST(Dot, BinaryTreeKindsShowTheirRecords) {
     const std::string t =
         written([&](FILE *f) { return treap_tree_write_dot(treap, f, nullptr, nullptr); });
     canonical(t);
-    EXPECT_EQ(count(t, "xlabel=\"p="), n);
+    EXPECT_EQ(count(t, "\\np="), n);
     const std::string b =
         written([&](FILE *f) { return _binary_tree_write_dot(bst, f, integer_label, nullptr); });
     canonical(b);

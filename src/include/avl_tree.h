@@ -122,7 +122,8 @@ VARDELO_API int32_t avl_tree_inorder_until(avl_tree_t avl, vardelo_key_visitor_f
                                            void *context);
 
 /**
- * Writes the AVL tree, each node labelled with its key and, beside it, its height (h=...) to
+ * Writes the AVL tree, each node labelled with its key and, on a second line, its height
+ * (h=...) to
  * `stream` as a Graphviz DOT digraph (render with `dot -Tsvg`). An arrow goes from each node to
  * each child, left before right.
  *

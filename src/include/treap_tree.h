@@ -116,7 +116,8 @@ VARDELO_API int32_t treap_tree_inorder_until(treap_tree_t treap, vardelo_key_vis
                                              void *context);
 
 /**
- * Writes the treap, each node labelled with its key and, beside it, its priority (p=...) to
+ * Writes the treap, each node labelled with its key and, on a second line, its priority
+ * (p=...) to
  * `stream` as a Graphviz DOT digraph (render with `dot -Tsvg`). An arrow goes from each node to
  * each child, left before right.
  *

@@ -70,12 +70,17 @@ public:
     template <typename Fallback>
     void label(vardelo_dot_label_fn formatter, void *item, void *context, Fallback fallback) {
         fputc('"', out_);
-        if (formatter != nullptr) {
-            formatted(formatter, item, context);
-        } else {
-            fallback();
-        }
+        label_text(formatter, item, context, fallback);
         fputc('"', out_);
+    }
+
+    // The same label without the quotes, for a writer that adds to it.
+    template <typename Fallback>
+    void label_text(vardelo_dot_label_fn formatter, void *item, void *context, Fallback fallback) {
+        if (formatter != nullptr)
+            formatted(formatter, item, context);
+        else
+            fallback();
     }
 
     // A printf-style label piece written through the escaping.
@@ -86,11 +91,6 @@ public:
         vsnprintf(buffer, sizeof buffer, format, args);
         va_end(args);
         escaped(buffer);
-    }
-
-    // The caller's label of `item`, escaped, without the quotes around it.
-    void formatted_label(vardelo_dot_label_fn formatter, void *item, void *context) {
-        formatted(formatter, item, context);
     }
 
 private:

@@ -42,9 +42,17 @@ bool write_binary_tree_dot(_bt_node_t *tree, DotWriter &w, Describe describe) {
     return w.ok();
 }
 
-// The label of a caller's key: the caller's formatter, or the key's address.
-inline void key_label(DotWriter &w, vardelo_dot_label_fn formatter, void *key, void *context) {
-    w.label(formatter, key, context, [&] { w.escaped_format("%p", key); });
+// The label of a caller's key: the caller's formatter, or the key's address; `below` (a kind's
+// record field, already formatted) goes on a second line of the same label.
+inline void key_label(DotWriter &w, vardelo_dot_label_fn formatter, void *key, void *context,
+                      const char *below = nullptr) {
+    w.text("\"");
+    w.label_text(formatter, key, context, [&] { w.escaped_format("%p", key); });
+    if (below != nullptr) {
+        w.text("\\n");
+        w.escaped(below);
+    }
+    w.text("\"");
 }
 
 }  // namespace vardelo::detail
