@@ -124,6 +124,9 @@ VARDELO_API void *splay_tree_get_key(splay_tree_t splay_tree) {
 }
 
 VARDELO_API int32_t splay_tree_is_empty(splay_tree_t splay_tree) {
+    // A null tree is the empty tree: its four readings through the engine report, and quiet
+    // misses leave those reports out.
+    if (splay_tree == nullptr && vardelo::detail::quiet_misses_on()) return 1;
     return _binary_tree_get_parent(splay_tree) == nullptr &&
            _binary_tree_get_left_child(splay_tree) == nullptr &&
            _binary_tree_get_right_child(splay_tree) == nullptr &&

@@ -32,8 +32,8 @@ void ignore_key(void *, void *) {}
 constexpr int kKeys = 300;
 
 // One workload per container: puts of many new keys, lookups that hit and that miss, removals
-// of present keys (and of absent ones where the answer is 0 rather than a refusal), walks and
-// the release. Every call in it succeeds.
+// of present keys (every one, for the trees; and of absent ones where the answer is 0 rather
+// than a refusal), walks and the release. Every call in it succeeds.
 struct Workload {
     const char *name;
     std::function<void(const std::vector<intptr_t> &)> run;
@@ -49,7 +49,8 @@ void tree_workload(Tree tree, const std::vector<intptr_t> &keys, Insert insert, 
         EXPECT_FALSE(search(tree, k + kKeys));
     }
     walk(tree);
-    for (size_t i = 0; i < keys.size() / 2; ++i) remove(tree, keys[i]);
+    // Every key the workload put goes again (a tree made with a first key keeps that one).
+    for (intptr_t k : keys) remove(tree, k);
     release(tree);
 }
 
@@ -460,6 +461,22 @@ std::vector<StatedLines> stated_lines() {
              b_tree_delete(tree);
          },
          1, 0, NOT_EXCEPTION},
+        {"splay tree asked whether the empty tree is empty",
+         [](const Measure &m) { m([] { EXPECT_EQ(splay_tree_is_empty(nullptr), 1); }); }, 4, 0,
+         NOT_EXCEPTION},
+        {"comparison of two trees of different shapes",
+         [cmp](const Measure &m) {
+             binary_search_tree_t a = binary_search_tree_new(K(2));
+             binary_search_tree_t b = binary_search_tree_new(K(2));
+             binary_search_tree_insert(a, K(1), cmp, nullptr);
+             binary_search_tree_insert(b, K(3), cmp, nullptr);
+             m([&] { EXPECT_NE(binary_tree_compare_trees(a, b, cmp, nullptr), 0); });
+             vardelo_set_quiet_misses(1);
+             binary_search_tree_delete(a);
+             binary_search_tree_delete(b);
+             vardelo_set_quiet_misses(0);
+         },
+         2, 0, NOT_EXCEPTION},
         // Real refusals stay reported with the switch on.
         {"AVL removal of an absent key (refused with ELEMENT_NOT_FOUND)",
          [cmp](const Measure &m) {
