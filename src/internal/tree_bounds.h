@@ -34,11 +34,14 @@ inline _bt_node_t *leftmost(_bt_node_t *n) {
     return n;
 }
 
-// The in-order successor of n inside the subtree of `root`, or null after its last node.
+// The in-order successor of n inside the subtree of `root`, or null after its last node. A
+// parent link that does not name the node's parent (a hand-linked tree) ends the walk there
+// instead of leading it out of the subtree.
 inline _bt_node_t *successor_within(_bt_node_t *root, _bt_node_t *n) {
     if (n->right != nullptr) return leftmost(n->right);
     while (n != root && n->parent != nullptr && n->parent->right == n) n = n->parent;
-    return n == root ? nullptr : n->parent;
+    if (n == root || n->parent == nullptr || n->parent->left != n) return nullptr;
+    return n->parent;
 }
 
 // Visits the keys of the subtree of `root` in order until `visitor` returns non-zero: 1 when it
