@@ -21,10 +21,15 @@ using bench::compare_ints;
 using bench::K;
 using bench::shuffled;
 
-void BM_HashMapGet(benchmark::State &state) {
-    const auto keys = shuffled(state.range(0));
+hash_map_t filled_map(const std::vector<intptr_t> &keys) {
     hash_map_t map = hash_map_new();
     for (intptr_t k : keys) hash_map_put(map, K(k), K(k), compare_ints, nullptr);
+    return map;
+}
+
+void BM_HashMapGet(benchmark::State &state) {
+    const auto keys = shuffled(state.range(0));
+    hash_map_t map = filled_map(keys);
     for (auto _ : state)
         for (intptr_t k : keys) {
             void *value = nullptr;
@@ -40,8 +45,7 @@ BENCHMARK(BM_HashMapGet)->Arg(1 << 10)->Arg(1 << 16);
 // learn the old value, once to put it back).
 void BM_HashMapPutTwiceIdiom(benchmark::State &state) {
     const auto keys = shuffled(state.range(0));
-    hash_map_t map = hash_map_new();
-    for (intptr_t k : keys) hash_map_put(map, K(k), K(k), compare_ints, nullptr);
+    hash_map_t map = filled_map(keys);
     for (auto _ : state)
         for (intptr_t k : keys) {
             void *old = hash_map_put(map, K(k), nullptr, compare_ints, nullptr);
