@@ -52,9 +52,9 @@ VARDELO_API void binary_tree_show_indented(binary_tree_t tree, vardelo_level_han
  * own (plain binary tree, binary search tree, splay and scapegoat trees); it follows the nodes'
  * parent links on the way back up, as the next/previous calls do.
  *
- * @param tree     the subtree's root (null for an empty tree)
- * @param visitor  called as visitor(key, context) once per key until it returns non-zero
- * @param context  handed to visitor untouched
+ * @param tree    the subtree's root (null for an empty tree)
+ * @param visitor called as visitor(key, context) once per key until it returns non-zero
+ * @param context handed to visitor untouched
  * @return 1 when the visitor stopped the walk, 0 when every key was visited, -1 when refused
  * Errors: NULL_POINTER for a null visitor.
  * Cost: O(keys visited + height), no allocation, no recursion. Since: 1.1.

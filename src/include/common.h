@@ -106,7 +106,7 @@ typedef int32_t (*vardelo_dot_label_fn)(void *item, char *buffer, int32_t size, 
  * a removal of an absent key whose documented code is ELEMENT_NOT_FOUND, allocation failures)
  * are reported as always. Off by default, and in every new thread.
  *
- * @param quiet  non-zero turns the switch on, 0 turns it off
+ * @param quiet non-zero turns the switch on, 0 turns it off
  * Errors: none.
  * Cost: O(1). Since: 1.1.
  */
@@ -124,9 +124,9 @@ VARDELO_API int32_t vardelo_get_quiet_misses(void);
 /**
  * Orders two NUL-terminated strings as strcmp does; a ready `compare` for string keys.
  *
- * @param x, y     the strings (const char *); a null string sorts before every other string
- *                 and equal to another null
- * @param context  not used
+ * @param x, y    the strings (const char *); a null string sorts before every other string
+ *                and equal to another null
+ * @param context not used
  * @return negative, zero or positive as x sorts before, equal to or after y
  * Errors: none.
  * Cost: O(length of the common prefix). Since: 1.1.
@@ -137,8 +137,8 @@ VARDELO_API int32_t vardelo_compare_strings(void *x, void *y, void *context);
  * Orders two integer keys carried in the pointers themselves (key = (void *)(intptr_t)value);
  * a ready `compare` for such keys.
  *
- * @param x, y     the keys, read as intptr_t
- * @param context  not used
+ * @param x, y    the keys, read as intptr_t
+ * @param context not used
  * @return -1, 0 or 1 as x is below, equal to or above y (never an overflowing difference)
  * Errors: none.
  * Cost: O(1). Since: 1.1.

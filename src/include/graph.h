@@ -134,13 +134,13 @@ VARDELO_API void graph_reset_vertices(graph_t graph);
  * undirected graph shows each edge as its two arrows). Writes no trace line of its own; the
  * edge store's enumeration traces as it always does.
  *
- * @param graph         the graph
- * @param stream        a FILE * open for writing; not closed or flushed
- * @param vertex_label  formats a vertex (its item is the vertex_t); null labels each vertex
- *                      with its label, or its identifier when it has none
- * @param edge_label    formats an edge (its item is the edge_t); null labels each edge with
- *                      its label and its cost ("road 2.5"), or the cost alone
- * @param context       handed to both formatters untouched
+ * @param graph        the graph
+ * @param stream       a FILE * open for writing; not closed or flushed
+ * @param vertex_label formats a vertex (its item is the vertex_t); null labels each vertex
+ *                     with its label, or its identifier when it has none
+ * @param edge_label   formats an edge (its item is the edge_t); null labels each edge with
+ *                     its label and its cost ("road 2.5"), or the cost alone
+ * @param context      handed to both formatters untouched
  * @return 0 when the whole graph was written, -1 when refused or when writing failed
  * Errors: NULL_POINTER for a null graph or stream; MEMORY_ALLOCATION when the block for a long
  * label cannot be had; INVALID_INPUT when the stream is in error afterwards. Labels of any text

@@ -58,13 +58,14 @@ VARDELO_API void splay_tree_show_indented(splay_tree_t splay_tree,
 /**
  * Finds the first node, in key order, whose key is not less than `key` (lower bound).
  *
- * @param tree      the root of the tree (null for an empty tree)
- * @param key        the key bounded; compared, never stored
- * @param compare    the tree's order; called as compare(node's key, key, context), once per
- *                   level of one descent
- * @param context    handed to compare untouched
+ * @param tree    the root of the tree (null for an empty tree)
+ * @param key     the key bounded; compared, never stored
+ * @param compare the tree's order; called as compare(node's key, key, context), once per
+ *                level of one descent
+ * @param context handed to compare untouched
  * @return the node, or null when there is none (an empty tree included) or when refused;
- *         continue in order with _binary_search_tree_next(tree, node) and _binary_search_tree_prev
+ *         continue in order with _binary_search_tree_next(tree, node) and
+ *         _binary_search_tree_prev
  * Errors: NULL_POINTER for a null compare. Finding nothing is not an error: no report,
  * no code.
  * Cost: O(height) comparisons: a bound does not splay, so the tree and its root
@@ -77,13 +78,14 @@ VARDELO_API splay_tree_t splay_tree_lower_bound(splay_tree_t tree, void *key,
 /**
  * Finds the first node, in key order, whose key sorts after `key` (upper bound).
  *
- * @param tree      the root of the tree (null for an empty tree)
- * @param key        the key bounded; compared, never stored
- * @param compare    the tree's order; called as compare(node's key, key, context), once per
- *                   level of one descent
- * @param context    handed to compare untouched
+ * @param tree    the root of the tree (null for an empty tree)
+ * @param key     the key bounded; compared, never stored
+ * @param compare the tree's order; called as compare(node's key, key, context), once per
+ *                level of one descent
+ * @param context handed to compare untouched
  * @return the node, or null when there is none (an empty tree included) or when refused;
- *         continue in order with _binary_search_tree_next(tree, node) and _binary_search_tree_prev
+ *         continue in order with _binary_search_tree_next(tree, node) and
+ *         _binary_search_tree_prev
  * Errors: NULL_POINTER for a null compare. Finding nothing is not an error: no report,
  * no code.
  * Cost: O(height) comparisons: a bound does not splay, so the tree and its root
@@ -97,9 +99,9 @@ VARDELO_API splay_tree_t splay_tree_upper_bound(splay_tree_t tree, void *key,
  * Visits the keys in ascending order, like the in-order walk, until `visitor` returns
  * non-zero.
  *
- * @param tree      the root of the tree (null for an empty tree)
- * @param visitor    called as visitor(key, context) once per key until it returns non-zero
- * @param context    handed to visitor untouched
+ * @param tree    the root of the tree (null for an empty tree)
+ * @param visitor called as visitor(key, context) once per key until it returns non-zero
+ * @param context handed to visitor untouched
  * @return 1 when the visitor stopped the walk, 0 when every key was visited (an empty tree
  *         visits nothing), -1 when refused
  * Errors: NULL_POINTER for a null visitor.
