@@ -9,10 +9,13 @@
 
 #include <algorithm>
 #include <cstddef>
+#include <cstdio>
 
 #include "internal/binary_tree_walk.h"
 #include "internal/check.h"
 #include "internal/wrapped_tree.h"
+#include "internal/tree_bounds.h"
+#include "internal/tree_dot.h"
 
 static_assert(offsetof(_avl_tree_node_t, key) == 0);
 static_assert(offsetof(_avl_tree_node_t, height) == sizeof(void *));
@@ -286,6 +289,53 @@ VARDELO_API void avl_tree_debug(avl_tree_t avl, avl_tree_debug_handler_fn key_ha
     VD_REFUSE_IF(key_handler == nullptr, NULL_POINTER);
     DebugVisitor visitor(key_handler, context);
     vardelo::detail::walk_subtree<true>(avl, 0, visitor);
+}
+
+// ----- bounds and a walk that can stop (1.1) ----------------------------------------------------
+}  // extern "C"
+
+namespace {
+// The caller's key of a node, read through the kind's own accessors.
+void *caller_key(_bt_node_t *node) {
+    return avl_tree_node_get_key(static_cast<avl_tree_node_t>(avl_tree_get_key(node)));
+}
+}  // namespace
+
+extern "C" {
+
+VARDELO_API avl_tree_t avl_tree_lower_bound(avl_tree_t avl, void *key, vardelo_compare_fn compare,
+                                            void *context) {
+    VD_REFUSE_IF(compare == nullptr, NULL_POINTER, nullptr);
+    return vardelo::detail::bound_node(avl, key, compare, context, false, caller_key);
+}
+
+VARDELO_API avl_tree_t avl_tree_upper_bound(avl_tree_t avl, void *key, vardelo_compare_fn compare,
+                                            void *context) {
+    VD_REFUSE_IF(compare == nullptr, NULL_POINTER, nullptr);
+    return vardelo::detail::bound_node(avl, key, compare, context, true, caller_key);
+}
+
+VARDELO_API int32_t avl_tree_inorder_until(avl_tree_t avl, vardelo_key_visitor_fn visitor,
+                                           void *context) {
+    VD_REFUSE_IF(visitor == nullptr, NULL_POINTER, -1);
+    return vardelo::detail::inorder_until(avl, visitor, context, caller_key);
+}
+
+// ----- Graphviz output (1.1) -------------------------------------------------------------------
+
+VARDELO_API int32_t avl_tree_write_dot(avl_tree_t avl, void *stream, vardelo_dot_label_fn key_label,
+                                       void *context) {
+    VD_REFUSE_IF(stream == nullptr, NULL_POINTER, -1);
+    vardelo::detail::DotWriter w(stream);
+    auto describe = [&](vardelo::detail::DotWriter &out, _bt_node_t *n) {
+        auto record = static_cast<avl_tree_node_t>(avl_tree_get_key(n));
+        char height[24];
+        snprintf(height, sizeof height, "h=%d", avl_tree_node_get_height(record));
+        out.text("label=");
+        vardelo::detail::key_label(out, key_label, avl_tree_node_get_key(record), context, height);
+    };
+    VD_REFUSE_IF(!vardelo::detail::write_binary_tree_dot(avl, w, describe), w.failure(), -1);
+    return 0;
 }
 
 }  // extern "C"

@@ -17,6 +17,7 @@
 
 #include "internal/check.h"
 #include "internal/memory.h"
+#include "internal/dot.h"
 
 static_assert(offsetof(_b_tree_node_t, parent) == 0);
 static_assert(offsetof(_b_tree_node_t, children) == 8);
@@ -290,7 +291,11 @@ VARDELO_API b_tree_node_t b_tree_insert(b_tree_t b_tree, void *key, vardelo_comp
         b_tree->size = 1;
         return leaf;
     }
-    if (add_if_exists == 0 && b_tree_search(b_tree, key, compare, context) != nullptr)
+    // Into a tree emptied by removals the search refuses with its report, and the insertion goes
+    // on; quiet misses skip that search, which could find nothing.
+    const bool nothing_to_find = b_tree->size <= 0 && vardelo::detail::quiet_misses_on();
+    if (add_if_exists == 0 && !nothing_to_find &&
+        b_tree_search(b_tree, key, compare, context) != nullptr)
         return nullptr;
 
     b_tree_node_t x = b_tree->root;
@@ -521,6 +526,121 @@ VARDELO_API void *b_tree_node_get_key(b_tree_node_t node, int32_t index) {
 VARDELO_API b_tree_node_t b_tree_node_get_child(b_tree_node_t node, int32_t index) {
     VD_REFUSE_IF(node == nullptr, NULL_POINTER, nullptr);
     return static_cast<b_tree_node_t>(vector_get_key_at(node->children, index));
+}
+
+// ----- in-order walks and bounds (1.1) ---------------------------------------------------------
+
+}  // extern "C"
+
+namespace {
+
+// Child 0, key 0, child 1, key 1, ...; recursion follows the levels, whose number is
+// logarithmic in the size. False once `visit` asked to stop.
+template <typename Visit>
+bool walk_in_order(b_tree_node_t node, Visit &visit) {
+    const int32_t keys = keys_of(node);
+    for (int32_t i = 0; i <= keys; ++i) {
+        if (i < children_of(node) && !walk_in_order(child(node, i), visit)) return false;
+        if (i < keys && !visit(key_at(node, i))) return false;
+    }
+    return true;
+}
+
+// The first stored key, in order, that is not less than `key` (or, for the upper bound, that is
+// greater): the last candidate met on one descent, since every key of child i sorts between
+// keys i - 1 and i.
+void *bound(b_tree_t tree, void *key, vardelo_compare_fn compare, void *context, bool upper) {
+    void *found = nullptr;
+    for (b_tree_node_t x = tree->size > 0 ? tree->root : nullptr; x != nullptr;) {
+        int32_t i = 0;
+        for (; i < keys_of(x); ++i) {
+            const int32_t order = compare(key, key_at(x, i), context);
+            if (order < 0 || (order == 0 && !upper)) break;
+        }
+        if (i < keys_of(x)) found = key_at(x, i);
+        x = is_leaf(x) ? nullptr : child(x, i);
+    }
+    return found;
+}
+
+}  // namespace
+
+extern "C" {
+
+VARDELO_API void b_tree_inorder(b_tree_t b_tree, vardelo_key_handler_fn key_handler,
+                                void *context) {
+    VD_REFUSE_IF(b_tree == nullptr, NULL_POINTER);
+    VD_REFUSE_IF(key_handler == nullptr, NULL_POINTER);
+    if (b_tree->root == nullptr) return;
+    auto visit = [key_handler, context](void *key) {
+        key_handler(key, context);
+        return true;
+    };
+    walk_in_order(b_tree->root, visit);
+}
+
+VARDELO_API int32_t b_tree_inorder_until(b_tree_t b_tree, vardelo_key_visitor_fn visitor,
+                                         void *context) {
+    VD_REFUSE_IF(b_tree == nullptr, NULL_POINTER, -1);
+    VD_REFUSE_IF(visitor == nullptr, NULL_POINTER, -1);
+    if (b_tree->root == nullptr) return 0;
+    auto visit = [visitor, context](void *key) { return visitor(key, context) == 0; };
+    return walk_in_order(b_tree->root, visit) ? 0 : 1;
+}
+
+VARDELO_API void *b_tree_lower_bound(b_tree_t b_tree, void *key, vardelo_compare_fn compare,
+                                     void *context) {
+    VD_REFUSE_IF(b_tree == nullptr, NULL_POINTER, nullptr);
+    VD_REFUSE_IF(compare == nullptr, NULL_POINTER, nullptr);
+    return bound(b_tree, key, compare, context, false);
+}
+
+VARDELO_API void *b_tree_upper_bound(b_tree_t b_tree, void *key, vardelo_compare_fn compare,
+                                     void *context) {
+    VD_REFUSE_IF(b_tree == nullptr, NULL_POINTER, nullptr);
+    VD_REFUSE_IF(compare == nullptr, NULL_POINTER, nullptr);
+    return bound(b_tree, key, compare, context, true);
+}
+
+// ----- Graphviz output (1.1) -------------------------------------------------------------------
+}  // extern "C"
+
+namespace {
+
+// One box per node with its keys in order, then an arrow to each child in order; recursion
+// follows the levels only.
+void write_node_dot(vardelo::detail::DotWriter &w, b_tree_node_t node,
+                    vardelo_dot_label_fn key_label, void *context) {
+    w.text("  ");
+    w.node_id(node);
+    w.text(" [label=\"");
+    for (int32_t i = 0; i < keys_of(node); ++i) {
+        if (i > 0) w.text(" | ");
+        void *key = key_at(node, i);
+        w.label_text(key_label, key, context, [&] { w.escaped_format("%p", key); });
+    }
+    w.text("\"];\n");
+    for (int32_t i = 0; i < children_of(node); ++i) {
+        w.arrow(node, child(node, i));
+        w.text(";\n");
+        write_node_dot(w, child(node, i), key_label, context);
+    }
+}
+
+}  // namespace
+
+extern "C" {
+
+VARDELO_API int32_t b_tree_write_dot(b_tree_t b_tree, void *stream, vardelo_dot_label_fn key_label,
+                                     void *context) {
+    VD_REFUSE_IF(b_tree == nullptr, NULL_POINTER, -1);
+    VD_REFUSE_IF(stream == nullptr, NULL_POINTER, -1);
+    vardelo::detail::DotWriter w(stream);
+    w.text("digraph b_tree {\n  graph [ordering=out];\n  node [shape=box];\n");
+    if (b_tree->root != nullptr) write_node_dot(w, b_tree->root, key_label, context);
+    w.text("}\n");
+    VD_REFUSE_IF(!w.ok(), w.failure(), -1);
+    return 0;
 }
 
 }  // extern "C"

@@ -1,6 +1,8 @@
 // Binary search tree: the engine's search-tree operations under the family's own names; no
 // state, checks or reports of its own.
 #include "binary_search_tree.h"
+#include "internal/check.h"
+#include "internal/tree_bounds.h"
 
 #include <cstdint>
 
@@ -134,6 +136,38 @@ VARDELO_API void binary_search_tree_show_indented(binary_search_tree_t tree,
                                                   vardelo_level_handler_fn key_handler,
                                                   void *context) {
     _binary_tree_show_indented(tree, key_handler, context, 0);
+}
+
+// ----- bounds and a walk that can stop (1.1) ----------------------------------------------------
+}  // extern "C"
+
+namespace {
+constexpr const char kModule[] = "src/binary_search_tree";
+}
+
+extern "C" {
+
+VARDELO_API binary_search_tree_t binary_search_tree_lower_bound(binary_search_tree_t bst, void *key,
+                                                                vardelo_compare_fn compare,
+                                                                void *context) {
+    VD_REFUSE_IF(compare == nullptr, NULL_POINTER, nullptr);
+    return vardelo::detail::bound_node(bst, key, compare, context, false,
+                                       vardelo::detail::plain_key);
+}
+
+VARDELO_API binary_search_tree_t binary_search_tree_upper_bound(binary_search_tree_t bst, void *key,
+                                                                vardelo_compare_fn compare,
+                                                                void *context) {
+    VD_REFUSE_IF(compare == nullptr, NULL_POINTER, nullptr);
+    return vardelo::detail::bound_node(bst, key, compare, context, true,
+                                       vardelo::detail::plain_key);
+}
+
+VARDELO_API int32_t binary_search_tree_inorder_until(binary_search_tree_t bst,
+                                                     vardelo_key_visitor_fn visitor,
+                                                     void *context) {
+    VD_REFUSE_IF(visitor == nullptr, NULL_POINTER, -1);
+    return vardelo::detail::inorder_until(bst, visitor, context, vardelo::detail::plain_key);
 }
 
 }  // extern "C"

@@ -1,6 +1,8 @@
 // Plain binary tree: the engine's node operations under the family's own names; no state,
 // checks or reports of its own.
 #include "binary_tree.h"
+#include "internal/check.h"
+#include "internal/tree_bounds.h"
 
 #include <cstdint>
 
@@ -121,6 +123,21 @@ VARDELO_API void binary_tree_level_order(binary_tree_t tree, vardelo_key_handler
 VARDELO_API void binary_tree_show_indented(binary_tree_t tree, vardelo_level_handler_fn key_handler,
                                            void *context) {
     _binary_tree_show_indented(tree, key_handler, context, 0);
+}
+
+// ----- a walk that can stop (1.1) ---------------------------------------------------------------
+}  // extern "C"
+
+namespace {
+constexpr const char kModule[] = "src/binary_tree";
+}
+
+extern "C" {
+
+VARDELO_API int32_t binary_tree_inorder_until(binary_tree_t tree, vardelo_key_visitor_fn visitor,
+                                              void *context) {
+    VD_REFUSE_IF(visitor == nullptr, NULL_POINTER, -1);
+    return vardelo::detail::inorder_until(tree, visitor, context, vardelo::detail::plain_key);
 }
 
 }  // extern "C"

@@ -15,6 +15,7 @@
 #include "internal/binary_tree_walk.h"
 #include "internal/check.h"
 #include "internal/memory.h"
+#include "internal/tree_dot.h"
 
 static_assert(offsetof(_bt_node_t, key) == 0);
 static_assert(offsetof(_bt_node_t, parent) == sizeof(void *));
@@ -34,6 +35,12 @@ using vardelo::detail::walk_subtree;
 // one place.
 void report_empty_tree() {
     VD_REPORT(NULL_POINTER);
+}
+
+// The same report where a successful call meets it: an empty child link reached by a release,
+// or a search that fell off the tree. Quiet misses leave it out.
+void report_empty_link() {
+    VD_REPORT_MISS(NULL_POINTER);
 }
 
 void empty_subtree_reached() {
@@ -116,9 +123,13 @@ private:
 int32_t compare_subtrees(_bt_node_t *a, _bt_node_t *b, vardelo_compare_fn compare, void *context);
 
 // A pair of children that is not walked in place: both empty, one empty, or linked by hand.
+// Exactly one child missing is reported as an empty tree handed in, and the comparison goes on
+// with a null key for it; quiet misses leave that report out.
 int32_t compare_child_pair(_bt_node_t *a, _bt_node_t *b, vardelo_compare_fn compare,
                            void *context) {
     if (a == nullptr && b == nullptr) return 0;
+    if ((a == nullptr || b == nullptr) && vardelo::detail::quiet_misses_on())
+        return compare(a == nullptr ? nullptr : a->key, b == nullptr ? nullptr : b->key, context);
     return compare_subtrees(a, b, compare, context);
 }
 
@@ -223,8 +234,8 @@ _bt_node_t *remove_node(_bt_node_t **bst, void *key, vardelo_compare_fn compare,
         replaced->parent = nullptr;
         *bst = replaced;
         // The new root has no parent to hang under: this is refused with its report, and the
-        // removal still succeeds.
-        _binary_tree_set_parent(replaced, nullptr, 0);
+        // removal still succeeds (quiet misses leave that report out).
+        if (!vardelo::detail::quiet_misses_on()) _binary_tree_set_parent(replaced, nullptr, 0);
     }
     return replaced;
 }
@@ -267,7 +278,10 @@ VARDELO_API void _binary_tree_delete_node(_binary_tree_node_t node) {
 }
 
 VARDELO_API void _binary_tree_delete(_binary_tree_t tree) {
-    vardelo::detail::release_subtree(tree, _binary_tree_delete_node, report_empty_tree);
+    if (tree == nullptr)
+        report_empty_tree();
+    else
+        vardelo::detail::release_subtree(tree, _binary_tree_delete_node, report_empty_link);
 }
 
 VARDELO_API _binary_tree_t _binary_tree_get_parent(_binary_tree_t node) {
@@ -527,7 +541,7 @@ VARDELO_API _binary_search_tree_node_t _binary_search_tree_search(binary_search_
         node = compare(key, node->key, context) < 0 ? node->left : node->right;
         // The descent fell off the tree: reported as a search of an empty tree.
         if (node == nullptr) {
-            report_empty_tree();
+            report_empty_link();
             return nullptr;
         }
     }
@@ -587,6 +601,20 @@ VARDELO_API _binary_search_tree_node_t _binary_search_tree_prev(binary_search_tr
     if (node->left != nullptr) return _binary_search_tree_get_max(node->left);
     while (node->parent != nullptr && node->parent->left == node) node = node->parent;
     return node->parent;
+}
+
+// ----- Graphviz output (1.1) -------------------------------------------------------------------
+
+VARDELO_API int32_t _binary_tree_write_dot(_binary_tree_t tree, void *stream,
+                                           vardelo_dot_label_fn key_label, void *context) {
+    VD_REFUSE_IF(stream == nullptr, NULL_POINTER, -1);
+    vardelo::detail::DotWriter w(stream);
+    auto describe = [&](vardelo::detail::DotWriter &out, _bt_node_t *n) {
+        out.text("label=");
+        vardelo::detail::key_label(out, key_label, n->key, context);
+    };
+    VD_REFUSE_IF(!vardelo::detail::write_binary_tree_dot(tree, w, describe), w.failure(), -1);
+    return 0;
 }
 
 }  // extern "C"

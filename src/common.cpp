@@ -9,6 +9,7 @@
 #include <cstdarg>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 
 #include "internal/check.h"
 #include "stack.h"
@@ -19,7 +20,9 @@ constexpr const char kModule[] = "src/common";
 
 namespace vardelo::detail {
 void *log_stream = nullptr;
-}
+// Off by default: every stated report line of a successful call is written.
+thread_local bool quiet_misses __attribute__((tls_model("initial-exec"))) = false;
+}  // namespace vardelo::detail
 
 using vardelo::detail::log_stream;
 
@@ -89,7 +92,8 @@ VARDELO_API void _vardelo_destroy(void) {
     auto *stream = static_cast<FILE *>(log_stream);
     fputs("[logger] destroying logger\n", stream);
     log_stream = nullptr;
-    if (stream == stdout)
+    // The standard streams belong to the program, not to the logger: only flushed.
+    if (stream == stdout || stream == stderr)
         fflush(stream);
     else
         fclose(stream);
@@ -108,6 +112,26 @@ VARDELO_API void vardelo_finish(void) {
     if (user_handling_functionss == nullptr) return;
     stack_delete(user_handling_functionss);
     user_handling_functionss = nullptr;
+}
+
+VARDELO_API int32_t vardelo_compare_strings(void *x, void *y, void * /*context*/) {
+    if (x == nullptr || y == nullptr) return (x != nullptr) - (y != nullptr);
+    const int order = strcmp(static_cast<const char *>(x), static_cast<const char *>(y));
+    return order < 0 ? -1 : (order > 0 ? 1 : 0);
+}
+
+VARDELO_API int32_t vardelo_compare_integers(void *x, void *y, void * /*context*/) {
+    const auto a = reinterpret_cast<intptr_t>(x);
+    const auto b = reinterpret_cast<intptr_t>(y);
+    return a < b ? -1 : (a > b ? 1 : 0);
+}
+
+VARDELO_API void vardelo_set_quiet_misses(int32_t quiet) {
+    vardelo::detail::quiet_misses = quiet != 0;
+}
+
+VARDELO_API int32_t vardelo_get_quiet_misses(void) {
+    return vardelo::detail::quiet_misses ? 1 : 0;
 }
 
 }  // extern "C"

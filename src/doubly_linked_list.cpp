@@ -373,11 +373,16 @@ VARDELO_API void doubly_linked_list_reverse(doubly_linked_list_t list) {
             std::swap(node->next, node->prev);
             node = following;
         }
-        doubly_linked_list_iterator_set_next(nullptr, list->end);
+        if (!vardelo::detail::quiet_misses_on())
+            doubly_linked_list_iterator_set_next(nullptr, list->end);
         std::swap(list->begin, list->end);
     }
-    doubly_linked_list_iterator_set_next(list->end, nullptr);
-    doubly_linked_list_iterator_set_prev(list->begin, nullptr);
+    // On an empty list both ends are missing: the node module refuses them with its reports,
+    // which quiet misses leave out.
+    if (list->end != nullptr || !vardelo::detail::quiet_misses_on())
+        doubly_linked_list_iterator_set_next(list->end, nullptr);
+    if (list->begin != nullptr || !vardelo::detail::quiet_misses_on())
+        doubly_linked_list_iterator_set_prev(list->begin, nullptr);
 }
 
 }  // extern "C"

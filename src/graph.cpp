@@ -15,6 +15,7 @@
 #include "internal/check.h"
 #include "internal/graph.h"
 #include "internal/memory.h"
+#include "internal/dot.h"
 
 static_assert(offsetof(_graph_t, size) == 0);
 static_assert(offsetof(_graph_t, vertices) == 8);
@@ -408,6 +409,59 @@ VARDELO_API void graph_reset_vertices(graph_t graph) {
     VD_TRACE("[graph reset vertices] graph %p\n", static_cast<void *>(graph));
     VD_REFUSE_IF(graph == nullptr, NULL_POINTER);
     _graph_reset_vertices(graph);
+}
+
+// ----- Graphviz output (1.1) -------------------------------------------------------------------
+}  // extern "C"
+
+namespace {
+
+struct DotEdges {
+    vardelo::detail::DotWriter *w;
+    vardelo_dot_label_fn edge_label;
+    void *context;
+};
+
+void write_edge_dot(edge_t edge, void *context) {
+    auto &d = *static_cast<DotEdges *>(context);
+    d.w->format("  v%u -> v%u [label=", edge->vertex1->identifier, edge->vertex2->identifier);
+    d.w->label(d.edge_label, edge, d.context, [&] {
+        if (edge->label != nullptr) {
+            d.w->escaped(edge->label);
+            d.w->text(" ");
+        }
+        d.w->escaped_format("%g", edge->cost);
+    });
+    d.w->text("];\n");
+}
+
+}  // namespace
+
+extern "C" {
+
+VARDELO_API int32_t graph_write_dot(graph_t graph, void *stream, vardelo_dot_label_fn vertex_label,
+                                    vardelo_dot_label_fn edge_label, void *context) {
+    VD_REFUSE_IF(graph == nullptr, NULL_POINTER, -1);
+    VD_REFUSE_IF(stream == nullptr, NULL_POINTER, -1);
+    vardelo::detail::DotWriter w(stream);
+    w.text("digraph G {\n");
+    for (uint32_t i = 0; i < table_length(graph); ++i) {
+        vertex_t vertex = slot(graph, i);
+        if (vertex == nullptr) continue;
+        w.format("  v%u [label=", i);
+        w.label(vertex_label, vertex, context, [&] {
+            if (vertex->label != nullptr)
+                w.escaped(vertex->label);
+            else
+                w.escaped_format("%u", i);
+        });
+        w.text("];\n");
+    }
+    DotEdges edges{&w, edge_label, context};
+    graph->implementation->iterate_edges(graph->graph, write_edge_dot, &edges);
+    w.text("}\n");
+    VD_REFUSE_IF(!w.ok(), w.failure(), -1);
+    return 0;
 }
 
 }  // extern "C"

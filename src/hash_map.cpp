@@ -311,4 +311,25 @@ VARDELO_API void *hash_map_get_internal_representation(hash_map_t hash_map) {
     return hash_map->root;
 }
 
+// ----- lookup (1.1) ---------------------------------------------------------------------------
+
+// A plain descent over the entries: an absent key is an answer here, not a refusal, so the
+// red-black search (which reports a miss) is not used.
+VARDELO_API int32_t hash_map_get(hash_map_t hash_map, void *key, vardelo_compare_fn compare_keys,
+                                 void *context, void **value_out) {
+    VD_REFUSE_IF(hash_map == nullptr, NULL_POINTER, -1);
+    VD_REFUSE_IF(compare_keys == nullptr, NULL_POINTER, -1);
+    for (_bt_node_t *node = hash_map->root; node != nullptr;) {
+        auto *entry = static_cast<pair_t>(red_black_tree_get_key(node));
+        const int32_t order = compare_keys(key, entry->key, context);
+        if (order == 0) {
+            if (value_out != nullptr) *value_out = entry->value;
+            return 1;
+        }
+        node = order < 0 ? node->left : node->right;
+    }
+    if (value_out != nullptr) *value_out = nullptr;
+    return 0;
+}
+
 }  // extern "C"

@@ -155,4 +155,18 @@ VARDELO_API void *hash_set_get_backbone(hash_set_t hash_set) {
     return hash_set->back_bone;
 }
 
+// ----- ready bucket callback (1.1) -------------------------------------------------------------
+
+// 32-bit FNV-1a over the string's bytes, folded to 31 bits and then to the set's buckets.
+VARDELO_API int32_t vardelo_hash_string(void *key, void *hash_context) {
+    uint32_t hash = 2166136261u;
+    if (key != nullptr)
+        for (auto *c = static_cast<const unsigned char *>(key); *c != '\0'; ++c)
+            hash = (hash ^ *c) * 16777619u;
+    const auto folded = static_cast<int32_t>(hash & 0x7fffffffu);
+    auto *set = static_cast<hash_set_t>(hash_context);
+    if (set == nullptr || set->back_bone == nullptr || bucket_count(set) <= 0) return folded;
+    return folded % bucket_count(set);
+}
+
 }  // extern "C"

@@ -338,7 +338,7 @@ VARDELO_API void linked_list_iterate(linked_list_t list, vardelo_key_handler_fn 
         return;
     }
     visit_backward(list->begin, -1, key_handler, context);
-    VD_REPORT(NULL_POINTER);
+    VD_REPORT_MISS(NULL_POINTER);
 }
 
 // An empty list is already sorted: it is left alone without a report.
@@ -396,7 +396,9 @@ VARDELO_API void linked_list_reverse(linked_list_t list) {
         reversed = node;
         node = following;
     }
-    linked_list_iterator_set_next(nullptr, reversed);
+    // Linking back the missing successor is refused by the node module with its report, part of
+    // every reversal (left out under quiet misses).
+    if (!vardelo::detail::quiet_misses_on()) linked_list_iterator_set_next(nullptr, reversed);
     std::swap(list->begin, list->end);
 }
 

@@ -17,6 +17,8 @@
 #include "internal/binary_tree_walk.h"
 #include "internal/check.h"
 #include "internal/wrapped_tree.h"
+#include "internal/tree_bounds.h"
+#include "internal/tree_dot.h"
 
 static_assert(offsetof(_red_black_tree_node_t, key) == 0);
 static_assert(offsetof(_red_black_tree_node_t, color) == sizeof(void *));
@@ -30,7 +32,10 @@ constexpr uint8_t kBlack = 0;
 using Kind = vardelo::detail::WrappedKind<_red_black_tree_node_t, kModule>;
 using vardelo::detail::topmost;
 
+// An absent node is black. Reading it through the accessor writes that accessor's report,
+// which quiet misses leave out.
 uint8_t color(_bt_node_t *n) {
+    if (n == nullptr && vardelo::detail::quiet_misses_on()) return kBlack;
     return red_black_tree_get_color(n);
 }
 void paint(_bt_node_t *n, uint8_t c) {
@@ -84,6 +89,10 @@ void release_node(_bt_node_t *n) {
 }
 void report_empty_tree() {
     VD_REPORT(NULL_POINTER);
+}
+// An empty child link met by the release of a tree: quiet misses leave its report out.
+void report_empty_link() {
+    VD_REPORT_MISS(NULL_POINTER);
 }
 
 // Restores the colouring after the red leaf z was linked under `*root`.
@@ -186,7 +195,10 @@ VARDELO_API red_black_tree_t red_black_tree_new(void *key) {
 }
 
 VARDELO_API void red_black_tree_delete(red_black_tree_t red_black_tree) {
-    vardelo::detail::release_subtree(red_black_tree, release_node, report_empty_tree);
+    if (red_black_tree == nullptr)
+        report_empty_tree();
+    else
+        vardelo::detail::release_subtree(red_black_tree, release_node, report_empty_link);
 }
 
 VARDELO_API void red_black_tree_delete_node(red_black_tree_t red_black_tree) {
@@ -359,6 +371,52 @@ VARDELO_API void red_black_tree_show_indented(red_black_tree_t red_black_tree,
                                               vardelo_level_handler_fn key_handler, void *context) {
     Kind::show_indented(red_black_tree, key_handler, context);
     Kind::printing_slot = nullptr;
+}
+
+// ----- bounds and a walk that can stop (1.1) ----------------------------------------------------
+}  // extern "C"
+
+namespace {
+// The caller's key of a node, read through the kind's own accessors.
+void *caller_key(_bt_node_t *node) {
+    return red_black_tree_get_key(node);
+}
+}  // namespace
+
+extern "C" {
+
+VARDELO_API red_black_tree_t red_black_tree_lower_bound(red_black_tree_t tree, void *key,
+                                                        vardelo_compare_fn compare, void *context) {
+    VD_REFUSE_IF(compare == nullptr, NULL_POINTER, nullptr);
+    return vardelo::detail::bound_node(tree, key, compare, context, false, caller_key);
+}
+
+VARDELO_API red_black_tree_t red_black_tree_upper_bound(red_black_tree_t tree, void *key,
+                                                        vardelo_compare_fn compare, void *context) {
+    VD_REFUSE_IF(compare == nullptr, NULL_POINTER, nullptr);
+    return vardelo::detail::bound_node(tree, key, compare, context, true, caller_key);
+}
+
+VARDELO_API int32_t red_black_tree_inorder_until(red_black_tree_t tree,
+                                                 vardelo_key_visitor_fn visitor, void *context) {
+    VD_REFUSE_IF(visitor == nullptr, NULL_POINTER, -1);
+    return vardelo::detail::inorder_until(tree, visitor, context, caller_key);
+}
+
+// ----- Graphviz output (1.1) -------------------------------------------------------------------
+
+VARDELO_API int32_t red_black_tree_write_dot(red_black_tree_t tree, void *stream,
+                                             vardelo_dot_label_fn key_label, void *context) {
+    VD_REFUSE_IF(stream == nullptr, NULL_POINTER, -1);
+    vardelo::detail::DotWriter w(stream);
+    auto describe = [&](vardelo::detail::DotWriter &out, _bt_node_t *n) {
+        out.text("label=");
+        vardelo::detail::key_label(out, key_label, red_black_tree_get_key(n), context);
+        const bool red = red_black_tree_get_color(n) == kRed;
+        out.format(", style=filled, fillcolor=%s, fontcolor=white", red ? "red" : "black");
+    };
+    VD_REFUSE_IF(!vardelo::detail::write_binary_tree_dot(tree, w, describe), w.failure(), -1);
+    return 0;
 }
 
 }  // extern "C"

@@ -11,6 +11,7 @@
 #include "internal/binary_tree_walk.h"
 #include "internal/check.h"
 #include "internal/memory.h"
+#include "internal/tree_bounds.h"
 
 static_assert(offsetof(_scapegoat_tree_t, root) == 0);
 static_assert(offsetof(_scapegoat_tree_t, alpha) == sizeof(void *));
@@ -23,6 +24,13 @@ constexpr const char kModule[] = "src/scapegoat";
 
 enum class Side { kNone, kLeft, kRight };
 
+// The engine's parent query, which reports an absent node; quiet misses leave that report out
+// where the rebalancing walk meets one after a rotation into the root's place.
+_bt_node_t *parent_of(_bt_node_t *node) {
+    if (node == nullptr && vardelo::detail::quiet_misses_on()) return nullptr;
+    return _binary_tree_get_parent(node);
+}
+
 // Walks from the new leaf `add` up to the root, rotating where the sizes are out of balance.
 void rebalance(scapegoat_tree_t scapegoat, _bt_node_t *add) {
     int32_t current = 1;  // nodes of add's subtree, as the walk counts them
@@ -30,8 +38,7 @@ void rebalance(scapegoat_tree_t scapegoat, _bt_node_t *add) {
     _bt_node_t *brother = nullptr;
     // The parent query ends the walk; after a rotation into the root's place it meets an absent
     // node and reports it.
-    for (_bt_node_t *p = _binary_tree_get_parent(add); p != nullptr;
-         p = _binary_tree_get_parent(add)) {
+    for (_bt_node_t *p = parent_of(add); p != nullptr; p = parent_of(add)) {
         if (p->left == add) {
             brother = p->right;
             side = Side::kLeft;
@@ -245,6 +252,41 @@ VARDELO_API int32_t scapegoat_tree_is_leaf(scapegoat_node_t scapegoat) {
 
 VARDELO_API void scapegoat_tree_delete_node(scapegoat_node_t scapegoat) {
     _binary_tree_delete_node(scapegoat);
+}
+
+// ----- bounds and a walk that can stop (1.1) ----------------------------------------------------
+
+VARDELO_API scapegoat_node_t scapegoat_tree_lower_bound(scapegoat_tree_t scapegoat, void *key,
+                                                        vardelo_compare_fn compare, void *context) {
+    VD_REFUSE_IF(scapegoat == nullptr, NULL_POINTER, nullptr);
+    VD_REFUSE_IF(compare == nullptr, NULL_POINTER, nullptr);
+    return vardelo::detail::bound_node(scapegoat->root, key, compare, context, false,
+                                       vardelo::detail::plain_key);
+}
+
+VARDELO_API scapegoat_node_t scapegoat_tree_upper_bound(scapegoat_tree_t scapegoat, void *key,
+                                                        vardelo_compare_fn compare, void *context) {
+    VD_REFUSE_IF(scapegoat == nullptr, NULL_POINTER, nullptr);
+    VD_REFUSE_IF(compare == nullptr, NULL_POINTER, nullptr);
+    return vardelo::detail::bound_node(scapegoat->root, key, compare, context, true,
+                                       vardelo::detail::plain_key);
+}
+
+VARDELO_API int32_t scapegoat_tree_inorder_until(scapegoat_tree_t scapegoat,
+                                                 vardelo_key_visitor_fn visitor, void *context) {
+    VD_REFUSE_IF(scapegoat == nullptr, NULL_POINTER, -1);
+    VD_REFUSE_IF(visitor == nullptr, NULL_POINTER, -1);
+    return vardelo::detail::inorder_until(scapegoat->root, visitor, context,
+                                          vardelo::detail::plain_key);
+}
+
+// ----- Graphviz output (1.1) -------------------------------------------------------------------
+
+VARDELO_API int32_t scapegoat_tree_write_dot(scapegoat_tree_t scapegoat, void *stream,
+                                             vardelo_dot_label_fn key_label, void *context) {
+    VD_REFUSE_IF(scapegoat == nullptr, NULL_POINTER, -1);
+    VD_REFUSE_IF(stream == nullptr, NULL_POINTER, -1);
+    return _binary_tree_write_dot(scapegoat->root, stream, key_label, context);
 }
 
 }  // extern "C"

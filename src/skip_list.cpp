@@ -197,4 +197,40 @@ VARDELO_API void *skip_list_node_get_next_level(skip_list_t skip_list, int32_t l
     return skip_list->next[level];
 }
 
+// ----- bounds (1.1) ----------------------------------------------------------------------------
+
+// The level-0 node after the last node whose key sorts below `key` (lower bound) or not after
+// it (upper bound): the express lanes take the descent there in O(log n) expected steps.
+}  // extern "C"
+
+namespace {
+Node *first_after(Node *head, void *key, vardelo_compare_fn compare, void *context, bool upper) {
+    Node *current = head;
+    for (int32_t i = head->level - 1; i >= 0; --i) {
+        for (Node *next = current->next[i]; next != nullptr; next = current->next[i]) {
+            const int32_t order = compare(next->key, key, context);
+            if (order > 0 || (order == 0 && !upper)) break;
+            current = next;
+        }
+    }
+    return current->next[0];
+}
+}  // namespace
+
+extern "C" {
+
+VARDELO_API skip_list_t skip_list_lower_bound(skip_list_t skip_list, void *key,
+                                              vardelo_compare_fn compare, void *context) {
+    VD_REFUSE_IF(skip_list == nullptr, NULL_POINTER, nullptr);
+    VD_REFUSE_IF(compare == nullptr, NULL_POINTER, nullptr);
+    return first_after(skip_list, key, compare, context, false);
+}
+
+VARDELO_API skip_list_t skip_list_upper_bound(skip_list_t skip_list, void *key,
+                                              vardelo_compare_fn compare, void *context) {
+    VD_REFUSE_IF(skip_list == nullptr, NULL_POINTER, nullptr);
+    VD_REFUSE_IF(compare == nullptr, NULL_POINTER, nullptr);
+    return first_after(skip_list, key, compare, context, true);
+}
+
 }  // extern "C"

@@ -10,6 +10,7 @@
 
 #include "internal/binary_tree_walk.h"
 #include "internal/check.h"
+#include "internal/tree_bounds.h"
 
 namespace {
 
@@ -17,6 +18,10 @@ constexpr const char kModule[] = "src/splay_tree";
 
 void report_empty_tree() {
     VD_REPORT(NULL_POINTER);
+}
+// An empty child link met by the release of a tree: quiet misses leave its report out.
+void report_empty_link() {
+    VD_REPORT_MISS(NULL_POINTER);
 }
 
 // Brings the node holding key, or the last node on the way to it, to the root of `tree`.
@@ -119,6 +124,9 @@ VARDELO_API void *splay_tree_get_key(splay_tree_t splay_tree) {
 }
 
 VARDELO_API int32_t splay_tree_is_empty(splay_tree_t splay_tree) {
+    // A null tree is the empty tree: its four readings through the engine report, and quiet
+    // misses leave those reports out.
+    if (splay_tree == nullptr && vardelo::detail::quiet_misses_on()) return 1;
     return _binary_tree_get_parent(splay_tree) == nullptr &&
            _binary_tree_get_left_child(splay_tree) == nullptr &&
            _binary_tree_get_right_child(splay_tree) == nullptr &&
@@ -131,7 +139,10 @@ VARDELO_API void splay_tree_delete_node(splay_tree_t splay_tree) {
 }
 
 VARDELO_API void splay_tree_delete(splay_tree_t splay_tree) {
-    vardelo::detail::release_subtree(splay_tree, _binary_tree_delete_node, report_empty_tree);
+    if (splay_tree == nullptr)
+        report_empty_tree();
+    else
+        vardelo::detail::release_subtree(splay_tree, _binary_tree_delete_node, report_empty_link);
 }
 
 VARDELO_API splay_tree_t splay_tree_get_max(splay_tree_t splay_tree) {
@@ -207,6 +218,28 @@ VARDELO_API void splay_tree_level_order(splay_tree_t splay_tree, vardelo_key_han
 VARDELO_API void splay_tree_show_indented(splay_tree_t splay_tree,
                                           vardelo_level_handler_fn key_handler, void *context) {
     _binary_tree_show_indented(splay_tree, key_handler, context, 0);
+}
+
+// ----- bounds and a walk that can stop (1.1) ----------------------------------------------------
+
+VARDELO_API splay_tree_t splay_tree_lower_bound(splay_tree_t tree, void *key,
+                                                vardelo_compare_fn compare, void *context) {
+    VD_REFUSE_IF(compare == nullptr, NULL_POINTER, nullptr);
+    return vardelo::detail::bound_node(tree, key, compare, context, false,
+                                       vardelo::detail::plain_key);
+}
+
+VARDELO_API splay_tree_t splay_tree_upper_bound(splay_tree_t tree, void *key,
+                                                vardelo_compare_fn compare, void *context) {
+    VD_REFUSE_IF(compare == nullptr, NULL_POINTER, nullptr);
+    return vardelo::detail::bound_node(tree, key, compare, context, true,
+                                       vardelo::detail::plain_key);
+}
+
+VARDELO_API int32_t splay_tree_inorder_until(splay_tree_t tree, vardelo_key_visitor_fn visitor,
+                                             void *context) {
+    VD_REFUSE_IF(visitor == nullptr, NULL_POINTER, -1);
+    return vardelo::detail::inorder_until(tree, visitor, context, vardelo::detail::plain_key);
 }
 
 }  // extern "C"

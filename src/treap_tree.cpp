@@ -7,10 +7,13 @@
 #include "treap_tree.h"
 
 #include <cstddef>
+#include <cstdio>
 
 #include "internal/binary_tree_walk.h"
 #include "internal/check.h"
 #include "internal/wrapped_tree.h"
+#include "internal/tree_bounds.h"
+#include "internal/tree_dot.h"
 
 static_assert(offsetof(_treap_node_t, key) == 0);
 static_assert(offsetof(_treap_node_t, priority) == sizeof(void *));
@@ -35,6 +38,10 @@ uint32_t draw_priority() {
 
 void report_empty_tree() {
     VD_REPORT(NULL_POINTER);
+}
+// An empty child link met by the release of a tree: quiet misses leave its report out.
+void report_empty_link() {
+    VD_REPORT_MISS(NULL_POINTER);
 }
 
 // Lifts the new node a while its parent's priority is greater, up to the handle's node.
@@ -155,7 +162,10 @@ VARDELO_API void treap_tree_delete_node(treap_tree_t treap) {
 }
 
 VARDELO_API void treap_tree_delete(treap_tree_t treap) {
-    vardelo::detail::release_subtree(treap, treap_tree_delete_node, report_empty_tree);
+    if (treap == nullptr)
+        report_empty_tree();
+    else
+        vardelo::detail::release_subtree(treap, treap_tree_delete_node, report_empty_link);
 }
 
 VARDELO_API treap_tree_t treap_tree_get_max(treap_tree_t treap) {
@@ -222,6 +232,52 @@ VARDELO_API void treap_tree_level_order(treap_tree_t treap, vardelo_key_handler_
 VARDELO_API void treap_tree_show_indented(treap_tree_t treap, vardelo_level_handler_fn key_handler,
                                           void *context) {
     Kind::show_indented(treap, key_handler, context);
+}
+
+// ----- bounds and a walk that can stop (1.1) ----------------------------------------------------
+}  // extern "C"
+
+namespace {
+// The caller's key of a node, read through the kind's own accessors.
+void *caller_key(_bt_node_t *node) {
+    return treap_tree_get_key(node);
+}
+}  // namespace
+
+extern "C" {
+
+VARDELO_API treap_tree_t treap_tree_lower_bound(treap_tree_t treap, void *key,
+                                                vardelo_compare_fn compare, void *context) {
+    VD_REFUSE_IF(compare == nullptr, NULL_POINTER, nullptr);
+    return vardelo::detail::bound_node(treap, key, compare, context, false, caller_key);
+}
+
+VARDELO_API treap_tree_t treap_tree_upper_bound(treap_tree_t treap, void *key,
+                                                vardelo_compare_fn compare, void *context) {
+    VD_REFUSE_IF(compare == nullptr, NULL_POINTER, nullptr);
+    return vardelo::detail::bound_node(treap, key, compare, context, true, caller_key);
+}
+
+VARDELO_API int32_t treap_tree_inorder_until(treap_tree_t treap, vardelo_key_visitor_fn visitor,
+                                             void *context) {
+    VD_REFUSE_IF(visitor == nullptr, NULL_POINTER, -1);
+    return vardelo::detail::inorder_until(treap, visitor, context, caller_key);
+}
+
+// ----- Graphviz output (1.1) -------------------------------------------------------------------
+
+VARDELO_API int32_t treap_tree_write_dot(treap_tree_t treap, void *stream,
+                                         vardelo_dot_label_fn key_label, void *context) {
+    VD_REFUSE_IF(stream == nullptr, NULL_POINTER, -1);
+    vardelo::detail::DotWriter w(stream);
+    auto describe = [&](vardelo::detail::DotWriter &out, _bt_node_t *n) {
+        char priority[24];
+        snprintf(priority, sizeof priority, "p=%u", treap_tree_get_priority(n));
+        out.text("label=");
+        vardelo::detail::key_label(out, key_label, treap_tree_get_key(n), context, priority);
+    };
+    VD_REFUSE_IF(!vardelo::detail::write_binary_tree_dot(treap, w, describe), w.failure(), -1);
+    return 0;
 }
 
 }  // extern "C"

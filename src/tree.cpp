@@ -13,6 +13,7 @@
 #include "internal/tree_children.h"
 #include "linked_list.h"
 #include "vector.h"
+#include "internal/dot.h"
 
 static_assert(offsetof(_tree_node_t, key) == 0);
 static_assert(offsetof(_tree_node_t, parent) == 8);
@@ -316,6 +317,34 @@ VARDELO_API int32_t tree_get_height(tree_t node) {
         });
     VD_REFUSE_IF(!walked, MEMORY_ALLOCATION, -1);
     return height;
+}
+
+// ----- Graphviz output (1.1) -------------------------------------------------------------------
+
+VARDELO_API int32_t tree_write_dot(tree_t tree, void *stream, vardelo_dot_label_fn key_label,
+                                   void *context) {
+    VD_REFUSE_IF(tree == nullptr, NULL_POINTER, -1);
+    VD_REFUSE_IF(stream == nullptr, NULL_POINTER, -1);
+    vardelo::detail::DotWriter w(stream);
+    w.text("digraph tree {\n  graph [ordering=out];\n");
+    auto enter = [&](tree_t node, int32_t) {
+        w.text("  ");
+        w.node_id(node);
+        w.text(" [label=");
+        w.label(key_label, node->key, context, [&] { w.escaped_format("%p", node->key); });
+        w.text("];\n");
+        vardelo::detail::ChildCursor cursor = vardelo::detail::first_child(node);
+        for (tree_t child = nullptr; vardelo::detail::next_child(cursor, child);) {
+            if (child == nullptr) continue;
+            w.arrow(node, child);
+            w.text(";\n");
+        }
+    };
+    const bool walked = vardelo::detail::preorder_walk(tree, enter, [] {});
+    w.text("}\n");
+    VD_REFUSE_IF(!walked, MEMORY_ALLOCATION, -1);
+    VD_REFUSE_IF(!w.ok(), w.failure(), -1);
+    return 0;
 }
 
 }  // extern "C"

@@ -14,6 +14,7 @@
 #include "internal/check.h"
 #include "internal/memory.h"
 #include "internal/breadth_first.h"
+#include "internal/dot.h"
 
 static_assert(offsetof(_trie_tree_t, key) == 0);
 static_assert(offsetof(_trie_tree_t, parent) == 8);
@@ -53,7 +54,7 @@ trie_tree_t walk_to(trie_tree_t node, const char *word) {
         const int32_t index = static_cast<signed char>(*word) - 'a';
         node = static_cast<trie_tree_t>(vector_get_key_at(node->children, index));
         if (node == nullptr) {
-            VD_REPORT(NULL_POINTER);
+            VD_REPORT_MISS(NULL_POINTER);
             return nullptr;
         }
     }
@@ -115,7 +116,7 @@ VARDELO_API trie_tree_t trie_new(void *key) {
 VARDELO_API void trie_delete(trie_tree_t trie) {
     VD_REFUSE_IF(trie == nullptr, INVALID_INPUT);
     depth_first(
-        trie, false, [](trie_tree_t) {}, release_node, [] { VD_REPORT(INVALID_INPUT); });
+        trie, false, [](trie_tree_t) {}, release_node, [] { VD_REPORT_MISS(INVALID_INPUT); });
 }
 
 VARDELO_API trie_tree_t trie_insert(trie_tree_t _trie, const char *suffix, void *key) {
@@ -147,6 +148,10 @@ VARDELO_API void *trie_search(trie_tree_t trie, const char *suffix) {
         VD_REPORT(NULL_POINTER);
     else
         node = walk_to(trie, suffix);
+    // A miss reads the missing node's key, whose report quiet misses leave out.
+    if (node == nullptr && trie != nullptr && suffix != nullptr &&
+        vardelo::detail::quiet_misses_on())
+        return nullptr;
     return trie_get_key(node);
 }
 
@@ -156,6 +161,10 @@ VARDELO_API void trie_remove(trie_tree_t _trie, const char *suffix) {
         VD_REPORT(NULL_POINTER);
     else
         node = walk_to(_trie, suffix);
+    // Removing an absent word answers nothing: under quiet misses its second report goes too.
+    if (node == nullptr && _trie != nullptr && suffix != nullptr &&
+        vardelo::detail::quiet_misses_on())
+        return;
     VD_REFUSE_IF(node == nullptr, NULL_POINTER);
     // Clear the key, then release every node left without key and children on the way up.
     for (;;) {
@@ -180,7 +189,7 @@ VARDELO_API void trie_preorder(trie_tree_t trie, vardelo_key_handler_fn key_hand
         [&](trie_tree_t node) {
             if (node->key != nullptr) key_handler(node->key, context);
         },
-        [](trie_tree_t) {}, [] { VD_REPORT(NULL_POINTER); });
+        [](trie_tree_t) {}, [] { VD_REPORT_MISS(NULL_POINTER); });
 }
 
 VARDELO_API void trie_postorder(trie_tree_t trie, vardelo_key_handler_fn key_handler,
@@ -192,7 +201,7 @@ VARDELO_API void trie_postorder(trie_tree_t trie, vardelo_key_handler_fn key_han
         [&](trie_tree_t node) {
             if (node->key != nullptr) key_handler(node->key, context);
         },
-        [] { VD_REPORT(NULL_POINTER); });
+        [] { VD_REPORT_MISS(NULL_POINTER); });
 }
 
 VARDELO_API void trie_level_order(trie_tree_t trie, vardelo_key_handler_fn key_handler,
@@ -247,6 +256,38 @@ VARDELO_API int8_t trie_is_leaf(trie_tree_t trie) {
 VARDELO_API int8_t trie_is_empty(trie_tree_t trie) {
     VD_REFUSE_IF(trie == nullptr, INVALID_INPUT, -1);
     return trie->parent == nullptr && count_children(trie) == 0;
+}
+
+// ----- Graphviz output (1.1) -------------------------------------------------------------------
+
+VARDELO_API int32_t trie_write_dot(trie_tree_t trie, void *stream, vardelo_dot_label_fn key_label,
+                                   void *context) {
+    VD_REFUSE_IF(trie == nullptr, NULL_POINTER, -1);
+    VD_REFUSE_IF(stream == nullptr, NULL_POINTER, -1);
+    vardelo::detail::DotWriter w(stream);
+    w.text("digraph trie {\n  graph [ordering=out];\n");
+    // A node with a key shows it; the others are small points. Each arrow carries its letter.
+    auto enter = [&](trie_tree_t node) {
+        w.text("  ");
+        w.node_id(node);
+        if (node->key == nullptr) {
+            w.text(" [shape=point];\n");
+        } else {
+            w.text(" [label=");
+            w.label(key_label, node->key, context, [&] { w.escaped_format("%p", node->key); });
+            w.text("];\n");
+        }
+        for (int32_t i = 0; i < kSlots; ++i) {
+            if (slot(node, i) == nullptr) continue;
+            w.arrow(node, slot(node, i));
+            w.format(" [label=\"%c\"];\n", 'a' + i);
+        }
+    };
+    depth_first(
+        trie, false, enter, [](trie_tree_t) {}, [] {});
+    w.text("}\n");
+    VD_REFUSE_IF(!w.ok(), w.failure(), -1);
+    return 0;
 }
 
 }  // extern "C"

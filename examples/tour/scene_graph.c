@@ -96,6 +96,11 @@ void scene_graph(void) {
     graph_iterate_vertices(map, print_town, NULL);
     printf("\nroads:\n");
     graph_iterate_edges(map, print_road, NULL);
+    {
+        FILE *dot = tour_dot_open("graph");
+        if (dot != NULL) graph_write_dot(map, dot, NULL, NULL, NULL);
+        tour_dot_close(dot, "graph");
+    }
     graph_transpose_graph(map);
     printf("every road reversed:\n");
     graph_iterate_edges(map, print_road, NULL);

@@ -84,6 +84,11 @@ void scene_graph_algorithms(void) {
     graph_t g;
     printf("\n-- graph algorithms --\n");
     g = make_map();
+    {
+        FILE *dot = tour_dot_open("road_map");
+        if (dot != NULL) graph_write_dot(g, dot, NULL, NULL, NULL);
+        tour_dot_close(dot, "road_map");
+    }
     shortest_paths(g);
     spanning_tree(g);
     maximum_flow(g);

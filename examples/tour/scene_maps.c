@@ -21,6 +21,19 @@ static void print_word(void *key, void *context) {
     printf(" %s", (const char *)key);
 }
 
+static int32_t dot_word(void *key, char *buffer, int32_t size, void *context) {
+    (void)context;
+    return (int32_t)snprintf(buffer, (size_t)size, "%s", (const char *)key);
+}
+
+/* The map's red-black tree holds its entries as pairs (word, count). */
+static int32_t dot_entry(void *entry, char *buffer, int32_t size, void *context) {
+    pair_t pair = (pair_t)entry;
+    (void)context;
+    return (int32_t)snprintf(buffer, (size_t)size, "%s: %ld", (const char *)pair->key,
+                             (long)TOUR_VALUE(pair->value));
+}
+
 static int32_t mod_hash(void *key, void *context) {
     return (int32_t)(TOUR_VALUE(key) % *(int32_t *)context);
 }
@@ -63,6 +76,16 @@ void scene_maps(void) {
     printf("after removing the first word seen once:");
     hash_map_iterate(counts, print_count, NULL);
     printf("\n");
+    {
+        FILE *dot = tour_dot_open("trie");
+        if (dot != NULL) trie_write_dot(trie, dot, dot_word, NULL);
+        tour_dot_close(dot, "trie");
+        dot = tour_dot_open("hash_map");
+        if (dot != NULL)
+            red_black_tree_write_dot(hash_map_get_internal_representation(counts), dot, dot_entry,
+                                     NULL);
+        tour_dot_close(dot, "hash_map");
+    }
     trie_delete(trie);
     hash_map_delete(counts);
 
@@ -82,6 +105,11 @@ void scene_maps(void) {
     printf("B-tree of degree 2 holding 1..10: height %d, root key %ld\n",
            (int)b_tree_get_height(btree),
            (long)TOUR_VALUE(b_tree_node_get_key(b_tree_get_root(btree), 0)));
+    {
+        FILE *dot = tour_dot_open("b_tree");
+        if (dot != NULL) b_tree_write_dot(btree, dot, tour_dot_integer, NULL);
+        tour_dot_close(dot, "b_tree");
+    }
     b_tree_delete(btree);
     segments = interval_tree_new(0, 7);
     interval_tree_insert(segments, 2, 5, TOUR_KEY(9));
@@ -99,5 +127,10 @@ void scene_maps(void) {
     printf(", breadth first");
     tree_bfs_iterate(root, tour_print_key, NULL);
     printf("; %d nodes, height %d\n", (int)tree_get_size(root), (int)tree_get_height(root));
+    {
+        FILE *dot = tour_dot_open("general_tree");
+        if (dot != NULL) tree_write_dot(root, dot, tour_dot_integer, NULL);
+        tour_dot_close(dot, "general_tree");
+    }
     tree_delete(root);
 }

@@ -47,6 +47,21 @@ void scene_trees(void) {
     red_black_tree_level_order(rb, tour_print_key, NULL);
     printf("\nthe splay tree's root is now %ld (the neighbour the removal splayed up)\n",
            (long)TOUR_VALUE(splay_tree_get_key(splay)));
+    {
+        FILE *dot;
+        if ((dot = tour_dot_open("binary_search_tree")) != NULL)
+            _binary_tree_write_dot(bst, dot, tour_dot_integer, NULL);
+        tour_dot_close(dot, "binary_search_tree");
+        if ((dot = tour_dot_open("avl_tree")) != NULL)
+            avl_tree_write_dot(avl, dot, tour_dot_integer, NULL);
+        tour_dot_close(dot, "avl_tree");
+        if ((dot = tour_dot_open("red_black_tree")) != NULL)
+            red_black_tree_write_dot(rb, dot, tour_dot_integer, NULL);
+        tour_dot_close(dot, "red_black_tree");
+        if ((dot = tour_dot_open("splay_tree")) != NULL)
+            _binary_tree_write_dot(splay, dot, tour_dot_integer, NULL);
+        tour_dot_close(dot, "splay_tree");
+    }
 
     binary_search_tree_delete(bst);
     avl_tree_delete(avl);

@@ -13,8 +13,8 @@ void scene_vector_and_stack(void) {
     printf("\n-- vector --\n");
     v = vector_new(2);
     for (i = 0; i < sizeof keys / sizeof keys[0]; ++i) vector_push_back(v, TOUR_KEY(keys[i]));
-    printf("pushed %d keys into a vector of capacity 2: capacity now %d\n",
-           (int)vector_get_size(v), (int)vector_get_capacity(v));
+    printf("pushed %d keys into a vector of capacity 2: capacity now %d\n", (int)vector_get_size(v),
+           (int)vector_get_capacity(v));
     printf("first 7 at index %d; min %ld, max %ld\n",
            (int)vector_search(v, TOUR_KEY(7), tour_compare_ints, NULL),
            (long)TOUR_VALUE(vector_min(v, tour_compare_ints, NULL)),

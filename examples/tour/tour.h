@@ -12,6 +12,12 @@
 int32_t tour_compare_ints(void *x, void *y, void *context);
 void tour_print_key(void *key, void *context);
 
+/* Graphviz pictures: tour_dot_open gives the stream of <build dir>/dot/<name>.dot (null when it
+ * cannot be made), tour_dot_close closes it and says so. tour_dot_integer labels integer keys. */
+FILE *tour_dot_open(const char *name);
+void tour_dot_close(FILE *dot, const char *name);
+int32_t tour_dot_integer(void *key, char *buffer, int32_t size, void *context);
+
 void scene_core(void);
 void scene_vector_and_stack(void);
 void scene_linear(void);

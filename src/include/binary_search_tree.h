@@ -418,6 +418,57 @@ VARDELO_API void binary_search_tree_show_indented(binary_search_tree_t tree,
                                                   vardelo_level_handler_fn key_handler,
                                                   void *context);
 
+/**
+ * Finds the first node, in key order, whose key is not less than `key` (lower bound).
+ *
+ * @param bst     the root of the tree (null for an empty tree)
+ * @param key     the key bounded; compared, never stored
+ * @param compare the tree's order; called as compare(node's key, key, context), once per
+ *                level of one descent
+ * @param context handed to compare untouched
+ * @return the node, or null when there is none (an empty tree included) or when refused;
+ *         continue in order with binary_search_tree_next(bst, node) and binary_search_tree_prev
+ * Errors: NULL_POINTER for a null compare. Finding nothing is not an error: no report,
+ * no code.
+ * Cost: O(height) comparisons, no allocation. Since: 1.1.
+ */
+VARDELO_API binary_search_tree_t binary_search_tree_lower_bound(binary_search_tree_t bst, void *key,
+                                                                vardelo_compare_fn compare,
+                                                                void *context);
+
+/**
+ * Finds the first node, in key order, whose key sorts after `key` (upper bound).
+ *
+ * @param bst     the root of the tree (null for an empty tree)
+ * @param key     the key bounded; compared, never stored
+ * @param compare the tree's order; called as compare(node's key, key, context), once per
+ *                level of one descent
+ * @param context handed to compare untouched
+ * @return the node, or null when there is none (an empty tree included) or when refused;
+ *         continue in order with binary_search_tree_next(bst, node) and binary_search_tree_prev
+ * Errors: NULL_POINTER for a null compare. Finding nothing is not an error: no report,
+ * no code.
+ * Cost: O(height) comparisons, no allocation. Since: 1.1.
+ */
+VARDELO_API binary_search_tree_t binary_search_tree_upper_bound(binary_search_tree_t bst, void *key,
+                                                                vardelo_compare_fn compare,
+                                                                void *context);
+
+/**
+ * Visits the keys in ascending order, like the in-order walk, until `visitor` returns
+ * non-zero.
+ *
+ * @param bst     the root of the tree (null for an empty tree)
+ * @param visitor called as visitor(key, context) once per key until it returns non-zero
+ * @param context handed to visitor untouched
+ * @return 1 when the visitor stopped the walk, 0 when every key was visited (an empty tree
+ *         visits nothing), -1 when refused
+ * Errors: NULL_POINTER for a null visitor.
+ * Cost: O(keys visited + height), no allocation, no recursion. Since: 1.1.
+ */
+VARDELO_API int32_t binary_search_tree_inorder_until(binary_search_tree_t bst,
+                                                     vardelo_key_visitor_fn visitor, void *context);
+
 #ifdef __cplusplus
 }
 #endif

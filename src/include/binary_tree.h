@@ -395,6 +395,22 @@ VARDELO_API void binary_tree_level_order(binary_tree_t tree, vardelo_key_handler
 VARDELO_API void binary_tree_show_indented(binary_tree_t tree, vardelo_level_handler_fn key_handler,
                                            void *context);
 
+/**
+ * Visits the keys of the subtree of `tree` in order (left subtree, node, right subtree) until
+ * `visitor` returns non-zero. Works on the nodes of any engine tree whose keys are the caller's
+ * own (plain binary tree, binary search tree, splay and scapegoat trees); it follows the nodes'
+ * parent links on the way back up, as the next/previous calls do.
+ *
+ * @param tree    the subtree's root (null for an empty tree)
+ * @param visitor called as visitor(key, context) once per key until it returns non-zero
+ * @param context handed to visitor untouched
+ * @return 1 when the visitor stopped the walk, 0 when every key was visited, -1 when refused
+ * Errors: NULL_POINTER for a null visitor.
+ * Cost: O(keys visited + height), no allocation, no recursion. Since: 1.1.
+ */
+VARDELO_API int32_t binary_tree_inorder_until(binary_tree_t tree, vardelo_key_visitor_fn visitor,
+                                              void *context);
+
 #ifdef __cplusplus
 }
 #endif

@@ -555,6 +555,26 @@ VARDELO_API _binary_search_tree_node_t _binary_search_tree_next(binary_search_tr
 VARDELO_API _binary_search_tree_node_t _binary_search_tree_prev(binary_search_tree_t bst,
                                                                 _binary_search_tree_node_t node);
 
+/**
+ * Writes the tree of engine nodes below `tree` to `stream` as a Graphviz DOT digraph (render with
+ * `dot -Tsvg`). Each node is labelled with its key; an arrow goes to each child, left before right.
+ *
+ * @param tree      the root (null: an empty digraph); any engine tree whose keys are the
+ *                  caller's own (plain, binary search, splay, scapegoat); the AVL, red-black
+ *                  and treap kinds have writers of their own that show their records
+ * @param stream    a FILE * open for writing; not closed or flushed
+ * @param key_label formats a node's key; null labels each node with the key's address
+ * @param context   handed to the formatter untouched
+ * @return 0 when the whole graph was written, -1 when refused or when writing failed
+ * Errors: NULL_POINTER for a null stream; MEMORY_ALLOCATION when the block for a long label
+ * cannot be had (that label is left short, the rest is written); INVALID_INPUT when the stream
+ * is in error afterwards. Labels of any text are valid DOT: quotes, backslashes and line ends
+ * are escaped.
+ * Cost: O(n) and one block per label longer than 255 bytes; no recursion per level. Since: 1.1.
+ */
+VARDELO_API int32_t _binary_tree_write_dot(_binary_tree_t tree, void *stream,
+                                           vardelo_dot_label_fn key_label, void *context);
+
 #ifdef __cplusplus
 }
 #endif

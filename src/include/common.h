@@ -228,6 +228,68 @@ VARDELO_API void vardelo_init(void);
  */
 VARDELO_API void vardelo_finish(void);
 
+/* Handler of the walks that can stop (the `_until` walks, since 1.1): called once per visited
+ * key; a non-zero result ends the walk after this key. */
+typedef int32_t (*vardelo_key_visitor_fn)(void *key, void *context);
+
+/* Label formatter of the Graphviz writers (the `_write_dot` calls, since 1.1): writes the label
+ * of `item` (a key, a vertex or an edge, as each writer says) into `buffer`, at most `size`
+ * bytes with the terminating NUL, and returns the length the whole label needs without it, as
+ * snprintf does. A label longer than `size` - 1 is asked for again with a buffer of that size.
+ * Any text is allowed: the writer escapes quotes, backslashes and line ends. */
+typedef int32_t (*vardelo_dot_label_fn)(void *item, char *buffer, int32_t size, void *context);
+
+/**
+ * Turns quiet misses on or off for the calling thread.
+ *
+ * While on, a call that succeeds writes no report line and stores no code: a search of any
+ * container that finds nothing, the lookups of the map and the set, a removal that answers
+ * "absent" with 0, and the lines a successful call writes as part of its work (the red-black
+ * tree reading an absent node's colour while it rebalances, a tree release meeting its empty
+ * child links, the root of the engine's removal being re-hung, the list reversals and the
+ * backward list iteration). Real refusals (null handles and callbacks, arguments out of range,
+ * a removal of an absent key whose documented code is ELEMENT_NOT_FOUND, allocation failures)
+ * are reported as always. Off by default, and in every new thread.
+ *
+ * @param quiet non-zero turns the switch on, 0 turns it off
+ * Errors: none.
+ * Cost: O(1). Since: 1.1.
+ */
+VARDELO_API void vardelo_set_quiet_misses(int32_t quiet);
+
+/**
+ * Reads the calling thread's quiet-misses switch.
+ *
+ * @return 1 while quiet misses are on, 0 otherwise
+ * Errors: none.
+ * Cost: O(1). Since: 1.1.
+ */
+VARDELO_API int32_t vardelo_get_quiet_misses(void);
+
+/**
+ * Orders two NUL-terminated strings as strcmp does; a ready `compare` for string keys.
+ *
+ * @param x, y    the strings (const char *); a null string sorts before every other string
+ *                and equal to another null
+ * @param context not used
+ * @return negative, zero or positive as x sorts before, equal to or after y
+ * Errors: none.
+ * Cost: O(length of the common prefix). Since: 1.1.
+ */
+VARDELO_API int32_t vardelo_compare_strings(void *x, void *y, void *context);
+
+/**
+ * Orders two integer keys carried in the pointers themselves (key = (void *)(intptr_t)value);
+ * a ready `compare` for such keys.
+ *
+ * @param x, y    the keys, read as intptr_t
+ * @param context not used
+ * @return -1, 0 or 1 as x is below, equal to or above y (never an overflowing difference)
+ * Errors: none.
+ * Cost: O(1). Since: 1.1.
+ */
+VARDELO_API int32_t vardelo_compare_integers(void *x, void *y, void *context);
+
 #ifdef __cplusplus
 }
 #endif

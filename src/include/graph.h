@@ -396,6 +396,28 @@ VARDELO_API void graph_transpose_graph(graph_t graph);
  */
 VARDELO_API void graph_reset_vertices(graph_t graph);
 
+/**
+ * Writes the graph to `stream` as a Graphviz DOT digraph: one node "v<identifier>" per present
+ * vertex (holes are skipped) and one arrow per stored edge, in the edge store's order (an
+ * undirected graph shows each edge as its two arrows). Writes no trace line of its own; the
+ * edge store's enumeration traces as it always does.
+ *
+ * @param graph        the graph
+ * @param stream       a FILE * open for writing; not closed or flushed
+ * @param vertex_label formats a vertex (its item is the vertex_t); null labels each vertex
+ *                     with its label, or its identifier when it has none
+ * @param edge_label   formats an edge (its item is the edge_t); null labels each edge with
+ *                     its label and its cost ("road 2.5"), or the cost alone
+ * @param context      handed to both formatters untouched
+ * @return 0 when the whole graph was written, -1 when refused or when writing failed
+ * Errors: NULL_POINTER for a null graph or stream; MEMORY_ALLOCATION when the block for a long
+ * label cannot be had; INVALID_INPUT when the stream is in error afterwards. Labels of any text
+ * are valid DOT: quotes, backslashes and line ends are escaped.
+ * Cost: O(vertex slots + the edge store's enumeration). Since: 1.1.
+ */
+VARDELO_API int32_t graph_write_dot(graph_t graph, void *stream, vardelo_dot_label_fn vertex_label,
+                                    vardelo_dot_label_fn edge_label, void *context);
+
 #ifdef __cplusplus
 }
 #endif

@@ -222,6 +222,25 @@ VARDELO_API int32_t hash_map_is_empty(hash_map_t hash_map);
  */
 VARDELO_API void *hash_map_get_internal_representation(hash_map_t hash_map);
 
+/**
+ * Looks up the value stored under a key equal to `key`.
+ *
+ * @param hash_map     the map
+ * @param key          the key looked for; compared, never stored
+ * @param compare_keys the map's key order; called as compare_keys(key, stored key, context),
+ *                     once per level of the map's tree
+ * @param context      handed to compare_keys untouched
+ * @param value_out    receives the stored value when the key is present, null when it is
+ *                     absent; may be null when only presence matters
+ * @return 1 when present, 0 when absent (an empty map answers 0), -1 when refused
+ * Errors: NULL_POINTER for a null map or a null compare_keys. An absent key is not an error:
+ * no report line, no code.
+ * Ownership: the value stays the caller's and stays in the map.
+ * Cost: O(log n) comparisons, no allocation. Since: 1.1.
+ */
+VARDELO_API int32_t hash_map_get(hash_map_t hash_map, void *key, vardelo_compare_fn compare_keys,
+                                 void *context, void **value_out);
+
 #ifdef __cplusplus
 }
 #endif

@@ -189,6 +189,21 @@ VARDELO_API void *hash_set_get_collision_list(hash_set_t hash_set, int32_t hash_
  */
 VARDELO_API void *hash_set_get_backbone(hash_set_t hash_set);
 
+/**
+ * A ready `hash` for NUL-terminated string keys: FNV-1a of the string's bytes, reduced to the
+ * buckets of the set passed as hash_context.
+ *
+ *     hash_set_put(set, word, vardelo_hash_string, set, vardelo_compare_strings, NULL);
+ *
+ * @param key          the string (const char *); a null key hashes like the empty string
+ * @param hash_context the hash_set_t whose buckets the index is for; with null the full
+ *                     31-bit hash is returned
+ * @return a bucket index from 0 to the set's bucket count - 1 (or 0 to 2^31 - 1 without a set)
+ * Errors: none.
+ * Cost: O(length of the string). Since: 1.1.
+ */
+VARDELO_API int32_t vardelo_hash_string(void *key, void *hash_context);
+
 #ifdef __cplusplus
 }
 #endif

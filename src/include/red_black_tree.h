@@ -418,6 +418,77 @@ VARDELO_API void red_black_tree_level_order(red_black_tree_t red_black_tree,
 VARDELO_API void red_black_tree_show_indented(red_black_tree_t red_black_tree,
                                               vardelo_level_handler_fn key_handler, void *context);
 
+/**
+ * Finds the first node, in key order, whose key is not less than `key` (lower bound).
+ *
+ * @param tree    the root of the tree (null for an empty tree)
+ * @param key     the key bounded; compared, never stored
+ * @param compare the tree's order; called as compare(node's key, key, context), once per
+ *                level of one descent
+ * @param context handed to compare untouched
+ * @return the node, or null when there is none (an empty tree included) or when refused;
+ *         continue in order with _binary_search_tree_next(tree, node) and
+ *         _binary_search_tree_prev
+ * Errors: NULL_POINTER for a null compare. Finding nothing is not an error: no report,
+ * no code.
+ * Cost: O(log n) comparisons, no allocation. Since: 1.1.
+ */
+VARDELO_API red_black_tree_t red_black_tree_lower_bound(red_black_tree_t tree, void *key,
+                                                        vardelo_compare_fn compare, void *context);
+
+/**
+ * Finds the first node, in key order, whose key sorts after `key` (upper bound).
+ *
+ * @param tree    the root of the tree (null for an empty tree)
+ * @param key     the key bounded; compared, never stored
+ * @param compare the tree's order; called as compare(node's key, key, context), once per
+ *                level of one descent
+ * @param context handed to compare untouched
+ * @return the node, or null when there is none (an empty tree included) or when refused;
+ *         continue in order with _binary_search_tree_next(tree, node) and
+ *         _binary_search_tree_prev
+ * Errors: NULL_POINTER for a null compare. Finding nothing is not an error: no report,
+ * no code.
+ * Cost: O(log n) comparisons, no allocation. Since: 1.1.
+ */
+VARDELO_API red_black_tree_t red_black_tree_upper_bound(red_black_tree_t tree, void *key,
+                                                        vardelo_compare_fn compare, void *context);
+
+/**
+ * Visits the keys in ascending order, like the in-order walk, until `visitor` returns
+ * non-zero. The visitor receives the caller's keys directly, without the handler stack, so walks
+ * may nest.
+ *
+ * @param tree    the root of the tree (null for an empty tree)
+ * @param visitor called as visitor(key, context) once per key until it returns non-zero
+ * @param context handed to visitor untouched
+ * @return 1 when the visitor stopped the walk, 0 when every key was visited (an empty tree
+ *         visits nothing), -1 when refused
+ * Errors: NULL_POINTER for a null visitor.
+ * Cost: O(keys visited + height), no allocation, no recursion. Since: 1.1.
+ */
+VARDELO_API int32_t red_black_tree_inorder_until(red_black_tree_t tree,
+                                                 vardelo_key_visitor_fn visitor, void *context);
+
+/**
+ * Writes the red-black tree to `stream` as a Graphviz DOT digraph (render with `dot -Tsvg`):
+ * each node labelled with its key and filled with its colour. An arrow goes from each node to
+ * each child, left before right.
+ *
+ * @param tree      the root (null: an empty digraph)
+ * @param stream    a FILE * open for writing; not closed or flushed
+ * @param key_label formats the caller's key of a node; null labels it with the key's address
+ * @param context   handed to the formatter untouched
+ * @return 0 when the whole graph was written, -1 when refused or when writing failed
+ * Errors: NULL_POINTER for a null stream; MEMORY_ALLOCATION when the block for a long label
+ * cannot be had (that label is left short, the rest is written); INVALID_INPUT when the stream
+ * is in error afterwards. Labels of any text are valid DOT: quotes, backslashes and line ends
+ * are escaped.
+ * Cost: O(n) and one block per label longer than 255 bytes; no recursion per level. Since: 1.1.
+ */
+VARDELO_API int32_t red_black_tree_write_dot(red_black_tree_t tree, void *stream,
+                                             vardelo_dot_label_fn key_label, void *context);
+
 #ifdef __cplusplus
 }
 #endif

@@ -188,6 +188,35 @@ VARDELO_API void *skip_list_node_get_next(skip_list_t skip_list);
  */
 VARDELO_API void *skip_list_node_get_next_level(skip_list_t skip_list, int32_t level);
 
+/**
+ * Finds the first node whose key is not less than `key` (lower bound).
+ *
+ * @param skip_list the list's head
+ * @param key       the key bounded; compared, never stored
+ * @param compare   the list's order; called as compare(node's key, key, context)
+ * @param context   handed to compare untouched
+ * @return the node, or null when every key sorts below `key` or when refused; continue in
+ *         order with skip_list_node_get_next_level(node, 0)
+ * Errors: NULL_POINTER for a null list or compare. Finding nothing is not an error (no report).
+ * Cost: O(log n) expected comparisons, no allocation. Since: 1.1.
+ */
+VARDELO_API skip_list_t skip_list_lower_bound(skip_list_t skip_list, void *key,
+                                              vardelo_compare_fn compare, void *context);
+
+/**
+ * Finds the first node whose key sorts after `key` (upper bound).
+ *
+ * @param skip_list the list's head
+ * @param key       the key bounded; compared, never stored
+ * @param compare   the list's order; called as compare(node's key, key, context)
+ * @param context   handed to compare untouched
+ * @return the node, or null when no key sorts after `key` or when refused
+ * Errors: NULL_POINTER for a null list or compare. Finding nothing is not an error (no report).
+ * Cost: O(log n) expected comparisons, no allocation. Since: 1.1.
+ */
+VARDELO_API skip_list_t skip_list_upper_bound(skip_list_t skip_list, void *key,
+                                              vardelo_compare_fn compare, void *context);
+
 #ifdef __cplusplus
 }
 #endif

@@ -381,6 +381,61 @@ VARDELO_API void splay_tree_level_order(splay_tree_t splay_tree, vardelo_key_han
 VARDELO_API void splay_tree_show_indented(splay_tree_t splay_tree,
                                           vardelo_level_handler_fn key_handler, void *context);
 
+/**
+ * Finds the first node, in key order, whose key is not less than `key` (lower bound).
+ *
+ * @param tree    the root of the tree (null for an empty tree)
+ * @param key     the key bounded; compared, never stored
+ * @param compare the tree's order; called as compare(node's key, key, context), once per
+ *                level of one descent
+ * @param context handed to compare untouched
+ * @return the node, or null when there is none (an empty tree included) or when refused;
+ *         continue in order with _binary_search_tree_next(tree, node) and
+ *         _binary_search_tree_prev
+ * Errors: NULL_POINTER for a null compare. Finding nothing is not an error: no report,
+ * no code.
+ * Cost: O(height) comparisons: a bound does not splay, so the tree and its root
+ *       stay as they were (a caller that wants the node at the root splays it with a search-
+ *       and-insert of its own), no allocation. Since: 1.1.
+ */
+VARDELO_API splay_tree_t splay_tree_lower_bound(splay_tree_t tree, void *key,
+                                                vardelo_compare_fn compare, void *context);
+
+/**
+ * Finds the first node, in key order, whose key sorts after `key` (upper bound).
+ *
+ * @param tree    the root of the tree (null for an empty tree)
+ * @param key     the key bounded; compared, never stored
+ * @param compare the tree's order; called as compare(node's key, key, context), once per
+ *                level of one descent
+ * @param context handed to compare untouched
+ * @return the node, or null when there is none (an empty tree included) or when refused;
+ *         continue in order with _binary_search_tree_next(tree, node) and
+ *         _binary_search_tree_prev
+ * Errors: NULL_POINTER for a null compare. Finding nothing is not an error: no report,
+ * no code.
+ * Cost: O(height) comparisons: a bound does not splay, so the tree and its root
+ *       stay as they were (a caller that wants the node at the root splays it with a search-
+ *       and-insert of its own), no allocation. Since: 1.1.
+ */
+VARDELO_API splay_tree_t splay_tree_upper_bound(splay_tree_t tree, void *key,
+                                                vardelo_compare_fn compare, void *context);
+
+/**
+ * Visits the keys in ascending order, like the in-order walk, until `visitor` returns
+ * non-zero.
+ *
+ * @param tree    the root of the tree (null for an empty tree)
+ * @param visitor called as visitor(key, context) once per key until it returns non-zero
+ * @param context handed to visitor untouched
+ * @return 1 when the visitor stopped the walk, 0 when every key was visited (an empty tree
+ *         visits nothing), -1 when refused
+ * Errors: NULL_POINTER for a null visitor.
+ * Cost: O(keys visited + height), no allocation, no recursion. Since: 1.1.
+ */
+VARDELO_API int32_t splay_tree_inorder_until(splay_tree_t tree, vardelo_key_visitor_fn visitor,
+                                             void *context);
+
 #ifdef __cplusplus
 }
 #endif

@@ -253,6 +253,24 @@ VARDELO_API int32_t tree_get_size(tree_t tree);
  */
 VARDELO_API int32_t tree_get_height(tree_t node);
 
+/**
+ * Writes the general tree below `tree` to `stream` as a Graphviz DOT digraph: each node
+ * labelled with its key and an arrow to each child in order. Writes no trace lines.
+ *
+ * @param tree      the subtree's root
+ * @param stream    a FILE * open for writing; not closed or flushed
+ * @param key_label formats a key; null labels it with the key's address
+ * @param context   handed to the formatter untouched
+ * @return 0 when the whole graph was written, -1 when refused or when writing failed
+ * Errors: NULL_POINTER for a null tree or stream; MEMORY_ALLOCATION when a block the writer needs
+ * (the walk's path, or a long label's block) cannot be had; INVALID_INPUT when the stream is in
+ * error afterwards. Labels of any text are valid DOT: quotes, backslashes and line ends are
+ * escaped.
+ * Cost: O(n), no recursion. Since: 1.1.
+ */
+VARDELO_API int32_t tree_write_dot(tree_t tree, void *stream, vardelo_dot_label_fn key_label,
+                                   void *context);
+
 #ifdef __cplusplus
 }
 #endif

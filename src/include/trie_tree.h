@@ -225,6 +225,23 @@ VARDELO_API int8_t trie_is_leaf(trie_tree_t trie);
  */
 VARDELO_API int8_t trie_is_empty(trie_tree_t trie);
 
+/**
+ * Writes the trie below `trie` to `stream` as a Graphviz DOT digraph: a node that holds a key
+ * is labelled with it, the others are points, and each arrow carries its letter.
+ *
+ * @param trie      the node to start from (usually the root)
+ * @param stream    a FILE * open for writing; not closed or flushed
+ * @param key_label formats a key; null labels it with the key's address
+ * @param context   handed to the formatter untouched
+ * @return 0 when the whole graph was written, -1 when refused or when writing failed
+ * Errors: NULL_POINTER for a null trie or stream; MEMORY_ALLOCATION when a block the writer needs
+ * (a long label's block) cannot be had; INVALID_INPUT when the stream is in error afterwards.
+ * Labels of any text are valid DOT: quotes, backslashes and line ends are escaped.
+ * Cost: O(n), no recursion. Since: 1.1.
+ */
+VARDELO_API int32_t trie_write_dot(trie_tree_t trie, void *stream, vardelo_dot_label_fn key_label,
+                                   void *context);
+
 #ifdef __cplusplus
 }
 #endif

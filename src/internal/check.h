@@ -25,6 +25,15 @@ inline bool logging() {
     return log_stream != nullptr;
 }
 
+// The calling thread's quiet-misses switch (vardelo_set_quiet_misses). Owned by src/common.
+// Initial-exec TLS: read at a fixed offset from the thread pointer, with no call into the
+// dynamic loader (__tls_get_addr), so the library keeps needing the C library alone.
+extern thread_local bool quiet_misses __attribute__((tls_model("initial-exec")));
+
+inline bool quiet_misses_on() {
+    return quiet_misses;
+}
+
 }  // namespace vardelo::detail
 
 #define VD_REPORT_AT(module, code)                                                              \
@@ -36,6 +45,15 @@ inline bool logging() {
 
 // The argument-check report for the current source's kModule.
 #define VD_REPORT(code) VD_REPORT_AT(kModule, code)
+
+// A report that a successful call writes as part of its work: a search that finds nothing, the
+// reading of an absent node's colour, an empty child link met by a release. Written as
+// VD_REPORT, unless the calling thread has turned quiet misses on: then nothing is written and
+// no code stored. Real refusals never use it.
+#define VD_REPORT_MISS(code)                                        \
+    do {                                                            \
+        if (!::vardelo::detail::quiet_misses_on()) VD_REPORT(code); \
+    } while (0)
 
 // Refuse the call when `cond` holds: report `code` and return the (optional) neutral result.
 #define VD_REFUSE_IF(cond, code, ...) \

@@ -1,0 +1,11 @@
+# Renders every .dot file of DOT_DIR to an .svg beside it with Graphviz's dot (DOT).
+file(GLOB pictures "${DOT_DIR}/*.dot")
+foreach(picture IN LISTS pictures)
+  string(REGEX REPLACE "\\.dot$" ".svg" svg "${picture}")
+  execute_process(COMMAND "${DOT}" -Tsvg "${picture}" -o "${svg}" RESULT_VARIABLE failed)
+  if(failed)
+    message(FATAL_ERROR "dot could not render ${picture}")
+  endif()
+endforeach()
+list(LENGTH pictures count)
+message(STATUS "rendered ${count} pictures to SVG in ${DOT_DIR}")

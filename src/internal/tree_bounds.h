@@ -1,0 +1,62 @@
+// Ordered queries over engine nodes shared by every binary-search-tree kind: the lower and upper
+// bounds of a key, and an in-order walk that its visitor can stop. Each kind passes the accessor
+// that reads the caller's key of one of its nodes (the node's key itself, or the key inside the
+// kind's record), so the same descent serves the plain and the wrapped kinds.
+//
+// Both climb and descend through the nodes' links only: no allocation, no recursion, O(1) extra
+// memory, whatever the tree's height.
+#pragma once
+
+#include "binary_tree_common.h"
+
+namespace vardelo::detail {
+
+// The first node in order whose key is not less than `key` (upper: greater than `key`), or
+// null. One comparison per level, called as compare(node's key, key, context).
+template <typename KeyOf>
+_bt_node_t *bound_node(_bt_node_t *root, void *key, vardelo_compare_fn compare, void *context,
+                       bool upper, KeyOf key_of) {
+    _bt_node_t *found = nullptr;
+    for (_bt_node_t *n = root; n != nullptr;) {
+        const int32_t order = compare(key_of(n), key, context);
+        if (order > 0 || (order == 0 && !upper)) {
+            found = n;  // a candidate; anything smaller that still qualifies lies on its left
+            n = n->left;
+        } else {
+            n = n->right;
+        }
+    }
+    return found;
+}
+
+inline _bt_node_t *leftmost(_bt_node_t *n) {
+    while (n->left != nullptr) n = n->left;
+    return n;
+}
+
+// The in-order successor of n inside the subtree of `root`, or null after its last node. A
+// parent link that does not name the node's parent (a hand-linked tree) ends the walk there
+// instead of leading it out of the subtree.
+inline _bt_node_t *successor_within(_bt_node_t *root, _bt_node_t *n) {
+    if (n->right != nullptr) return leftmost(n->right);
+    while (n != root && n->parent != nullptr && n->parent->right == n) n = n->parent;
+    if (n == root || n->parent == nullptr || n->parent->left != n) return nullptr;
+    return n->parent;
+}
+
+// Visits the keys of the subtree of `root` in order until `visitor` returns non-zero: 1 when it
+// stopped the walk, 0 when every key was visited (also for an empty tree).
+template <typename KeyOf>
+int32_t inorder_until(_bt_node_t *root, vardelo_key_visitor_fn visitor, void *context,
+                      KeyOf key_of) {
+    if (root == nullptr) return 0;
+    for (_bt_node_t *n = leftmost(root); n != nullptr; n = successor_within(root, n))
+        if (visitor(key_of(n), context) != 0) return 1;
+    return 0;
+}
+
+inline void *plain_key(_bt_node_t *n) {
+    return n->key;
+}
+
+}  // namespace vardelo::detail

@@ -1,0 +1,363 @@
+// Graphviz output: every writer's file is read back by Graphviz itself (where `dot` is
+// installed), labels of any text come out escaped, the shapes match the structures, and the
+// writers' allocation failures are reported.
+#include <gtest/gtest.h>
+
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cstdint>
+#include <cstdio>
+#include <cstdlib>
+#include <functional>
+#include <random>
+#include <string>
+#include <vector>
+
+#include <vardelo/vardelo.h>
+
+#include "support.h"
+
+namespace {
+
+using vt::K;
+using vt::V;
+
+constexpr vardelo_compare_fn kCmp = vardelo_compare_integers;
+
+// The text a writer produces, through an in-memory stream.
+std::string written(const std::function<int32_t(FILE *)> &write, int32_t *result = nullptr) {
+    char *buffer = nullptr;
+    size_t length = 0;
+    FILE *stream = open_memstream(&buffer, &length);
+    const int32_t r = write(stream);
+    if (result != nullptr) *result = r;
+    fclose(stream);
+    std::string text(buffer, length);
+    free(buffer);
+    return text;
+}
+
+bool dot_installed() {
+    return std::system("command -v dot >/dev/null 2>&1") == 0;
+}
+
+// Graphviz's canonical form of `text`; fails the test when dot rejects the file or warns.
+std::string canonical(const std::string &text) {
+    char in[] = "/tmp/vardelo_dot_XXXXXX";
+    const int fd = mkstemp(in);
+    EXPECT_GE(fd, 0);
+    EXPECT_EQ(write(fd, text.data(), text.size()), ssize_t(text.size()));
+    close(fd);
+    const std::string out = std::string(in) + ".canon", err = std::string(in) + ".err";
+    const int status = std::system(
+        ("dot -Tcanon '" + std::string(in) + "' -o '" + out + "' 2>'" + err + "'").c_str());
+    auto slurp = [](const std::string &path) {
+        std::string s;
+        if (FILE *f = fopen(path.c_str(), "rb")) {
+            char chunk[4096];
+            for (size_t n; (n = fread(chunk, 1, sizeof chunk, f)) > 0;) s.append(chunk, n);
+            fclose(f);
+        }
+        return s;
+    };
+    const std::string canon = slurp(out), messages = slurp(err);
+    EXPECT_EQ(WEXITSTATUS(status), 0) << messages << "\n" << text;
+    EXPECT_EQ(messages, "") << text;
+    unlink(in);
+    unlink(out.c_str());
+    unlink(err.c_str());
+    return canon;
+}
+
+#define REQUIRE_DOT()                                                                 \
+    do {                                                                              \
+        if (!dot_installed()) GTEST_SKIP() << "Graphviz's dot is not installed here"; \
+    } while (0)
+
+int count(const std::string &text, const std::string &what) {
+    int n = 0;
+    for (size_t at = text.find(what); at != std::string::npos; at = text.find(what, at + 1)) ++n;
+    return n;
+}
+
+// Labels that a careless writer would turn into broken DOT.
+const std::vector<std::string> &nasty_labels() {
+    static const std::vector<std::string> labels = {"plain",
+                                                    "say \"hi\"",
+                                                    "back\\slash",
+                                                    "ends with \\",
+                                                    "two\nlines",
+                                                    "tab\there",
+                                                    "{record|<f>}",
+                                                    "semi; colon",
+                                                    "caf\xc3\xa9",
+                                                    "bad \xff byte",
+                                                    "\"\\\"\\\\\"",
+                                                    "<b>html?</b>",
+                                                    "",
+                                                    "cr\rlf",
+                                                    "-> edge"};
+    return labels;
+}
+
+// Keys are indexes into a table of labels.
+int32_t table_label(void *item, char *buffer, int32_t size, void *context) {
+    const auto &labels = *static_cast<const std::vector<std::string> *>(context);
+    return std::snprintf(buffer, size_t(size), "%s",
+                         labels[size_t(V(item)) % labels.size()].c_str());
+}
+
+int32_t integer_label(void *item, char *buffer, int32_t size, void *) {
+    return std::snprintf(buffer, size_t(size), "%ld", long(V(item)));
+}
+
+TEST(Dot, EscapingKeepsEveryLabelValidAndReadable) {
+    REQUIRE_DOT();
+    const auto &labels = nasty_labels();
+    tree_t root = tree_new(K(0), 1);
+    for (size_t i = 1; i < labels.size(); ++i) tree_add_child(root, tree_new(K(intptr_t(i)), 0));
+    const std::string text = written([&](FILE *f) {
+        return tree_write_dot(root, f, table_label,
+                              const_cast<std::vector<std::string> *>(&labels));
+    });
+    canonical(text);
+    EXPECT_NE(text.find("\"say \\\"hi\\\"\""), std::string::npos);
+    EXPECT_NE(text.find("\"back\\\\slash\""), std::string::npos);
+    EXPECT_NE(text.find("\"ends with \\\\\""), std::string::npos);
+    EXPECT_NE(text.find("\"two\\nlines\""), std::string::npos);
+    EXPECT_NE(text.find("\"caf\xc3\xa9\""), std::string::npos);
+    EXPECT_NE(text.find("\"bad ? byte\""), std::string::npos);
+    EXPECT_EQ(text.find('\t'), std::string::npos);
+    EXPECT_EQ(text.find('\r'), std::string::npos);
+    EXPECT_EQ(count(text, " -> "), int(labels.size()) - 1);
+    tree_delete(root);
+}
+
+TEST(Dot, BinaryTreeKindsShowTheirRecords) {
+    REQUIRE_DOT();
+    srand(5);
+    std::vector<intptr_t> keys;
+    for (int i = 1; i <= 40; ++i) keys.push_back(i);
+    std::shuffle(keys.begin(), keys.end(), std::mt19937(8));
+    avl_tree_t avl = avl_tree_new(K(keys[0]));
+    red_black_tree_t rb = red_black_tree_new(K(keys[0]));
+    treap_tree_t treap = treap_tree_new(K(keys[0]));
+    binary_search_tree_t bst = binary_search_tree_new(K(keys[0]));
+    vardelo_set_quiet_misses(1);
+    for (size_t i = 1; i < keys.size(); ++i) {
+        avl_tree_insert(&avl, K(keys[i]), kCmp, nullptr, 1);
+        red_black_tree_insert(&rb, K(keys[i]), kCmp, nullptr, 1);
+        treap_tree_insert(&treap, K(keys[i]), kCmp, nullptr, 1);
+        binary_search_tree_insert(bst, K(keys[i]), kCmp, nullptr);
+    }
+    vardelo_set_quiet_misses(0);
+    const int n = int(keys.size());
+
+    const std::string a =
+        written([&](FILE *f) { return avl_tree_write_dot(avl, f, integer_label, nullptr); });
+    canonical(a);
+    EXPECT_EQ(count(a, "\\nh="), n);
+    // The root carries the tree's height.
+    EXPECT_NE(a.find("\\nh=" + std::to_string(avl_tree_get_height(avl)) + "\""),
+              std::string::npos);
+    const std::string r =
+        written([&](FILE *f) { return red_black_tree_write_dot(rb, f, integer_label, nullptr); });
+    canonical(r);
+    EXPECT_EQ(count(r, "fillcolor=red") + count(r, "fillcolor=black"), n);
+    const std::string t =
+        written([&](FILE *f) { return treap_tree_write_dot(treap, f, nullptr, nullptr); });
+    canonical(t);
+    EXPECT_EQ(count(t, "\\np="), n);
+    const std::string b =
+        written([&](FILE *f) { return _binary_tree_write_dot(bst, f, integer_label, nullptr); });
+    canonical(b);
+    for (intptr_t k : keys)
+        EXPECT_NE(b.find("[label=\"" + std::to_string(k) + "\"]"), std::string::npos);
+    // Each visible arrow is one parent-child link.
+    for (const std::string *text : {&a, &r, &t, &b})
+        EXPECT_EQ(count(*text, " -> ") - count(*text, "[style=invis]"), n - 1);
+
+    vardelo_set_quiet_misses(1);
+    avl_tree_delete(avl);
+    red_black_tree_delete(rb);
+    treap_tree_delete(treap);
+    binary_search_tree_delete(bst);
+    vardelo_set_quiet_misses(0);
+}
+
+TEST(Dot, MultiwayTreesAndTheGraph) {
+    REQUIRE_DOT();
+    b_tree_t b = b_tree_new(2);
+    for (int i = 1; i <= 30; ++i) b_tree_insert(b, K(i), kCmp, nullptr, 0);
+    const std::string bt =
+        written([&](FILE *f) { return b_tree_write_dot(b, f, integer_label, nullptr); });
+    canonical(bt);
+    EXPECT_NE(bt.find("shape=box"), std::string::npos);
+    EXPECT_EQ(count(bt, " | ") + count(bt, "[label=\""), 30);
+
+    trie_tree_t trie = trie_new(nullptr);
+    for (const char *w : {"tea", "ten", "to", "inn"}) trie_insert(trie, w, (void *)w);
+    auto word = [](void *item, char *buffer, int32_t size, void *) {
+        return std::snprintf(buffer, size_t(size), "%s", static_cast<const char *>(item));
+    };
+    const std::string tr = written([&](FILE *f) { return trie_write_dot(trie, f, word, nullptr); });
+    canonical(tr);
+    EXPECT_NE(tr.find("[label=\"tea\"]"), std::string::npos);
+    EXPECT_NE(tr.find("[label=\"n\"]"), std::string::npos);
+
+    graph_t g = graph_new(5, graph_matrix_get_implementation(), nullptr, nullptr);
+    graph_add_vertex(g, "A \"start\"", nullptr);
+    graph_add_vertex(g, nullptr, nullptr);
+    graph_add_vertex(g, "C", nullptr);
+    graph_add_edge(g, 0, 1, 2.5, "road", nullptr);
+    graph_add_edge(g, 1, 2, 1, nullptr, nullptr);
+    graph_add_edge(g, 2, 0, 4, "back\\way", nullptr);
+    vt::LogCapture log;
+    const std::string gr =
+        written([&](FILE *f) { return graph_write_dot(g, f, nullptr, nullptr, nullptr); });
+    EXPECT_EQ(log.reports(), 0);  // the edge store traces its enumeration; no reports
+    const std::string canon = canonical(gr);
+    EXPECT_NE(gr.find("v0 [label=\"A \\\"start\\\"\"]"), std::string::npos);
+    EXPECT_NE(gr.find("v1 [label=\"1\"]"), std::string::npos);
+    EXPECT_NE(gr.find("v0 -> v1 [label=\"road 2.5\"]"), std::string::npos);
+    EXPECT_NE(gr.find("v1 -> v2 [label=\"1\"]"), std::string::npos);
+    EXPECT_NE(gr.find("v2 -> v0 [label=\"back\\\\way 4\"]"), std::string::npos);
+    EXPECT_EQ(count(canon, " -> "), int(graph_get_dimension(g)));
+    auto name = [](void *item, char *buffer, int32_t size, void *) {
+        return std::snprintf(buffer, size_t(size), "#%u",
+                             vertex_get_identifier(static_cast<vertex_t>(item)));
+    };
+    const std::string named =
+        written([&](FILE *f) { return graph_write_dot(g, f, name, nullptr, nullptr); });
+    EXPECT_NE(named.find("v2 [label=\"#2\"]"), std::string::npos);
+    graph_delete(g);
+    trie_delete(trie);
+    b_tree_delete(b);
+}
+
+TEST(Dot, EmptyStructuresAndRefusals) {
+    int32_t result = 1;
+    EXPECT_EQ(written([](FILE *f) { return _binary_tree_write_dot(nullptr, f, nullptr, nullptr); },
+                      &result),
+              "digraph binary_tree {\n  graph [ordering=out];\n}\n");
+    EXPECT_EQ(result, 0);
+    b_tree_t b = b_tree_new(3);
+    EXPECT_EQ(
+        count(written([&](FILE *f) { return b_tree_write_dot(b, f, nullptr, nullptr); }), " -> "),
+        0);
+    vt::LogCapture log;
+    EXPECT_EQ(
+        vt::errno_after([&] { EXPECT_EQ(b_tree_write_dot(b, nullptr, nullptr, nullptr), -1); }),
+        NULL_POINTER);
+    EXPECT_EQ(vt::errno_after([] {
+                  EXPECT_EQ(graph_write_dot(nullptr, stdout, nullptr, nullptr, nullptr), -1);
+              }),
+              NULL_POINTER);
+    EXPECT_EQ(
+        vt::errno_after([] { EXPECT_EQ(trie_write_dot(nullptr, stdout, nullptr, nullptr), -1); }),
+        NULL_POINTER);
+    EXPECT_EQ(
+        vt::errno_after([] { EXPECT_EQ(tree_write_dot(nullptr, stdout, nullptr, nullptr), -1); }),
+        NULL_POINTER);
+    EXPECT_EQ(vt::errno_after([] {
+                  EXPECT_EQ(scapegoat_tree_write_dot(nullptr, stdout, nullptr, nullptr), -1);
+              }),
+              NULL_POINTER);
+    EXPECT_EQ(vt::errno_after([] {
+                  EXPECT_EQ(red_black_tree_write_dot(nullptr, nullptr, nullptr, nullptr), -1);
+              }),
+              NULL_POINTER);
+    EXPECT_EQ(log.report_modules(),
+              (std::vector<std::string>{"src/b_tree", "src/graph", "src/trie_tree", "src/tree",
+                                        "src/scapegoat", "src/red_black_tree"}));
+    b_tree_delete(b);
+}
+
+TEST(Dot, LongLabelsAreWrittenWholeAndTheirBlockCanFail) {
+    const std::string long_label(1000, 'x');
+    auto long_one = [](void *item, char *buffer, int32_t size, void *context) {
+        const auto &text = *static_cast<const std::string *>(context);
+        return std::snprintf(buffer, size_t(size), "%s%ld", text.c_str(), long(V(item)));
+    };
+    splay_tree_t t = splay_tree_new(K(7));
+    const std::string text = written([&](FILE *f) {
+        return _binary_tree_write_dot(t, f, long_one, const_cast<std::string *>(&long_label));
+    });
+    EXPECT_NE(text.find("\"" + long_label + "7\""), std::string::npos);
+    if (vt::injector_available()) {
+        vt::fail_nth_allocation(1);
+        int32_t result = 0;
+        vt::LogCapture log;
+        vardelo_errno = NOT_EXCEPTION;
+        written(
+            [&](FILE *f) {
+                return _binary_tree_write_dot(t, f, long_one,
+                                              const_cast<std::string *>(&long_label));
+            },
+            &result);
+        EXPECT_TRUE(vt::injected_failure_happened());
+        vt::fail_nth_allocation(0);
+        EXPECT_EQ(result, -1);
+        EXPECT_EQ(vardelo_errno, MEMORY_ALLOCATION);
+        EXPECT_EQ(log.report_modules(), std::vector<std::string>{"src/binary_tree_common"});
+    }
+    splay_tree_delete(t);
+}
+
+TEST(Dot, EveryWriterAllocationFailureIsReportedAndLeaksNothing) {
+    VT_REQUIRE_INJECTOR();
+    // A general tree deep enough that the walk's path must grow, and labels long enough to need
+    // their own block: every allocation the writers make is failed once.
+    tree_t root = tree_new(K(0), 1);
+    tree_t last = root;
+    for (int i = 1; i < 300; ++i) {
+        tree_t child = tree_new(K(i), i % 2);
+        tree_add_child(last, child);
+        last = child;
+    }
+    const std::string padding(300, 'k');
+    auto padded = [](void *item, char *buffer, int32_t size, void *context) {
+        return std::snprintf(buffer, size_t(size), "%s%ld",
+                             static_cast<const std::string *>(context)->c_str(), long(V(item)));
+    };
+    void *context = const_cast<std::string *>(&padding);
+    graph_t g = graph_new(3, graph_matrix_get_implementation(), nullptr, nullptr);
+    graph_add_vertex(g, "a", nullptr);
+    graph_add_vertex(g, "b", nullptr);
+    graph_add_edge(g, 0, 1, 1, "e", nullptr);
+    b_tree_t b = b_tree_new(2);
+    trie_tree_t trie = trie_new(nullptr);
+    trie_insert(trie, "ab", K(1));
+    for (int i = 0; i < 10; ++i) b_tree_insert(b, K(i), kCmp, nullptr, 0);
+    const std::vector<std::function<int32_t(FILE *)>> writers = {
+        [&](FILE *f) { return tree_write_dot(root, f, padded, context); },
+        [&](FILE *f) { return graph_write_dot(g, f, padded, padded, context); },
+        [&](FILE *f) { return b_tree_write_dot(b, f, padded, context); },
+        [&](FILE *f) { return trie_write_dot(trie, f, padded, context); },
+    };
+    for (size_t w = 0; w < writers.size(); ++w) {
+        SCOPED_TRACE(w);
+        const int failures = vt::for_each_allocation_failure([&](int failing) {
+            const long live = vt::library_live_blocks();
+            int32_t result = 0;
+            vardelo_errno = NOT_EXCEPTION;
+            written(writers[w], &result);
+            EXPECT_EQ(vt::library_live_blocks(), live);
+            if (failing > 0 && vt::injected_failure_happened()) {
+                EXPECT_EQ(result, -1);
+                EXPECT_EQ(vardelo_errno, MEMORY_ALLOCATION);
+            } else {
+                EXPECT_EQ(result, 0);
+            }
+        });
+        EXPECT_GT(failures, 0);
+    }
+    graph_delete(g);
+    b_tree_delete(b);
+    trie_delete(trie);
+    tree_delete(root);
+}
+
+}  // namespace
