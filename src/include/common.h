@@ -228,15 +228,15 @@ VARDELO_API void vardelo_init(void);
  */
 VARDELO_API void vardelo_finish(void);
 
-/* Handler of the walks that can stop (the `_until` walks, since 1.1): called once per visited
- * key; a non-zero result ends the walk after this key. */
+/** Handler of the walks that can stop (the `_until` walks): called once per visited key; a
+ * non-zero result ends the walk after this key. Since: 1.1. */
 typedef int32_t (*vardelo_key_visitor_fn)(void *key, void *context);
 
-/* Label formatter of the Graphviz writers (the `_write_dot` calls, since 1.1): writes the label
+/** Label formatter of the Graphviz writers (the `_write_dot` calls): writes the label
  * of `item` (a key, a vertex or an edge, as each writer says) into `buffer`, at most `size`
  * bytes with the terminating NUL, and returns the length the whole label needs without it, as
  * snprintf does. A label longer than `size` - 1 is asked for again with a buffer of that size.
- * Any text is allowed: the writer escapes quotes, backslashes and line ends. */
+ * Any text is allowed: the writer escapes quotes, backslashes and line ends. Since: 1.1. */
 typedef int32_t (*vardelo_dot_label_fn)(void *item, char *buffer, int32_t size, void *context);
 
 /**
