@@ -1,14 +1,21 @@
-// Core runtime: the global error code, the logger, the memory wrappers, the random and
-// pointer-order helpers, and the life cycle of the global handler stack.
+// Core runtime: the per-thread error code, the logger, the memory wrappers, the random and
+// pointer-order helpers, and the life cycle of the per-thread handler stack.
 //
 // Invariants: log_stream is null or the stream last attached by _vardelo_init; every library
-// block is obtained with _new/_realloc and released with _delete; user_handling_functionss is
-// null or a stack made by vardelo_init.
+// block is obtained with _new/_realloc and released with _delete; each thread's
+// user_handling_functionss is null or a stack made by vardelo_init in that thread.
+//
+// Threads: the error code and the handler stack are per thread. The log stream is one for the
+// process; its pointer is read and written atomically, and each message is written under the
+// stream's lock, so lines of different threads never interleave. The platform's generator is
+// shared too; _rand serialises the draws.
 #include "common.h"
 
 #include <cstdarg>
 #include <cstdio>
 #include <cstdlib>
+
+#include <pthread.h>
 
 #include "internal/check.h"
 #include "stack.h"
@@ -25,8 +32,8 @@ using vardelo::detail::log_stream;
 
 extern "C" {
 
-VARDELO_API int32_t vardelo_errno = NOT_EXCEPTION;
-VARDELO_API struct _stack_t *user_handling_functionss = nullptr;
+VARDELO_API VARDELO_THREAD_LOCAL int32_t vardelo_errno = NOT_EXCEPTION;
+VARDELO_API VARDELO_THREAD_LOCAL struct _stack_t *user_handling_functionss = nullptr;
 
 VARDELO_API void *_new(int32_t size) {
     void *block = size < 0 ? nullptr : malloc(static_cast<size_t>(size));
@@ -45,8 +52,14 @@ VARDELO_API void _delete(void *memory_address) {
     free(memory_address);
 }
 
+// rand need not be safe to call from several threads (POSIX leaves it open, and not every C
+// library makes it so); one lock keeps the shared sequence whole and its draws in one order.
 VARDELO_API int32_t _rand(void) {
-    return rand();
+    static pthread_mutex_t generator_lock = PTHREAD_MUTEX_INITIALIZER;
+    pthread_mutex_lock(&generator_lock);
+    const int value = rand();
+    pthread_mutex_unlock(&generator_lock);
+    return value;
 }
 
 VARDELO_API int32_t compare_pointers(void *x, void *y, void * /*context*/) {
@@ -70,25 +83,29 @@ VARDELO_API void _vardelo_init(void *output_stream) {
     char greeting[64];
     snprintf(greeting, sizeof greeting, "[logger] initializing logger (%p)\n", output_stream);
     fputs(greeting, static_cast<FILE *>(output_stream));
-    log_stream = output_stream;
+    __atomic_store_n(&log_stream, output_stream, __ATOMIC_RELEASE);
 }
 
+// The prefix, the message and the flush are written under the stream's lock: a message of
+// another thread waits for the whole of this one.
 VARDELO_API void _vardelo_logger(const char *_format, ...) {
-    if (log_stream == nullptr) return;
-    auto *stream = static_cast<FILE *>(log_stream);
+    auto *stream = static_cast<FILE *>(__atomic_load_n(&log_stream, __ATOMIC_ACQUIRE));
+    if (stream == nullptr) return;
+    flockfile(stream);
     fputs("[logger] ", stream);
     va_list args;
     va_start(args, _format);
     vfprintf(stream, _format, args);
     va_end(args);
     fflush(stream);
+    funlockfile(stream);
 }
 
 VARDELO_API void _vardelo_destroy(void) {
-    VD_REFUSE_IF(log_stream == nullptr, NULL_POINTER);
-    auto *stream = static_cast<FILE *>(log_stream);
+    auto *stream = static_cast<FILE *>(__atomic_load_n(&log_stream, __ATOMIC_ACQUIRE));
+    VD_REFUSE_IF(stream == nullptr, NULL_POINTER);
     fputs("[logger] destroying logger\n", stream);
-    log_stream = nullptr;
+    __atomic_store_n(&log_stream, nullptr, __ATOMIC_RELEASE);
     if (stream == stdout)
         fflush(stream);
     else

@@ -20,7 +20,7 @@ constexpr const char kModule[] = "src/graph";
 
 namespace vardelo::detail {
 
-uint32_t graph_clock = 0;
+VD_PER_THREAD uint32_t graph_clock = 0;
 
 uint32_t present_vertices(graph_t graph) {
     uint32_t count = 0;

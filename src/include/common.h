@@ -21,6 +21,20 @@
 #define VARDELO_PRINTF(fmt, args)
 #endif
 
+/* Storage class of the library's per-thread variables. GCC's and clang's __thread is accepted
+ * by C99 and C++ alike (also under -pedantic) and, unlike C++'s thread_local, promises
+ * constant initialisation, so C++ code reads the variable directly instead of calling a TLS
+ * wrapper function first. */
+#if defined(__GNUC__)
+#define VARDELO_THREAD_LOCAL __thread
+#elif defined(_MSC_VER)
+#define VARDELO_THREAD_LOCAL __declspec(thread)
+#elif defined(__cplusplus)
+#define VARDELO_THREAD_LOCAL thread_local
+#else
+#define VARDELO_THREAD_LOCAL _Thread_local
+#endif
+
 #ifdef __cplusplus
 extern "C" {
 #endif
@@ -41,13 +55,14 @@ typedef int32_t (*vardelo_compare_fn)(void *x, void *y, void *context);
 typedef void (*vardelo_key_handler_fn)(void *key, void *context);
 typedef void (*vardelo_level_handler_fn)(void *key, int32_t level, void *context);
 
-/* The code of the last failure anywhere in the library. Never cleared by a successful call:
- * set it to NOT_EXCEPTION before a call to learn whether that call failed. */
-VARDELO_API extern int32_t vardelo_errno;
+/* The code of the last failure the calling thread met in the library; one per thread, as the
+ * C library's errno is. Never cleared by a successful call: set it to NOT_EXCEPTION before a
+ * call to learn whether that call failed. */
+VARDELO_API extern VARDELO_THREAD_LOCAL int32_t vardelo_errno;
 
-/* Handle to the global stack of traversal handlers (a stack_t, see stack.h); null until
- * vardelo_init creates it. */
-VARDELO_API extern struct _stack_t *user_handling_functionss;
+/* Handle to the calling thread's stack of traversal handlers (a stack_t, see stack.h); null
+ * until vardelo_init, called in that thread, creates it. */
+VARDELO_API extern VARDELO_THREAD_LOCAL struct _stack_t *user_handling_functionss;
 
 /* Memory wrappers: every block the library owns comes from and goes back through these.
  * _new and _realloc store MEMORY_ALLOCATION (without a log line) and return null when the
@@ -57,7 +72,8 @@ VARDELO_API void *_new(int32_t size);
 VARDELO_API void *_realloc(void *old_addr, int32_t size);
 VARDELO_API void _delete(void *memory_address);
 
-/* The next value of the platform's pseudo-random generator; the library never seeds it. */
+/* The next value of the platform's pseudo-random generator; the library never seeds it. Safe
+ * to call from several threads at once: the draws are serialised. */
 VARDELO_API int32_t _rand(void);
 
 /* Orders two pointers by address; `context` is unused. */
@@ -69,7 +85,8 @@ VARDELO_API void report_error(const char *_format, ...) VARDELO_PRINTF(1, 2);
 /* The logger. _vardelo_init attaches a stream (a FILE *), greeting it with
  * "[logger] initializing logger (%p)\n"; _vardelo_logger writes "[logger] " and the message and
  * flushes; _vardelo_destroy says goodbye, closes the stream unless it is standard output, and
- * detaches it. */
+ * detaches it. One stream serves every thread; each message reaches it whole, never
+ * interleaved with another thread's. */
 VARDELO_API void _vardelo_init(void *output_stream);
 VARDELO_API void _vardelo_logger(const char *_format, ...) VARDELO_PRINTF(1, 2);
 VARDELO_API void _vardelo_destroy(void);
@@ -79,7 +96,8 @@ VARDELO_API void _empty_init(void *output_stream);
 VARDELO_API void _empty_logger(const char *_format, ...) VARDELO_PRINTF(1, 2);
 VARDELO_API void _empty_destroy(void);
 
-/* Create (capacity 64) and delete the global handler stack user_handling_functionss. */
+/* Create (capacity 64) and delete the calling thread's handler stack user_handling_functionss.
+ * A thread that called vardelo_init calls vardelo_finish before it ends. */
 VARDELO_API void vardelo_init(void);
 VARDELO_API void vardelo_finish(void);
 

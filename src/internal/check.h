@@ -18,11 +18,12 @@
 
 namespace vardelo::detail {
 
-// The attached log stream (a FILE *), null while none is attached. Owned by src/common.
+// The attached log stream (a FILE *), null while none is attached; one for the process, read
+// and written atomically. Owned by src/common.
 extern void *log_stream;
 
 inline bool logging() {
-    return log_stream != nullptr;
+    return __atomic_load_n(&log_stream, __ATOMIC_RELAXED) != nullptr;
 }
 
 }  // namespace vardelo::detail
