@@ -22,7 +22,18 @@
 
 namespace {
 constexpr const char kModule[] = "src/common";
-}
+
+// Orders the writes to the log stream and its attaching and detaching: lines of different
+// threads never interleave. A lock that thread checkers see, unlike the C library's own
+// stream locks.
+pthread_mutex_t log_lock = PTHREAD_MUTEX_INITIALIZER;
+struct LogLock {
+    LogLock() { pthread_mutex_lock(&log_lock); }
+    ~LogLock() { pthread_mutex_unlock(&log_lock); }
+    LogLock(const LogLock &) = delete;
+    LogLock &operator=(const LogLock &) = delete;
+};
+}  // namespace
 
 namespace vardelo::detail {
 void *log_stream = nullptr;
@@ -82,15 +93,19 @@ VARDELO_API void _vardelo_init(void *output_stream) {
     // Formatted apart from the stream: the stream's own address is the argument.
     char greeting[64];
     snprintf(greeting, sizeof greeting, "[logger] initializing logger (%p)\n", output_stream);
+    const LogLock locked;
     fputs(greeting, static_cast<FILE *>(output_stream));
     __atomic_store_n(&log_stream, output_stream, __ATOMIC_RELEASE);
 }
 
-// The prefix, the message and the flush are written under the stream's lock: a message of
-// another thread waits for the whole of this one.
+// The prefix, the message and the flush are written as one: a message of another thread waits
+// for the whole of this one. The stream is read under the log lock, so a message never meets
+// a stream that _vardelo_destroy has closed meanwhile.
 VARDELO_API void _vardelo_logger(const char *_format, ...) {
+    const LogLock locked;
     auto *stream = static_cast<FILE *>(__atomic_load_n(&log_stream, __ATOMIC_ACQUIRE));
     if (stream == nullptr) return;
+    // The stream's own lock keeps out whatever else the caller writes to it meanwhile.
     flockfile(stream);
     fputs("[logger] ", stream);
     va_list args;
@@ -102,10 +117,17 @@ VARDELO_API void _vardelo_logger(const char *_format, ...) {
 }
 
 VARDELO_API void _vardelo_destroy(void) {
-    auto *stream = static_cast<FILE *>(__atomic_load_n(&log_stream, __ATOMIC_ACQUIRE));
+    FILE *stream = nullptr;
+    {
+        const LogLock locked;
+        stream = static_cast<FILE *>(__atomic_load_n(&log_stream, __ATOMIC_ACQUIRE));
+        if (stream != nullptr) {
+            fputs("[logger] destroying logger\n", stream);
+            __atomic_store_n(&log_stream, nullptr, __ATOMIC_RELEASE);
+        }
+    }
+    // Reported outside the lock: the report goes through the logger, which takes it.
     VD_REFUSE_IF(stream == nullptr, NULL_POINTER);
-    fputs("[logger] destroying logger\n", stream);
-    __atomic_store_n(&log_stream, nullptr, __ATOMIC_RELEASE);
     if (stream == stdout)
         fflush(stream);
     else

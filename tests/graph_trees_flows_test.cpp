@@ -3,7 +3,9 @@
 #include <gtest/gtest.h>
 
 // Boost.Graph's own iterators trip this warning inside its headers.
+#if defined(__GNUC__) && !defined(__clang__)  // a GCC warning; clang has no such group
 #pragma GCC diagnostic ignored "-Wmaybe-uninitialized"
+#endif
 
 #include <boost/graph/adjacency_list.hpp>
 #include <boost/graph/edmonds_karp_max_flow.hpp>

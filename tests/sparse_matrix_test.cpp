@@ -55,7 +55,9 @@ void count_free(void *key) {
 TEST(SparseMatrixNew, RefusesNegativeNumbersAndStartsEmpty) {
     for (auto [r, c, s] : {std::tuple{-1, 2, 2}, {2, -1, 2}, {2, 2, -1}}) {
         vt::LogCapture log;
-        EXPECT_EQ(vt::errno_after([&] { EXPECT_EQ(sparse_matrix_new(r, c, s), nullptr); }),
+        EXPECT_EQ(vt::errno_after([&, r = r, c = c, s = s] {
+            EXPECT_EQ(sparse_matrix_new(r, c, s), nullptr);
+        }),
                   INVALID_INPUT);
         EXPECT_EQ(log.report_modules(), std::vector<std::string>{"src/sparse_matrix"});
     }
@@ -289,7 +291,8 @@ TEST(SparseMatrixAllocation, DerivedMatricesFailCleanly) {
         {"multiply", [&] { return sparse_matrix_multiply(A, A, add, mul, count_free); }},
     };
     for (const auto &[name, make_one] : cases) {
-        const int failures = vt::for_each_allocation_failure([&](int) {
+        const int failures = vt::for_each_allocation_failure([&, &name = name,
+                                                              &make_one = make_one](int) {
             sparse_matrix M = make_one();
             if (!vt::injected_failure_happened()) {
                 sparse_matrix_delete(M);
