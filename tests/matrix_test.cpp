@@ -41,8 +41,8 @@ TEST(MatrixNew, RefusesNonPositiveShapesAfterItsTraceLine) {
     for (auto [rows, columns] : {std::pair{0, 5}, {5, -1}, {-2, 3}}) {
         vt::LogCapture log;
         EXPECT_EQ(vt::errno_after([&, rows = rows, columns = columns] {
-            EXPECT_EQ(matrix_new(rows, columns), nullptr);
-        }),
+                      EXPECT_EQ(matrix_new(rows, columns), nullptr);
+                  }),
                   INVALID_INPUT);
         EXPECT_EQ(log.report_modules(), std::vector<std::string>{"src/matrix"});
         EXPECT_EQ(log.lines().front(), "[logger] [matrix new] rows " + std::to_string(rows) +
@@ -72,8 +72,8 @@ TEST(MatrixNew, ShapesBeyondTheAllocatorFailWithoutAllocatingAnything) {
         const long allocations = vt::library_allocations();
         vt::LogCapture log;
         EXPECT_EQ(vt::errno_after([&, rows = rows, columns = columns] {
-            EXPECT_EQ(matrix_new(rows, columns), nullptr);
-        }),
+                      EXPECT_EQ(matrix_new(rows, columns), nullptr);
+                  }),
                   MEMORY_ALLOCATION);
         EXPECT_EQ(log.reports(), 0);
         ASSERT_EQ(log.lines().size(), 2u);
@@ -135,7 +135,9 @@ TEST(MatrixResize, SmallerShapeChangesNothingAndStoresNoCode) {
     void *data = m->data;
     for (auto [rows, columns] : {std::pair{1, 2}, {2, 1}, {1, 5}, {5, 1}}) {
         vt::LogCapture log;
-        EXPECT_EQ(vt::errno_after([&, rows = rows, columns = columns] { matrix_resize(m, rows, columns); }), NOT_EXCEPTION);
+        EXPECT_EQ(vt::errno_after(
+                      [&, rows = rows, columns = columns] { matrix_resize(m, rows, columns); }),
+                  NOT_EXCEPTION);
         EXPECT_EQ(log.reports(), 0);
         EXPECT_EQ(log.traces().size(), 1u);
         EXPECT_EQ(m->data, data);

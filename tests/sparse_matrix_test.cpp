@@ -55,9 +55,8 @@ void count_free(void *key) {
 TEST(SparseMatrixNew, RefusesNegativeNumbersAndStartsEmpty) {
     for (auto [r, c, s] : {std::tuple{-1, 2, 2}, {2, -1, 2}, {2, 2, -1}}) {
         vt::LogCapture log;
-        EXPECT_EQ(vt::errno_after([&, r = r, c = c, s = s] {
-            EXPECT_EQ(sparse_matrix_new(r, c, s), nullptr);
-        }),
+        EXPECT_EQ(vt::errno_after(
+                      [&, r = r, c = c, s = s] { EXPECT_EQ(sparse_matrix_new(r, c, s), nullptr); }),
                   INVALID_INPUT);
         EXPECT_EQ(log.report_modules(), std::vector<std::string>{"src/sparse_matrix"});
     }
@@ -290,9 +289,10 @@ TEST(SparseMatrixAllocation, DerivedMatricesFailCleanly) {
         {"sum", [&] { return sparse_matrix_sum(A, A, add); }},
         {"multiply", [&] { return sparse_matrix_multiply(A, A, add, mul, count_free); }},
     };
-    for (const auto &[name, make_one] : cases) {
-        const int failures = vt::for_each_allocation_failure([&, &name = name,
-                                                              &make_one = make_one](int) {
+    for (const auto &one_case : cases) {
+        const char *name = one_case.first;
+        const std::function<sparse_matrix()> &make_one = one_case.second;
+        const int failures = vt::for_each_allocation_failure([&](int) {
             sparse_matrix M = make_one();
             if (!vt::injected_failure_happened()) {
                 sparse_matrix_delete(M);

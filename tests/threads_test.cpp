@@ -152,27 +152,30 @@ void skip_list_and_sets(std::mt19937 &rng, Trace &t) {
         const intptr_t k = key(rng);
         const bool present = model.count(k) != 0;
         switch (op(rng)) {
-        case 0:
-            if (present) break;
-            EXPECT_NE(skip_list_insert(skip, K(k), vt::compare_ints, nullptr), nullptr);
-            EXPECT_EQ(hash_set_put(set, K(k), hash_mod_31, nullptr, vt::compare_ints, nullptr), 1);
-            EXPECT_NE(b_tree_insert(btree, K(k), vt::compare_ints, nullptr, 0), nullptr);
-            model.insert(k);
-            break;
-        case 1:
-            if (!present) break;
-            EXPECT_EQ(skip_list_remove(skip, K(k), vt::compare_ints, nullptr), 1);
-            hash_set_remove(set, K(k), hash_mod_31, nullptr, vt::compare_ints, nullptr);
-            b_tree_remove(btree, K(k), vt::compare_ints, nullptr);
-            model.erase(k);
-            break;
-        default:
-            EXPECT_EQ(skip_list_search(skip, K(k), vt::compare_ints, nullptr) != nullptr, present);
-            EXPECT_EQ(hash_set_contains(set, K(k), hash_mod_31, nullptr, vt::compare_ints,
-                                        nullptr),
-                      present ? 1 : 0);
-            EXPECT_EQ(b_tree_search(btree, K(k), vt::compare_ints, nullptr) != nullptr, present);
-            t.note(present);
+            case 0:
+                if (present) break;
+                EXPECT_NE(skip_list_insert(skip, K(k), vt::compare_ints, nullptr), nullptr);
+                EXPECT_EQ(hash_set_put(set, K(k), hash_mod_31, nullptr, vt::compare_ints, nullptr),
+                          1);
+                EXPECT_NE(b_tree_insert(btree, K(k), vt::compare_ints, nullptr, 0), nullptr);
+                model.insert(k);
+                break;
+            case 1:
+                if (!present) break;
+                EXPECT_EQ(skip_list_remove(skip, K(k), vt::compare_ints, nullptr), 1);
+                hash_set_remove(set, K(k), hash_mod_31, nullptr, vt::compare_ints, nullptr);
+                b_tree_remove(btree, K(k), vt::compare_ints, nullptr);
+                model.erase(k);
+                break;
+            default:
+                EXPECT_EQ(skip_list_search(skip, K(k), vt::compare_ints, nullptr) != nullptr,
+                          present);
+                EXPECT_EQ(
+                    hash_set_contains(set, K(k), hash_mod_31, nullptr, vt::compare_ints, nullptr),
+                    present ? 1 : 0);
+                EXPECT_EQ(b_tree_search(btree, K(k), vt::compare_ints, nullptr) != nullptr,
+                          present);
+                t.note(present);
         }
         t.code();
     }
@@ -207,40 +210,43 @@ void search_trees(std::mt19937 &rng, Trace &t) {
         const intptr_t k = key(rng);
         const bool present = model.count(k) != 0;
         switch (op(rng)) {
-        case 0:
-            if (present) break;
-            if (bst_model.insert(k).second) binary_search_tree_insert(bst, K(k), cmp, nullptr);
-            EXPECT_NE(avl_tree_insert(&avl, K(k), cmp, nullptr, 1), nullptr);
-            EXPECT_NE(red_black_tree_insert(&rb, K(k), cmp, nullptr, 1), nullptr);
-            splay = splay_tree_insert(splay, K(k), cmp, nullptr);
-            apart(t, [&] { EXPECT_NE(treap_tree_insert(&treap, K(k), cmp, nullptr, 1), nullptr); });
-            EXPECT_NE(scapegoat_tree_insert(goat, K(k), cmp, nullptr), nullptr);
-            EXPECT_EQ(hash_map_put(map, K(k), K(-k), cmp, nullptr), nullptr);
-            model.insert(k);
-            break;
-        case 1:
-            if (!present) break;
-            EXPECT_EQ(avl_tree_remove(&avl, K(k), cmp, nullptr, 1), 0);
-            EXPECT_EQ(red_black_tree_remove(&rb, K(k), cmp, nullptr, 1), 1);
-            splay = splay_tree_remove(splay, K(k), cmp, nullptr);
-            apart(t, [&] { treap_tree_remove(&treap, K(k), cmp, nullptr, 1); });
-            scapegoat_tree_remove(goat, K(k), cmp, nullptr);
-            EXPECT_EQ(hash_map_remove_key(map, K(k), cmp, nullptr), 1);
-            model.erase(k);
-            break;
-        default:
-            EXPECT_EQ(binary_search_tree_search(bst, K(k), cmp, nullptr) != nullptr,
-                      bst_model.count(k) != 0);
-            EXPECT_EQ(avl_tree_search(avl, K(k), cmp, nullptr) != nullptr, present);
-            EXPECT_EQ(red_black_tree_search(rb, K(k), cmp, nullptr) != nullptr, present);
-            apart(t, [&] {
-                EXPECT_EQ(treap_tree_search(treap, K(k), cmp, nullptr) != nullptr, present);
-            });
-            EXPECT_EQ(scapegoat_tree_search(goat, K(k), cmp, nullptr) != nullptr, present);
-            // An empty map refuses the question.
-            EXPECT_EQ(hash_map_contains_key(map, K(k), cmp, nullptr),
-                      model.size() == 1 ? -1 : present ? 1 : 0);
-            t.note(present);
+            case 0:
+                if (present) break;
+                if (bst_model.insert(k).second) binary_search_tree_insert(bst, K(k), cmp, nullptr);
+                EXPECT_NE(avl_tree_insert(&avl, K(k), cmp, nullptr, 1), nullptr);
+                EXPECT_NE(red_black_tree_insert(&rb, K(k), cmp, nullptr, 1), nullptr);
+                splay = splay_tree_insert(splay, K(k), cmp, nullptr);
+                apart(t, [&] {
+                    EXPECT_NE(treap_tree_insert(&treap, K(k), cmp, nullptr, 1), nullptr);
+                });
+                EXPECT_NE(scapegoat_tree_insert(goat, K(k), cmp, nullptr), nullptr);
+                EXPECT_EQ(hash_map_put(map, K(k), K(-k), cmp, nullptr), nullptr);
+                model.insert(k);
+                break;
+            case 1:
+                if (!present) break;
+                EXPECT_EQ(avl_tree_remove(&avl, K(k), cmp, nullptr, 1), 0);
+                EXPECT_EQ(red_black_tree_remove(&rb, K(k), cmp, nullptr, 1), 1);
+                splay = splay_tree_remove(splay, K(k), cmp, nullptr);
+                apart(t, [&] { treap_tree_remove(&treap, K(k), cmp, nullptr, 1); });
+                scapegoat_tree_remove(goat, K(k), cmp, nullptr);
+                EXPECT_EQ(hash_map_remove_key(map, K(k), cmp, nullptr), 1);
+                model.erase(k);
+                break;
+            default:
+                EXPECT_EQ(binary_search_tree_search(bst, K(k), cmp, nullptr) != nullptr,
+                          bst_model.count(k) != 0);
+                EXPECT_EQ(avl_tree_search(avl, K(k), cmp, nullptr) != nullptr, present);
+                EXPECT_EQ(red_black_tree_search(rb, K(k), cmp, nullptr) != nullptr, present);
+                apart(t, [&] {
+                    EXPECT_EQ(treap_tree_search(treap, K(k), cmp, nullptr) != nullptr, present);
+                });
+                EXPECT_EQ(scapegoat_tree_search(goat, K(k), cmp, nullptr) != nullptr, present);
+                // An empty map refuses the question.
+                EXPECT_EQ(hash_map_contains_key(map, K(k), cmp, nullptr), model.size() == 1 ? -1
+                                                                          : present         ? 1
+                                                                                            : 0);
+                t.note(present);
         }
         t.code();
         if (i % 50 != 49) continue;
@@ -419,7 +425,8 @@ void graphs(std::mt19937 &rng, Trace &t) {
         best[0] = 0;
         for (uint32_t pass = 0; pass < n; ++pass)
             for (const gt::Arc &a : arcs)
-                if (best[a.from] != gt::kInf) best[a.to] = std::min(best[a.to], best[a.from] + a.cost);
+                if (best[a.from] != gt::kInf)
+                    best[a.to] = std::min(best[a.to], best[a.from] + a.cost);
         EXPECT_EQ(paths.values, best);
         for (double d : paths.values) t.note(static_cast<intptr_t>(d == gt::kInf ? -1 : d));
         t.code();
@@ -455,9 +462,12 @@ Trace run_worker(int worker, bool random_shapes = true) {
     vardelo_errno = NOT_EXCEPTION;
     vardelo_init();
     std::mt19937 rng(static_cast<uint32_t>(1000 + worker));
-    void (*const families[])(std::mt19937 &, Trace &) = {
-        linear_containers, skip_list_and_sets, search_trees, special_trees_and_matrices, graphs,
-        sorts};
+    void (*const families[])(std::mt19937 &, Trace &) = {linear_containers,
+                                                         skip_list_and_sets,
+                                                         search_trees,
+                                                         special_trees_and_matrices,
+                                                         graphs,
+                                                         sorts};
     constexpr int kFamilies = sizeof families / sizeof families[0];
     for (int i = 0; i < kFamilies; ++i) families[(i + worker) % kFamilies](rng, t);
     vardelo_finish();

@@ -145,7 +145,8 @@ TEST(TrieWalks, OrdersAndOneReportPerEmptySlot) {
                                   {trie_postorder, {2, 1}}}) {
         std::vector<void *> keys;
         vt::LogCapture log;
-        EXPECT_EQ(vt::errno_after([&, walk = walk] { walk(root, vt::record_key, &keys); }), NULL_POINTER);
+        EXPECT_EQ(vt::errno_after([&, walk = walk] { walk(root, vt::record_key, &keys); }),
+                  NULL_POINTER);
         EXPECT_EQ(vt::values(keys), expected);
         EXPECT_EQ(log.reports(), 26 + 26 + 26 - 2);
     }
