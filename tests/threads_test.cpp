@@ -76,6 +76,9 @@ void set_key_at(void *data, int32_t i, void *key) {
 
 void linear_containers(std::mt19937 &rng, Trace &t) {
     std::uniform_int_distribution<int> op(0, 3), key(1, 1000);
+    // None of these operations stores a code when it succeeds: whatever another thread
+    // refuses, this thread's code stays clear.
+    vardelo_errno = NOT_EXCEPTION;
     vector_t vector = vector_new(4);
     linked_list_t list = linked_list_new();
     doubly_linked_list_t dlist = doubly_linked_list_new();
@@ -122,6 +125,7 @@ void linear_containers(std::mt19937 &rng, Trace &t) {
             heap_remove_min_key(heap, vt::compare_ints, nullptr);
             hm.pop();
         }
+        EXPECT_EQ(vardelo_errno, NOT_EXCEPTION);
         t.code();
     }
     EXPECT_EQ(vector_get_size(vector), static_cast<int32_t>(vm.size()));
