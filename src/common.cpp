@@ -65,12 +65,18 @@ VARDELO_API void _delete(void *memory_address) {
 
 // rand need not be safe to call from several threads (POSIX leaves it open, and not every C
 // library makes it so); one lock keeps the shared sequence whole and its draws in one order.
+// glibc's rand is documented MT-Safe and takes a lock of its own, so there a second lock
+// would only add its cost to every skip-list level and treap priority.
 VARDELO_API int32_t _rand(void) {
+#if defined(__GLIBC__)
+    return rand();
+#else
     static pthread_mutex_t generator_lock = PTHREAD_MUTEX_INITIALIZER;
     pthread_mutex_lock(&generator_lock);
     const int value = rand();
     pthread_mutex_unlock(&generator_lock);
     return value;
+#endif
 }
 
 VARDELO_API int32_t compare_pointers(void *x, void *y, void * /*context*/) {
