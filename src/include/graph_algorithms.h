@@ -25,7 +25,7 @@ VARDELO_API extern const char BFS_edge_Types[10][5];
 
 /* ----- walks and edge classification ----- */
 
-/* The process-wide graph clock that stamps discovery and finishing times. */
+/* The calling thread's graph clock that stamps discovery and finishing times. */
 VARDELO_API int32_t graph_get_current_time(void);
 VARDELO_API void graph_set_current_time(uint32_t time);
 /* Walks from one vertex, or over the whole table when the start is all bits set. The marks are
