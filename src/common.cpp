@@ -6,9 +6,8 @@
 // user_handling_functionss is null or a stack made by vardelo_init in that thread.
 //
 // Threads: the error code and the handler stack are per thread. The log stream is one for the
-// process; its pointer is read and written atomically, and each message is written under the
-// stream's lock, so lines of different threads never interleave. The platform's generator is
-// shared too; _rand serialises the draws.
+// process; it is attached, detached and written under one lock, so lines of different threads
+// never interleave. The platform's generator is shared too; _rand serialises the draws.
 #include "common.h"
 
 #include <cstdarg>

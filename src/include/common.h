@@ -27,8 +27,6 @@
  * wrapper function first. */
 #if defined(__GNUC__)
 #define VARDELO_THREAD_LOCAL __thread
-#elif defined(_MSC_VER)
-#define VARDELO_THREAD_LOCAL __declspec(thread)
 #elif defined(__cplusplus)
 #define VARDELO_THREAD_LOCAL thread_local
 #else
