@@ -1,9 +1,13 @@
-// Core runtime: the global error code, the logger, the memory wrappers, the random and
-// pointer-order helpers, and the life cycle of the global handler stack.
+// Core runtime: the per-thread error code, the logger, the memory wrappers, the random and
+// pointer-order helpers, and the life cycle of the per-thread handler stack.
 //
 // Invariants: log_stream is null or the stream last attached by _vardelo_init; every library
-// block is obtained with _new/_realloc and released with _delete; user_handling_functionss is
-// null or a stack made by vardelo_init.
+// block is obtained with _new/_realloc and released with _delete; each thread's
+// user_handling_functionss is null or a stack made by vardelo_init in that thread.
+//
+// Threads: the error code and the handler stack are per thread. The log stream is one for the
+// process; it is attached, detached and written under one lock, so lines of different threads
+// never interleave. The platform's generator is shared too; _rand serialises the draws.
 #include "common.h"
 
 #include <cstdarg>
@@ -11,12 +15,25 @@
 #include <cstdlib>
 #include <cstring>
 
+#include <pthread.h>
+
 #include "internal/check.h"
 #include "stack.h"
 
 namespace {
 constexpr const char kModule[] = "src/common";
-}
+
+// Orders the writes to the log stream and its attaching and detaching: lines of different
+// threads never interleave. A lock that thread checkers see, unlike the C library's own
+// stream locks.
+pthread_mutex_t log_lock = PTHREAD_MUTEX_INITIALIZER;
+struct LogLock {
+    LogLock() { pthread_mutex_lock(&log_lock); }
+    ~LogLock() { pthread_mutex_unlock(&log_lock); }
+    LogLock(const LogLock &) = delete;
+    LogLock &operator=(const LogLock &) = delete;
+};
+}  // namespace
 
 namespace vardelo::detail {
 void *log_stream = nullptr;
@@ -28,8 +45,8 @@ using vardelo::detail::log_stream;
 
 extern "C" {
 
-VARDELO_API int32_t vardelo_errno = NOT_EXCEPTION;
-VARDELO_API struct _stack_t *user_handling_functionss = nullptr;
+VARDELO_API VARDELO_THREAD_LOCAL int32_t vardelo_errno = NOT_EXCEPTION;
+VARDELO_API VARDELO_THREAD_LOCAL struct _stack_t *user_handling_functionss = nullptr;
 
 VARDELO_API void *_new(int32_t size) {
     void *block = size < 0 ? nullptr : malloc(static_cast<size_t>(size));
@@ -48,8 +65,20 @@ VARDELO_API void _delete(void *memory_address) {
     free(memory_address);
 }
 
+// rand need not be safe to call from several threads (POSIX leaves it open, and not every C
+// library makes it so); one lock keeps the shared sequence whole and its draws in one order.
+// glibc's rand is documented MT-Safe and takes a lock of its own, so there a second lock
+// would only add its cost to every skip-list level and treap priority.
 VARDELO_API int32_t _rand(void) {
+#if defined(__GLIBC__)
     return rand();
+#else
+    static pthread_mutex_t generator_lock = PTHREAD_MUTEX_INITIALIZER;
+    pthread_mutex_lock(&generator_lock);
+    const int value = rand();
+    pthread_mutex_unlock(&generator_lock);
+    return value;
+#endif
 }
 
 VARDELO_API int32_t compare_pointers(void *x, void *y, void * /*context*/) {
@@ -72,26 +101,41 @@ VARDELO_API void _vardelo_init(void *output_stream) {
     // Formatted apart from the stream: the stream's own address is the argument.
     char greeting[64];
     snprintf(greeting, sizeof greeting, "[logger] initializing logger (%p)\n", output_stream);
+    const LogLock locked;
     fputs(greeting, static_cast<FILE *>(output_stream));
-    log_stream = output_stream;
+    __atomic_store_n(&log_stream, output_stream, __ATOMIC_RELEASE);
 }
 
+// The prefix, the message and the flush are written as one: a message of another thread waits
+// for the whole of this one. The stream is read under the log lock, so a message never meets
+// a stream that _vardelo_destroy has closed meanwhile.
 VARDELO_API void _vardelo_logger(const char *_format, ...) {
-    if (log_stream == nullptr) return;
-    auto *stream = static_cast<FILE *>(log_stream);
+    const LogLock locked;
+    auto *stream = static_cast<FILE *>(__atomic_load_n(&log_stream, __ATOMIC_ACQUIRE));
+    if (stream == nullptr) return;
+    // The stream's own lock keeps out whatever else the caller writes to it meanwhile.
+    flockfile(stream);
     fputs("[logger] ", stream);
     va_list args;
     va_start(args, _format);
     vfprintf(stream, _format, args);
     va_end(args);
     fflush(stream);
+    funlockfile(stream);
 }
 
 VARDELO_API void _vardelo_destroy(void) {
-    VD_REFUSE_IF(log_stream == nullptr, NULL_POINTER);
-    auto *stream = static_cast<FILE *>(log_stream);
-    fputs("[logger] destroying logger\n", stream);
-    log_stream = nullptr;
+    FILE *stream = nullptr;
+    {
+        const LogLock locked;
+        stream = static_cast<FILE *>(__atomic_load_n(&log_stream, __ATOMIC_ACQUIRE));
+        if (stream != nullptr) {
+            fputs("[logger] destroying logger\n", stream);
+            __atomic_store_n(&log_stream, nullptr, __ATOMIC_RELEASE);
+        }
+    }
+    // Reported outside the lock: the report goes through the logger, which takes it.
+    VD_REFUSE_IF(stream == nullptr, NULL_POINTER);
     // The standard streams belong to the program, not to the logger: only flushed.
     if (stream == stdout || stream == stderr)
         fflush(stream);

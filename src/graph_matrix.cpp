@@ -336,7 +336,9 @@ VARDELO_API void graph_matrix_iterate(void *graph, vardelo_edge_fields_fn iterat
         }
 }
 
-// The one table of the process, in the slot order of _graph_implementation_t.
+// The one table of the process, in the slot order of _graph_implementation_t. The library never
+// writes it (graph_new fills in only a null delete_vertex_context, and this table has one), so
+// the graphs of every thread share it.
 static constinit _graph_implementation_t graph_matrix_table = {
     graph_matrix_new,
     graph_matrix_delete,

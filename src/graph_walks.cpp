@@ -1,4 +1,4 @@
-// Graph walks: the process-wide graph clock, depth-first and breadth-first search and the two
+// Graph walks: the per-thread graph clock, depth-first and breadth-first search and the two
 // edge classifications built on them, plus the exported names of the edge types.
 //
 // The walks leave their results on the vertices (colour, visited mark, parent, times and, for
@@ -20,7 +20,7 @@ constexpr const char kModule[] = "src/graph";
 
 namespace vardelo::detail {
 
-uint32_t graph_clock = 0;
+VD_PER_THREAD uint32_t graph_clock = 0;
 
 uint32_t present_vertices(graph_t graph) {
     uint32_t count = 0;

@@ -31,6 +31,18 @@
 #define VARDELO_PRINTF(fmt, args)
 #endif
 
+/** Storage class of the library's per-thread variables. GCC's and clang's __thread is accepted
+ * by C99 and C++ alike (also under -pedantic) and, unlike C++'s thread_local, promises
+ * constant initialisation, so C++ code reads the variable directly instead of calling a TLS
+ * wrapper function first. Since: 1.1. */
+#if defined(__GNUC__)
+#define VARDELO_THREAD_LOCAL __thread
+#elif defined(__cplusplus)
+#define VARDELO_THREAD_LOCAL thread_local
+#else
+#define VARDELO_THREAD_LOCAL _Thread_local
+#endif
+
 /**
  * @defgroup vardelo_common Core runtime: errors, the log and memory
  * Error codes, the global error variable, the logger, the memory wrappers and the handler stack
@@ -42,7 +54,7 @@
  * 0 or all bits set, as each function says) without changing anything. An operation that calls
  * others lets their reports through, so one call can write several lines; the code stored last
  * stays. Successful calls never clear vardelo_errno (the tree walks that store NOT_EXCEPTION
- * aside). The library keeps process-wide state: use it from one thread at a time.
+ * aside). Each thread has its own vardelo_errno; the log stream is shared (see the README's "Threads").
  * @{
  */
 
@@ -82,18 +94,20 @@ typedef void (*vardelo_key_handler_fn)(void *key, void *context);
 typedef void (*vardelo_level_handler_fn)(void *key, int32_t level, void *context);
 
 /**
- * The code of the last failure anywhere in the library, NOT_EXCEPTION (0) at load.
+ * The code of the last failure the calling thread met in the library, NOT_EXCEPTION (0) when the
+ * thread starts; one per thread, as the C library's errno is.
  *
  * Never cleared by a successful call: set it to NOT_EXCEPTION before a call to learn whether that
- * call failed. Process-wide. Since: 1.0.
+ * call failed. Since: 1.0 (per thread since 1.1).
  */
-VARDELO_API extern int32_t vardelo_errno;
+VARDELO_API extern VARDELO_THREAD_LOCAL int32_t vardelo_errno;
 
 /**
- * Handle of the global stack of traversal handlers (a vardelo_stack_t) on which red-black walks
- * keep their handlers so that they may nest; null until vardelo_init creates it. Since: 1.0.
+ * Handle of the calling thread's stack of traversal handlers (a vardelo_stack_t) on which
+ * red-black walks keep their handlers so that they may nest; null until vardelo_init, called in
+ * that thread, creates it. Since: 1.0 (per thread since 1.1).
  */
-VARDELO_API extern struct _stack_t *user_handling_functionss;
+VARDELO_API extern VARDELO_THREAD_LOCAL struct _stack_t *user_handling_functionss;
 
 /**
  * Allocates a block of `size` bytes; every block the library owns comes from here.
@@ -134,6 +148,7 @@ VARDELO_API void _delete(void *memory_address);
  *
  * @return the value
  *
+ * Safe to call from several threads at once: the draws are serialised.
  * Cost: O(1). Since: 1.0.
  */
 VARDELO_API int32_t _rand(void);
@@ -165,6 +180,9 @@ VARDELO_API void report_error(const char *_format, ...) VARDELO_PRINTF(1, 2);
  * A stream attached before is replaced without being closed or told anything.
  *
  * @param output_stream  an open FILE *
+ *
+ * One stream serves every thread; each message reaches it whole, never interleaved with another
+ * thread's. Attach and detach while no other thread uses the library.
  *
  * Errors: NULL_POINTER (null stream: the logger keeps what it had).
  * Cost: O(1). Since: 1.0.
@@ -212,16 +230,18 @@ VARDELO_API void _empty_logger(const char *_format, ...) VARDELO_PRINTF(1, 2);
 VARDELO_API void _empty_destroy(void);
 
 /**
- * Creates the global handler stack user_handling_functionss (capacity 64) unless it exists, so
+ * Creates the calling thread's handler stack user_handling_functionss (capacity 64) unless it exists, so
  * that red-black walks may nest.
  *
  * If the stack cannot be made, stack_new reports and the handle stays null.
+ *
+ * A thread that called vardelo_init calls vardelo_finish before it ends.
  *
  * Cost: O(1). Since: 1.0.
  */
 VARDELO_API void vardelo_init(void);
 /**
- * Deletes the global handler stack and sets its handle back to null; does nothing without one.
+ * Deletes the calling thread's handler stack and sets its handle back to null; does nothing without one.
  * Not while a red-black walk is under way.
  *
  * Cost: O(1). Since: 1.0.

@@ -56,7 +56,7 @@ VARDELO_API extern const char BFS_edge_Types[10][5];
 /* ----- walks and edge classification ----- */
 
 /**
- * The graph clock that stamps discovery and finishing times (process-wide).
+ * The graph clock that stamps discovery and finishing times (one per thread since 1.1).
  *
  * @return the clock
  *

@@ -7,8 +7,8 @@
  *
  * Insertion and removal take the address of the caller's root handle; with adjust_root not 0
  * they move it up to the true root after their rotations. The first key of a tree is given to
- * red_black_tree_new. The walks keep the caller's handler on the global handler stack
- * user_handling_functionss when it exists (so walks may nest), else in one module-wide slot.
+ * red_black_tree_new. The walks keep the caller's handler on the calling thread's handler
+ * stack user_handling_functionss when it exists (so walks may nest), else in a slot of that thread.
  * @file
  */
 #ifndef VARDELO_RED_BLACK_TREE_H

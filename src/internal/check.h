@@ -18,9 +18,13 @@
 
 namespace vardelo::detail {
 
-// The attached log stream (a FILE *), null while none is attached. Owned by src/common.
+// The attached log stream (a FILE *), null while none is attached; one for the process. Owned
+// by src/common.
 extern void *log_stream;
 
+// The one-branch test before a report or trace. A plain read, which the compiler folds into
+// one compare in the hot loops: callers attach and detach the stream while no other thread
+// uses the library, and the logger itself reads the stream again under its lock.
 inline bool logging() {
     return log_stream != nullptr;
 }

@@ -11,6 +11,7 @@
 #include "graph.h"
 #include "graph_constants.h"
 #include "internal/graph.h"
+#include "internal/per_thread.h"
 #include "vertex.h"
 
 namespace vardelo::detail {
@@ -18,8 +19,8 @@ namespace vardelo::detail {
 constexpr uint32_t kNoVertex = UINT32_MAX;
 constexpr double kInfinity = DBL_MAX;
 
-// The process-wide graph clock. Owned by the traversal sources.
-extern uint32_t graph_clock;
+// The graph clock, one per thread. Owned by the traversal sources.
+extern VD_PER_THREAD uint32_t graph_clock;
 
 inline uint32_t table_length(graph_t graph) {
     return static_cast<uint32_t>(graph->vertices->size);

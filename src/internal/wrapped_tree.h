@@ -9,16 +9,17 @@
 #include "binary_tree_common.h"
 #include "internal/check.h"
 #include "internal/memory.h"
+#include "internal/per_thread.h"
 
 namespace vardelo::detail {
 
 template <typename Record, const char *Module>
 struct WrappedKind {
-    // Module-wide slots: the caller's comparison, key handler and level handler, as the last
-    // operation that needed them left them.
-    static inline vardelo_compare_fn compare_slot = nullptr;
-    static inline vardelo_key_handler_fn handler_slot = nullptr;
-    static inline vardelo_level_handler_fn printing_slot = nullptr;
+    // Module-wide slots, one set per thread: the caller's comparison, key handler and level
+    // handler, as the last operation of this thread that needed them left them.
+    static inline VD_PER_THREAD vardelo_compare_fn compare_slot = nullptr;
+    static inline VD_PER_THREAD vardelo_key_handler_fn handler_slot = nullptr;
+    static inline VD_PER_THREAD vardelo_level_handler_fn printing_slot = nullptr;
 
     static Record *record(const _bt_node_t *node) { return static_cast<Record *>(node->key); }
 

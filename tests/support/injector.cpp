@@ -2,8 +2,10 @@
 // executable win over libc's, so every allocation the library makes passes through here. An
 // allocation counts as the library's when its caller's return address lies in the text of
 // libvardelo.so; the blocks it returns are remembered, so that frees (which the compiler may
-// reach by a tail call from anywhere) are matched by address.
+// reach by a tail call from anywhere) are matched by address. The bookkeeping is under one
+// lock, so that tests whose threads allocate at the same time keep it whole.
 #include <link.h>
+#include <pthread.h>
 
 #include <cstdint>
 #include <cstring>
@@ -20,6 +22,16 @@ void __libc_free(void *block);
 }
 
 namespace {
+
+// Held while the counters or the block set are read or changed. A statically initialised
+// mutex: the interposers run before any constructor.
+pthread_mutex_t bookkeeping = PTHREAD_MUTEX_INITIALIZER;
+struct Locked {
+    Locked() { pthread_mutex_lock(&bookkeeping); }
+    ~Locked() { pthread_mutex_unlock(&bookkeeping); }
+    Locked(const Locked &) = delete;
+    Locked &operator=(const Locked &) = delete;
+};
 
 uintptr_t library_low = 0;
 uintptr_t library_high = 0;
@@ -118,6 +130,7 @@ extern "C" {
 
 void *malloc(size_t size) {
     if (!from_library(__builtin_return_address(0))) return __libc_malloc(size);
+    Locked locked;
     if (fail_this_one()) return nullptr;
     void *block = __libc_malloc(size);
     if (block != nullptr) remember(block);
@@ -126,6 +139,7 @@ void *malloc(size_t size) {
 
 void *calloc(size_t count, size_t size) {
     if (!from_library(__builtin_return_address(0))) return __libc_calloc(count, size);
+    Locked locked;
     if (fail_this_one()) return nullptr;
     void *block = __libc_calloc(count, size);
     if (block != nullptr) remember(block);
@@ -133,6 +147,7 @@ void *calloc(size_t count, size_t size) {
 }
 
 void *realloc(void *old_block, size_t size) {
+    Locked locked;
     if (!from_library(__builtin_return_address(0))) {
         if (forget(old_block)) {  // a library block resized elsewhere stays the library's
             void *moved = __libc_realloc(old_block, size);
@@ -151,7 +166,10 @@ void *realloc(void *old_block, size_t size) {
 }
 
 void free(void *block) {
-    forget(block);
+    {
+        Locked locked;
+        forget(block);
+    }
     __libc_free(block);
 }
 
@@ -160,13 +178,23 @@ void free(void *block) {
 namespace vt {
 bool injector_available() { return library_high != 0; }
 void fail_nth_allocation(long n) {
+    Locked locked;
     armed_target = n;
     allocations_since_arm = 0;
     failure_happened = false;
 }
-bool injected_failure_happened() { return failure_happened; }
-long library_allocations() { return allocations; }
-long library_live_blocks() { return static_cast<long>(live); }
+bool injected_failure_happened() {
+    Locked locked;
+    return failure_happened;
+}
+long library_allocations() {
+    Locked locked;
+    return allocations;
+}
+long library_live_blocks() {
+    Locked locked;
+    return static_cast<long>(live);
+}
 }  // namespace vt
 
 #else  // VARDELO_SANITIZED_BUILD
