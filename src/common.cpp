@@ -38,7 +38,7 @@ struct LogLock {
 namespace vardelo::detail {
 void *log_stream = nullptr;
 // Off by default: every stated report line of a successful call is written.
-thread_local bool quiet_misses __attribute__((tls_model("initial-exec"))) = false;
+VD_PER_THREAD bool quiet_misses = false;
 }  // namespace vardelo::detail
 
 using vardelo::detail::log_stream;

@@ -15,6 +15,7 @@
 #pragma once
 
 #include "common.h"
+#include "internal/per_thread.h"
 
 namespace vardelo::detail {
 
@@ -32,7 +33,7 @@ inline bool logging() {
 // The calling thread's quiet-misses switch (vardelo_set_quiet_misses). Owned by src/common.
 // Initial-exec TLS: read at a fixed offset from the thread pointer, with no call into the
 // dynamic loader (__tls_get_addr), so the library keeps needing the C library alone.
-extern thread_local bool quiet_misses __attribute__((tls_model("initial-exec")));
+extern VD_PER_THREAD bool quiet_misses;
 
 inline bool quiet_misses_on() {
     return quiet_misses;
