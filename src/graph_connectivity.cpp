@@ -22,30 +22,6 @@ using namespace vardelo::detail;
 
 namespace {
 
-// Collects, in increasing identifier order, every present vertex whose finishing time lies in
-// (after, up_to] into a new list appended to `groups`; an empty group is dropped.
-bool collect_finished_between(graph_t graph, uint32_t after, uint32_t up_to, linked_list_t groups) {
-    linked_list_t group = linked_list_new();
-    if (group == nullptr) return false;
-    for (uint32_t i = 0; i < table_length(graph); ++i) {
-        vertex_t v = vertex_at(graph, i);
-        if (v == nullptr || v->time_stop <= after || v->time_stop > up_to) continue;
-        if (!push_back(group, id_key(i))) {
-            linked_list_delete(group);
-            return false;
-        }
-    }
-    if (group->size == 0) {
-        linked_list_delete(group);
-        return true;
-    }
-    if (!push_back(groups, group)) {
-        linked_list_delete(group);
-        return false;
-    }
-    return true;
-}
-
 // A new list of the given identifiers, sorted increasingly, appended to `groups`.
 bool append_sorted_group(uint32_t *ids, uint32_t count, linked_list_t groups) {
     if (count == 0) return true;
@@ -127,20 +103,126 @@ uint32_t farthest(graph_t graph, uint32_t *node) {
     return best;
 }
 
-}  // namespace
 
-extern "C" {
+// How the passes of the topological sort ended.
+enum class Placement { kComplete, kStuck, kAppendFailed, kNoRoom };
 
-VARDELO_API int8_t graph_topological_sort(graph_t graph, linked_list_t sort) {
-    VD_TRACE("[graph topological sort] graph %p, list %p\n", static_cast<void *>(graph),
-             static_cast<void *>(sort));
-    VD_REFUSE_IF(graph == nullptr, NULL_POINTER, -1);
-    VD_REFUSE_IF(sort == nullptr, NULL_POINTER, -1);
-    reset_marks(graph);
+// A set of identifiers below n that finds its smallest member at or after a given one in a few
+// word steps: one bit per identifier, and above each level one bit per non-empty word of the
+// level below, up to a single word.
+class IdentifierSet {
+public:
+    static constexpr uint64_t kNone = UINT64_MAX;
+
+    explicit IdentifierSet(uint32_t n) {
+        uint64_t bits = n == 0 ? 1 : n, total = 0;
+        do {
+            words_[levels_] = (bits + 63) / 64;
+            offset_[levels_] = total;
+            total += words_[levels_];
+            bits = words_[levels_++];
+        } while (bits > 1);
+        storage_ = new_array<uint64_t>(static_cast<int64_t>(total));
+        if (storage_ != nullptr)
+            for (uint64_t w = 0; w < total; ++w) storage_[w] = 0;
+    }
+    ~IdentifierSet() {
+        if (storage_ != nullptr) _delete(storage_);
+    }
+    IdentifierSet(const IdentifierSet &) = delete;
+    IdentifierSet &operator=(const IdentifierSet &) = delete;
+
+    bool ready() const { return storage_ != nullptr; }
+    void insert(uint64_t id) {
+        for (uint32_t l = 0; l < levels_; ++l, id >>= 6) {
+            uint64_t &word = level(l)[id >> 6];
+            const bool was_empty = word == 0;
+            word |= uint64_t{1} << (id & 63);
+            if (!was_empty) return;
+        }
+    }
+    void erase(uint64_t id) {
+        for (uint32_t l = 0; l < levels_; ++l, id >>= 6) {
+            uint64_t &word = level(l)[id >> 6];
+            word &= ~(uint64_t{1} << (id & 63));
+            if (word != 0) return;
+        }
+    }
+    // The smallest member at or after `from`, or kNone.
+    uint64_t find_from(uint64_t from) const {
+        uint32_t l = 0;
+        for (;;) {
+            const uint64_t w = from >> 6;
+            if (w >= words_[l]) return kNone;
+            const uint64_t bits = level(l)[w] & (~uint64_t{0} << (from & 63));
+            if (bits != 0) {
+                from = (w << 6) | static_cast<uint64_t>(__builtin_ctzll(bits));
+                break;
+            }
+            if (++l == levels_) return kNone;
+            from = w + 1;  // the next non-empty word of the level below
+        }
+        while (l-- > 0) from = (from << 6) | static_cast<uint64_t>(__builtin_ctzll(level(l)[from]));
+        return from;
+    }
+
+private:
+    uint64_t *level(uint32_t l) const { return storage_ + offset_[l]; }
+
+    static constexpr uint32_t kMaxLevels = 7;  // 2^32 identifiers need six
+    uint64_t words_[kMaxLevels] = {};
+    uint64_t offset_[kMaxLevels] = {};
+    uint32_t levels_ = 0;
+    uint64_t *storage_ = nullptr;
+};
+
+// The passes of the topological sort, each edge looked at a bounded number of times: every
+// present vertex counts its in-edges from vertices not yet placed (a self-loop counts too), a
+// vertex whose count falls to 0 waits in a set, and each pass places the waiting vertices in
+// increasing order. One that becomes free ahead of the pass's position waits for the next
+// pass, one behind it is placed in this one: exactly the passes that test every pair.
+// kNoRoom (before any mark is touched) when its scratch storage could not be had.
+Placement place_by_passes(graph_t graph, uint32_t present, linked_list_t order) {
     const uint32_t n = table_length(graph);
-    const uint32_t present = present_vertices(graph);
-    linked_list_t order = linked_list_new();
-    if (order == nullptr) return -1;
+    ScratchArray<uint32_t> blockers(n == 0 ? 1 : n);
+    IdentifierSet waiting(n);
+    if (!blockers || !waiting.ready()) return Placement::kNoRoom;
+    for (uint32_t i = 0; i < n; ++i) blockers[i] = 0;
+    for (uint32_t j = 0; j < n; ++j) {
+        if (vertex_at(graph, j) == nullptr) continue;
+        Neighbours neighbours(graph, j);
+        for (vertex_t v = neighbours.next(); v != nullptr; v = neighbours.next())
+            if (v->identifier < n) ++blockers[v->identifier];
+    }
+    for (uint32_t p = 0; p < n; ++p)
+        if (vertex_at(graph, p) != nullptr && blockers[p] == 0) waiting.insert(p);
+    uint32_t placed_in_all = 0;
+    for (;;) {
+        bool placed = false;
+        for (uint64_t p = waiting.find_from(0); p != IdentifierSet::kNone;
+             p = waiting.find_from(p + 1)) {
+            const auto id = static_cast<uint32_t>(p);
+            waiting.erase(p);
+            if (!push_back(order, id_key(id))) return Placement::kAppendFailed;
+            vertex_at(graph, id)->visited = 1;
+            placed = true;
+            ++placed_in_all;
+            Neighbours neighbours(graph, id);
+            for (vertex_t v = neighbours.next(); v != nullptr; v = neighbours.next()) {
+                const uint32_t k = v->identifier;
+                if (k < n && --blockers[k] == 0 && vertex_at(graph, k) != nullptr &&
+                    !vertex_at(graph, k)->visited)
+                    waiting.insert(k);
+            }
+        }
+        if (placed_in_all == present) return Placement::kComplete;
+        if (!placed) return Placement::kStuck;
+    }
+}
+
+// The same passes testing every pair with graph_is_edge, whose trace lines a log shows.
+Placement place_by_pair_tests(graph_t graph, uint32_t present, linked_list_t order) {
+    const uint32_t n = table_length(graph);
     for (;;) {
         bool placed = false;
         for (uint32_t p = 0; p < n; ++p) {
@@ -152,23 +234,99 @@ VARDELO_API int8_t graph_topological_sort(graph_t graph, linked_list_t sort) {
                 blocked = vj != nullptr && !vj->visited && graph_is_edge(graph, j, p) == 1;
             }
             if (blocked || vp->visited) continue;
-            if (!push_back(order, id_key(p))) {
-                linked_list_delete(order);
-                return -1;
-            }
+            if (!push_back(order, id_key(p))) return Placement::kAppendFailed;
             vp->visited = 1;
             placed = true;
         }
-        if (static_cast<uint32_t>(order->size) == present) {
-            move_nodes(sort, order);
-            graph_reset_vertices(graph);
-            return 0;
+        if (static_cast<uint32_t>(order->size) == present) return Placement::kComplete;
+        if (!placed) return Placement::kStuck;
+    }
+}
+
+// Connected components: after the visit of every slot a, the group is every vertex whose
+// finishing time exceeds the largest one seen before. A visit changes the finishing times of
+// the vertices it finishes only, so after the first group (which also takes in every finishing
+// time the marks held before) a group is exactly those of the visit's finished vertices that
+// end above the bound; `group_of` keeps each vertex's group, and one pass over the identifiers
+// then fills the groups in increasing order.
+bool group_depth_first_trees(graph_t graph, DepthFirstWalk &walk, linked_list_t groups) {
+    const uint32_t n = table_length(graph);
+    constexpr uint32_t kNoGroup = UINT32_MAX;
+    ScratchArray<uint32_t> group_of(n == 0 ? 1 : n);
+    ScratchArray<linked_list_t> lists(n == 0 ? 1 : n);
+    if (!group_of || !lists) return false;
+    uint32_t last = 0, count = 0;
+    for (uint32_t a = 0; a < n; ++a) {
+        walk.visit(a);
+        uint32_t bound = last;
+        bool any = false;
+        if (a == 0) {
+            for (uint32_t i = 0; i < n; ++i) {
+                vertex_t v = vertex_at(graph, i);
+                group_of[i] = kNoGroup;
+                if (v == nullptr || v->time_stop <= last) continue;
+                group_of[i] = count;
+                any = true;
+                if (v->time_stop > bound) bound = v->time_stop;
+            }
+        } else {
+            for (uint32_t k = 0; k < walk.finished_count(); ++k) {
+                const uint32_t id = walk.finished()[k];
+                const uint32_t stop = vertex_at(graph, id)->time_stop;
+                if (stop <= last) continue;
+                group_of[id] = count;
+                any = true;
+                if (stop > bound) bound = stop;
+            }
         }
-        if (!placed) {
-            // No complete order: the caller gets the partial one, its vertices still marked.
-            move_nodes(sort, order);
-            return -1;
-        }
+        if (any) lists[count++] = nullptr;
+        last = bound;
+    }
+    bool ok = true;
+    for (uint32_t g = 0; g < count && ok; ++g) ok = (lists[g] = linked_list_new()) != nullptr;
+    for (uint32_t i = 0; i < n && ok; ++i)
+        if (group_of[i] != kNoGroup) ok = push_back(lists[group_of[i]], id_key(i));
+    for (uint32_t g = 0; g < count && ok; ++g) {
+        ok = push_back(groups, lists[g]);
+        if (ok) lists[g] = nullptr;
+    }
+    for (uint32_t g = 0; g < count; ++g)
+        if (lists[g] != nullptr) linked_list_delete(lists[g]);
+    return ok;
+}
+}  // namespace
+
+extern "C" {
+
+VARDELO_API int8_t graph_topological_sort(graph_t graph, linked_list_t sort) {
+    VD_TRACE("[graph topological sort] graph %p, list %p\n", static_cast<void *>(graph),
+             static_cast<void *>(sort));
+    VD_REFUSE_IF(graph == nullptr, NULL_POINTER, -1);
+    VD_REFUSE_IF(sort == nullptr, NULL_POINTER, -1);
+    reset_marks(graph);
+    const uint32_t present = present_vertices(graph);
+    linked_list_t order = linked_list_new();
+    if (order == nullptr) return -1;
+    Placement result = Placement::kNoRoom;
+    if (!logging()) {
+        const int32_t code = vardelo_errno;
+        result = place_by_passes(graph, present, order);
+        // Without room for the counts, the pair tests give the same order with none.
+        if (result == Placement::kNoRoom) vardelo_errno = code;
+    }
+    if (result == Placement::kNoRoom) result = place_by_pair_tests(graph, present, order);
+    switch (result) {
+    case Placement::kComplete:
+        move_nodes(sort, order);
+        graph_reset_vertices(graph);
+        return 0;
+    case Placement::kStuck:
+        // No complete order: the caller gets the partial one, its vertices still marked.
+        move_nodes(sort, order);
+        return -1;
+    default:
+        linked_list_delete(order);
+        return -1;
     }
 }
 
@@ -185,19 +343,9 @@ VARDELO_API void graph_connected_components(graph_t graph, linked_list_t connect
     if (!walk.ready()) return;
     linked_list_t groups = linked_list_new();
     if (groups == nullptr) return;
-    uint32_t last = 0;
-    for (uint32_t a = 0; a < table_length(graph); ++a) {
-        walk.visit(a);
-        uint32_t bound = last;
-        for (uint32_t i = 0; i < table_length(graph); ++i) {
-            vertex_t v = vertex_at(graph, i);
-            if (v != nullptr && v->time_stop > bound) bound = v->time_stop;
-        }
-        if (!collect_finished_between(graph, last, bound, groups)) {
-            delete_list_of_lists(groups);
-            return;
-        }
-        last = bound;
+    if (!group_depth_first_trees(graph, walk, groups)) {
+        delete_list_of_lists(groups);
+        return;
     }
     move_nodes(connected_components, groups);
 }

@@ -251,6 +251,15 @@ extern "C" {
 VARDELO_API uint32_t _articulation_points_travel(graph_t graph, uint32_t u, uint8_t *color,
                                                  uint32_t *start, uint32_t *low, uint32_t *parent,
                                                  uint8_t *cut_vertex) {
+    // The step is exported bare, but a null handle or array, or a vertex past the table, is
+    // refused rather than followed.
+    VD_REFUSE_IF(graph == nullptr, NULL_POINTER, 0);
+    VD_REFUSE_IF(color == nullptr, NULL_POINTER, 0);
+    VD_REFUSE_IF(start == nullptr, NULL_POINTER, 0);
+    VD_REFUSE_IF(low == nullptr, NULL_POINTER, 0);
+    VD_REFUSE_IF(parent == nullptr, NULL_POINTER, 0);
+    VD_REFUSE_IF(cut_vertex == nullptr, NULL_POINTER, 0);
+    VD_REFUSE_IF(u >= table_length(graph), INVALID_INPUT, 0);
     ScratchArray<CutFrame> frames(table_length(graph) == 0 ? 1 : table_length(graph));
     if (!frames) return 0;
     return articulation_walk(graph, u, color, start, low, parent, cut_vertex, frames.get());

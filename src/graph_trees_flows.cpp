@@ -10,6 +10,8 @@
 // the destination could not be reached is not tried again within one search. Exploring
 // candidates in increasing identifier order, it finds the same first path as a search that
 // clears its marks and enumerates simple paths, in time linear in the pairs it examines.
+#include <algorithm>
+
 #include "graph_algorithms.h"
 #include "internal/check.h"
 #include "internal/graph_heap.h"
@@ -120,13 +122,19 @@ class FlowNetwork {
 public:
     // Without a log stream the flows are also kept in a local table (when it can be had), so
     // the searches read them without going through the caller's pointers.
+    // A flow matrix smaller than the graph is read through its accessors, whose refusals of
+    // the cells past it store their code, with or without a log stream. The local table is
+    // kept only when every flow double belongs to one cell alone (see private_cells).
     FlowNetwork(graph_t graph, matrix_t flow)
-        : graph_(graph), flow_(flow), traced_(logging()), n_(table_length(graph)) {
+        : graph_(graph),
+          flow_(flow),
+          n_(table_length(graph)),
+          traced_(logging() || static_cast<uint32_t>(flow->rows) < n_) {
         if (traced_ || n_ == 0) return;
         const int32_t code = vardelo_errno;
-        local_ = new_array<double>(static_cast<int64_t>(n_) * n_);
+        local_ = private_cells() ? new_array<double>(static_cast<int64_t>(n_) * n_) : nullptr;
         // A local table too large to have is no failure: the cells are then read directly.
-        if (local_ == nullptr) vardelo_errno = code;
+        vardelo_errno = code;
     }
     ~FlowNetwork() {
         if (local_ != nullptr) _delete(local_);
@@ -184,6 +192,27 @@ public:
     bool traced() const { return traced_; }
 
 private:
+    // True when no two cells of the n x n square share (or overlap) a double and none points
+    // into the matrix's own cell array, so a copy of the flows cannot fall out of step with
+    // the doubles. Null cells are allowed: both ways read them as 0 and never write them.
+    bool private_cells() const {
+        ScratchArray<uintptr_t> cells(static_cast<int64_t>(n_) * n_);
+        if (!cells) return false;
+        int64_t count = 0;
+        for (uint32_t u = 0; u < n_; ++u)
+            for (uint32_t v = 0; v < n_; ++v)
+                if (double *p = cell(u, v)) cells[count++] = reinterpret_cast<uintptr_t>(p);
+        std::sort(cells.get(), cells.get() + count);
+        const auto lo = reinterpret_cast<uintptr_t>(flow_->data);
+        const uintptr_t hi = lo + static_cast<uintptr_t>(flow_->rows) *
+                                      static_cast<uintptr_t>(flow_->columns) * sizeof(void *);
+        for (int64_t c = 0; c < count; ++c) {
+            const uintptr_t p = cells[c];
+            if (c + 1 < count && cells[c + 1] - p < sizeof(double)) return false;
+            if (p + sizeof(double) > lo && p < hi) return false;
+        }
+        return true;
+    }
     double *cell(uint32_t u, uint32_t v) const {
         if (traced_) return static_cast<double *>(matrix_get_key_at(flow_, u, v));
         if (u >= static_cast<uint32_t>(flow_->rows) || v >= static_cast<uint32_t>(flow_->columns))
@@ -193,8 +222,8 @@ private:
 
     graph_t graph_;
     matrix_t flow_;
-    bool traced_;
     uint32_t n_;
+    bool traced_;
     double *local_ = nullptr;
 };
 
