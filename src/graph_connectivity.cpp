@@ -103,7 +103,6 @@ uint32_t farthest(graph_t graph, uint32_t *node) {
     return best;
 }
 
-
 // How the passes of the topological sort ended.
 enum class Placement { kComplete, kStuck, kAppendFailed, kNoRoom };
 
@@ -296,6 +295,22 @@ bool group_depth_first_trees(graph_t graph, DepthFirstWalk &walk, linked_list_t 
 }
 }  // namespace
 
+bool vardelo::detail::depth_first_trees(graph_t graph, linked_list_t groups,
+                                        const uint8_t *excluded) {
+    graph_set_current_time(0);
+    DepthFirstWalk walk(graph);
+    if (!walk.ready()) return false;
+    walk.exclude(excluded);
+    linked_list_t staged = linked_list_new();
+    if (staged == nullptr) return false;
+    if (!group_depth_first_trees(graph, walk, staged)) {
+        delete_list_of_lists(staged);
+        return false;
+    }
+    move_nodes(groups, staged);
+    return true;
+}
+
 extern "C" {
 
 VARDELO_API int8_t graph_topological_sort(graph_t graph, linked_list_t sort) {
@@ -316,17 +331,17 @@ VARDELO_API int8_t graph_topological_sort(graph_t graph, linked_list_t sort) {
     }
     if (result == Placement::kNoRoom) result = place_by_pair_tests(graph, present, order);
     switch (result) {
-    case Placement::kComplete:
-        move_nodes(sort, order);
-        graph_reset_vertices(graph);
-        return 0;
-    case Placement::kStuck:
-        // No complete order: the caller gets the partial one, its vertices still marked.
-        move_nodes(sort, order);
-        return -1;
-    default:
-        linked_list_delete(order);
-        return -1;
+        case Placement::kComplete:
+            move_nodes(sort, order);
+            graph_reset_vertices(graph);
+            return 0;
+        case Placement::kStuck:
+            // No complete order: the caller gets the partial one, its vertices still marked.
+            move_nodes(sort, order);
+            return -1;
+        default:
+            linked_list_delete(order);
+            return -1;
     }
 }
 
@@ -338,16 +353,7 @@ VARDELO_API void graph_connected_components(graph_t graph, linked_list_t connect
     VD_REFUSE_IF(graph == nullptr, NULL_POINTER);
     VD_REFUSE_IF(connected_components == nullptr, NULL_POINTER);
     if (check != 0 && graph_is_undirected(graph) == 0) return;
-    graph_set_current_time(0);
-    DepthFirstWalk walk(graph);
-    if (!walk.ready()) return;
-    linked_list_t groups = linked_list_new();
-    if (groups == nullptr) return;
-    if (!group_depth_first_trees(graph, walk, groups)) {
-        delete_list_of_lists(groups);
-        return;
-    }
-    move_nodes(connected_components, groups);
+    depth_first_trees(graph, connected_components, nullptr);
 }
 
 VARDELO_API void graph_strongly_connected_components(graph_t graph,

@@ -68,8 +68,10 @@ void DepthFirstWalk::visit(uint32_t u) {
     while (depth > 0) {
         Frame &top = frames_[depth - 1];
         const uint32_t id = top.vertex->identifier;
-        vertex_t v = top.started ? impl->next_vertex(graph_->graph, id, &top.cursor)
-                                 : impl->first_vertex(graph_->graph, id, &top.cursor);
+        vertex_t v = nullptr;
+        if (excluded_ == nullptr || !excluded_[id])
+            v = top.started ? impl->next_vertex(graph_->graph, id, &top.cursor)
+                            : impl->first_vertex(graph_->graph, id, &top.cursor);
         top.started = true;
         if (v == nullptr) {
             // Every neighbour handled: the vertex is finished.
@@ -80,6 +82,7 @@ void DepthFirstWalk::visit(uint32_t u) {
             continue;
         }
         if (v->color != WHITE || v->visited) continue;
+        if (excluded_ != nullptr && v->identifier < capacity_ && excluded_[v->identifier]) continue;
         // A vertex is entered once, so the path never holds more than capacity_ frames.
         v->parent_identifier = id;
         enter(v);

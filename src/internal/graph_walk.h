@@ -10,6 +10,7 @@
 #include "edge.h"
 #include "graph.h"
 #include "graph_constants.h"
+#include "linked_list.h"
 #include "internal/graph.h"
 #include "vertex.h"
 
@@ -129,6 +130,9 @@ public:
     bool ready() const { return frames_ != nullptr; }
     // Visits `u` unless it is missing, not WHITE or already visited.
     void visit(uint32_t u);
+    // From now on walks the graph as if every edge with an end flagged in `excluded` (one
+    // byte per table slot) had been removed; null walks the whole graph again.
+    void exclude(const uint8_t *excluded) { excluded_ = excluded; }
 
     // After a visit: the vertices it finished, in finishing order.
     const uint32_t *finished() const { return finished_; }
@@ -143,6 +147,7 @@ private:
     Frame *frames_;
     uint32_t *finished_;
     uint32_t finished_count_ = 0;
+    const uint8_t *excluded_ = nullptr;
 };
 
 // Breadth-first visits with one array queue (every vertex enters it at most once per visit).
@@ -161,5 +166,10 @@ private:
     uint32_t capacity_;
     uint32_t *queue_;
 };
+
+// The connected components' depth-first trees (clock set to 0 first, marks as they are),
+// appended to `groups` as new lists; with `excluded`, of the graph without the edges that
+// touch a flagged vertex. False on an allocation failure, with `groups` unchanged.
+bool depth_first_trees(graph_t graph, linked_list_t groups, const uint8_t *excluded);
 
 }  // namespace vardelo::detail
