@@ -4,6 +4,10 @@
 // Invariants: vertices has at most `size` slots and never shrinks; slot i holds the vertex
 // whose identifier is i, or null for a removed vertex; the store was made for `size` vertices.
 // Every vertex in the table and every edge in the store belongs to the graph.
+//
+// The record the caller sees is the head of a larger private one that counts the holes and
+// keeps a bound below which no slot is a hole, so that adding a vertex finds the lowest hole
+// without rescanning the table from slot 0 (n additions cost O(n) in all).
 #include "graph.h"
 
 #include <cstddef>
@@ -27,6 +31,19 @@ namespace {
 
 constexpr const char kModule[] = "src/graph";
 constexpr uint32_t kNone = UINT32_MAX;
+
+// The graph record with its hole bookkeeping. Every graph is made by graph_new, so every
+// graph_t points at the head of one of these.
+struct GraphRecord {
+    _graph_t graph;
+    uint32_t holes;        // null slots in the table
+    uint32_t first_maybe;  // every slot below this one holds a vertex
+};
+static_assert(offsetof(GraphRecord, graph) == 0);
+
+GraphRecord *record_of(graph_t graph) {
+    return reinterpret_cast<GraphRecord *>(graph);
+}
 
 uint32_t table_length(graph_t graph) {
     return static_cast<uint32_t>(graph->vertices->size);
@@ -64,6 +81,39 @@ uint32_t count_out(graph_t graph, uint32_t identifier) {
     return count;
 }
 
+// The symmetry test over the stored edges instead of every pair: 1 or 0 as the pairwise test
+// answers, or -1 when this way cannot tell (no dimension to prove that every edge was seen,
+// or an enumeration that stopped short, as a failed cursor allocation of the matrix makes it;
+// that failure's code stays). Writes no trace line, so it runs only while no log stream is
+// attached.
+int32_t symmetric_by_enumeration(graph_t graph) {
+    graph_implementation_t impl = graph->implementation;
+    if (impl->dimension == nullptr) return -1;
+    const uint32_t n = table_length(graph);
+    uint64_t seen = 0;
+    int32_t answer = 1;
+    for (uint32_t i = 0; i < n && answer == 1; ++i) {
+        void *cursor = nullptr;
+        for (edge_t e = impl->first_edge(graph->graph, i, &cursor); e != nullptr;
+             e = impl->next_edge(graph->graph, i, &cursor)) {
+            ++seen;
+            if (e->vertex2 == nullptr) {
+                answer = -1;
+            } else {
+                const uint32_t j = e->vertex2->identifier;
+                if (j >= n) continue;  // not among the pairs the test looks at
+                if (j == i || impl->get_edge(graph->graph, j, i) == nullptr) answer = 0;
+            }
+            if (answer != 1) {
+                impl->delete_edge_context(&cursor);
+                break;
+            }
+        }
+    }
+    if (answer == 1 && seen != impl->dimension(graph->graph)) answer = -1;
+    return answer;
+}
+
 }  // namespace
 
 void _graph_reset_vertices(graph_t graph) {
@@ -89,20 +139,23 @@ VARDELO_API graph_t graph_new(uint32_t max, graph_implementation_t implementatio
     // The store's and the vertex table's sizes are signed 32-bit.
     VD_REFUSE_IF(max > INT32_MAX, INVALID_INPUT, nullptr);
     VD_REFUSE_IF(implementation == nullptr, NULL_POINTER, nullptr);
-    auto *graph = vardelo::detail::new_record<_graph_t>();
-    if (graph == nullptr) return nullptr;
+    auto *record = vardelo::detail::new_record<GraphRecord>();
+    if (record == nullptr) return nullptr;
+    record->holes = 0;
+    record->first_maybe = 0;
+    graph_t graph = &record->graph;
     graph->size = max;
     graph->implementation = implementation;
     graph->graph = implementation->new_(static_cast<int32_t>(max));
     if (graph->graph == nullptr) {
-        _delete(graph);
+        _delete(record);
         VD_REPORT(NULL_POINTER);
         return nullptr;
     }
     graph->vertices = vector_new(static_cast<int32_t>(max));
     if (graph->vertices == nullptr) {
         implementation->delete_(graph->graph);
-        _delete(graph);
+        _delete(record);
         VD_REPORT(NULL_POINTER);
         return nullptr;
     }
@@ -122,7 +175,7 @@ VARDELO_API void graph_delete(graph_t graph) {
     for (uint32_t i = 0, n = table_length(graph); i < n; ++i)
         if (vertex_t vertex = slot(graph, i)) graph->vertex_delete(vertex);
     vector_delete(graph->vertices);
-    _delete(graph);
+    _delete(record_of(graph));
 }
 
 VARDELO_API uint32_t graph_add_vertex(graph_t graph, const char *label, void *key) {
@@ -131,14 +184,23 @@ VARDELO_API uint32_t graph_add_vertex(graph_t graph, const char *label, void *ke
     VD_REFUSE_IF(graph == nullptr, NULL_POINTER, kNone);
     const uint32_t length = table_length(graph);
     VD_REFUSE_IF(length >= graph->size, FULL, kNone);
-    uint32_t identifier = 0;
-    while (identifier < length && slot(graph, identifier) != nullptr) ++identifier;
+    // The lowest hole lies at or after first_maybe; with no hole the vertex is appended.
+    GraphRecord *record = record_of(graph);
+    uint32_t identifier = length;
+    if (record->holes > 0) {
+        identifier = record->first_maybe;
+        while (identifier < length && slot(graph, identifier) != nullptr) ++identifier;
+        record->first_maybe = identifier;
+    }
     vertex_t vertex = vertex_new(label, identifier, key);
     VD_REFUSE_IF(vertex == nullptr, NULL_POINTER, kNone);
-    if (identifier < length)
+    if (identifier < length) {
         graph->vertices->data[identifier] = vertex;
-    else
+        --record->holes;
+    } else {
         vector_push_back(graph->vertices, vertex);  // within the table's capacity of `size`
+    }
+    record->first_maybe = identifier + 1;
     return identifier;
 }
 
@@ -148,6 +210,11 @@ VARDELO_API vertex_t graph_remove_vertex(graph_t graph, uint32_t identifier) {
     VD_REFUSE_IF(identifier >= table_length(graph), EMPTY, nullptr);
     vertex_t vertex = slot(graph, identifier);
     graph->vertices->data[identifier] = nullptr;
+    if (vertex != nullptr) {
+        GraphRecord *record = record_of(graph);
+        ++record->holes;
+        if (identifier < record->first_maybe) record->first_maybe = identifier;
+    }
     graph_implementation_t impl = graph->implementation;
     if (impl->delete_vertex_edges != nullptr) {
         impl->delete_vertex_edges(graph->graph, identifier, graph->edge_delete);
@@ -192,7 +259,17 @@ VARDELO_API void graph_add_edge(graph_t graph, uint32_t vertex1, uint32_t vertex
     // The edge this one replaces would otherwise belong to no one: the graph destroys it.
     graph_implementation_t impl = graph->implementation;
     edge_t replaced = impl->get_edge(graph->graph, vertex1, vertex2);
+    const int32_t code = vardelo_errno;
+    vardelo_errno = NOT_EXCEPTION;
     impl->add_edge(graph->graph, vertex1, vertex2, edge);
+    // A store that could not take the edge (its storage failed) leaves a code: then the new
+    // edge is the graph's to destroy, and the one it would have replaced stays.
+    if (vardelo_errno != NOT_EXCEPTION && impl->get_edge(graph->graph, vertex1, vertex2) != edge) {
+        graph->edge_delete(edge);
+        VD_REPORT(NULL_POINTER);
+        return;
+    }
+    vardelo_errno = code;
     if (replaced != nullptr) graph->edge_delete(replaced);
 }
 
@@ -226,9 +303,7 @@ VARDELO_API int32_t graph_is_edge(graph_t graph, uint32_t vertex1, uint32_t vert
 VARDELO_API uint32_t graph_get_size(graph_t graph) {
     VD_TRACE("[graph get size] graph %p\n", static_cast<void *>(graph));
     VD_REFUSE_IF(graph == nullptr, NULL_POINTER, kNone);
-    uint32_t present = 0;
-    for (uint32_t i = 0, n = table_length(graph); i < n; ++i) present += slot(graph, i) != nullptr;
-    return present;
+    return table_length(graph) - record_of(graph)->holes;
 }
 
 VARDELO_API uint32_t graph_get_dimension(graph_t graph) {
@@ -288,6 +363,10 @@ VARDELO_API uint32_t graph_vertex_out_degree(graph_t graph, uint32_t identifier)
 VARDELO_API int32_t graph_is_undirected(graph_t graph) {
     VD_TRACE("[graph is undirected] graph %p\n", static_cast<void *>(graph));
     VD_REFUSE_IF(graph == nullptr, NULL_POINTER, -1);
+    if (!vardelo::detail::logging()) {
+        const int32_t answer = symmetric_by_enumeration(graph);
+        if (answer >= 0) return answer;
+    }
     const uint32_t n = table_length(graph);
     for (uint32_t i = 0; i < n; ++i)
         if (graph_get_edge(graph, i, i) != nullptr) return 0;

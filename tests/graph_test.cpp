@@ -1,6 +1,7 @@
-// The graph core over every edge store: the adjacency matrix, and test-only adjacency lists
-// with and without the optional slots of the table. Identifiers and holes, edges, degrees,
-// symmetry, iteration, ownership through the caller's destructors, trace lines, refusals,
+// The graph core over every edge store: the adjacency matrix, the library's adjacency lists
+// (every slot filled), and test-only adjacency lists with only the required slots (so that
+// the core's own degree, dimension and vertex-removal paths run). Identifiers and holes, edges,
+// degrees, symmetry, iteration, ownership through the caller's destructors, trace lines, refusals,
 // allocation failures, and random edit sequences against a std:: model.
 #include <gtest/gtest.h>
 
@@ -14,6 +15,7 @@
 #include <vector>
 
 #include <vardelo/graph.h>
+#include <vardelo/graph_list.h>
 #include <vardelo/graph_matrix.h>
 
 #include "graph_support.h"
@@ -31,16 +33,16 @@ using vt::graph::ptr;
 
 constexpr uint32_t kNone = 4294967295u;
 
-enum class Store { Matrix, Lists, ListsWithOptionalSlots };
+enum class Store { Matrix, LibraryLists, Lists };
 
 std::string store_name(const testing::TestParamInfo<Store> &info) {
     switch (info.param) {
         case Store::Matrix:
             return "Matrix";
-        case Store::Lists:
-            return "Lists";
+        case Store::LibraryLists:
+            return "LibraryLists";
         default:
-            return "ListsWithOptionalSlots";
+            return "TestLists";
     }
 }
 
@@ -50,7 +52,7 @@ class GraphTest : public testing::TestWithParam<Store> {
 protected:
     void SetUp() override {
         destroyed().clear();
-        lists_table_ = vt::graph::lists_table(GetParam() == Store::ListsWithOptionalSlots);
+        lists_table_ = vt::graph::lists_table(false);
     }
     void TearDown() override {
         for (graph_t g : graphs_) graph_delete(g);
@@ -59,7 +61,14 @@ protected:
     }
 
     graph_implementation_t table() {
-        return GetParam() == Store::Matrix ? graph_matrix_get_implementation() : &lists_table_;
+        switch (GetParam()) {
+            case Store::Matrix:
+                return graph_matrix_get_implementation();
+            case Store::LibraryLists:
+                return graph_list_get_implementation();
+            default:
+                return &lists_table_;
+        }
     }
 
     graph_t make(uint32_t max, int vertices = 0) {
@@ -115,8 +124,7 @@ protected:
 };
 
 INSTANTIATE_TEST_SUITE_P(Stores, GraphTest,
-                         testing::Values(Store::Matrix, Store::Lists,
-                                         Store::ListsWithOptionalSlots),
+                         testing::Values(Store::Matrix, Store::LibraryLists, Store::Lists),
                          store_name);
 
 TEST_P(GraphTest, NewRefusesZeroSlotsAndAMissingTableAfterItsTraceLine) {
@@ -185,8 +193,10 @@ TEST_P(GraphTest, NewAllocationFailuresLeaveNothing) {
         EXPECT_NE(vardelo_errno, NOT_EXCEPTION);
     });
     // The record, the vertex table's two blocks, and for the matrix its record, matrix
-    // record and cells.
-    EXPECT_EQ(failures, GetParam() == Store::Matrix ? 6 : 3);
+    // record and cells; the library's lists make only their record (vertex storage comes
+    // with the first edges).
+    const int expected[] = {6, 4, 3};
+    EXPECT_EQ(failures, expected[static_cast<int>(GetParam())]);
     EXPECT_EQ(vt::library_live_blocks(), before);
 }
 
@@ -289,7 +299,8 @@ TEST_P(GraphTest, SymmetryQueriesGoThroughGetEdgeAndTraceEachOne) {
     std::vector<std::string> core;
     for (const std::string &line : log.traces())
         if (line.rfind("[logger] [graph ", 0) == 0 &&
-            line.find("[graph matrix") == std::string::npos)
+            line.find("[graph matrix") == std::string::npos &&
+            line.find("[graph list") == std::string::npos)
             core.push_back(line);
     const std::string gp = ptr(g);
     EXPECT_EQ(core,

@@ -46,6 +46,7 @@
 #include "edge.h"
 #include "graph.h"
 #include "graph_matrix.h"
+#include "graph_list.h"
 #include "graph_algorithms.h"
 
 /* Sorting and array algorithms */
