@@ -49,16 +49,12 @@ void set_identifier_at(void *data, int32_t index, void *key) {
     static_cast<uint32_t *>(data)[index] = key_id(key);
 }
 
-uint32_t finishing_time(vector_t table, uint32_t id) {
-    if (id >= static_cast<uint32_t>(table->size) || table->data[id] == nullptr) return 0;
-    return static_cast<vertex_t>(table->data[id])->time_stop;
-}
-
-// Decreasing finishing time: the second identifier's time minus the first's.
+// Decreasing finishing time: the second identifier's time minus the first's. The context is
+// the finishing times copied out of the vertex records (0 for a hole), so the sort reads one
+// array instead of a record per comparison.
 int32_t _compare_nodes_strongly_connected_components(void *x, void *y, void *context) {
-    auto *table = static_cast<vector_t>(context);
-    return static_cast<int32_t>(finishing_time(table, key_id(y)) -
-                                finishing_time(table, key_id(x)));
+    const auto *stops = static_cast<const uint32_t *>(context);
+    return static_cast<int32_t>(stops[key_id(y)] - stops[key_id(x)]);
 }
 
 // The breadth-first level held in a vertex's cost, truncated toward zero.
@@ -189,9 +185,10 @@ Placement place_by_passes(graph_t graph, uint32_t present, linked_list_t order) 
     for (uint32_t i = 0; i < n; ++i) blockers[i] = 0;
     for (uint32_t j = 0; j < n; ++j) {
         if (vertex_at(graph, j) == nullptr) continue;
-        Neighbours neighbours(graph, j);
-        for (vertex_t v = neighbours.next(); v != nullptr; v = neighbours.next())
+        each_neighbour(graph, j, [&](vertex_t v) {
             if (v->identifier < n) ++blockers[v->identifier];
+            return true;
+        });
     }
     for (uint32_t p = 0; p < n; ++p)
         if (vertex_at(graph, p) != nullptr && blockers[p] == 0) waiting.insert(p);
@@ -206,13 +203,14 @@ Placement place_by_passes(graph_t graph, uint32_t present, linked_list_t order) 
             vertex_at(graph, id)->visited = 1;
             placed = true;
             ++placed_in_all;
-            Neighbours neighbours(graph, id);
-            for (vertex_t v = neighbours.next(); v != nullptr; v = neighbours.next()) {
+            each_neighbour(graph, id, [&](vertex_t v) {
+                // A vertex whose count falls to 0 now has not been placed: a placed one had
+                // no blocker left to lose.
                 const uint32_t k = v->identifier;
-                if (k < n && --blockers[k] == 0 && vertex_at(graph, k) != nullptr &&
-                    !vertex_at(graph, k)->visited)
+                if (k < n && --blockers[k] == 0 && vertex_at(graph, k) != nullptr)
                     waiting.insert(k);
-            }
+                return true;
+            });
         }
         if (placed_in_all == present) return Placement::kComplete;
         if (!placed) return Placement::kStuck;
@@ -369,9 +367,13 @@ VARDELO_API void graph_strongly_connected_components(graph_t graph,
     DepthFirstWalk walk(graph);
     linked_list_t groups = order && members && walk.ready() ? linked_list_new() : nullptr;
     if (groups == nullptr) return;
-    for (uint32_t i = 0; i < n; ++i) order[i] = i;
+    for (uint32_t i = 0; i < n; ++i) {
+        order[i] = i;
+        vertex_t v = vertex_at(graph, i);
+        members[i] = v == nullptr ? 0 : v->time_stop;  // the finishing times, until the sort ends
+    }
     quick_sort(n == 0 ? nullptr : order.get(), static_cast<int32_t>(n), identifier_at,
-               set_identifier_at, _compare_nodes_strongly_connected_components, graph->vertices);
+               set_identifier_at, _compare_nodes_strongly_connected_components, members.get());
 
     graph_transpose_graph(graph);
     graph_set_current_time(0);

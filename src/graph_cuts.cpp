@@ -27,27 +27,27 @@ namespace {
 struct CutFrame {
     uint32_t vertex;
     uint32_t children;
-    void *cursor;
-    bool started;
+    LookaheadNeighbours neighbours;
 };
 
 // The depth-first step from u over explicit frames (`frames` holds one per table slot).
 uint32_t articulation_walk(graph_t graph, uint32_t u, uint8_t *color, uint32_t *start,
                            uint32_t *low, uint32_t *parent, uint8_t *cut_vertex, CutFrame *frames) {
-    graph_implementation_t impl = graph->implementation;
+    const uint8_t batch = lookahead_batch();
+    uint32_t depth = 0;
     auto enter = [&](uint32_t v) {
         color[v] = GRAY;
         start[v] = low[v] = ++graph_clock;
+        CutFrame &frame = frames[depth++];
+        frame.vertex = v;
+        frame.children = 0;
+        frame.neighbours.reset();
     };
-    uint32_t depth = 0;
     enter(u);
-    frames[depth++] = CutFrame{u, 0, nullptr, false};
     for (;;) {
         CutFrame &top = frames[depth - 1];
         const uint32_t x = top.vertex;
-        vertex_t next = top.started ? impl->next_vertex(graph->graph, x, &top.cursor)
-                                    : impl->first_vertex(graph->graph, x, &top.cursor);
-        top.started = true;
+        vertex_t next = top.neighbours.next(graph, x, batch);
         if (next == nullptr) {
             color[x] = BLACK;
             const uint32_t children = top.children;
@@ -63,7 +63,6 @@ uint32_t articulation_walk(graph_t graph, uint32_t u, uint8_t *color, uint32_t *
         if (color[v] == WHITE) {
             parent[v] = x;
             enter(v);
-            frames[depth++] = CutFrame{v, 0, nullptr, false};
         } else if (color[v] == GRAY && start[v] < low[x]) {
             low[x] = start[v];
         }
@@ -145,32 +144,32 @@ bool enter_cycle_vertex(const CycleState &s, uint32_t u) {
     s.color[u] = GRAY;
     s.seen[u] = 1;
     if (s.entered != nullptr) s.entered(s, u);
-    Neighbours neighbours(s.graph, u);
-    for (vertex_t v = neighbours.next(); v != nullptr; v = neighbours.next()) {
+    return each_neighbour(s.graph, u, [&](vertex_t v) {
         const uint32_t id = v->identifier;
-        if (s.seen[id] && s.color[id] == GRAY && !s.back_edge(s, id, u)) return false;
-    }
-    return true;
+        return !(s.seen[id] && s.color[id] == GRAY) || s.back_edge(s, id, u);
+    });
 }
 
 struct CycleFrame {
     uint32_t vertex;
-    void *cursor;
-    bool started;
+    LookaheadNeighbours neighbours;
 };
 
 // The walk from u; its second scan descends into every neighbour not yet reached.
 bool cycles_walk(const CycleState &s, uint32_t u, CycleFrame *frames) {
-    graph_implementation_t impl = s.graph->implementation;
+    const uint8_t batch = lookahead_batch();
     uint32_t depth = 0;
+    auto push = [&](uint32_t v) {
+        CycleFrame &frame = frames[depth++];
+        frame.vertex = v;
+        frame.neighbours.reset();
+    };
     if (!enter_cycle_vertex(s, u)) return false;
-    frames[depth++] = CycleFrame{u, nullptr, false};
+    push(u);
     while (depth > 0) {
         CycleFrame &top = frames[depth - 1];
         const uint32_t x = top.vertex;
-        vertex_t next = top.started ? impl->next_vertex(s.graph->graph, x, &top.cursor)
-                                    : impl->first_vertex(s.graph->graph, x, &top.cursor);
-        top.started = true;
+        vertex_t next = top.neighbours.next(s.graph, x, batch);
         if (next == nullptr) {
             s.color[x] = BLACK;
             if (s.finished != nullptr) s.finished(s, x);
@@ -182,11 +181,10 @@ bool cycles_walk(const CycleState &s, uint32_t u, CycleFrame *frames) {
         s.parent[v] = x;
         if (!enter_cycle_vertex(s, v)) {
             // Close the cursors still open on the path before giving up.
-            for (uint32_t k = 0; k < depth; ++k)
-                if (frames[k].cursor != nullptr) impl->delete_vertex_context(&frames[k].cursor);
+            for (uint32_t k = 0; k < depth; ++k) frames[k].neighbours.release(s.graph);
             return false;
         }
-        frames[depth++] = CycleFrame{v, nullptr, false};
+        push(v);
     }
     return true;
 }
@@ -486,11 +484,11 @@ Split biconnected_in_place(graph_t graph, linked_list_t cuts, linked_list_t out)
             const uint32_t x = key_id(it->key);
             it = it->next;
             uint32_t found = 0;
-            Neighbours neighbours(graph, x);
-            for (vertex_t v = neighbours.next(); v != nullptr && found < n; v = neighbours.next()) {
+            each_neighbour(graph, x, [&](vertex_t v) {
                 const uint32_t id = v->identifier;
                 if (id < n && is_cut[id] && id != x) adjacent[found++] = id;
-            }
+                return found < n;
+            });
             std::sort(adjacent.get(), adjacent.get() + found);
             for (uint32_t a = 0; a < found; ++a) {
                 const uint32_t cut = adjacent[a];

@@ -30,8 +30,7 @@ uint32_t present_vertices(graph_t graph) {
 
 struct DepthFirstWalk::Frame {
     vertex_t vertex;
-    void *cursor;
-    bool started;
+    LookaheadNeighbours neighbours;
 };
 
 DepthFirstWalk::DepthFirstWalk(graph_t graph)
@@ -61,18 +60,20 @@ void DepthFirstWalk::visit(uint32_t u) {
     finished_count_ = 0;
     vertex_t root = vertex_at(graph_, u);
     if (root == nullptr || root->color != WHITE || root->visited) return;
-    graph_implementation_t impl = graph_->implementation;
+    const uint8_t batch = lookahead_batch();
     uint32_t depth = 0;
-    enter(root);
-    frames_[depth++] = Frame{root, nullptr, false};
+    auto push = [&](vertex_t v) {
+        enter(v);
+        Frame &frame = frames_[depth++];
+        frame.vertex = v;
+        frame.neighbours.reset();
+    };
+    push(root);
     while (depth > 0) {
         Frame &top = frames_[depth - 1];
         const uint32_t id = top.vertex->identifier;
-        vertex_t v = nullptr;
-        if (excluded_ == nullptr || !excluded_[id])
-            v = top.started ? impl->next_vertex(graph_->graph, id, &top.cursor)
-                            : impl->first_vertex(graph_->graph, id, &top.cursor);
-        top.started = true;
+        vertex_t v = excluded_ != nullptr && excluded_[id] ? nullptr
+                                                           : top.neighbours.next(graph_, id, batch);
         if (v == nullptr) {
             // Every neighbour handled: the vertex is finished.
             top.vertex->time_stop = graph_clock++;
@@ -85,15 +86,14 @@ void DepthFirstWalk::visit(uint32_t u) {
         if (excluded_ != nullptr && v->identifier < capacity_ && excluded_[v->identifier]) continue;
         // A vertex is entered once, so the path never holds more than capacity_ frames.
         v->parent_identifier = id;
-        enter(v);
-        frames_[depth++] = Frame{v, nullptr, false};
+        push(v);
     }
 }
 
 BreadthFirstWalk::BreadthFirstWalk(graph_t graph)
     : graph_(graph),
       capacity_(table_length(graph)),
-      queue_(capacity_ == 0 ? nullptr : new_array<uint32_t>(capacity_)) {}
+      queue_(capacity_ == 0 ? nullptr : new_array<vertex_t>(capacity_)) {}
 
 BreadthFirstWalk::~BreadthFirstWalk() {
     if (queue_ != nullptr) _delete(queue_);
@@ -102,20 +102,33 @@ BreadthFirstWalk::~BreadthFirstWalk() {
 void BreadthFirstWalk::visit(uint32_t s) {
     vertex_t source = vertex_at(graph_, s);
     if (source == nullptr || source->color != WHITE || source->visited) return;
-    uint32_t head = 0, tail = 0;
+    // Without a log, the enumerations of the next few queued vertices are opened before the
+    // vertex in front is handled, so their representation lookups overlap; with one, each is
+    // opened as its vertex leaves the queue, as a plain walk does.
+    const uint8_t batch = lookahead_batch();
+    const uint32_t window = logging() ? 1 : kWindow;
+    LookaheadNeighbours open[kWindow];
+    uint32_t head = 0, tail = 0, opened = 0;
     source->color = GRAY;
     source->cost = 0;
     source->parent_identifier = kNoVertex;
     source->visited = 1;
-    queue_[tail++] = s;
+    queue_[tail++] = source;
     while (head < tail) {
-        const uint32_t u = queue_[head++];
-        vertex_t uv = vertex_at(graph_, u);
+        for (; opened < tail && opened < head + window; ++opened) {
+            LookaheadNeighbours &ahead = open[opened % kWindow];
+            ahead.reset();
+            ahead.next(graph_, queue_[opened]->identifier, 1);
+            ahead.position = 0;  // the fetched far ends stay for the vertex's own turn
+        }
+        vertex_t uv = queue_[head];
+        LookaheadNeighbours &neighbours = open[head++ % kWindow];
+        const uint32_t u = uv->identifier;
         uv->time_start = graph_clock++;
-        Neighbours neighbours(graph_, u);
-        for (vertex_t v = neighbours.next(); v != nullptr; v = neighbours.next()) {
+        for (vertex_t v = neighbours.next(graph_, u, batch); v != nullptr;
+             v = neighbours.next(graph_, u, batch)) {
             if (v->color != WHITE || v->visited) continue;
-            queue_[tail++] = v->identifier;
+            queue_[tail++] = v;
             v->color = GRAY;
             v->cost = uv->cost + 1;
             v->parent_identifier = u;

@@ -11,6 +11,7 @@
 #include "graph.h"
 #include "graph_constants.h"
 #include "linked_list.h"
+#include "internal/check.h"
 #include "internal/graph.h"
 #include "vertex.h"
 
@@ -116,6 +117,76 @@ struct EdgeSlots {
 using Neighbours = Enumeration<NeighbourSlots>;
 using OutEdges = Enumeration<EdgeSlots>;
 
+// A neighbour cursor that fetches up to kAhead far ends at a time and prefetches their vertex
+// records, so the cache misses of one vertex's neighbours overlap instead of following each
+// other. With a log stream attached it fetches one at a time, so the representation's trace
+// lines come in the order of a plain enumeration; without one, the only difference is that a
+// few first/next calls come earlier than the visits of the vertices before them, which no
+// caller can see (the enumeration does not depend on the marks the visits write). Plain data:
+// it lives in walk frames; `release` closes a cursor still open.
+struct LookaheadNeighbours {
+    static constexpr uint8_t kAhead = 8;
+
+    void *cursor;
+    vertex_t ahead[kAhead];
+    uint8_t count, position;
+    bool started, exhausted;
+
+    void reset() {
+        cursor = nullptr;
+        count = position = 0;
+        started = exhausted = false;
+    }
+    // The next far end, or null at the end of the enumeration.
+    vertex_t next(graph_t graph, uint32_t vertex, uint8_t batch) {
+        if (position == count) fill(graph, vertex, batch);
+        return position < count ? ahead[position++] : nullptr;
+    }
+    void release(graph_t graph) {
+        if (started && !exhausted) graph->implementation->delete_vertex_context(&cursor);
+        exhausted = true;
+    }
+
+private:
+    void fill(graph_t graph, uint32_t vertex, uint8_t batch) {
+        count = position = 0;
+        graph_implementation_t impl = graph->implementation;
+        while (count < batch && !exhausted) {
+            vertex_t v = started ? impl->next_vertex(graph->graph, vertex, &cursor)
+                                 : impl->first_vertex(graph->graph, vertex, &cursor);
+            started = true;
+            if (v == nullptr) {
+                exhausted = true;
+                break;
+            }
+            __builtin_prefetch(v, 1);
+            ahead[count++] = v;
+        }
+    }
+};
+
+// How many far ends a LookaheadNeighbours fetches at a time in this call.
+inline uint8_t lookahead_batch() {
+    return logging() ? 1 : LookaheadNeighbours::kAhead;
+}
+
+// Calls `visit(v)` for every far end of the edges leaving `u`, in the representation's order,
+// until it returns false (the cursor is then released). False when `visit` stopped it.
+template <typename Visit>
+bool each_neighbour(graph_t graph, uint32_t u, Visit visit) {
+    const uint8_t batch = lookahead_batch();
+    LookaheadNeighbours neighbours;
+    neighbours.reset();
+    for (vertex_t v = neighbours.next(graph, u, batch); v != nullptr;
+         v = neighbours.next(graph, u, batch)) {
+        if (!visit(v)) {
+            neighbours.release(graph);
+            return false;
+        }
+    }
+    return true;
+}
+
 // Depth-first visits (the recursive walk turned into a loop over explicit frames, each frame
 // holding its vertex's open cursor, so the representation sees the same calls in the same
 // order). Optionally records every vertex it finishes, in finishing order.
@@ -162,9 +233,11 @@ public:
     void visit(uint32_t s);
 
 private:
+    static constexpr uint32_t kWindow = 8;  // queued vertices whose enumeration is open
+
     graph_t graph_;
     uint32_t capacity_;
-    uint32_t *queue_;
+    vertex_t *queue_;
 };
 
 // The connected components' depth-first trees (clock set to 0 first, marks as they are),
