@@ -86,19 +86,19 @@ void dijkstra(graph_t graph, uint32_t source, vector_t distance_entries, vector_
     frontier.fill();
     while (!frontier.empty()) {
         const uint32_t u = frontier.pop_min();
-        OutEdges edges(graph, u);
-        for (edge_t e = edges.next(); e != nullptr; e = edges.next()) {
+        each_edge(graph, u, [&](edge_t e) {
             const uint32_t v = e->vertex2->identifier;
-            if (v == u) continue;
+            if (v == u) return true;
             const double through_u = distances[u] + e->cost;
-            if (!(distances[v] > through_u)) continue;
+            if (!(distances[v] > through_u)) return true;
             distances.set(v, through_u);
             set_parent(parents, v, u);
             if (frontier.contains(v))
                 frontier.lowered(v);
             else
                 report_settled_vertex(v);
-        }
+            return true;
+        });
     }
 }
 
@@ -109,8 +109,7 @@ bool relax_all(graph_t graph, uint32_t skipped, Distances &distances, vector_t p
     bool changed = false;
     for (uint32_t u = 0; u < table_length(graph); ++u) {
         if (u == skipped) continue;
-        OutEdges edges(graph, u);
-        for (edge_t e = edges.next(); e != nullptr; e = edges.next()) {
+        each_edge(graph, u, [&](edge_t e) {
             const uint32_t k = e->vertex2->identifier;
             const double through_u = distances[u] + e->cost;
             if (distances[k] > through_u) {
@@ -118,17 +117,18 @@ bool relax_all(graph_t graph, uint32_t skipped, Distances &distances, vector_t p
                 set_parent(parents, k, u);
                 changed = true;
             }
-        }
+            return true;
+        });
     }
     return changed;
 }
 
 bool has_negative_cycle(graph_t graph, const Distances &distances) {
     for (uint32_t i = 0; i < table_length(graph); ++i) {
-        OutEdges edges(graph, i);
-        for (edge_t e = edges.next(); e != nullptr; e = edges.next()) {
-            if (distances[e->vertex2->identifier] > distances[i] + e->cost) return true;
-        }
+        const bool settled = each_edge(graph, i, [&](edge_t e) {
+            return !(distances[e->vertex2->identifier] > distances[i] + e->cost);
+        });
+        if (!settled) return true;
     }
     return false;
 }

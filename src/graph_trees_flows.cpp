@@ -62,19 +62,20 @@ edge_t *collect_candidates(graph_t graph, uint32_t *count) {
     const uint32_t n = table_length(graph);
     for (uint32_t i = 0; i + 1 < n; ++i) {
         if (vertex_at(graph, i) == nullptr) continue;
-        OutEdges out(graph, i);
-        for (edge_t e = out.next(); e != nullptr; e = out.next()) {
-            if (e->vertex2->identifier <= i || !(e->cost < kInfinity)) continue;
+        const bool grown = each_edge(graph, i, [&](edge_t e) {
+            if (e->vertex2->identifier <= i || !(e->cost < kInfinity)) return true;
             if (size == capacity) {
-                edge_t *grown = resize_array(edges, static_cast<int64_t>(capacity) * 2);
-                if (grown == nullptr) {
-                    _delete(edges);
-                    return nullptr;
-                }
-                edges = grown;
+                edge_t *more = resize_array(edges, static_cast<int64_t>(capacity) * 2);
+                if (more == nullptr) return false;
+                edges = more;
                 capacity *= 2;
             }
             edges[size++] = e;
+            return true;
+        });
+        if (!grown) {
+            _delete(edges);
+            return nullptr;
         }
     }
     *count = size;
@@ -381,16 +382,15 @@ VARDELO_API double graph_prim(graph_t graph, uint32_t start_vertex_identifier,
     while (!frontier.empty()) {
         const uint32_t u = frontier.pop_min();
         done[u] = 1;
-        OutEdges edges(graph, u);
-        for (edge_t e = edges.next(); e != nullptr; e = edges.next()) {
+        each_edge(graph, u, [&](edge_t e) {
             const uint32_t v = e->vertex2->identifier;
             if (!done[v] && e->cost < keys[v]) {
                 parents[v] = u;
                 keys[v] = e->cost;
                 frontier.lowered(v);
             }
-            if (v == n - 1) break;  // the last identifier ends the enumeration
-        }
+            return v != n - 1;  // the last identifier ends the enumeration
+        });
     }
     double total = 0.0;
     for (uint32_t b = 0; b < n; ++b) {

@@ -6,6 +6,7 @@
 
 #include <cfloat>
 #include <cstdint>
+#include <type_traits>
 
 #include "edge.h"
 #include "graph.h"
@@ -117,18 +118,21 @@ struct EdgeSlots {
 using Neighbours = Enumeration<NeighbourSlots>;
 using OutEdges = Enumeration<EdgeSlots>;
 
-// A neighbour cursor that fetches up to kAhead far ends at a time and prefetches their vertex
-// records, so the cache misses of one vertex's neighbours overlap instead of following each
-// other. With a log stream attached it fetches one at a time, so the representation's trace
-// lines come in the order of a plain enumeration; without one, the only difference is that a
-// few first/next calls come earlier than the visits of the vertices before them, which no
-// caller can see (the enumeration does not depend on the marks the visits write). Plain data:
-// it lives in walk frames; `release` closes a cursor still open.
-struct LookaheadNeighbours {
+// A cursor that fetches up to kAhead items (far ends, or edges) at a time and prefetches
+// their records (for an edge, its record and then its far end's), so the cache misses of one
+// vertex's neighbours overlap instead of following each other. With a log stream attached it
+// fetches one at a time, so the representation's trace lines come in the order of a plain
+// enumeration; without one, the only difference is that a few first/next calls come earlier
+// than the visits of the items before them, which no caller can see (the enumeration does
+// not depend on the marks the visits write). Plain data: it lives in walk frames; `release`
+// closes a cursor still open.
+template <typename Slots>
+struct Lookahead {
+    using Item = typename Slots::Item;
     static constexpr uint8_t kAhead = 8;
 
     void *cursor;
-    vertex_t ahead[kAhead];
+    Item ahead[kAhead];
     uint8_t count, position;
     bool started, exhausted;
 
@@ -137,54 +141,69 @@ struct LookaheadNeighbours {
         count = position = 0;
         started = exhausted = false;
     }
-    // The next far end, or null at the end of the enumeration.
-    vertex_t next(graph_t graph, uint32_t vertex, uint8_t batch) {
+    // The next item, or null at the end of the enumeration.
+    Item next(graph_t graph, uint32_t vertex, uint8_t batch) {
         if (position == count) fill(graph, vertex, batch);
         return position < count ? ahead[position++] : nullptr;
     }
     void release(graph_t graph) {
-        if (started && !exhausted) graph->implementation->delete_vertex_context(&cursor);
+        if (started && !exhausted) Slots::release(graph, &cursor);
         exhausted = true;
     }
 
 private:
     void fill(graph_t graph, uint32_t vertex, uint8_t batch) {
         count = position = 0;
-        graph_implementation_t impl = graph->implementation;
         while (count < batch && !exhausted) {
-            vertex_t v = started ? impl->next_vertex(graph->graph, vertex, &cursor)
-                                 : impl->first_vertex(graph->graph, vertex, &cursor);
+            Item item = started ? Slots::next(graph, vertex, &cursor)
+                                : Slots::first(graph, vertex, &cursor);
             started = true;
-            if (v == nullptr) {
+            if (item == nullptr) {
                 exhausted = true;
                 break;
             }
-            __builtin_prefetch(v, 1);
-            ahead[count++] = v;
+            __builtin_prefetch(item, 1);
+            ahead[count++] = item;
         }
+        if constexpr (!std::is_same_v<Item, vertex_t>)
+            for (uint8_t k = 0; k < count; ++k) __builtin_prefetch(ahead[k]->vertex2, 1);
     }
 };
+
+using LookaheadNeighbours = Lookahead<NeighbourSlots>;
+using LookaheadEdges = Lookahead<EdgeSlots>;
 
 // How many far ends a LookaheadNeighbours fetches at a time in this call.
 inline uint8_t lookahead_batch() {
     return logging() ? 1 : LookaheadNeighbours::kAhead;
 }
 
-// Calls `visit(v)` for every far end of the edges leaving `u`, in the representation's order,
-// until it returns false (the cursor is then released). False when `visit` stopped it.
-template <typename Visit>
-bool each_neighbour(graph_t graph, uint32_t u, Visit visit) {
+// Calls `visit(item)` for every far end (Slots = NeighbourSlots) or edge (EdgeSlots) leaving
+// `u`, in the representation's order, until it returns false (the cursor is then released).
+// False when `visit` stopped it.
+template <typename Slots, typename Visit>
+bool each_item(graph_t graph, uint32_t u, Visit visit) {
     const uint8_t batch = lookahead_batch();
-    LookaheadNeighbours neighbours;
-    neighbours.reset();
-    for (vertex_t v = neighbours.next(graph, u, batch); v != nullptr;
-         v = neighbours.next(graph, u, batch)) {
-        if (!visit(v)) {
-            neighbours.release(graph);
+    Lookahead<Slots> items;
+    items.reset();
+    for (auto item = items.next(graph, u, batch); item != nullptr;
+         item = items.next(graph, u, batch)) {
+        if (!visit(item)) {
+            items.release(graph);
             return false;
         }
     }
     return true;
+}
+
+template <typename Visit>
+bool each_neighbour(graph_t graph, uint32_t u, Visit visit) {
+    return each_item<NeighbourSlots>(graph, u, visit);
+}
+
+template <typename Visit>
+bool each_edge(graph_t graph, uint32_t u, Visit visit) {
+    return each_item<EdgeSlots>(graph, u, visit);
 }
 
 // Depth-first visits (the recursive walk turned into a loop over explicit frames, each frame
