@@ -5,6 +5,11 @@
 // result in staging lists and hands them to the caller's list only when it has succeeded, so a
 // failed allocation leaves the caller's lists as they were. Removed vertices (holes in the
 // vertex table) are never visited and never appear in a result.
+//
+// The topological sort tests every pair of vertices in each pass only with a log attached
+// (where those tests write their trace lines); without one it counts in-edges and gets the
+// same passes in time linear in the graph, falling back to the pair tests when its counts
+// cannot be had.
 #include <algorithm>
 
 #include "graph_algorithms.h"
@@ -182,13 +187,21 @@ Placement place_by_passes(graph_t graph, uint32_t present, linked_list_t order) 
     ScratchArray<uint32_t> blockers(n == 0 ? 1 : n);
     IdentifierSet waiting(n);
     if (!blockers || !waiting.ready()) return Placement::kNoRoom;
-    for (uint32_t i = 0; i < n; ++i) blockers[i] = 0;
-    for (uint32_t j = 0; j < n; ++j) {
-        if (vertex_at(graph, j) == nullptr) continue;
-        each_neighbour(graph, j, [&](vertex_t v) {
-            if (v->identifier < n) ++blockers[v->identifier];
-            return true;
-        });
+    graph_implementation_t impl = graph->implementation;
+    if (impl->vertex_in_degree != nullptr) {
+        // The store counts them: a removed vertex has no edges left to count.
+        for (uint32_t p = 0; p < n; ++p)
+            blockers[p] =
+                vertex_at(graph, p) == nullptr ? 0 : impl->vertex_in_degree(graph->graph, p);
+    } else {
+        for (uint32_t i = 0; i < n; ++i) blockers[i] = 0;
+        for (uint32_t j = 0; j < n; ++j) {
+            if (vertex_at(graph, j) == nullptr) continue;
+            each_neighbour(graph, j, [&](vertex_t v) {
+                if (v->identifier < n) ++blockers[v->identifier];
+                return true;
+            });
+        }
     }
     for (uint32_t p = 0; p < n; ++p)
         if (vertex_at(graph, p) != nullptr && blockers[p] == 0) waiting.insert(p);

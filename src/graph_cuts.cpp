@@ -2,9 +2,15 @@
 //
 // The searches keep their working state in arrays of their own rather than in the vertex
 // marks, and none of them recurses: each depth-first walk keeps one frame per vertex on the
-// current path, holding that vertex's open neighbour cursor, so the representation is called
-// exactly as a recursive walk would call it. Results are built in staging lists and handed to
-// the caller's list only when complete.
+// current path, holding that vertex's open neighbour cursor, so with a log attached the
+// representation is called exactly as a recursive walk would call it (without one, a cursor
+// reads a few neighbours ahead; see LookaheadNeighbours). Results are built in staging lists
+// and handed to the caller's list only when complete.
+//
+// With no log attached, two analyses take a shorter way to the same result: the biconnected
+// components walk the graph as if the cut vertices' edges were gone instead of removing and
+// restoring them, and the bridges come from low depths of the cycles walk instead of the
+// listed cycles. Both fall back to the traced way when their scratch arrays cannot be had.
 #include <algorithm>
 
 #include "graph_algorithms.h"

@@ -5,8 +5,11 @@
 // breadth-first search, the distance in edges in the cost). They never reset those marks
 // first: a vertex that is not WHITE or is already visited is not entered again. Neither walk
 // recurses: the depth-first visit keeps one frame (vertex and open neighbour cursor) per
-// vertex on the current path, so it calls the representation exactly as a recursive visit
-// would, and the breadth-first visit uses one array queue.
+// vertex on the current path, so with a log attached it calls the representation exactly as
+// a recursive visit would, and the breadth-first visit uses one array queue. Without a log
+// the cursors read a few neighbours ahead (and breadth-first search opens those of the next
+// queued vertices early), which changes when the representation is called, never what the
+// walk finds.
 #include <cstddef>
 
 #include "graph_algorithms.h"
