@@ -13,6 +13,8 @@
 #include <algorithm>
 
 #include "graph_algorithms.h"
+#include "graph_list.h"
+#include "graph_matrix.h"
 #include "internal/check.h"
 #include "internal/graph_lists.h"
 #include "internal/graph_walk.h"
@@ -304,6 +306,73 @@ bool group_depth_first_trees(graph_t graph, DepthFirstWalk &walk, linked_list_t 
         if (lists[g] != nullptr) linked_list_delete(lists[g]);
     return ok;
 }
+
+// The reversed graph, for the second pass of the strongly connected components without
+// transposing the store twice: for every vertex its in-neighbours, in increasing identifier
+// order (the sources are filled by a walk over the sources in increasing order), which is the
+// order in which the library's own stores enumerate a transposed graph. Only for those two
+// stores (a caller's store sees its transposes) and only without a log (the transposes write
+// their trace lines).
+class ReversedArcs {
+public:
+    // Builds the copy when `wanted`; otherwise allocates nothing and is not ready.
+    ReversedArcs(graph_t graph, bool wanted) : n_(table_length(graph)) {
+        if (wanted) ready_ = build(graph);
+    }
+    ~ReversedArcs() {
+        for (uint32_t *block : {offsets_, sources_})
+            if (block != nullptr) _delete(block);
+    }
+    ReversedArcs(const ReversedArcs &) = delete;
+    ReversedArcs &operator=(const ReversedArcs &) = delete;
+
+    bool ready() const { return ready_; }
+    const uint32_t *offsets() const { return offsets_; }
+    const uint32_t *sources() const { return sources_; }
+
+private:
+    bool build(graph_t graph) {
+        graph_implementation_t impl = graph->implementation;
+        if (impl->vertex_in_degree == nullptr) return false;
+        offsets_ = new_array<uint32_t>(int64_t{n_} + 1);
+        if (offsets_ == nullptr) return false;
+        uint64_t total = 0;
+        offsets_[0] = 0;
+        for (uint32_t v = 0; v < n_; ++v) {
+            if (vertex_at(graph, v) != nullptr) total += impl->vertex_in_degree(graph->graph, v);
+            if (total > UINT32_MAX) return false;
+            offsets_[v + 1] = static_cast<uint32_t>(total);
+        }
+        sources_ = new_array<uint32_t>(total == 0 ? 1 : static_cast<int64_t>(total));
+        ScratchArray<uint32_t> fill(n_ == 0 ? 1 : n_);
+        if (sources_ == nullptr || !fill) return false;
+        for (uint32_t v = 0; v < n_; ++v) fill[v] = offsets_[v];
+        for (uint32_t u = 0; u < n_; ++u) {
+            if (vertex_at(graph, u) == nullptr) continue;
+            const bool fits = each_neighbour(graph, u, [&](vertex_t v) {
+                const uint32_t id = v->identifier;
+                if (id >= n_ || fill[id] >= offsets_[id + 1]) return false;
+                sources_[fill[id]++] = u;
+                return true;
+            });
+            if (!fits) return false;
+        }
+        for (uint32_t v = 0; v < n_; ++v)
+            if (fill[v] != offsets_[v + 1]) return false;
+        return true;
+    }
+
+    uint32_t n_;
+    uint32_t *offsets_ = nullptr;
+    uint32_t *sources_ = nullptr;
+    bool ready_ = false;
+};
+
+bool own_store(graph_t graph) {
+    return graph->implementation == graph_list_get_implementation() ||
+           graph->implementation == graph_matrix_get_implementation();
+}
+
 }  // namespace
 
 bool vardelo::detail::depth_first_trees(graph_t graph, linked_list_t groups,
@@ -388,7 +457,18 @@ VARDELO_API void graph_strongly_connected_components(graph_t graph,
     quick_sort(n == 0 ? nullptr : order.get(), static_cast<int32_t>(n), identifier_at,
                set_identifier_at, _compare_nodes_strongly_connected_components, members.get());
 
-    graph_transpose_graph(graph);
+    // Without a log, one of the library's stores is walked backwards from a copy of its
+    // in-neighbours instead of being transposed and transposed back; a copy that cannot be
+    // had (or a caller's store, or a log) takes the transposes.
+    const bool wanted = !logging() && own_store(graph);
+    const int32_t code = vardelo_errno;
+    ReversedArcs reversed(graph, wanted);
+    const bool transposed = !reversed.ready();
+    if (wanted && transposed) vardelo_errno = code;
+    if (transposed)
+        graph_transpose_graph(graph);
+    else
+        walk.reverse(reversed.offsets(), reversed.sources());
     graph_set_current_time(0);
     reset_marks(graph);
     bool ok = true;
@@ -404,7 +484,7 @@ VARDELO_API void graph_strongly_connected_components(graph_t graph,
         std::copy(walk.finished(), walk.finished() + count, members.get());
         ok = append_sorted_group(members.get(), count, groups);
     }
-    graph_transpose_graph(graph);
+    if (transposed) graph_transpose_graph(graph);
     if (!ok) {
         delete_list_of_lists(groups);
         return;

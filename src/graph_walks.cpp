@@ -33,6 +33,7 @@ uint32_t present_vertices(graph_t graph) {
 
 struct DepthFirstWalk::Frame {
     vertex_t vertex;
+    uint32_t reversed_at;  // the next of sources_ when walking the reversed graph
     LookaheadNeighbours neighbours;
 };
 
@@ -70,13 +71,19 @@ void DepthFirstWalk::visit(uint32_t u) {
         Frame &frame = frames_[depth++];
         frame.vertex = v;
         frame.neighbours.reset();
+        if (offsets_ != nullptr) frame.reversed_at = offsets_[v->identifier];
     };
     push(root);
     while (depth > 0) {
         Frame &top = frames_[depth - 1];
         const uint32_t id = top.vertex->identifier;
-        vertex_t v = excluded_ != nullptr && excluded_[id] ? nullptr
-                                                           : top.neighbours.next(graph_, id, batch);
+        vertex_t v = nullptr;
+        if (offsets_ != nullptr) {
+            if (top.reversed_at < offsets_[id + 1])
+                v = vertex_at(graph_, sources_[top.reversed_at++]);
+        } else if (excluded_ == nullptr || !excluded_[id]) {
+            v = top.neighbours.next(graph_, id, batch);
+        }
         if (v == nullptr) {
             // Every neighbour handled: the vertex is finished.
             top.vertex->time_stop = graph_clock++;
@@ -96,7 +103,7 @@ void DepthFirstWalk::visit(uint32_t u) {
 BreadthFirstWalk::BreadthFirstWalk(graph_t graph)
     : graph_(graph),
       capacity_(table_length(graph)),
-      queue_(capacity_ == 0 ? nullptr : new_array<vertex_t>(capacity_)) {}
+      queue_(capacity_ == 0 ? nullptr : new_array<Queued>(capacity_)) {}
 
 BreadthFirstWalk::~BreadthFirstWalk() {
     if (queue_ != nullptr) _delete(queue_);
@@ -105,9 +112,11 @@ BreadthFirstWalk::~BreadthFirstWalk() {
 void BreadthFirstWalk::visit(uint32_t s) {
     vertex_t source = vertex_at(graph_, s);
     if (source == nullptr || source->color != WHITE || source->visited) return;
-    // Without a log, the enumerations of the next few queued vertices are opened before the
-    // vertex in front is handled, so their representation lookups overlap; with one, each is
-    // opened as its vertex leaves the queue, as a plain walk does.
+    // Without a log, the enumerations of the next few queued vertices are opened (and their
+    // first far ends fetched and prefetched) before the vertex in front is handled, so their
+    // lookups overlap; with one, each is opened as its vertex leaves the queue, as a plain walk
+    // does. The queue keeps each vertex's identifier and distance beside its record, which is
+    // then touched only to be written.
     const uint8_t batch = lookahead_batch();
     const uint32_t window = logging() ? 1 : kWindow;
     LookaheadNeighbours open[kWindow];
@@ -116,29 +125,29 @@ void BreadthFirstWalk::visit(uint32_t s) {
     source->cost = 0;
     source->parent_identifier = kNoVertex;
     source->visited = 1;
-    queue_[tail++] = source;
+    queue_[tail++] = Queued{source, s, 0};
     while (head < tail) {
         for (; opened < tail && opened < head + window; ++opened) {
             LookaheadNeighbours &ahead = open[opened % kWindow];
             ahead.reset();
-            ahead.next(graph_, queue_[opened]->identifier, 1);
+            ahead.next(graph_, queue_[opened].id, batch);
             ahead.position = 0;  // the fetched far ends stay for the vertex's own turn
         }
-        vertex_t uv = queue_[head];
+        const Queued u = queue_[head];
         LookaheadNeighbours &neighbours = open[head++ % kWindow];
-        const uint32_t u = uv->identifier;
-        uv->time_start = graph_clock++;
-        for (vertex_t v = neighbours.next(graph_, u, batch); v != nullptr;
-             v = neighbours.next(graph_, u, batch)) {
+        u.vertex->time_start = graph_clock++;
+        const double cost = u.cost + 1;
+        for (vertex_t v = neighbours.next(graph_, u.id, batch); v != nullptr;
+             v = neighbours.next(graph_, u.id, batch)) {
             if (v->color != WHITE || v->visited) continue;
-            queue_[tail++] = v;
+            queue_[tail++] = Queued{v, v->identifier, cost};
             v->color = GRAY;
-            v->cost = uv->cost + 1;
-            v->parent_identifier = u;
+            v->cost = cost;
+            v->parent_identifier = u.id;
             v->visited = 1;
         }
-        uv->color = BLACK;
-        uv->time_stop = graph_clock++;
+        u.vertex->color = BLACK;
+        u.vertex->time_stop = graph_clock++;
     }
 }
 

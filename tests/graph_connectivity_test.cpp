@@ -339,22 +339,26 @@ TEST(GraphConnectivity, AllocationFailuresLeakNothing) {
         // Scratch storage the call can do without: its failure ends in the full result.
         bool absorbs = false;
     };
-    const std::vector<Case> cases = {{[&] { graph_topological_sort(g, first); }, false, true},
-                                     {[&] { graph_topological_sort(dag, first); }, false, true},
-                                     {[&] { graph_connected_components(g, first, 1); }, true},
-                                     {[&] { graph_strongly_connected_components(g, first); }, true},
-                                     {[&] { graph_bipartite(g, first, second); }, false},
-                                     {[&] {
-                                          uint32_t a = 0, b = 0;
-                                          graph_diameter(g, &a, &b);
-                                      },
-                                      false}};
+    const std::vector<Case> cases = {
+        {[&] { graph_topological_sort(g, first); }, false, true},
+        {[&] { graph_topological_sort(dag, first); }, false, true},
+        {[&] { graph_connected_components(g, first, 1); }, true},
+        {[&] { graph_strongly_connected_components(g, first); }, true, true},
+        {[&] { graph_bipartite(g, first, second); }, false},
+        {[&] {
+             uint32_t a = 0, b = 0;
+             graph_diameter(g, &a, &b);
+         },
+         false}};
     for (const Case &c : cases) {
         int32_t full_size = 0;
         if (c.absorbs) {
             graph_reset_vertices(g);
             c.call();
             full_size = first->size;
+            if (c.groups)
+                for (linked_list_iterator_t it = first->begin; it != nullptr; it = it->next)
+                    linked_list_delete(static_cast<linked_list_t>(it->key));
             while (first->size > 0) linked_list_pop_front(first);
         }
         vt::for_each_allocation_failure([&](int) {

@@ -223,6 +223,13 @@ public:
     // From now on walks the graph as if every edge with an end flagged in `excluded` (one
     // byte per table slot) had been removed; null walks the whole graph again.
     void exclude(const uint8_t *excluded) { excluded_ = excluded; }
+    // From now on walks the reversed graph: the neighbours of v are sources[offsets[v]] to
+    // sources[offsets[v + 1] - 1], present vertices in the order the transposed store would
+    // give them; null offsets walk the store again.
+    void reverse(const uint32_t *offsets, const uint32_t *sources) {
+        offsets_ = offsets;
+        sources_ = sources;
+    }
 
     // After a visit: the vertices it finished, in finishing order.
     const uint32_t *finished() const { return finished_; }
@@ -238,6 +245,8 @@ private:
     uint32_t *finished_;
     uint32_t finished_count_ = 0;
     const uint8_t *excluded_ = nullptr;
+    const uint32_t *offsets_ = nullptr;
+    const uint32_t *sources_ = nullptr;
 };
 
 // Breadth-first visits with one array queue (every vertex enters it at most once per visit).
@@ -253,10 +262,15 @@ public:
 
 private:
     static constexpr uint32_t kWindow = 8;  // queued vertices whose enumeration is open
+    struct Queued {
+        vertex_t vertex;
+        uint32_t id;
+        double cost;  // the distance written into the record
+    };
 
     graph_t graph_;
     uint32_t capacity_;
-    vertex_t *queue_;
+    Queued *queue_;
 };
 
 // The connected components' depth-first trees (clock set to 0 first, marks as they are),
