@@ -12,10 +12,15 @@
 //
 // so an arc costs 12 bytes where it leaves and 4 where it enters, plus slack below 1.5x.
 //
+// The sources are an index over the out-edges, built the first time something needs them (a
+// degree counting in-edges, the removal of a vertex, a transposition) and kept by every edit
+// from then on: a graph that is built and then walked never pays for it.
+//
 // Invariants: the far ends of a vertex's out-edges and the sources of its in-edges are
-// strictly increasing; (i, j) is among i's out-edges exactly when i is among j's sources;
-// `arcs` counts the pairs; a vertex with no arc has no block; a block is at least as large as
-// its counts' capacities need (removals shrink the layout in place and keep the block).
+// strictly increasing; while `indexed`, (i, j) is among i's out-edges exactly when i is among
+// j's sources, and before, every in-count is 0; `arcs` counts the pairs; a vertex with no arc
+// has no block; a block is at least as large as its counts' capacities need (removals shrink
+// the layout in place and keep the block).
 // The store never creates or destroys an edge, except through the destructor handed to
 // delete_vertex_edges. An enumeration cursor is no heap block: the cursor value itself holds
 // the far end last returned and its position.
@@ -34,6 +39,7 @@ namespace {
 
 constexpr const char kModule[] = "src/graph_list";
 constexpr uint32_t kNone = UINT32_MAX;
+constexpr uint32_t kPrefetched = 8;  // edge records an enumeration asks the cache for ahead
 
 using vardelo::detail::checked_bytes;
 
@@ -48,16 +54,17 @@ struct ListStore {
     uint32_t length;  // entries of `vertices`; identifiers beyond have no arc
     uint64_t arcs;    // stored pairs
     Adjacency *vertices;
+    bool indexed;  // the sources of in-edges are kept
 };
 
 ListStore *store_of(void *graph) {
     return static_cast<ListStore *>(graph);
 }
 
-// Slots kept for `count` entries: exact up to 4, then 6, 8, 12, 16, 24, ... (each step at most
-// 1.5x the one before, so appends stay amortised O(1) and slack stays small).
+// Slots kept for `count` entries: 2, 4, 6, 8, 12, 16, 24, ... (each step at most 1.5x the one
+// before from 4 on, so appends stay amortised O(1) and slack stays small).
 constexpr uint64_t capacity(uint64_t count) {
-    if (count <= 4) return count;
+    if (count <= 4) return (count + 1) & ~uint64_t{1};
     const uint64_t p = std::bit_floor(count - 1);
     return count <= p + p / 2 ? p + p / 2 : 2 * p;
 }
@@ -226,6 +233,7 @@ ListStore *clone(const ListStore *src) {
     copy->length = 0;
     copy->arcs = 0;
     copy->vertices = nullptr;
+    copy->indexed = src->indexed;
     if (src->length == 0) return copy;
     copy->vertices = vardelo::detail::new_array<Adjacency>(src->length);
     if (copy->vertices == nullptr) {
@@ -251,6 +259,48 @@ ListStore *clone(const ListStore *src) {
     return copy;
 }
 
+// Builds the sources of every vertex's in-edges from the out-edges, unless they are kept
+// already; false when storage failed (MEMORY_ALLOCATION), with the store as it was. Taking the
+// sources in increasing order leaves every vertex's sorted.
+bool index_sources(ListStore *store) {
+    if (store->indexed) return true;
+    Adjacency *v = store->vertices;
+    const uint32_t n = store->length;
+    for (uint32_t s = 0; s < n; ++s)
+        for (uint32_t k = 0; k < v[s].out; ++k) ++v[out_ids(v[s])[k]].in;
+    bool grown = true;
+    for (uint32_t t = 0; t < n && grown; ++t) {
+        const uint32_t in = v[t].in;
+        if (in == 0) continue;
+        v[t].in = 0;  // the block holds no sources yet
+        grown = reserve(v[t], v[t].out, in);
+        v[t].in = in;
+    }
+    for (uint32_t t = 0; t < n; ++t) v[t].in = 0;
+    if (!grown) {
+        for (uint32_t t = 0; t < n; ++t) release_if_empty(v[t]);
+        return false;
+    }
+    for (uint32_t s = 0; s < n; ++s)
+        for (uint32_t k = 0; k < v[s].out; ++k) {
+            Adjacency &to = v[out_ids(v[s])[k]];
+            in_ids(to)[to.in++] = s;
+        }
+    store->indexed = true;
+    return true;
+}
+
+// Edges entering `vertex`, counted over every out-list: the answer when the sources could not
+// be indexed.
+uint32_t count_sources(const ListStore *store, uint32_t vertex) {
+    uint32_t count = 0;
+    for (uint32_t s = 0; s < store->length; ++s) {
+        const Adjacency &a = store->vertices[s];
+        count += a.out > 0 && find(out_ids(a), a.out, vertex) < a.out;
+    }
+    return count;
+}
+
 // Cursor values: the far end last returned in the high half, its position + 1 in the low half
 // (never 0, so an open cursor is never null).
 void *encode_cursor(uint32_t far_end, uint32_t position) {
@@ -270,7 +320,11 @@ edge_t first(ListStore *store, uint32_t vertex, void **context) {
     if (a == nullptr || a->out == 0) return nullptr;
     VD_REFUSE_IF(context == nullptr, NULL_POINTER, nullptr);
     *context = encode_cursor(out_ids(*a)[0], 0);
-    return out_edges(*a)[0];
+    // The caller reads every edge record it is given (its far end at least): ask for the
+    // first few now, so that their cache misses overlap.
+    const edge_t *edges = out_edges(*a);
+    for (uint32_t k = 1; k < a->out && k < kPrefetched; ++k) __builtin_prefetch(edges[k]);
+    return edges[0];
 }
 
 // The edge after the cursor's far end, advancing the cursor; null at the end. The position
@@ -287,6 +341,7 @@ edge_t next(ListStore *store, uint32_t vertex, void **context) {
         at = lower_bound(ids, a->out, last + 1);  // last is below size, so last + 1 fits
     if (at >= a->out) return nullptr;
     *context = encode_cursor(ids[at], at);
+    if (at + kPrefetched < a->out) __builtin_prefetch(out_edges(*a)[at + kPrefetched]);
     return out_edges(*a)[at];
 }
 
@@ -315,6 +370,7 @@ void *list_new(int32_t size) {
     store->length = 0;
     store->arcs = 0;
     store->vertices = nullptr;
+    store->indexed = false;
     return store;
 }
 
@@ -347,6 +403,7 @@ void list_load(void *graph_src, void *graph_dest) {
     dest->length = copy->length;
     dest->arcs = copy->arcs;
     dest->vertices = copy->vertices;
+    dest->indexed = copy->indexed;
     _delete(copy);
 }
 
@@ -371,11 +428,19 @@ void list_add_edge(void *graph, uint32_t src, uint32_t dest, edge_t edge) {
         out_edges(from)[at] = edge;  // the pair's edge is replaced
         return;
     }
+    if (!store->indexed) {
+        if (!reserve(from, uint64_t{from.out} + 1, 0)) return;
+        insert_out(from, at, dest, edge);
+        ++store->arcs;
+        return;
+    }
     // Every block grows before anything is inserted: a failure changes no pair.
     if (src == dest) {
         if (!reserve(from, uint64_t{from.out} + 1, uint64_t{from.in} + 1)) return;
-    } else if (!reserve(from, uint64_t{from.out} + 1, from.in) ||
-               !reserve(to, to.out, uint64_t{to.in} + 1)) {
+    } else if (!reserve(from, uint64_t{from.out} + 1, from.in)) {
+        return;
+    } else if (!reserve(to, to.out, uint64_t{to.in} + 1)) {
+        release_if_empty(from);  // a first block made for this edge alone
         return;
     }
     insert_out(from, at, dest, edge);
@@ -397,7 +462,7 @@ edge_t list_remove_edge(void *graph, uint32_t vertex1, uint32_t vertex2) {
     edge_t edge = out_edges(*from)[at];
     erase_out(*from, at);
     Adjacency &to = store->vertices[vertex2];
-    forget_source(to, vertex1);
+    if (store->indexed) forget_source(to, vertex1);
     release_if_empty(*from);
     release_if_empty(to);
     --store->arcs;
@@ -471,7 +536,7 @@ void list_transpose(void *graph) {
     VD_REFUSE_IF(graph == nullptr, NULL_POINTER);
     ListStore *store = store_of(graph);
     const uint32_t n = store->length;
-    if (n == 0) return;
+    if (n == 0 || !index_sources(store)) return;
     vardelo::detail::ScratchArray<Adjacency> turned(n);
     if (!turned) return;
     const Adjacency *old = store->vertices;
@@ -516,15 +581,19 @@ uint32_t list_vertex_degree(void *graph, uint32_t vertex) {
     VD_TRACE("[graph list vertex degree] graph %p, vertex %u\n", graph, vertex);
     VD_REFUSE_IF(graph == nullptr, NULL_POINTER, kNone);
     VD_REFUSE_IF(vertex >= store_of(graph)->size, INVALID_INPUT, kNone);
-    const Adjacency *a = adjacency(store_of(graph), vertex);
-    return a == nullptr ? 0 : a->out + a->in;
+    ListStore *store = store_of(graph);
+    const Adjacency *a = adjacency(store, vertex);
+    if (a == nullptr) return 0;
+    return a->out + (index_sources(store) ? a->in : count_sources(store, vertex));
 }
 
 uint32_t list_vertex_in_degree(void *graph, uint32_t vertex) {
     VD_REFUSE_IF(graph == nullptr, NULL_POINTER, kNone);
     VD_REFUSE_IF(vertex >= store_of(graph)->size, INVALID_INPUT, kNone);
-    const Adjacency *a = adjacency(store_of(graph), vertex);
-    return a == nullptr ? 0 : a->in;
+    ListStore *store = store_of(graph);
+    const Adjacency *a = adjacency(store, vertex);
+    if (a == nullptr) return 0;
+    return index_sources(store) ? a->in : count_sources(store, vertex);
 }
 
 uint32_t list_vertex_out_degree(void *graph, uint32_t vertex) {
@@ -539,6 +608,30 @@ uint32_t list_dimension(void *graph) {
     return static_cast<uint32_t>(store_of(graph)->arcs);
 }
 
+// Takes the edge (from, to) out of an unindexed store and passes it to edge_delete; false when
+// there is none.
+bool delete_unindexed(ListStore *store, uint32_t from, uint32_t to,
+                      vardelo_edge_delete_fn edge_delete) {
+    Adjacency &a = store->vertices[from];
+    const uint32_t at = a.out == 0 ? 0 : find(out_ids(a), a.out, to);
+    if (at >= a.out) return false;
+    edge_t edge = out_edges(a)[at];
+    erase_out(a, at);
+    release_if_empty(a);
+    --store->arcs;
+    edge_delete(edge);
+    return true;
+}
+
+// list_delete_vertex_edges when the sources cannot be indexed: every out-list is searched for
+// `vertex`, with the same order of destruction.
+void delete_edges_by_search(ListStore *store, uint32_t vertex, vardelo_edge_delete_fn edge_delete) {
+    for (uint32_t i = 0; i < store->length; ++i) {
+        delete_unindexed(store, i, vertex, edge_delete);
+        delete_unindexed(store, vertex, i, edge_delete);  // a self-loop is gone by now
+    }
+}
+
 // Destroys the edges of `vertex` in the adjacency matrix's order: for each neighbour i in
 // increasing order, the edge (i, vertex) and then the edge (vertex, i); a self-loop once.
 void list_delete_vertex_edges(void *graph, uint32_t vertex, vardelo_edge_delete_fn edge_delete) {
@@ -546,8 +639,13 @@ void list_delete_vertex_edges(void *graph, uint32_t vertex, vardelo_edge_delete_
     VD_REFUSE_IF(vertex >= store_of(graph)->size, NULL_POINTER);
     VD_REFUSE_IF(edge_delete == nullptr, NULL_POINTER);
     ListStore *store = store_of(graph);
-    Adjacency *self = adjacency(store, vertex);
-    if (self == nullptr || self->block == nullptr) return;
+    if (vertex >= store->length) return;
+    if (!index_sources(store)) {
+        delete_edges_by_search(store, vertex, edge_delete);
+        return;
+    }
+    Adjacency *self = &store->vertices[vertex];
+    if (self->block == nullptr) return;
     const Adjacency own = *self;
     const uint32_t *sources = in_ids(own);
     const uint32_t *targets = out_ids(own);

@@ -332,6 +332,17 @@ TEST(GraphConnectivity, AllocationFailuresLeakNothing) {
     graph_t g = gt::make_graph(5, gt::symmetric({{0, 1, 1}, {1, 2, 1}, {3, 4, 1}}));
     graph_t dag = gt::make_graph(5, {{0, 1, 1}, {1, 2, 1}, {3, 4, 1}, {4, 1, 1}});
     linked_list_t first = fresh(), second = fresh();
+    // A store may keep an index it builds at the first query that needs it (the adjacency
+    // lists do): the checks below count blocks from after a first topological sort and a
+    // first strongly connected components run on each graph.
+    for (graph_t graph : {g, dag}) {
+        graph_topological_sort(graph, first);
+        graph_strongly_connected_components(graph, second);
+        for (linked_list_iterator_t it = second->begin; it != nullptr; it = it->next)
+            linked_list_delete(static_cast<linked_list_t>(it->key));
+        while (first->size > 0) linked_list_pop_front(first);
+        while (second->size > 0) linked_list_pop_front(second);
+    }
     const long before = vt::library_live_blocks();
     struct Case {
         std::function<void()> call;

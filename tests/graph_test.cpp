@@ -694,6 +694,9 @@ TEST_P(GraphTest, RandomEditSequencesAgreeWithAModel) {
                 symmetric = symmetric && pair.first != pair.second &&
                             model.edges.count({pair.second, pair.first}) == 1;
             EXPECT_EQ(graph_is_undirected(g), symmetric ? 1 : 0) << "step " << step;
+            // A store may build an index at its first degree query, to keep it from then on;
+            // after that, queries and enumerations hold no block.
+            if (n > 0) graph_vertex_degree(g, 0);
             const long blocks = vt::library_live_blocks();
             for (uint32_t i = 0; i < n; ++i) {
                 EXPECT_EQ(graph_is_vertex(g, i), model.present[i] ? 1 : 0);
@@ -750,6 +753,39 @@ TEST_P(GraphTest, RandomEditSequencesAgreeWithAModel) {
             if (model.present[i]) remaining.insert(vertex_keys[i]);
         EXPECT_EQ(destroyed().vertex_keys, remaining);
     }
+}
+
+// Long runs of additions and removals: every addition takes the lowest hole while the table is
+// shorter than its slot count (a std::set of holes is the model), and the size counts the
+// present vertices.
+TEST(GraphVertexTable, AdditionsTakeTheLowestHoleThroughLongEditRuns) {
+    std::mt19937 rng(99);
+    const uint32_t max = 12000;  // reached after about 36000 steps
+    graph_t g = graph_new(max, graph_list_get_implementation(), nullptr, nullptr);
+    std::set<uint32_t> holes;
+    uint32_t length = 0;
+    for (int step = 0; step < 40000; ++step) {
+        if (rng() % 3 != 0) {
+            const uint32_t id = graph_add_vertex(g, nullptr, nullptr);
+            if (length >= max) {
+                ASSERT_EQ(id, kNone);
+            } else if (holes.empty()) {
+                ASSERT_EQ(id, length++);
+            } else {
+                ASSERT_EQ(id, *holes.begin()) << "step " << step;
+                holes.erase(holes.begin());
+            }
+        } else if (length > 0) {
+            const uint32_t id = rng() % length;
+            vertex_t v = graph_remove_vertex(g, id);
+            ASSERT_EQ(v == nullptr, holes.count(id) == 1);
+            if (v != nullptr) vertex_delete(v);
+            holes.insert(id);
+        }
+        ASSERT_EQ(graph_get_size(g), length - holes.size());
+    }
+    EXPECT_EQ(length, max);
+    graph_delete(g);
 }
 
 // ----- the adjacency matrix's own limits ---------------------------------------------------

@@ -19,6 +19,7 @@ int main(void) {
     scene_sort();
     scene_graph();
     scene_graph_algorithms();
+    scene_road_grid();
     scene_trees();
     scene_maps();
     printf("\nend of the tour\n");

@@ -18,6 +18,7 @@ void scene_linear(void);
 void scene_sort(void);
 void scene_graph(void);
 void scene_graph_algorithms(void);
+void scene_road_grid(void);
 void scene_trees(void);
 void scene_maps(void);
 

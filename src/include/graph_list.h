@@ -59,11 +59,16 @@ extern "C" {
  * Ownership: the store holds pointers to the graph's edges and never creates or destroys one,
  *   except through the destructor given to `delete_vertex_edges`.
  * Cost: get_edge, add_edge and remove_edge O(log d) to find the pair plus O(d) to keep the
- *   lists in order (d the degrees involved; appending in increasing order is O(1) amortised);
- *   degrees and dimension O(1); each enumeration step O(1); iterate_edges, transpose, store
- *   and load O(V + E); delete_vertex_edges O(the vertex's degree plus the lists of its
- *   neighbours). Memory: 16 bytes per vertex that has an edge, and 16 bytes per arc plus slack
- *   below 1.5x, beside the graph's own edge records.
+ *   lists in order (d the degrees involved; adding a vertex's edges in increasing far-end
+ *   order is O(1) amortised each); out-degree, dimension and each enumeration step O(1);
+ *   iterate_edges, store and load O(V + E). The sources of in-edges are an index built from
+ *   the out-edges, in O(V + E), at the first call that needs them (an in-degree or degree,
+ *   delete_vertex_edges, transpose) and kept by every edit from then on; after that, in-degree
+ *   and degree are O(1), transpose O(V + E) and delete_vertex_edges O(the vertex's degree plus
+ *   the lists of its neighbours). When storage for the index fails, those calls search every
+ *   out-list instead (O(V log d)), with the same results. Memory, beside the graph's own edge
+ *   records: 16 bytes per vertex up to the highest identifier with an edge, 12 bytes per arc
+ *   (16 once the index is built), and slack below 1.5x.
  * Since: 1.1.
  */
 VARDELO_API graph_implementation_t graph_list_get_implementation(void);

@@ -1,0 +1,170 @@
+// The adjacency-list store at 10^4, 10^5 and 10^6 vertices with 4 random arcs each: building
+// the graph, enumerating every vertex's neighbours and looking every arc up, beside the same
+// work on Boost.Graph's adjacency_list<vecS, vecS, directedS> with a double weight per edge.
+// The build cases also report the heap bytes held per arc (counter bytes_per_arc: for the
+// library the store and the edge records, for Boost the whole graph).
+#include <benchmark/benchmark.h>
+#include <malloc.h>
+
+#include <cstdint>
+#include <random>
+#include <utility>
+#include <vector>
+
+#include <vardelo/graph.h>
+#include <vardelo/graph_list.h>
+
+#ifdef VARDELO_BENCH_HAVE_BOOST_GRAPH
+#include <boost/graph/adjacency_list.hpp>
+#endif
+
+namespace {
+
+constexpr uint32_t kDegree = 4;
+
+std::vector<std::pair<uint32_t, uint32_t>> random_arcs(uint32_t n) {
+    std::mt19937 rng(42);
+    std::vector<std::pair<uint32_t, uint32_t>> arcs;
+    arcs.reserve(size_t{n} * kDegree);
+    for (uint32_t u = 0; u < n; ++u)
+        for (uint32_t k = 0; k < kDegree; ++k) arcs.emplace_back(u, rng() % n);
+    return arcs;
+}
+
+size_t heap_bytes() {
+    const struct mallinfo2 info = mallinfo2();
+    return info.uordblks + info.hblkhd;
+}
+
+graph_t vertices_only(uint32_t n) {
+    graph_t g = graph_new(n, graph_list_get_implementation(), nullptr, nullptr);
+    for (uint32_t i = 0; i < n; ++i) graph_add_vertex(g, nullptr, nullptr);
+    return g;
+}
+
+void add_arcs(graph_t g, const std::vector<std::pair<uint32_t, uint32_t>> &arcs) {
+    for (auto [u, v] : arcs) graph_add_edge(g, u, v, 1.0, nullptr, nullptr);
+}
+
+void BM_ListBuild_Vardelo(benchmark::State &state) {
+    const uint32_t n = static_cast<uint32_t>(state.range(0));
+    const auto arcs = random_arcs(n);
+    double per_arc = 0;
+    for (auto _ : state) {
+        graph_t g = vertices_only(n);
+        const size_t before = heap_bytes();
+        add_arcs(g, arcs);
+        per_arc = double(heap_bytes() - before) / graph_get_dimension(g);
+        state.PauseTiming();
+        graph_delete(g);
+        state.ResumeTiming();
+    }
+    state.counters["bytes_per_arc"] = per_arc;
+}
+
+void BM_ListEnumerate_Vardelo(benchmark::State &state) {
+    const uint32_t n = static_cast<uint32_t>(state.range(0));
+    graph_t g = vertices_only(n);
+    add_arcs(g, random_arcs(n));
+    graph_implementation_t t = g->implementation;
+    for (auto _ : state) {
+        uint64_t sum = 0;
+        for (uint32_t u = 0; u < n; ++u) {
+            void *cursor = nullptr;
+            for (vertex_t v = t->first_vertex(g->graph, u, &cursor); v != nullptr;
+                 v = t->next_vertex(g->graph, u, &cursor))
+                sum += v->identifier;
+        }
+        benchmark::DoNotOptimize(sum);
+    }
+    graph_delete(g);
+}
+
+void BM_ListLookup_Vardelo(benchmark::State &state) {
+    const uint32_t n = static_cast<uint32_t>(state.range(0));
+    const auto arcs = random_arcs(n);
+    graph_t g = vertices_only(n);
+    add_arcs(g, arcs);
+    for (auto _ : state) {
+        uint64_t found = 0;
+        for (auto [u, v] : arcs) found += graph_get_edge(g, u, v) != nullptr;
+        benchmark::DoNotOptimize(found);
+    }
+    graph_delete(g);
+}
+
+BENCHMARK(BM_ListBuild_Vardelo)
+    ->Arg(10000)
+    ->Arg(100000)
+    ->Arg(1000000)
+    ->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ListEnumerate_Vardelo)
+    ->Arg(10000)
+    ->Arg(100000)
+    ->Arg(1000000)
+    ->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ListLookup_Vardelo)
+    ->Arg(10000)
+    ->Arg(100000)
+    ->Arg(1000000)
+    ->Unit(benchmark::kMillisecond);
+
+#ifdef VARDELO_BENCH_HAVE_BOOST_GRAPH
+using BoostGraph =
+    boost::adjacency_list<boost::vecS, boost::vecS, boost::directedS, boost::no_property,
+                          boost::property<boost::edge_weight_t, double>>;
+
+void BM_ListBuild_Boost(benchmark::State &state) {
+    const uint32_t n = static_cast<uint32_t>(state.range(0));
+    const auto arcs = random_arcs(n);
+    double per_arc = 0;
+    for (auto _ : state) {
+        const size_t before = heap_bytes();
+        auto *g = new BoostGraph(n);
+        for (auto [u, v] : arcs) boost::add_edge(u, v, 1.0, *g);
+        per_arc = double(heap_bytes() - before) / boost::num_edges(*g);
+        state.PauseTiming();
+        delete g;
+        state.ResumeTiming();
+    }
+    state.counters["bytes_per_arc"] = per_arc;
+}
+
+void BM_ListEnumerate_Boost(benchmark::State &state) {
+    const uint32_t n = static_cast<uint32_t>(state.range(0));
+    BoostGraph g(n);
+    for (auto [u, v] : random_arcs(n)) boost::add_edge(u, v, 1.0, g);
+    for (auto _ : state) {
+        uint64_t sum = 0;
+        for (uint32_t u = 0; u < n; ++u)
+            for (auto [a, b] = boost::adjacent_vertices(u, g); a != b; ++a) sum += *a;
+        benchmark::DoNotOptimize(sum);
+    }
+}
+
+void BM_ListLookup_Boost(benchmark::State &state) {
+    const uint32_t n = static_cast<uint32_t>(state.range(0));
+    const auto arcs = random_arcs(n);
+    BoostGraph g(n);
+    for (auto [u, v] : arcs) boost::add_edge(u, v, 1.0, g);
+    for (auto _ : state) {
+        uint64_t found = 0;
+        for (auto [u, v] : arcs) found += boost::edge(u, v, g).second;
+        benchmark::DoNotOptimize(found);
+    }
+}
+
+BENCHMARK(BM_ListBuild_Boost)->Arg(10000)->Arg(100000)->Arg(1000000)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ListEnumerate_Boost)
+    ->Arg(10000)
+    ->Arg(100000)
+    ->Arg(1000000)
+    ->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ListLookup_Boost)
+    ->Arg(10000)
+    ->Arg(100000)
+    ->Arg(1000000)
+    ->Unit(benchmark::kMillisecond);
+#endif
+
+}  // namespace
