@@ -189,21 +189,15 @@ Placement place_by_passes(graph_t graph, uint32_t present, linked_list_t order) 
     ScratchArray<uint32_t> blockers(n == 0 ? 1 : n);
     IdentifierSet waiting(n);
     if (!blockers || !waiting.ready()) return Placement::kNoRoom;
-    graph_implementation_t impl = graph->implementation;
-    if (impl->vertex_in_degree != nullptr) {
-        // The store counts them: a removed vertex has no edges left to count.
-        for (uint32_t p = 0; p < n; ++p)
-            blockers[p] =
-                vertex_at(graph, p) == nullptr ? 0 : impl->vertex_in_degree(graph->graph, p);
-    } else {
-        for (uint32_t i = 0; i < n; ++i) blockers[i] = 0;
-        for (uint32_t j = 0; j < n; ++j) {
-            if (vertex_at(graph, j) == nullptr) continue;
-            each_neighbour(graph, j, [&](vertex_t v) {
-                if (v->identifier < n) ++blockers[v->identifier];
-                return true;
-            });
-        }
+    // Counted from the out-lists rather than asked of the store's in-degree slot, whose cost
+    // is the store's own (an index it may build, or a search).
+    for (uint32_t i = 0; i < n; ++i) blockers[i] = 0;
+    for (uint32_t j = 0; j < n; ++j) {
+        if (vertex_at(graph, j) == nullptr) continue;
+        each_neighbour(graph, j, [&](vertex_t v) {
+            if (v->identifier < n) ++blockers[v->identifier];
+            return true;
+        });
     }
     for (uint32_t p = 0; p < n; ++p)
         if (vertex_at(graph, p) != nullptr && blockers[p] == 0) waiting.insert(p);
@@ -332,14 +326,20 @@ public:
 
 private:
     bool build(graph_t graph) {
-        graph_implementation_t impl = graph->implementation;
-        if (impl->vertex_in_degree == nullptr) return false;
         offsets_ = new_array<uint32_t>(int64_t{n_} + 1);
         if (offsets_ == nullptr) return false;
+        // In-degrees counted from the out-lists: one pass to count, one to fill.
+        for (uint32_t v = 0; v <= n_; ++v) offsets_[v] = 0;
+        for (uint32_t u = 0; u < n_; ++u) {
+            if (vertex_at(graph, u) == nullptr) continue;
+            each_neighbour(graph, u, [&](vertex_t v) {
+                if (v->identifier < n_) ++offsets_[v->identifier + 1];
+                return true;
+            });
+        }
         uint64_t total = 0;
-        offsets_[0] = 0;
         for (uint32_t v = 0; v < n_; ++v) {
-            if (vertex_at(graph, v) != nullptr) total += impl->vertex_in_degree(graph->graph, v);
+            total += offsets_[v + 1];
             if (total > UINT32_MAX) return false;
             offsets_[v + 1] = static_cast<uint32_t>(total);
         }
