@@ -13,8 +13,6 @@
 #include <algorithm>
 
 #include "graph_algorithms.h"
-#include "graph_list.h"
-#include "graph_matrix.h"
 #include "internal/check.h"
 #include "internal/graph_lists.h"
 #include "internal/graph_walk.h"
@@ -368,11 +366,6 @@ private:
     bool ready_ = false;
 };
 
-bool own_store(graph_t graph) {
-    return graph->implementation == graph_list_get_implementation() ||
-           graph->implementation == graph_matrix_get_implementation();
-}
-
 }  // namespace
 
 bool vardelo::detail::depth_first_trees(graph_t graph, linked_list_t groups,
@@ -460,7 +453,7 @@ VARDELO_API void graph_strongly_connected_components(graph_t graph,
     // Without a log, one of the library's stores is walked backwards from a copy of its
     // in-neighbours instead of being transposed and transposed back; a copy that cannot be
     // had (or a caller's store, or a log) takes the transposes.
-    const bool wanted = !logging() && own_store(graph);
+    const bool wanted = !logging() && library_store(graph);
     const int32_t code = vardelo_errno;
     ReversedArcs reversed(graph, wanted);
     const bool transposed = !reversed.ready();

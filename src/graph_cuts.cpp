@@ -7,10 +7,11 @@
 // reads a few neighbours ahead; see LookaheadNeighbours). Results are built in staging lists
 // and handed to the caller's list only when complete.
 //
-// With no log attached, two analyses take a shorter way to the same result: the biconnected
-// components walk the graph as if the cut vertices' edges were gone instead of removing and
-// restoring them, and the bridges come from low depths of the cycles walk instead of the
-// listed cycles. Both fall back to the traced way when their scratch arrays cannot be had.
+// With no log attached, two analyses take a shorter way to the same result: on the library's
+// own stores the biconnected components walk the graph as if the cut vertices' edges were
+// gone instead of removing and restoring them, and the bridges come from low depths of the cycles
+// walk instead of the listed cycles. Both fall back to the traced way when their scratch arrays
+// cannot be had.
 #include <algorithm>
 
 #include "graph_algorithms.h"
@@ -564,7 +565,7 @@ VARDELO_API void graph_biconex_components(graph_t graph, linked_list_t biconex_c
         return;
     }
     vardelo_errno = code;
-    if (!logging()) {
+    if (!logging() && library_store(graph)) {
         const Split split = biconnected_in_place(graph, cuts, biconex_components);
         if (split != Split::kNoRoom) {
             linked_list_delete(cuts);

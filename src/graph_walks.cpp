@@ -13,6 +13,8 @@
 #include <cstddef>
 
 #include "graph_algorithms.h"
+#include "graph_list.h"
+#include "graph_matrix.h"
 #include "internal/check.h"
 #include "internal/graph_walk.h"
 #include "internal/memory.h"
@@ -24,6 +26,11 @@ constexpr const char kModule[] = "src/graph";
 namespace vardelo::detail {
 
 uint32_t graph_clock = 0;
+
+bool library_store(graph_t graph) {
+    return graph->implementation == graph_list_get_implementation() ||
+           graph->implementation == graph_matrix_get_implementation();
+}
 
 uint32_t present_vertices(graph_t graph) {
     uint32_t count = 0;

@@ -37,6 +37,11 @@ inline vertex_t vertex_at(graph_t graph, uint32_t id) {
 // Number of vertices actually present (holes not counted).
 uint32_t present_vertices(graph_t graph);
 
+// True when the graph's store is one of the library's own (matrix or lists), whose slots
+// have no effect beyond the contract: only then may a log-free path leave out whole store
+// operations (a transpose, a snapshot) that a caller's store would see.
+bool library_store(graph_t graph);
+
 // Identifiers travel in the key's place of lists, vectors, matrices and pairs.
 inline void *id_key(uint32_t id) {
     return reinterpret_cast<void *>(static_cast<uintptr_t>(id));
