@@ -8,6 +8,7 @@
 
 #include <cstdlib>
 #include <functional>
+#include <optional>
 #include <iomanip>
 #include <random>
 #include <sstream>
@@ -477,6 +478,95 @@ TEST(GraphEquivalence, TheExportedArticulationStepRefusesWhatItCannotFollow) {
     EXPECT_EQ(_articulation_points_travel(g, 0, color, start, low, parent, cut), 1u);
     EXPECT_EQ(color[1], BLACK);
     graph_delete(g);
+}
+
+}  // namespace
+
+namespace {
+
+// The log-free paths that can do without their scratch storage fall back to the traced way
+// when it cannot be had: with any one library allocation failing, a run that ends without a
+// code gives exactly the traced outcome, and no run leaks.
+TEST(GraphEquivalence, AFailedScratchAllocationFallsBackToTheTracedResult) {
+    VT_REQUIRE_INJECTOR();
+    struct Case {
+        const char *name;
+        std::function<void(graph_t, linked_list_t, std::ostream &)> call;
+        int kind;  // 0 identifiers, 1 lists, 2 pairs
+    };
+    const Case cases[] = {
+        {"topological",
+         [](graph_t g, linked_list_t l, std::ostream &out) {
+             out << int(graph_topological_sort(g, l)) << " ";
+         },
+         0},
+        {"components",
+         [](graph_t g, linked_list_t l, std::ostream &) { graph_connected_components(g, l, 0); },
+         1},
+        {"strong components",
+         [](graph_t g, linked_list_t l, std::ostream &) {
+             graph_strongly_connected_components(g, l);
+         },
+         1},
+        {"biconnected",
+         [](graph_t g, linked_list_t l, std::ostream &) { graph_biconex_components(g, l); }, 1},
+        {"bridges", [](graph_t g, linked_list_t l, std::ostream &) { graph_bridges(g, l); }, 2},
+    };
+    auto run = [](const Shape &shape, graph_implementation_t table, const Case &c, bool with_log,
+                  long failing, bool *failed) {
+        const long before = vt::library_live_blocks();
+        graph_t g = build(shape, table);
+        linked_list_t l = linked_list_new();
+        graph_set_current_time(5);
+        std::srand(7);
+        std::ostringstream out;
+        vardelo_errno = NOT_EXCEPTION;
+        {
+            std::optional<vt::LogCapture> log;
+            if (with_log) log.emplace();
+            vt::fail_nth_allocation(failing);
+            c.call(g, l, out);
+            *failed = vt::injected_failure_happened();
+            vt::fail_nth_allocation(0);
+        }
+        out << "code " << vardelo_errno << "\n";
+        if (c.kind == 0) describe_ids(l, out);
+        for (linked_list_iterator_t it = l->begin; it != nullptr; it = it->next) {
+            if (c.kind == 1) {
+                describe_ids(static_cast<linked_list_t>(it->key), out);
+                linked_list_delete(static_cast<linked_list_t>(it->key));
+            }
+            if (c.kind == 2) {
+                auto p = static_cast<pair_t>(it->key);
+                out << gt::key_id(p->key) << "-" << gt::key_id(p->value) << " ";
+                pair_delete(p);
+            }
+        }
+        while (l->size > 0) linked_list_pop_front(l);
+        describe_graph(g, out);
+        linked_list_delete(l);
+        graph_delete(g);
+        EXPECT_EQ(vt::library_live_blocks(), before) << "allocation " << failing;
+        return out.str();
+    };
+    for (graph_implementation_t table :
+         {graph_matrix_get_implementation(), graph_list_get_implementation()}) {
+        for (Kind kind : {Kind::Directed, Kind::WithHoles}) {
+            const Shape shape = random_shape(kind, 3, 12);
+            for (const Case &c : cases) {
+                SCOPED_TRACE(std::string(c.name) + ", " + kind_name(kind) +
+                             (table == graph_matrix_get_implementation() ? ", matrix" : ", lists"));
+                bool failed = false;
+                const std::string traced = run(shape, table, c, true, 0, &failed);
+                for (long k = 1; k < 5000; ++k) {
+                    const std::string plain = run(shape, table, c, false, k, &failed);
+                    if (!failed) break;
+                    if (plain.find("code 0\n") == std::string::npos) continue;
+                    EXPECT_EQ(plain, traced) << "allocation " << k << " failed";
+                }
+            }
+        }
+    }
 }
 
 }  // namespace
