@@ -5,6 +5,11 @@
 // result in staging lists and hands them to the caller's list only when it has succeeded, so a
 // failed allocation leaves the caller's lists as they were. Removed vertices (holes in the
 // vertex table) are never visited and never appear in a result.
+//
+// The topological sort tests every pair of vertices in each pass only with a log attached
+// (where those tests write their trace lines); without one it counts in-edges and gets the
+// same passes in time linear in the graph, falling back to the pair tests when its counts
+// cannot be had.
 #include <algorithm>
 
 #include "graph_algorithms.h"
@@ -21,30 +26,6 @@ constexpr const char kModule[] = "src/graph";
 using namespace vardelo::detail;
 
 namespace {
-
-// Collects, in increasing identifier order, every present vertex whose finishing time lies in
-// (after, up_to] into a new list appended to `groups`; an empty group is dropped.
-bool collect_finished_between(graph_t graph, uint32_t after, uint32_t up_to, linked_list_t groups) {
-    linked_list_t group = linked_list_new();
-    if (group == nullptr) return false;
-    for (uint32_t i = 0; i < table_length(graph); ++i) {
-        vertex_t v = vertex_at(graph, i);
-        if (v == nullptr || v->time_stop <= after || v->time_stop > up_to) continue;
-        if (!push_back(group, id_key(i))) {
-            linked_list_delete(group);
-            return false;
-        }
-    }
-    if (group->size == 0) {
-        linked_list_delete(group);
-        return true;
-    }
-    if (!push_back(groups, group)) {
-        linked_list_delete(group);
-        return false;
-    }
-    return true;
-}
 
 // A new list of the given identifiers, sorted increasingly, appended to `groups`.
 bool append_sorted_group(uint32_t *ids, uint32_t count, linked_list_t groups) {
@@ -73,16 +54,12 @@ void set_identifier_at(void *data, int32_t index, void *key) {
     static_cast<uint32_t *>(data)[index] = key_id(key);
 }
 
-uint32_t finishing_time(vector_t table, uint32_t id) {
-    if (id >= static_cast<uint32_t>(table->size) || table->data[id] == nullptr) return 0;
-    return static_cast<vertex_t>(table->data[id])->time_stop;
-}
-
-// Decreasing finishing time: the second identifier's time minus the first's.
+// Decreasing finishing time: the second identifier's time minus the first's. The context is
+// the finishing times copied out of the vertex records (0 for a hole), so the sort reads one
+// array instead of a record per comparison.
 int32_t _compare_nodes_strongly_connected_components(void *x, void *y, void *context) {
-    auto *table = static_cast<vector_t>(context);
-    return static_cast<int32_t>(finishing_time(table, key_id(y)) -
-                                finishing_time(table, key_id(x)));
+    const auto *stops = static_cast<const uint32_t *>(context);
+    return static_cast<int32_t>(stops[key_id(y)] - stops[key_id(x)]);
 }
 
 // The breadth-first level held in a vertex's cost, truncated toward zero.
@@ -127,20 +104,129 @@ uint32_t farthest(graph_t graph, uint32_t *node) {
     return best;
 }
 
-}  // namespace
+// How the passes of the topological sort ended.
+enum class Placement { kComplete, kStuck, kAppendFailed, kNoRoom };
 
-extern "C" {
+// A set of identifiers below n that finds its smallest member at or after a given one in a few
+// word steps: one bit per identifier, and above each level one bit per non-empty word of the
+// level below, up to a single word.
+class IdentifierSet {
+public:
+    static constexpr uint64_t kNone = UINT64_MAX;
 
-VARDELO_API int8_t graph_topological_sort(graph_t graph, linked_list_t sort) {
-    VD_TRACE("[graph topological sort] graph %p, list %p\n", static_cast<void *>(graph),
-             static_cast<void *>(sort));
-    VD_REFUSE_IF(graph == nullptr, NULL_POINTER, -1);
-    VD_REFUSE_IF(sort == nullptr, NULL_POINTER, -1);
-    reset_marks(graph);
+    explicit IdentifierSet(uint32_t n) {
+        uint64_t bits = n == 0 ? 1 : n, total = 0;
+        do {
+            words_[levels_] = (bits + 63) / 64;
+            offset_[levels_] = total;
+            total += words_[levels_];
+            bits = words_[levels_++];
+        } while (bits > 1);
+        storage_ = new_array<uint64_t>(static_cast<int64_t>(total));
+        if (storage_ != nullptr)
+            for (uint64_t w = 0; w < total; ++w) storage_[w] = 0;
+    }
+    ~IdentifierSet() {
+        if (storage_ != nullptr) _delete(storage_);
+    }
+    IdentifierSet(const IdentifierSet &) = delete;
+    IdentifierSet &operator=(const IdentifierSet &) = delete;
+
+    bool ready() const { return storage_ != nullptr; }
+    void insert(uint64_t id) {
+        for (uint32_t l = 0; l < levels_; ++l, id >>= 6) {
+            uint64_t &word = level(l)[id >> 6];
+            const bool was_empty = word == 0;
+            word |= uint64_t{1} << (id & 63);
+            if (!was_empty) return;
+        }
+    }
+    void erase(uint64_t id) {
+        for (uint32_t l = 0; l < levels_; ++l, id >>= 6) {
+            uint64_t &word = level(l)[id >> 6];
+            word &= ~(uint64_t{1} << (id & 63));
+            if (word != 0) return;
+        }
+    }
+    // The smallest member at or after `from`, or kNone.
+    uint64_t find_from(uint64_t from) const {
+        uint32_t l = 0;
+        for (;;) {
+            const uint64_t w = from >> 6;
+            if (w >= words_[l]) return kNone;
+            const uint64_t bits = level(l)[w] & (~uint64_t{0} << (from & 63));
+            if (bits != 0) {
+                from = (w << 6) | static_cast<uint64_t>(__builtin_ctzll(bits));
+                break;
+            }
+            if (++l == levels_) return kNone;
+            from = w + 1;  // the next non-empty word of the level below
+        }
+        while (l-- > 0) from = (from << 6) | static_cast<uint64_t>(__builtin_ctzll(level(l)[from]));
+        return from;
+    }
+
+private:
+    uint64_t *level(uint32_t l) const { return storage_ + offset_[l]; }
+
+    static constexpr uint32_t kMaxLevels = 7;  // 2^32 identifiers need six
+    uint64_t words_[kMaxLevels] = {};
+    uint64_t offset_[kMaxLevels] = {};
+    uint32_t levels_ = 0;
+    uint64_t *storage_ = nullptr;
+};
+
+// The passes of the topological sort, each edge looked at a bounded number of times: every
+// present vertex counts its in-edges from vertices not yet placed (a self-loop counts too), a
+// vertex whose count falls to 0 waits in a set, and each pass places the waiting vertices in
+// increasing order. One that becomes free ahead of the pass's position waits for the next
+// pass, one behind it is placed in this one: exactly the passes that test every pair.
+// kNoRoom (before any mark is touched) when its scratch storage could not be had.
+Placement place_by_passes(graph_t graph, uint32_t present, linked_list_t order) {
     const uint32_t n = table_length(graph);
-    const uint32_t present = present_vertices(graph);
-    linked_list_t order = linked_list_new();
-    if (order == nullptr) return -1;
+    ScratchArray<uint32_t> blockers(n == 0 ? 1 : n);
+    IdentifierSet waiting(n);
+    if (!blockers || !waiting.ready()) return Placement::kNoRoom;
+    // Counted from the out-lists rather than asked of the store's in-degree slot, whose cost
+    // is the store's own (an index it may build, or a search).
+    for (uint32_t i = 0; i < n; ++i) blockers[i] = 0;
+    for (uint32_t j = 0; j < n; ++j) {
+        if (vertex_at(graph, j) == nullptr) continue;
+        each_neighbour(graph, j, [&](vertex_t v) {
+            if (v->identifier < n) ++blockers[v->identifier];
+            return true;
+        });
+    }
+    for (uint32_t p = 0; p < n; ++p)
+        if (vertex_at(graph, p) != nullptr && blockers[p] == 0) waiting.insert(p);
+    uint32_t placed_in_all = 0;
+    for (;;) {
+        bool placed = false;
+        for (uint64_t p = waiting.find_from(0); p != IdentifierSet::kNone;
+             p = waiting.find_from(p + 1)) {
+            const auto id = static_cast<uint32_t>(p);
+            waiting.erase(p);
+            if (!push_back(order, id_key(id))) return Placement::kAppendFailed;
+            vertex_at(graph, id)->visited = 1;
+            placed = true;
+            ++placed_in_all;
+            each_neighbour(graph, id, [&](vertex_t v) {
+                // A vertex whose count falls to 0 now has not been placed: a placed one had
+                // no blocker left to lose.
+                const uint32_t k = v->identifier;
+                if (k < n && --blockers[k] == 0 && vertex_at(graph, k) != nullptr)
+                    waiting.insert(k);
+                return true;
+            });
+        }
+        if (placed_in_all == present) return Placement::kComplete;
+        if (!placed) return Placement::kStuck;
+    }
+}
+
+// The same passes testing every pair with graph_is_edge, whose trace lines a log shows.
+Placement place_by_pair_tests(graph_t graph, uint32_t present, linked_list_t order) {
+    const uint32_t n = table_length(graph);
     for (;;) {
         bool placed = false;
         for (uint32_t p = 0; p < n; ++p) {
@@ -152,23 +238,183 @@ VARDELO_API int8_t graph_topological_sort(graph_t graph, linked_list_t sort) {
                 blocked = vj != nullptr && !vj->visited && graph_is_edge(graph, j, p) == 1;
             }
             if (blocked || vp->visited) continue;
-            if (!push_back(order, id_key(p))) {
-                linked_list_delete(order);
-                return -1;
-            }
+            if (!push_back(order, id_key(p))) return Placement::kAppendFailed;
             vp->visited = 1;
             placed = true;
         }
-        if (static_cast<uint32_t>(order->size) == present) {
+        if (static_cast<uint32_t>(order->size) == present) return Placement::kComplete;
+        if (!placed) return Placement::kStuck;
+    }
+}
+
+// Connected components: after the visit of every slot a, the group is every vertex whose
+// finishing time exceeds the largest one seen before. A visit changes the finishing times of
+// the vertices it finishes only, so after the first group (which also takes in every finishing
+// time the marks held before) a group is exactly those of the visit's finished vertices that
+// end above the bound; `group_of` keeps each vertex's group, and one pass over the identifiers
+// then fills the groups in increasing order.
+bool group_depth_first_trees(graph_t graph, DepthFirstWalk &walk, linked_list_t groups) {
+    const uint32_t n = table_length(graph);
+    constexpr uint32_t kNoGroup = UINT32_MAX;
+    ScratchArray<uint32_t> group_of(n == 0 ? 1 : n);
+    ScratchArray<linked_list_t> lists(n == 0 ? 1 : n);
+    if (!group_of || !lists) return false;
+    uint32_t last = 0, count = 0;
+    for (uint32_t a = 0; a < n; ++a) {
+        walk.visit(a);
+        uint32_t bound = last;
+        bool any = false;
+        if (a == 0) {
+            for (uint32_t i = 0; i < n; ++i) {
+                vertex_t v = vertex_at(graph, i);
+                group_of[i] = kNoGroup;
+                if (v == nullptr || v->time_stop <= last) continue;
+                group_of[i] = count;
+                any = true;
+                if (v->time_stop > bound) bound = v->time_stop;
+            }
+        } else {
+            for (uint32_t k = 0; k < walk.finished_count(); ++k) {
+                const uint32_t id = walk.finished()[k];
+                const uint32_t stop = vertex_at(graph, id)->time_stop;
+                if (stop <= last) continue;
+                group_of[id] = count;
+                any = true;
+                if (stop > bound) bound = stop;
+            }
+        }
+        if (any) lists[count++] = nullptr;
+        last = bound;
+    }
+    bool ok = true;
+    for (uint32_t g = 0; g < count && ok; ++g) ok = (lists[g] = linked_list_new()) != nullptr;
+    for (uint32_t i = 0; i < n && ok; ++i)
+        if (group_of[i] != kNoGroup) ok = push_back(lists[group_of[i]], id_key(i));
+    for (uint32_t g = 0; g < count && ok; ++g) {
+        ok = push_back(groups, lists[g]);
+        if (ok) lists[g] = nullptr;
+    }
+    for (uint32_t g = 0; g < count; ++g)
+        if (lists[g] != nullptr) linked_list_delete(lists[g]);
+    return ok;
+}
+
+// The reversed graph, for the second pass of the strongly connected components without
+// transposing the store twice: for every vertex its in-neighbours, in increasing identifier
+// order (the sources are filled by a walk over the sources in increasing order), which is the
+// order in which the library's own stores enumerate a transposed graph. Only for those two
+// stores (a caller's store sees its transposes) and only without a log (the transposes write
+// their trace lines).
+class ReversedArcs {
+public:
+    // Builds the copy when `wanted`; otherwise allocates nothing and is not ready.
+    ReversedArcs(graph_t graph, bool wanted) : n_(table_length(graph)) {
+        if (wanted) ready_ = build(graph);
+    }
+    ~ReversedArcs() {
+        for (uint32_t *block : {offsets_, sources_})
+            if (block != nullptr) _delete(block);
+    }
+    ReversedArcs(const ReversedArcs &) = delete;
+    ReversedArcs &operator=(const ReversedArcs &) = delete;
+
+    bool ready() const { return ready_; }
+    const uint32_t *offsets() const { return offsets_; }
+    const uint32_t *sources() const { return sources_; }
+
+private:
+    bool build(graph_t graph) {
+        offsets_ = new_array<uint32_t>(int64_t{n_} + 1);
+        if (offsets_ == nullptr) return false;
+        // In-degrees counted from the out-lists: one pass to count, one to fill.
+        for (uint32_t v = 0; v <= n_; ++v) offsets_[v] = 0;
+        for (uint32_t u = 0; u < n_; ++u) {
+            if (vertex_at(graph, u) == nullptr) continue;
+            each_neighbour(graph, u, [&](vertex_t v) {
+                if (v->identifier < n_) ++offsets_[v->identifier + 1];
+                return true;
+            });
+        }
+        uint64_t total = 0;
+        for (uint32_t v = 0; v < n_; ++v) {
+            total += offsets_[v + 1];
+            if (total > UINT32_MAX) return false;
+            offsets_[v + 1] = static_cast<uint32_t>(total);
+        }
+        sources_ = new_array<uint32_t>(total == 0 ? 1 : static_cast<int64_t>(total));
+        ScratchArray<uint32_t> fill(n_ == 0 ? 1 : n_);
+        if (sources_ == nullptr || !fill) return false;
+        for (uint32_t v = 0; v < n_; ++v) fill[v] = offsets_[v];
+        for (uint32_t u = 0; u < n_; ++u) {
+            if (vertex_at(graph, u) == nullptr) continue;
+            const bool fits = each_neighbour(graph, u, [&](vertex_t v) {
+                const uint32_t id = v->identifier;
+                if (id >= n_ || fill[id] >= offsets_[id + 1]) return false;
+                sources_[fill[id]++] = u;
+                return true;
+            });
+            if (!fits) return false;
+        }
+        for (uint32_t v = 0; v < n_; ++v)
+            if (fill[v] != offsets_[v + 1]) return false;
+        return true;
+    }
+
+    uint32_t n_;
+    uint32_t *offsets_ = nullptr;
+    uint32_t *sources_ = nullptr;
+    bool ready_ = false;
+};
+
+}  // namespace
+
+bool vardelo::detail::depth_first_trees(graph_t graph, linked_list_t groups,
+                                        const uint8_t *excluded) {
+    graph_set_current_time(0);
+    DepthFirstWalk walk(graph);
+    if (!walk.ready()) return false;
+    walk.exclude(excluded);
+    linked_list_t staged = linked_list_new();
+    if (staged == nullptr) return false;
+    if (!group_depth_first_trees(graph, walk, staged)) {
+        delete_list_of_lists(staged);
+        return false;
+    }
+    move_nodes(groups, staged);
+    return true;
+}
+
+extern "C" {
+
+VARDELO_API int8_t graph_topological_sort(graph_t graph, linked_list_t sort) {
+    VD_TRACE("[graph topological sort] graph %p, list %p\n", static_cast<void *>(graph),
+             static_cast<void *>(sort));
+    VD_REFUSE_IF(graph == nullptr, NULL_POINTER, -1);
+    VD_REFUSE_IF(sort == nullptr, NULL_POINTER, -1);
+    reset_marks(graph);
+    const uint32_t present = present_vertices(graph);
+    linked_list_t order = linked_list_new();
+    if (order == nullptr) return -1;
+    Placement result = Placement::kNoRoom;
+    if (!logging()) {
+        const int32_t code = vardelo_errno;
+        result = place_by_passes(graph, present, order);
+        // Without room for the counts, the pair tests give the same order with none.
+        if (result == Placement::kNoRoom) vardelo_errno = code;
+    }
+    if (result == Placement::kNoRoom) result = place_by_pair_tests(graph, present, order);
+    switch (result) {
+        case Placement::kComplete:
             move_nodes(sort, order);
             graph_reset_vertices(graph);
             return 0;
-        }
-        if (!placed) {
+        case Placement::kStuck:
             // No complete order: the caller gets the partial one, its vertices still marked.
             move_nodes(sort, order);
             return -1;
-        }
+        default:
+            linked_list_delete(order);
+            return -1;
     }
 }
 
@@ -180,26 +426,7 @@ VARDELO_API void graph_connected_components(graph_t graph, linked_list_t connect
     VD_REFUSE_IF(graph == nullptr, NULL_POINTER);
     VD_REFUSE_IF(connected_components == nullptr, NULL_POINTER);
     if (check != 0 && graph_is_undirected(graph) == 0) return;
-    graph_set_current_time(0);
-    DepthFirstWalk walk(graph);
-    if (!walk.ready()) return;
-    linked_list_t groups = linked_list_new();
-    if (groups == nullptr) return;
-    uint32_t last = 0;
-    for (uint32_t a = 0; a < table_length(graph); ++a) {
-        walk.visit(a);
-        uint32_t bound = last;
-        for (uint32_t i = 0; i < table_length(graph); ++i) {
-            vertex_t v = vertex_at(graph, i);
-            if (v != nullptr && v->time_stop > bound) bound = v->time_stop;
-        }
-        if (!collect_finished_between(graph, last, bound, groups)) {
-            delete_list_of_lists(groups);
-            return;
-        }
-        last = bound;
-    }
-    move_nodes(connected_components, groups);
+    depth_first_trees(graph, connected_components, nullptr);
 }
 
 VARDELO_API void graph_strongly_connected_components(graph_t graph,
@@ -215,11 +442,26 @@ VARDELO_API void graph_strongly_connected_components(graph_t graph,
     DepthFirstWalk walk(graph);
     linked_list_t groups = order && members && walk.ready() ? linked_list_new() : nullptr;
     if (groups == nullptr) return;
-    for (uint32_t i = 0; i < n; ++i) order[i] = i;
+    for (uint32_t i = 0; i < n; ++i) {
+        order[i] = i;
+        vertex_t v = vertex_at(graph, i);
+        members[i] = v == nullptr ? 0 : v->time_stop;  // the finishing times, until the sort ends
+    }
     quick_sort(n == 0 ? nullptr : order.get(), static_cast<int32_t>(n), identifier_at,
-               set_identifier_at, _compare_nodes_strongly_connected_components, graph->vertices);
+               set_identifier_at, _compare_nodes_strongly_connected_components, members.get());
 
-    graph_transpose_graph(graph);
+    // Without a log, one of the library's stores is walked backwards from a copy of its
+    // in-neighbours instead of being transposed and transposed back; a copy that cannot be
+    // had (or a caller's store, or a log) takes the transposes.
+    const bool wanted = !logging() && library_store(graph);
+    const int32_t code = vardelo_errno;
+    ReversedArcs reversed(graph, wanted);
+    const bool transposed = !reversed.ready();
+    if (wanted && transposed) vardelo_errno = code;
+    if (transposed)
+        graph_transpose_graph(graph);
+    else
+        walk.reverse(reversed.offsets(), reversed.sources());
     graph_set_current_time(0);
     reset_marks(graph);
     bool ok = true;
@@ -235,7 +477,7 @@ VARDELO_API void graph_strongly_connected_components(graph_t graph,
         std::copy(walk.finished(), walk.finished() + count, members.get());
         ok = append_sorted_group(members.get(), count, groups);
     }
-    graph_transpose_graph(graph);
+    if (transposed) graph_transpose_graph(graph);
     if (!ok) {
         delete_list_of_lists(groups);
         return;

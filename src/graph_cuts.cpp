@@ -2,9 +2,18 @@
 //
 // The searches keep their working state in arrays of their own rather than in the vertex
 // marks, and none of them recurses: each depth-first walk keeps one frame per vertex on the
-// current path, holding that vertex's open neighbour cursor, so the representation is called
-// exactly as a recursive walk would call it. Results are built in staging lists and handed to
-// the caller's list only when complete.
+// current path, holding that vertex's open neighbour cursor, so with a log attached the
+// representation is called exactly as a recursive walk would call it (without one, a cursor
+// reads a few neighbours ahead; see LookaheadNeighbours). Results are built in staging lists
+// and handed to the caller's list only when complete.
+//
+// With no log attached, two analyses take a shorter way to the same result: on the library's
+// own stores the biconnected components walk the graph as if the cut vertices' edges were
+// gone instead of removing and restoring them, and the bridges come from low depths of the cycles
+// walk instead of the listed cycles. Both fall back to the traced way when their scratch arrays
+// cannot be had.
+#include <algorithm>
+
 #include "graph_algorithms.h"
 #include "internal/check.h"
 #include "internal/graph_lists.h"
@@ -25,27 +34,27 @@ namespace {
 struct CutFrame {
     uint32_t vertex;
     uint32_t children;
-    void *cursor;
-    bool started;
+    LookaheadNeighbours neighbours;
 };
 
 // The depth-first step from u over explicit frames (`frames` holds one per table slot).
 uint32_t articulation_walk(graph_t graph, uint32_t u, uint8_t *color, uint32_t *start,
                            uint32_t *low, uint32_t *parent, uint8_t *cut_vertex, CutFrame *frames) {
-    graph_implementation_t impl = graph->implementation;
+    const uint8_t batch = lookahead_batch();
+    uint32_t depth = 0;
     auto enter = [&](uint32_t v) {
         color[v] = GRAY;
         start[v] = low[v] = ++graph_clock;
+        CutFrame &frame = frames[depth++];
+        frame.vertex = v;
+        frame.children = 0;
+        frame.neighbours.reset();
     };
-    uint32_t depth = 0;
     enter(u);
-    frames[depth++] = CutFrame{u, 0, nullptr, false};
     for (;;) {
         CutFrame &top = frames[depth - 1];
         const uint32_t x = top.vertex;
-        vertex_t next = top.started ? impl->next_vertex(graph->graph, x, &top.cursor)
-                                    : impl->first_vertex(graph->graph, x, &top.cursor);
-        top.started = true;
+        vertex_t next = top.neighbours.next(graph, x, batch);
         if (next == nullptr) {
             color[x] = BLACK;
             const uint32_t children = top.children;
@@ -61,7 +70,6 @@ uint32_t articulation_walk(graph_t graph, uint32_t u, uint8_t *color, uint32_t *
         if (color[v] == WHITE) {
             parent[v] = x;
             enter(v);
-            frames[depth++] = CutFrame{v, 0, nullptr, false};
         } else if (color[v] == GRAY && start[v] < low[x]) {
             low[x] = start[v];
         }
@@ -97,17 +105,24 @@ bool find_cut_vertices(graph_t graph, linked_list_t out) {
 
 // ----- cycles -----------------------------------------------------------------------------
 
+// The state of one cycles walk. `entered`, when set, is called as each vertex is entered
+// (before its first scan); at every back edge (u, ancestor) the scan finds, `back_edge` is
+// called (false stops the walk); `finished`, when set, as each vertex is finished.
 struct CycleState {
     graph_t graph;
     uint32_t *parent;
     uint8_t *color;
     uint8_t *seen;
-    linked_list_t cycles;
+    void (*entered)(const CycleState &s, uint32_t u);
+    bool (*back_edge)(const CycleState &s, uint32_t ancestor, uint32_t u);
+    void (*finished)(const CycleState &s, uint32_t x);
+    void *context;
 };
 
 // The path from `ancestor` down to `u` along the parents, as a new list (ancestor first);
-// kept in `cycles` when it holds three vertices or more.
+// kept in the list of cycles (the state's context) when it holds three vertices or more.
 bool record_cycle(const CycleState &s, uint32_t ancestor, uint32_t u) {
+    auto cycles = static_cast<linked_list_t>(s.context);
     linked_list_t cycle = linked_list_new();
     if (cycle == nullptr) return false;
     uint32_t steps = table_length(s.graph);
@@ -124,7 +139,7 @@ bool record_cycle(const CycleState &s, uint32_t ancestor, uint32_t u) {
         linked_list_delete(cycle);
         return true;
     }
-    if (!push_back(s.cycles, cycle)) {
+    if (!push_back(cycles, cycle)) {
         linked_list_delete(cycle);
         return false;
     }
@@ -135,34 +150,36 @@ bool record_cycle(const CycleState &s, uint32_t ancestor, uint32_t u) {
 bool enter_cycle_vertex(const CycleState &s, uint32_t u) {
     s.color[u] = GRAY;
     s.seen[u] = 1;
-    Neighbours neighbours(s.graph, u);
-    for (vertex_t v = neighbours.next(); v != nullptr; v = neighbours.next()) {
+    if (s.entered != nullptr) s.entered(s, u);
+    return each_neighbour(s.graph, u, [&](vertex_t v) {
         const uint32_t id = v->identifier;
-        if (s.seen[id] && s.color[id] == GRAY && !record_cycle(s, id, u)) return false;
-    }
-    return true;
+        return !(s.seen[id] && s.color[id] == GRAY) || s.back_edge(s, id, u);
+    });
 }
 
 struct CycleFrame {
     uint32_t vertex;
-    void *cursor;
-    bool started;
+    LookaheadNeighbours neighbours;
 };
 
 // The walk from u; its second scan descends into every neighbour not yet reached.
 bool cycles_walk(const CycleState &s, uint32_t u, CycleFrame *frames) {
-    graph_implementation_t impl = s.graph->implementation;
+    const uint8_t batch = lookahead_batch();
     uint32_t depth = 0;
+    auto push = [&](uint32_t v) {
+        CycleFrame &frame = frames[depth++];
+        frame.vertex = v;
+        frame.neighbours.reset();
+    };
     if (!enter_cycle_vertex(s, u)) return false;
-    frames[depth++] = CycleFrame{u, nullptr, false};
+    push(u);
     while (depth > 0) {
         CycleFrame &top = frames[depth - 1];
         const uint32_t x = top.vertex;
-        vertex_t next = top.started ? impl->next_vertex(s.graph->graph, x, &top.cursor)
-                                    : impl->first_vertex(s.graph->graph, x, &top.cursor);
-        top.started = true;
+        vertex_t next = top.neighbours.next(s.graph, x, batch);
         if (next == nullptr) {
             s.color[x] = BLACK;
+            if (s.finished != nullptr) s.finished(s, x);
             --depth;
             continue;
         }
@@ -171,48 +188,243 @@ bool cycles_walk(const CycleState &s, uint32_t u, CycleFrame *frames) {
         s.parent[v] = x;
         if (!enter_cycle_vertex(s, v)) {
             // Close the cursors still open on the path before giving up.
-            for (uint32_t k = 0; k < depth; ++k)
-                if (frames[k].cursor != nullptr) impl->delete_vertex_context(&frames[k].cursor);
+            for (uint32_t k = 0; k < depth; ++k) frames[k].neighbours.release(s.graph);
             return false;
         }
-        frames[depth++] = CycleFrame{v, nullptr, false};
+        push(v);
     }
     return true;
 }
 
-// Every cycle closed by a back edge of the depth-first forest, appended to `cycles`.
-bool find_cycles(graph_t graph, linked_list_t cycles) {
+// Runs the cycles walk from every vertex not yet reached, lowest identifier first, with the
+// given hooks. False on an allocation failure or when a hook stopped the walk.
+bool walk_for_cycles(graph_t graph, void (*entered)(const CycleState &, uint32_t),
+                     bool (*back_edge)(const CycleState &, uint32_t, uint32_t),
+                     void (*finished)(const CycleState &, uint32_t), void *context,
+                     uint32_t *parent) {
     const uint32_t n = table_length(graph);
-    ScratchArray<uint32_t> parent(n);
     ScratchArray<uint8_t> color(n), seen(n);
     ScratchArray<CycleFrame> frames(n);
-    if (!parent || !color || !seen || !frames) return false;
+    if (!color || !seen || !frames) return false;
     for (uint32_t i = 0; i < n; ++i) {
         parent[i] = kNoVertex;
         color[i] = WHITE;
         seen[i] = vertex_at(graph, i) == nullptr;  // a removed vertex is never walked
     }
-    CycleState state{graph, parent.get(), color.get(), seen.get(), cycles};
+    CycleState state{graph, parent, color.get(), seen.get(), entered, back_edge, finished, context};
     for (uint32_t u = 0; u < n; ++u) {
         if (!seen[u] && !cycles_walk(state, u, frames.get())) return false;
     }
     return true;
 }
 
+// Every cycle closed by a back edge of the depth-first forest, appended to `cycles`.
+bool find_cycles(graph_t graph, linked_list_t cycles) {
+    ScratchArray<uint32_t> parent(table_length(graph));
+    if (!parent) return false;
+    return walk_for_cycles(graph, nullptr, record_cycle, nullptr, cycles, parent.get());
+}
+
 // ----- bridges ----------------------------------------------------------------------------
 
-struct EdgeMarks {
-    uint8_t *marks;
-    uint32_t n;
-    void set(uint32_t i, uint32_t j, uint8_t value) {
-        if (i < n && j < n) marks[static_cast<uint64_t>(i) * n + j] = value;
+// Sorts pair keys i * 2^32 + j (both below n) increasingly: a counting sort by j, then a
+// stable one by i, in O(count + n). False on an allocation failure.
+bool sort_pairs(uint64_t *keys, uint64_t *spare, uint64_t count, uint32_t n) {
+    ScratchArray<uint64_t> counts(static_cast<int64_t>(n) + 1);
+    if (!counts) return false;
+    for (int shift : {0, 32}) {
+        for (uint64_t b = 0; b <= n; ++b) counts[static_cast<int64_t>(b)] = 0;
+        for (uint64_t c = 0; c < count; ++c)
+            ++counts[static_cast<int64_t>(((keys[c] >> shift) & 0xffffffffu) + 1)];
+        for (uint64_t b = 1; b <= n; ++b)
+            counts[static_cast<int64_t>(b)] += counts[static_cast<int64_t>(b - 1)];
+        for (uint64_t c = 0; c < count; ++c)
+            spare[counts[static_cast<int64_t>((keys[c] >> shift) & 0xffffffffu)]++] = keys[c];
+        for (uint64_t c = 0; c < count; ++c) keys[c] = spare[c];
     }
-    bool get(uint32_t i, uint32_t j) const { return marks[static_cast<uint64_t>(i) * n + j]; }
+    return true;
+}
+
+void _graph_bridges_edges_handler(edge_t edge, void *context);
+
+// The ordered pairs (i, j) of the stored edges, both below n, as keys i * 2^32 + j sorted
+// increasingly without repeats, each with a mark. Built from the store's iterate_edges.
+class EdgePairs {
+public:
+    explicit EdgePairs(uint32_t n) : n_(n) {}
+    ~EdgePairs() {
+        for (uint64_t *block : {keys_, spare_})
+            if (block != nullptr) _delete(block);
+        if (marks_ != nullptr) _delete(marks_);
+    }
+    EdgePairs(const EdgePairs &) = delete;
+    EdgePairs &operator=(const EdgePairs &) = delete;
+
+    // Collects and sorts the pairs, all marked; false on an allocation failure.
+    bool collect(graph_t graph) {
+        graph->implementation->iterate_edges(graph->graph, _graph_bridges_edges_handler, this);
+        if (failed_) return false;
+        spare_ = new_array<uint64_t>(count_ == 0 ? 1 : count_);
+        marks_ = spare_ == nullptr ? nullptr : new_array<uint8_t>(count_ == 0 ? 1 : count_);
+        if (marks_ == nullptr || !sort_pairs(keys_, spare_, count_, n_)) return false;
+        uint64_t unique = 0;
+        for (uint64_t c = 0; c < count_; ++c)
+            if (unique == 0 || keys_[c] != keys_[unique - 1]) keys_[unique++] = keys_[c];
+        count_ = unique;
+        for (uint64_t c = 0; c < count_; ++c) marks_[c] = 1;
+        return true;
+    }
+    uint64_t size() const { return count_; }
+    uint64_t key(uint64_t c) const { return keys_[c]; }
+    bool marked(uint64_t c) const { return marks_[c] != 0; }
+    // Clears the mark of (i, j) when the pair is an edge.
+    void clear(uint32_t i, uint32_t j) {
+        const uint64_t wanted = pair_key(i, j);
+        const uint64_t *at = std::lower_bound(keys_, keys_ + count_, wanted);
+        if (at != keys_ + count_ && *at == wanted) marks_[at - keys_] = 0;
+    }
+    void clear_at(uint64_t c) { marks_[c] = 0; }
+
+    static uint64_t pair_key(uint32_t i, uint32_t j) { return (uint64_t{i} << 32) | j; }
+
+    friend void _graph_bridges_edges_handler(edge_t edge, void *context);
+
+private:
+    void add(uint32_t i, uint32_t j) {
+        if (failed_ || i >= n_ || j >= n_) return;
+        if (count_ == capacity_) {
+            const uint64_t grown = capacity_ == 0 ? 64 : capacity_ * 2;
+            uint64_t *block = keys_ == nullptr ? new_array<uint64_t>(static_cast<int64_t>(grown))
+                                               : resize_array(keys_, static_cast<int64_t>(grown));
+            if (block == nullptr) {
+                failed_ = true;
+                return;
+            }
+            keys_ = block;
+            capacity_ = grown;
+        }
+        keys_[count_++] = pair_key(i, j);
+    }
+
+    uint32_t n_;
+    uint64_t *keys_ = nullptr;
+    uint64_t *spare_ = nullptr;
+    uint8_t *marks_ = nullptr;
+    uint64_t count_ = 0, capacity_ = 0;
+    bool failed_ = false;
 };
 
 void _graph_bridges_edges_handler(edge_t edge, void *context) {
-    static_cast<EdgeMarks *>(context)->set(edge->vertex1->identifier, edge->vertex2->identifier, 1);
+    static_cast<EdgePairs *>(context)->add(edge->vertex1->identifier, edge->vertex2->identifier);
 }
+
+// The bridges found through the cycles: every pair on a cycle of graph_cycles loses its
+// mark in both directions (the traced way, whose trace lines the cycles call writes).
+bool unmark_pairs_on_cycles(graph_t graph, EdgePairs &pairs) {
+    linked_list_t cycles = linked_list_new();
+    if (cycles == nullptr) return false;
+    const int32_t code = vardelo_errno;
+    vardelo_errno = NOT_EXCEPTION;
+    graph_cycles(graph, cycles);
+    const bool cycles_found = vardelo_errno == NOT_EXCEPTION;
+    if (cycles_found) vardelo_errno = code;
+    for (linked_list_iterator_t it = cycles->begin; it != nullptr; it = it->next) {
+        auto cycle = static_cast<linked_list_t>(it->key);
+        uint32_t previous = key_id(cycle->end->key);
+        for (linked_list_iterator_t x = cycle->begin; x != nullptr; x = x->next) {
+            const uint32_t id = key_id(x->key);
+            pairs.clear(previous, id);
+            pairs.clear(id, previous);
+            previous = id;
+        }
+        linked_list_delete(cycle);
+    }
+    linked_list_delete(cycles);
+    return cycles_found;
+}
+
+// The same marks without listing the cycles. A cycle is the tree path from an ancestor a down
+// to u closed by the back edge (u, a), kept when it has three vertices or more (depth(u) -
+// depth(a) >= 2). So the pair {u, a} of every such back edge loses its mark, and a tree pair
+// {parent(y), y} does exactly when some kept back edge leaves y's subtree for a vertex above
+// y: when `low` of y, the least depth such back edges from y's subtree reach, is below y's
+// depth.
+class LowLinks {
+public:
+    explicit LowLinks(uint32_t n) : parent(n), depth(n), low(n) {}
+    ~LowLinks() {
+        if (closing_ != nullptr) _delete(closing_);
+    }
+    LowLinks(const LowLinks &) = delete;
+    LowLinks &operator=(const LowLinks &) = delete;
+
+    bool ready() const { return parent && depth && low; }
+
+    static void entered(const CycleState &s, uint32_t u) {
+        auto *self = static_cast<LowLinks *>(s.context);
+        const uint32_t up = s.parent[u];
+        self->depth[u] = up == kNoVertex ? 0 : self->depth[up] + 1;
+        self->low[u] = UINT32_MAX;
+    }
+    static bool back_edge(const CycleState &s, uint32_t ancestor, uint32_t u) {
+        auto *self = static_cast<LowLinks *>(s.context);
+        if (self->depth[u] - self->depth[ancestor] < 2) return true;  // dropped with the cycle
+        if (self->depth[ancestor] < self->low[u]) self->low[u] = self->depth[ancestor];
+        return self->note_closing(ancestor < u ? EdgePairs::pair_key(ancestor, u)
+                                               : EdgePairs::pair_key(u, ancestor));
+    }
+    static void finished(const CycleState &s, uint32_t x) {
+        auto *self = static_cast<LowLinks *>(s.context);
+        const uint32_t up = s.parent[x];
+        if (up != kNoVertex && self->low[x] < self->low[up]) self->low[up] = self->low[x];
+    }
+
+    // Clears the marks of every pair on a kept cycle; false on an allocation failure.
+    bool unmark(graph_t graph, EdgePairs &pairs) {
+        if (!walk_for_cycles(graph, entered, back_edge, finished, this, parent.get())) return false;
+        if (closing_count_ > 0) {
+            ScratchArray<uint64_t> spare(static_cast<int64_t>(closing_count_));
+            if (!spare || !sort_pairs(closing_, spare.get(), closing_count_, table_length(graph)))
+                return false;
+        }
+        uint64_t k = 0;
+        for (uint64_t c = 0; c < pairs.size(); ++c) {
+            const uint64_t key = pairs.key(c);
+            const auto i = static_cast<uint32_t>(key >> 32), j = static_cast<uint32_t>(key);
+            while (k < closing_count_ && closing_[k] < key) ++k;
+            const bool closes = k < closing_count_ && closing_[k] == key;
+            if (closes || (i < j && (covered_tree_pair(i, j) || covered_tree_pair(j, i))))
+                pairs.clear_at(c);
+        }
+        return true;
+    }
+
+    ScratchArray<uint32_t> parent;
+    ScratchArray<uint32_t> depth;
+    ScratchArray<uint32_t> low;
+
+private:
+    // True when (up, y) is a tree pair that a kept cycle runs through.
+    bool covered_tree_pair(uint32_t up, uint32_t y) const {
+        return parent[y] == up && low[y] < depth[y];
+    }
+    bool note_closing(uint64_t key) {
+        if (closing_count_ == closing_capacity_) {
+            const uint64_t grown = closing_capacity_ == 0 ? 64 : closing_capacity_ * 2;
+            uint64_t *block = closing_ == nullptr
+                                  ? new_array<uint64_t>(static_cast<int64_t>(grown))
+                                  : resize_array(closing_, static_cast<int64_t>(grown));
+            if (block == nullptr) return false;
+            closing_ = block;
+            closing_capacity_ = grown;
+        }
+        closing_[closing_count_++] = key;
+        return true;
+    }
+
+    uint64_t *closing_ = nullptr;  // normalised keys of the kept back edges
+    uint64_t closing_count_ = 0, closing_capacity_ = 0;
+};
 
 // True when `list` holds identifier `id`.
 bool holds(linked_list_t list, uint32_t id) {
@@ -244,6 +456,64 @@ bool add_adjacent_cut_vertices(graph_t graph, void *snapshot, linked_list_t cuts
     return true;
 }
 
+// How the biconnected components were found without taking the graph apart.
+enum class Split { kDone, kFailed, kNoRoom };
+
+// The biconnected components without removing the cut vertices' edges and restoring them: the
+// depth-first trees are walked as if those edges were gone (which is what the removal leaves
+// to the walk), and each member's cut neighbours are read from its own enumeration, put in
+// increasing order as the list of cut vertices has them. kNoRoom, with nothing changed, when
+// the scratch arrays could not be had.
+Split biconnected_in_place(graph_t graph, linked_list_t cuts, linked_list_t out) {
+    const uint32_t n = table_length(graph);
+    const int64_t count = n == 0 ? 1 : n;
+    ScratchArray<uint8_t> is_cut(count);
+    ScratchArray<uint32_t> owner(count), adjacent(count);
+    if (!is_cut || !owner || !adjacent) return Split::kNoRoom;
+    for (uint32_t i = 0; i < n; ++i) {
+        is_cut[i] = 0;
+        owner[i] = kNoVertex;
+    }
+    for (linked_list_iterator_t c = cuts->begin; c != nullptr; c = c->next)
+        if (key_id(c->key) < n) is_cut[key_id(c->key)] = 1;
+    linked_list_t components = linked_list_new();
+    if (components == nullptr) return Split::kFailed;
+    // The components are depth-first trees, so the walk must start from clean marks.
+    reset_marks(graph);
+    depth_first_trees(graph, components, is_cut.get());
+    uint32_t index = 0;
+    for (linked_list_iterator_t k = components->begin; k != nullptr; k = k->next, ++index) {
+        auto component = static_cast<linked_list_t>(k->key);
+        for (linked_list_iterator_t it = component->begin; it != nullptr; it = it->next)
+            owner[key_id(it->key)] = index;
+        int32_t members = component->size;
+        for (linked_list_iterator_t it = component->begin; members > 0; --members) {
+            const uint32_t x = key_id(it->key);
+            it = it->next;
+            uint32_t found = 0;
+            each_neighbour(graph, x, [&](vertex_t v) {
+                const uint32_t id = v->identifier;
+                if (id < n && is_cut[id] && id != x) adjacent[found++] = id;
+                return found < n;
+            });
+            std::sort(adjacent.get(), adjacent.get() + found);
+            for (uint32_t a = 0; a < found; ++a) {
+                const uint32_t cut = adjacent[a];
+                if (owner[cut] == index) continue;
+                const int32_t before = component->size;
+                linked_list_push_front(component, id_key(cut));
+                if (component->size == before) {
+                    delete_list_of_lists(components);
+                    return Split::kFailed;
+                }
+                owner[cut] = index;
+            }
+        }
+    }
+    move_nodes(out, components);
+    return Split::kDone;
+}
+
 }  // namespace
 
 extern "C" {
@@ -251,6 +521,15 @@ extern "C" {
 VARDELO_API uint32_t _articulation_points_travel(graph_t graph, uint32_t u, uint8_t *color,
                                                  uint32_t *start, uint32_t *low, uint32_t *parent,
                                                  uint8_t *cut_vertex) {
+    // The step is exported bare, but a null handle or array, or a vertex past the table, is
+    // refused rather than followed.
+    VD_REFUSE_IF(graph == nullptr, NULL_POINTER, 0);
+    VD_REFUSE_IF(color == nullptr, NULL_POINTER, 0);
+    VD_REFUSE_IF(start == nullptr, NULL_POINTER, 0);
+    VD_REFUSE_IF(low == nullptr, NULL_POINTER, 0);
+    VD_REFUSE_IF(parent == nullptr, NULL_POINTER, 0);
+    VD_REFUSE_IF(cut_vertex == nullptr, NULL_POINTER, 0);
+    VD_REFUSE_IF(u >= table_length(graph), INVALID_INPUT, 0);
     ScratchArray<CutFrame> frames(table_length(graph) == 0 ? 1 : table_length(graph));
     if (!frames) return 0;
     return articulation_walk(graph, u, color, start, low, parent, cut_vertex, frames.get());
@@ -286,6 +565,14 @@ VARDELO_API void graph_biconex_components(graph_t graph, linked_list_t biconex_c
         return;
     }
     vardelo_errno = code;
+    if (!logging() && library_store(graph)) {
+        const Split split = biconnected_in_place(graph, cuts, biconex_components);
+        if (split != Split::kNoRoom) {
+            linked_list_delete(cuts);
+            return;
+        }
+        vardelo_errno = code;  // the traced way needs no scratch arrays
+    }
     void *snapshot = impl->store(graph->graph);
     linked_list_t components = snapshot == nullptr ? nullptr : linked_list_new();
     if (components == nullptr) {
@@ -339,43 +626,25 @@ VARDELO_API void graph_bridges(graph_t graph, linked_list_t bridges) {
     VD_REFUSE_IF(bridges == nullptr, NULL_POINTER);
     const uint32_t n = table_length(graph);
     if (n == 0) return;
-    ScratchArray<uint8_t> table(static_cast<int64_t>(n) * n);
-    linked_list_t cycles = table ? linked_list_new() : nullptr;
-    if (cycles == nullptr) return;
-    EdgeMarks marks{table.get(), n};
-    for (uint64_t c = 0; c < static_cast<uint64_t>(n) * n; ++c) marks.marks[c] = 0;
-    graph->implementation->iterate_edges(graph->graph, _graph_bridges_edges_handler, &marks);
-
-    const int32_t code = vardelo_errno;
-    vardelo_errno = NOT_EXCEPTION;
-    graph_cycles(graph, cycles);
-    const bool cycles_found = vardelo_errno == NOT_EXCEPTION;
-    if (cycles_found) vardelo_errno = code;
-    for (linked_list_iterator_t it = cycles->begin; it != nullptr; it = it->next) {
-        auto cycle = static_cast<linked_list_t>(it->key);
-        uint32_t previous = key_id(cycle->end->key);
-        for (linked_list_iterator_t x = cycle->begin; x != nullptr; x = x->next) {
-            const uint32_t id = key_id(x->key);
-            marks.set(previous, id, 0);
-            marks.set(id, previous, 0);
-            previous = id;
-        }
-        linked_list_delete(cycle);
+    EdgePairs pairs(n);
+    if (!pairs.collect(graph)) return;
+    if (logging()) {
+        if (!unmark_pairs_on_cycles(graph, pairs)) return;
+    } else {
+        LowLinks links(n);
+        if (!links.ready() || !links.unmark(graph, pairs)) return;
     }
-    linked_list_delete(cycles);
-    if (!cycles_found) return;
-
     linked_list_t found = linked_list_new();
     if (found == nullptr) return;
-    for (uint32_t i = 0; i + 1 < n; ++i) {
-        for (uint32_t j = i + 1; j < n; ++j) {
-            if (!marks.get(i, j)) continue;
-            pair_t pair = pair_new(id_key(i), id_key(j));
-            if (pair == nullptr || !push_back(found, pair)) {
-                if (pair != nullptr) pair_delete(pair);
-                delete_list_of_pairs(found);
-                return;
-            }
+    for (uint64_t c = 0; c < pairs.size(); ++c) {
+        const auto i = static_cast<uint32_t>(pairs.key(c) >> 32);
+        const auto j = static_cast<uint32_t>(pairs.key(c));
+        if (i >= j || !pairs.marked(c)) continue;
+        pair_t pair = pair_new(id_key(i), id_key(j));
+        if (pair == nullptr || !push_back(found, pair)) {
+            if (pair != nullptr) pair_delete(pair);
+            delete_list_of_pairs(found);
+            return;
         }
     }
     move_nodes(bridges, found);

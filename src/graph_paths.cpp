@@ -6,6 +6,8 @@
 // as identifiers in the key's place, all bits set for none. An entry or cell that holds no
 // double (or lies past the container) is skipped rather than written through, and reads as
 // infinity. The algorithms touch no vertex marks.
+#include <algorithm>
+
 #include "graph_algorithms.h"
 #include "heap.h"
 #include "internal/check.h"
@@ -84,19 +86,19 @@ void dijkstra(graph_t graph, uint32_t source, vector_t distance_entries, vector_
     frontier.fill();
     while (!frontier.empty()) {
         const uint32_t u = frontier.pop_min();
-        OutEdges edges(graph, u);
-        for (edge_t e = edges.next(); e != nullptr; e = edges.next()) {
+        each_edge(graph, u, [&](edge_t e) {
             const uint32_t v = e->vertex2->identifier;
-            if (v == u) continue;
+            if (v == u) return true;
             const double through_u = distances[u] + e->cost;
-            if (!(distances[v] > through_u)) continue;
+            if (!(distances[v] > through_u)) return true;
             distances.set(v, through_u);
             set_parent(parents, v, u);
             if (frontier.contains(v))
                 frontier.lowered(v);
             else
                 report_settled_vertex(v);
-        }
+            return true;
+        });
     }
 }
 
@@ -107,8 +109,7 @@ bool relax_all(graph_t graph, uint32_t skipped, Distances &distances, vector_t p
     bool changed = false;
     for (uint32_t u = 0; u < table_length(graph); ++u) {
         if (u == skipped) continue;
-        OutEdges edges(graph, u);
-        for (edge_t e = edges.next(); e != nullptr; e = edges.next()) {
+        each_edge(graph, u, [&](edge_t e) {
             const uint32_t k = e->vertex2->identifier;
             const double through_u = distances[u] + e->cost;
             if (distances[k] > through_u) {
@@ -116,17 +117,18 @@ bool relax_all(graph_t graph, uint32_t skipped, Distances &distances, vector_t p
                 set_parent(parents, k, u);
                 changed = true;
             }
-        }
+            return true;
+        });
     }
     return changed;
 }
 
 bool has_negative_cycle(graph_t graph, const Distances &distances) {
     for (uint32_t i = 0; i < table_length(graph); ++i) {
-        OutEdges edges(graph, i);
-        for (edge_t e = edges.next(); e != nullptr; e = edges.next()) {
-            if (distances[e->vertex2->identifier] > distances[i] + e->cost) return true;
-        }
+        const bool settled = each_edge(graph, i, [&](edge_t e) {
+            return !(distances[e->vertex2->identifier] > distances[i] + e->cost);
+        });
+        if (!settled) return true;
     }
     return false;
 }
@@ -170,11 +172,53 @@ private:
     matrix_t parents_;
 };
 
-// The same cells copied into local arrays for the cubic loop and written back once at the
-// end; used when no log stream is attached, where the accessors' trace lines are not written
-// anyway.
+// The no-log path keeps the cells in local arrays, which is faithful only when every access the
+// traced path makes would succeed and every distance cell is a double of its own: both matrices
+// cover n x n, the two are different matrices, and no distance cell in that square is null,
+// shares (or overlaps) another cell's double or lies inside either matrix's cell array.
+// Anything else (a short matrix, a cell without a double, aliased cells) takes the traced path.
+bool private_square(matrix_t distances, matrix_t parents, uint32_t n) {
+    auto covers = [n](matrix_t m) {
+        return static_cast<uint32_t>(m->rows) >= n && static_cast<uint32_t>(m->columns) >= n;
+    };
+    if (distances == parents || !covers(distances) || !covers(parents)) return false;
+    const int32_t code = vardelo_errno;
+    ScratchArray<uintptr_t> cells(static_cast<int64_t>(n) * n);
+    if (!cells) {
+        vardelo_errno = code;  // no room to check: the traced path needs none
+        return false;
+    }
+    uint64_t count = 0;
+    for (uint32_t i = 0; i < n; ++i) {
+        for (uint32_t j = 0; j < n; ++j) {
+            void *p = distances->data[static_cast<int64_t>(i) * distances->columns + j];
+            if (p == nullptr) return false;
+            cells[static_cast<int64_t>(count++)] = reinterpret_cast<uintptr_t>(p);
+        }
+    }
+    std::sort(cells.get(), cells.get() + count);
+    auto inside = [](matrix_t m, uintptr_t p) {
+        const auto lo = reinterpret_cast<uintptr_t>(m->data);
+        const uintptr_t hi = lo + static_cast<uintptr_t>(m->rows) *
+                                      static_cast<uintptr_t>(m->columns) * sizeof(void *);
+        return p + sizeof(double) > lo && p < hi;
+    };
+    for (uint64_t c = 0; c < count; ++c) {
+        const uintptr_t p = cells[static_cast<int64_t>(c)];
+        if (c + 1 < count && cells[static_cast<int64_t>(c + 1)] - p < sizeof(double)) return false;
+        if (inside(distances, p) || inside(parents, p)) return false;
+    }
+    return true;
+}
+
+// The cells of a private square copied into local arrays. The first step writes each distance
+// through at once and reads each edge's cost when it reaches its pair, as the traced path
+// does; the cubic step works on the copies, and the final distances and all parents are
+// written back at the end (each double belongs to one cell, so its last value is the same).
 class LocalCells {
 public:
+    static constexpr bool kRowAccess = true;
+
     LocalCells(graph_t graph, matrix_t distances, matrix_t parents)
         : graph_(graph),
           distances_(distances),
@@ -182,23 +226,13 @@ public:
           n_(table_length(graph)),
           distance_(static_cast<int64_t>(n_) * n_),
           parent_(static_cast<int64_t>(n_) * n_),
-          edge_cost_(static_cast<int64_t>(n_) * n_),
-          has_edge_(static_cast<int64_t>(n_) * n_) {
+          row_edge_(n_),
+          row_stamp_(n_) {
         if (!ready()) return;
-        for (uint64_t c = 0; c < static_cast<uint64_t>(n_) * n_; ++c) has_edge_[c] = 0;
-        // One walk over the edges instead of a lookup per pair.
-        for (uint32_t i = 0; i < n_; ++i) {
-            OutEdges edges(graph_, i);
-            for (edge_t e = edges.next(); e != nullptr; e = edges.next()) {
-                const uint64_t c = index(i, e->vertex2->identifier);
-                has_edge_[c] = 1;
-                edge_cost_[c] = e->cost;
-            }
-        }
+        for (uint32_t j = 0; j < n_; ++j) row_stamp_[j] = 0;
     }
-    static constexpr bool kRowAccess = true;
 
-    bool ready() const { return distance_ && parent_ && edge_cost_ && has_edge_; }
+    bool ready() const { return distance_ && parent_ && row_edge_ && row_stamp_; }
     // The relaxation loop of the cubic step over whole rows; the same comparisons in the same
     // order as through the accessors.
     void relax_rows() {
@@ -219,44 +253,55 @@ public:
             }
         }
     }
-    bool edge(uint32_t i, uint32_t j, double *cost) const {
-        if (!has_edge_[index(i, j)]) return false;
-        *cost = edge_cost_[index(i, j)];
+    // The edge of (i, j): one walk over the edges leaving i, made when row i begins.
+    bool edge(uint32_t i, uint32_t j, double *cost) {
+        if (i != row_) {
+            row_ = i;
+            OutEdges edges(graph_, i);
+            for (edge_t e = edges.next(); e != nullptr; e = edges.next()) {
+                const uint32_t far = e->vertex2->identifier;
+                if (far >= n_) continue;
+                row_edge_[far] = e;
+                row_stamp_[far] = i + 1;
+            }
+        }
+        if (row_stamp_[j] != i + 1) return false;
+        *cost = row_edge_[j]->cost;
         return true;
     }
     double distance(uint32_t i, uint32_t j) const { return distance_[index(i, j)]; }
-    void set_distance(uint32_t i, uint32_t j, double d) { distance_[index(i, j)] = d; }
+    void set_distance(uint32_t i, uint32_t j, double d) {
+        distance_[index(i, j)] = d;
+        *cell(i, j) = d;
+    }
     uint32_t parent(uint32_t i, uint32_t j) const { return parent_[index(i, j)]; }
     void set_parent(uint32_t i, uint32_t j, uint32_t p) { parent_[index(i, j)] = p; }
-    // Rows then columns, as the loop would have written them.
     void finish() {
         for (uint32_t i = 0; i < n_; ++i) {
             for (uint32_t j = 0; j < n_; ++j) {
-                if (i < static_cast<uint32_t>(distances_->rows) &&
-                    j < static_cast<uint32_t>(distances_->columns)) {
-                    auto *p = static_cast<double *>(
-                        distances_->data[static_cast<int64_t>(i) * distances_->columns + j]);
-                    if (p != nullptr) *p = distance_[index(i, j)];
-                }
-                if (i < static_cast<uint32_t>(parents_->rows) &&
-                    j < static_cast<uint32_t>(parents_->columns))
-                    parents_->data[static_cast<int64_t>(i) * parents_->columns + j] =
-                        id_key(parent_[index(i, j)]);
+                *cell(i, j) = distance_[index(i, j)];
+                parents_->data[static_cast<int64_t>(i) * parents_->columns + j] =
+                    id_key(parent_[index(i, j)]);
             }
         }
     }
 
 private:
     uint64_t index(uint32_t i, uint32_t j) const { return static_cast<uint64_t>(i) * n_ + j; }
+    double *cell(uint32_t i, uint32_t j) const {
+        return static_cast<double *>(
+            distances_->data[static_cast<int64_t>(i) * distances_->columns + j]);
+    }
 
     graph_t graph_;
     matrix_t distances_;
     matrix_t parents_;
     uint32_t n_;
+    uint32_t row_ = UINT32_MAX;
     ScratchArray<double> distance_;
     ScratchArray<uint32_t> parent_;
-    ScratchArray<double> edge_cost_;
-    ScratchArray<uint8_t> has_edge_;
+    ScratchArray<edge_t> row_edge_;
+    ScratchArray<uint32_t> row_stamp_;
 };
 
 template <typename Cells>
@@ -439,14 +484,19 @@ VARDELO_API void graph_floyd_warshall(graph_t graph, matrix_t distances, matrix_
     VD_REFUSE_IF(graph == nullptr, NULL_POINTER);
     VD_REFUSE_IF(distances == nullptr, NULL_POINTER);
     VD_REFUSE_IF(parents == nullptr, NULL_POINTER);
-    if (table_length(graph) == 0) return;
-    if (logging()) {
-        MatrixCells cells(graph, distances, parents);
-        floyd_warshall(graph, cells);
-        return;
+    VD_REFUSE_IF(distances == parents, INVALID_INPUT);
+    const uint32_t n = table_length(graph);
+    if (n == 0) return;
+    if (!logging() && private_square(distances, parents, n)) {
+        const int32_t code = vardelo_errno;
+        LocalCells cells(graph, distances, parents);
+        if (cells.ready()) {
+            floyd_warshall(graph, cells);
+            return;
+        }
+        vardelo_errno = code;  // no room for the copies: the traced path needs none
     }
-    LocalCells cells(graph, distances, parents);
-    if (!cells.ready()) return;
+    MatrixCells cells(graph, distances, parents);
     floyd_warshall(graph, cells);
 }
 
@@ -458,6 +508,7 @@ VARDELO_API int32_t graph_johnson(graph_t graph, matrix_t distances, matrix_t pa
     VD_REFUSE_IF(distances->rows != distances->columns, INVALID_INPUT, -1);
     VD_REFUSE_IF(parents == nullptr, NULL_POINTER, -1);
     VD_REFUSE_IF(parents->rows != parents->columns, INVALID_INPUT, -1);
+    VD_REFUSE_IF(distances == parents, INVALID_INPUT, -1);
     // The vertex count is read as the graph reports it; the loops below run over the table,
     // so that removed vertices (holes) are skipped rather than taken for vertices.
     graph_get_size(graph);

@@ -10,6 +10,8 @@
 // the destination could not be reached is not tried again within one search. Exploring
 // candidates in increasing identifier order, it finds the same first path as a search that
 // clears its marks and enumerates simple paths, in time linear in the pairs it examines.
+#include <algorithm>
+
 #include "graph_algorithms.h"
 #include "internal/check.h"
 #include "internal/graph_heap.h"
@@ -35,19 +37,26 @@ struct KeyPriority {
 
 // ----- Kruskal ----------------------------------------------------------------------------
 
-// Candidate edges by increasing cost; equal costs keep their collection order.
-void stable_sort_by_cost(edge_t *edges, edge_t *buffer, uint32_t count) {
+// A candidate's cost and its place in the collection order.
+struct CostOrder {
+    double cost;
+    uint32_t index;
+};
+
+// Candidates by increasing cost; equal costs keep their collection order. The costs are
+// copied beside the indexes, so the merges read no edge record.
+void stable_sort_by_cost(CostOrder *items, CostOrder *buffer, uint32_t count) {
     for (uint32_t width = 1; width < count; width *= 2) {
         for (uint32_t lo = 0; lo < count; lo += 2 * width) {
             const uint32_t mid = lo + width < count ? lo + width : count;
             const uint32_t hi = lo + 2 * width < count ? lo + 2 * width : count;
             uint32_t a = lo, b = mid, out = lo;
             while (a < mid && b < hi)
-                buffer[out++] = edges[b]->cost < edges[a]->cost ? edges[b++] : edges[a++];
-            while (a < mid) buffer[out++] = edges[a++];
-            while (b < hi) buffer[out++] = edges[b++];
+                buffer[out++] = items[b].cost < items[a].cost ? items[b++] : items[a++];
+            while (a < mid) buffer[out++] = items[a++];
+            while (b < hi) buffer[out++] = items[b++];
         }
-        for (uint32_t k = 0; k < count; ++k) edges[k] = buffer[k];
+        for (uint32_t k = 0; k < count; ++k) items[k] = buffer[k];
     }
 }
 
@@ -60,19 +69,20 @@ edge_t *collect_candidates(graph_t graph, uint32_t *count) {
     const uint32_t n = table_length(graph);
     for (uint32_t i = 0; i + 1 < n; ++i) {
         if (vertex_at(graph, i) == nullptr) continue;
-        OutEdges out(graph, i);
-        for (edge_t e = out.next(); e != nullptr; e = out.next()) {
-            if (e->vertex2->identifier <= i || !(e->cost < kInfinity)) continue;
+        const bool grown = each_edge(graph, i, [&](edge_t e) {
+            if (e->vertex2->identifier <= i || !(e->cost < kInfinity)) return true;
             if (size == capacity) {
-                edge_t *grown = resize_array(edges, static_cast<int64_t>(capacity) * 2);
-                if (grown == nullptr) {
-                    _delete(edges);
-                    return nullptr;
-                }
-                edges = grown;
+                edge_t *more = resize_array(edges, static_cast<int64_t>(capacity) * 2);
+                if (more == nullptr) return false;
+                edges = more;
                 capacity *= 2;
             }
             edges[size++] = e;
+            return true;
+        });
+        if (!grown) {
+            _delete(edges);
+            return nullptr;
         }
     }
     *count = size;
@@ -106,11 +116,6 @@ private:
     ScratchArray<uint32_t> slot_;
 };
 
-// Moves the nodes of `from` after the last node of `to` and releases `from`'s record.
-void attach_after(linked_list_t to, linked_list_t from) {
-    move_nodes(to, from);
-}
-
 // ----- flows ------------------------------------------------------------------------------
 
 // Capacities, flows and residual capacities of one network. With a log stream attached every
@@ -120,13 +125,19 @@ class FlowNetwork {
 public:
     // Without a log stream the flows are also kept in a local table (when it can be had), so
     // the searches read them without going through the caller's pointers.
+    // A flow matrix smaller than the graph is read through its accessors, whose refusals of
+    // the cells past it store their code, with or without a log stream. The local table is
+    // kept only when every flow double belongs to one cell alone (see private_cells).
     FlowNetwork(graph_t graph, matrix_t flow)
-        : graph_(graph), flow_(flow), traced_(logging()), n_(table_length(graph)) {
+        : graph_(graph),
+          flow_(flow),
+          n_(table_length(graph)),
+          traced_(logging() || static_cast<uint32_t>(flow->rows) < n_) {
         if (traced_ || n_ == 0) return;
         const int32_t code = vardelo_errno;
-        local_ = new_array<double>(static_cast<int64_t>(n_) * n_);
+        local_ = private_cells() ? new_array<double>(static_cast<int64_t>(n_) * n_) : nullptr;
         // A local table too large to have is no failure: the cells are then read directly.
-        if (local_ == nullptr) vardelo_errno = code;
+        vardelo_errno = code;
     }
     ~FlowNetwork() {
         if (local_ != nullptr) _delete(local_);
@@ -184,6 +195,27 @@ public:
     bool traced() const { return traced_; }
 
 private:
+    // True when no two cells of the n x n square share (or overlap) a double and none points
+    // into the matrix's own cell array, so a copy of the flows cannot fall out of step with
+    // the doubles. Null cells are allowed: both ways read them as 0 and never write them.
+    bool private_cells() const {
+        ScratchArray<uintptr_t> cells(static_cast<int64_t>(n_) * n_);
+        if (!cells) return false;
+        int64_t count = 0;
+        for (uint32_t u = 0; u < n_; ++u)
+            for (uint32_t v = 0; v < n_; ++v)
+                if (double *p = cell(u, v)) cells[count++] = reinterpret_cast<uintptr_t>(p);
+        std::sort(cells.get(), cells.get() + count);
+        const auto lo = reinterpret_cast<uintptr_t>(flow_->data);
+        const uintptr_t hi = lo + static_cast<uintptr_t>(flow_->rows) *
+                                      static_cast<uintptr_t>(flow_->columns) * sizeof(void *);
+        for (int64_t c = 0; c < count; ++c) {
+            const uintptr_t p = cells[c];
+            if (c + 1 < count && cells[c + 1] - p < sizeof(double)) return false;
+            if (p + sizeof(double) > lo && p < hi) return false;
+        }
+        return true;
+    }
     double *cell(uint32_t u, uint32_t v) const {
         if (traced_) return static_cast<double *>(matrix_get_key_at(flow_, u, v));
         if (u >= static_cast<uint32_t>(flow_->rows) || v >= static_cast<uint32_t>(flow_->columns))
@@ -193,8 +225,8 @@ private:
 
     graph_t graph_;
     matrix_t flow_;
-    bool traced_;
     uint32_t n_;
+    bool traced_;
     double *local_ = nullptr;
 };
 
@@ -352,16 +384,15 @@ VARDELO_API double graph_prim(graph_t graph, uint32_t start_vertex_identifier,
     while (!frontier.empty()) {
         const uint32_t u = frontier.pop_min();
         done[u] = 1;
-        OutEdges edges(graph, u);
-        for (edge_t e = edges.next(); e != nullptr; e = edges.next()) {
+        each_edge(graph, u, [&](edge_t e) {
             const uint32_t v = e->vertex2->identifier;
             if (!done[v] && e->cost < keys[v]) {
                 parents[v] = u;
                 keys[v] = e->cost;
                 frontier.lowered(v);
             }
-            if (v == n - 1) break;  // the last identifier ends the enumeration
-        }
+            return v != n - 1;  // the last identifier ends the enumeration
+        });
     }
     double total = 0.0;
     for (uint32_t b = 0; b < n; ++b) {
@@ -387,51 +418,57 @@ VARDELO_API double graph_kruskal(graph_t graph, uint32_t start_vertex_identifier
     VD_REFUSE_IF(minimum_spanning_tree == nullptr, NULL_POINTER, -1.0);
     VD_REFUSE_IF(start_vertex_identifier >= table_length(graph), INVALID_INPUT, -1.0);
     const uint32_t n = table_length(graph);
+    // Each slot's component list is kept as a chain of identifiers (head, tail, next); the
+    // one list the caller gets is made at the end, in the order the chains give.
     Components components(n);
-    ScratchArray<linked_list_t> lists(n);
-    if (!components.ready() || !lists) return -1.0;
-    bool ok = true;
+    ScratchArray<uint32_t> head(n), tail(n), next(n);
+    ScratchArray<uint8_t> alive(n);
+    if (!components.ready() || !head || !tail || !next || !alive) return -1.0;
     for (uint32_t k = 0; k < n; ++k) {
-        lists[k] = nullptr;
-        if (!ok || vertex_at(graph, k) == nullptr) continue;
-        lists[k] = linked_list_new();
-        ok = lists[k] != nullptr && push_back(lists[k], id_key(k));
+        head[k] = tail[k] = k;
+        next[k] = kNoVertex;
+        alive[k] = vertex_at(graph, k) != nullptr;
     }
     uint32_t count = 0;
-    edge_t *candidates = ok ? collect_candidates(graph, &count) : nullptr;
-    ScratchArray<edge_t> buffer(count == 0 ? 1 : count);
-    if (candidates == nullptr || !buffer) {
+    edge_t *candidates = collect_candidates(graph, &count);
+    ScratchArray<CostOrder> order(count == 0 ? 1 : count), buffer(count == 0 ? 1 : count);
+    if (candidates == nullptr || !order || !buffer) {
         if (candidates != nullptr) _delete(candidates);
-        for (uint32_t k = 0; k < n; ++k)
-            if (lists[k] != nullptr) linked_list_delete(lists[k]);
         return -1.0;
     }
-    stable_sort_by_cost(candidates, buffer.get(), count);
+    for (uint32_t c = 0; c < count; ++c) order[c] = CostOrder{candidates[c]->cost, c};
+    stable_sort_by_cost(order.get(), buffer.get(), count);
 
     double total = 0.0;
     for (uint32_t c = 0; c < count; ++c) {
-        const uint32_t k1 = candidates[c]->vertex1->identifier;
-        const uint32_t k2 = candidates[c]->vertex2->identifier;
+        edge_t e = candidates[order[c].index];
+        const uint32_t k1 = e->vertex1->identifier;
+        const uint32_t k2 = e->vertex2->identifier;
         const uint32_t r1 = components.find(k1), r2 = components.find(k2);
         if (r1 == r2) continue;  // both ends in one tree: the edge would close a cycle
         const uint32_t a = components.slot(r1), b = components.slot(r2);
-        total += edge_get_cost(graph_get_edge(graph, k1, k2));
-        attach_after(lists[b], lists[a]);
-        lists[a] = nullptr;
+        // The edge of (k1, k2) is the candidate itself; with a log the lookup shows.
+        total += logging() ? edge_get_cost(graph_get_edge(graph, k1, k2)) : e->cost;
+        next[tail[b]] = head[a];  // A's members after B's last
+        tail[b] = tail[a];
+        alive[a] = 0;
         components.join(r1, r2, b);
     }
     _delete(candidates);
 
     // The surviving list in the highest slot is the result; the others are dropped.
-    linked_list_t result = nullptr;
-    for (uint32_t k = n; k-- > 0;) {
-        if (lists[k] == nullptr) continue;
-        if (result == nullptr)
-            result = lists[k];
-        else
-            linked_list_delete(lists[k]);
+    uint32_t kept = n;
+    for (uint32_t k = n; k-- > 0 && kept == n;)
+        if (alive[k]) kept = k;
+    linked_list_t result = linked_list_new();
+    if (result == nullptr) return -1.0;
+    for (uint32_t id = kept < n ? head[kept] : kNoVertex; id != kNoVertex; id = next[id]) {
+        if (!push_back(result, id_key(id))) {
+            linked_list_delete(result);
+            return -1.0;
+        }
     }
-    *minimum_spanning_tree = result != nullptr ? result : linked_list_new();
+    *minimum_spanning_tree = result;
     return total;
 }
 

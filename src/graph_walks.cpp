@@ -5,11 +5,16 @@
 // breadth-first search, the distance in edges in the cost). They never reset those marks
 // first: a vertex that is not WHITE or is already visited is not entered again. Neither walk
 // recurses: the depth-first visit keeps one frame (vertex and open neighbour cursor) per
-// vertex on the current path, so it calls the representation exactly as a recursive visit
-// would, and the breadth-first visit uses one array queue.
+// vertex on the current path, so with a log attached it calls the representation exactly as
+// a recursive visit would, and the breadth-first visit uses one array queue. Without a log
+// the cursors read a few neighbours ahead (and breadth-first search opens those of the next
+// queued vertices early), which changes when the representation is called, never what the
+// walk finds.
 #include <cstddef>
 
 #include "graph_algorithms.h"
+#include "graph_list.h"
+#include "graph_matrix.h"
 #include "internal/check.h"
 #include "internal/graph_walk.h"
 #include "internal/memory.h"
@@ -22,6 +27,11 @@ namespace vardelo::detail {
 
 VD_PER_THREAD uint32_t graph_clock = 0;
 
+bool library_store(graph_t graph) {
+    return graph->implementation == graph_list_get_implementation() ||
+           graph->implementation == graph_matrix_get_implementation();
+}
+
 uint32_t present_vertices(graph_t graph) {
     uint32_t count = 0;
     for (uint32_t i = 0; i < table_length(graph); ++i) count += vertex_at(graph, i) != nullptr;
@@ -30,8 +40,8 @@ uint32_t present_vertices(graph_t graph) {
 
 struct DepthFirstWalk::Frame {
     vertex_t vertex;
-    void *cursor;
-    bool started;
+    uint32_t reversed_at;  // the next of sources_ when walking the reversed graph
+    LookaheadNeighbours neighbours;
 };
 
 DepthFirstWalk::DepthFirstWalk(graph_t graph)
@@ -61,16 +71,26 @@ void DepthFirstWalk::visit(uint32_t u) {
     finished_count_ = 0;
     vertex_t root = vertex_at(graph_, u);
     if (root == nullptr || root->color != WHITE || root->visited) return;
-    graph_implementation_t impl = graph_->implementation;
+    const uint8_t batch = lookahead_batch();
     uint32_t depth = 0;
-    enter(root);
-    frames_[depth++] = Frame{root, nullptr, false};
+    auto push = [&](vertex_t v) {
+        enter(v);
+        Frame &frame = frames_[depth++];
+        frame.vertex = v;
+        frame.neighbours.reset();
+        if (offsets_ != nullptr) frame.reversed_at = offsets_[v->identifier];
+    };
+    push(root);
     while (depth > 0) {
         Frame &top = frames_[depth - 1];
         const uint32_t id = top.vertex->identifier;
-        vertex_t v = top.started ? impl->next_vertex(graph_->graph, id, &top.cursor)
-                                 : impl->first_vertex(graph_->graph, id, &top.cursor);
-        top.started = true;
+        vertex_t v = nullptr;
+        if (offsets_ != nullptr) {
+            if (top.reversed_at < offsets_[id + 1])
+                v = vertex_at(graph_, sources_[top.reversed_at++]);
+        } else if (excluded_ == nullptr || !excluded_[id]) {
+            v = top.neighbours.next(graph_, id, batch);
+        }
         if (v == nullptr) {
             // Every neighbour handled: the vertex is finished.
             top.vertex->time_stop = graph_clock++;
@@ -80,17 +100,17 @@ void DepthFirstWalk::visit(uint32_t u) {
             continue;
         }
         if (v->color != WHITE || v->visited) continue;
+        if (excluded_ != nullptr && v->identifier < capacity_ && excluded_[v->identifier]) continue;
         // A vertex is entered once, so the path never holds more than capacity_ frames.
         v->parent_identifier = id;
-        enter(v);
-        frames_[depth++] = Frame{v, nullptr, false};
+        push(v);
     }
 }
 
 BreadthFirstWalk::BreadthFirstWalk(graph_t graph)
     : graph_(graph),
       capacity_(table_length(graph)),
-      queue_(capacity_ == 0 ? nullptr : new_array<uint32_t>(capacity_)) {}
+      queue_(capacity_ == 0 ? nullptr : new_array<Queued>(capacity_)) {}
 
 BreadthFirstWalk::~BreadthFirstWalk() {
     if (queue_ != nullptr) _delete(queue_);
@@ -99,27 +119,42 @@ BreadthFirstWalk::~BreadthFirstWalk() {
 void BreadthFirstWalk::visit(uint32_t s) {
     vertex_t source = vertex_at(graph_, s);
     if (source == nullptr || source->color != WHITE || source->visited) return;
-    uint32_t head = 0, tail = 0;
+    // Without a log, the enumerations of the next few queued vertices are opened (and their
+    // first far ends fetched and prefetched) before the vertex in front is handled, so their
+    // lookups overlap; with one, each is opened as its vertex leaves the queue, as a plain walk
+    // does. The queue keeps each vertex's identifier and distance beside its record, which is
+    // then touched only to be written.
+    const uint8_t batch = lookahead_batch();
+    const uint32_t window = logging() ? 1 : kWindow;
+    LookaheadNeighbours open[kWindow];
+    uint32_t head = 0, tail = 0, opened = 0;
     source->color = GRAY;
     source->cost = 0;
     source->parent_identifier = kNoVertex;
     source->visited = 1;
-    queue_[tail++] = s;
+    queue_[tail++] = Queued{source, s, 0};
     while (head < tail) {
-        const uint32_t u = queue_[head++];
-        vertex_t uv = vertex_at(graph_, u);
-        uv->time_start = graph_clock++;
-        Neighbours neighbours(graph_, u);
-        for (vertex_t v = neighbours.next(); v != nullptr; v = neighbours.next()) {
+        for (; opened < tail && opened < head + window; ++opened) {
+            LookaheadNeighbours &ahead = open[opened % kWindow];
+            ahead.reset();
+            ahead.next(graph_, queue_[opened].id, batch);
+            ahead.position = 0;  // the fetched far ends stay for the vertex's own turn
+        }
+        const Queued u = queue_[head];
+        LookaheadNeighbours &neighbours = open[head++ % kWindow];
+        u.vertex->time_start = graph_clock++;
+        const double cost = u.cost + 1;
+        for (vertex_t v = neighbours.next(graph_, u.id, batch); v != nullptr;
+             v = neighbours.next(graph_, u.id, batch)) {
             if (v->color != WHITE || v->visited) continue;
-            queue_[tail++] = v->identifier;
+            queue_[tail++] = Queued{v, v->identifier, cost};
             v->color = GRAY;
-            v->cost = uv->cost + 1;
-            v->parent_identifier = u;
+            v->cost = cost;
+            v->parent_identifier = u.id;
             v->visited = 1;
         }
-        uv->color = BLACK;
-        uv->time_stop = graph_clock++;
+        u.vertex->color = BLACK;
+        u.vertex->time_stop = graph_clock++;
     }
 }
 

@@ -332,30 +332,59 @@ TEST(GraphDiameter, ExactOnRandomTrees) {
 TEST(GraphConnectivity, AllocationFailuresLeakNothing) {
     VT_REQUIRE_INJECTOR();
     graph_t g = gt::make_graph(5, gt::symmetric({{0, 1, 1}, {1, 2, 1}, {3, 4, 1}}));
+    graph_t dag = gt::make_graph(5, {{0, 1, 1}, {1, 2, 1}, {3, 4, 1}, {4, 1, 1}});
     linked_list_t first = fresh(), second = fresh();
+    // A store may keep an index it builds at the first query that needs it (the adjacency
+    // lists do): the checks below count blocks from after a first topological sort and a
+    // first strongly connected components run on each graph.
+    for (graph_t graph : {g, dag}) {
+        graph_topological_sort(graph, first);
+        graph_strongly_connected_components(graph, second);
+        for (linked_list_iterator_t it = second->begin; it != nullptr; it = it->next)
+            linked_list_delete(static_cast<linked_list_t>(it->key));
+        while (first->size > 0) linked_list_pop_front(first);
+        while (second->size > 0) linked_list_pop_front(second);
+    }
     const long before = vt::library_live_blocks();
     struct Case {
         std::function<void()> call;
         bool groups;  // the result holds lists rather than identifiers
+        // Scratch storage the call can do without: its failure ends in the full result.
+        bool absorbs = false;
     };
-    const std::vector<Case> cases = {{[&] { graph_topological_sort(g, first); }, false},
-                                     {[&] { graph_connected_components(g, first, 1); }, true},
-                                     {[&] { graph_strongly_connected_components(g, first); }, true},
-                                     {[&] { graph_bipartite(g, first, second); }, false},
-                                     {[&] {
-                                          uint32_t a = 0, b = 0;
-                                          graph_diameter(g, &a, &b);
-                                      },
-                                      false}};
+    const std::vector<Case> cases = {
+        {[&] { graph_topological_sort(g, first); }, false, true},
+        {[&] { graph_topological_sort(dag, first); }, false, true},
+        {[&] { graph_connected_components(g, first, 1); }, true},
+        {[&] { graph_strongly_connected_components(g, first); }, true, true},
+        {[&] { graph_bipartite(g, first, second); }, false},
+        {[&] {
+             uint32_t a = 0, b = 0;
+             graph_diameter(g, &a, &b);
+         },
+         false}};
     for (const Case &c : cases) {
+        int32_t full_size = 0;
+        if (c.absorbs) {
+            graph_reset_vertices(g);
+            c.call();
+            full_size = first->size;
+            if (c.groups)
+                for (linked_list_iterator_t it = first->begin; it != nullptr; it = it->next)
+                    linked_list_delete(static_cast<linked_list_t>(it->key));
+            while (first->size > 0) linked_list_pop_front(first);
+        }
         vt::for_each_allocation_failure([&](int) {
             graph_reset_vertices(g);
             vardelo_errno = NOT_EXCEPTION;
             c.call();
             // A failed neighbour cursor reads as a vertex without neighbours, so a failure can
             // also end in a complete but smaller result; it never ends in a leak.
-            if (vt::injected_failure_happened()) {
+            if (vt::injected_failure_happened() && !c.absorbs) {
                 EXPECT_NE(vardelo_errno, NOT_EXCEPTION);
+            }
+            if (c.absorbs && vardelo_errno == NOT_EXCEPTION) {
+                EXPECT_EQ(first->size, full_size);
             }
             for (linked_list_t l : {first, second}) {
                 if (c.groups)
@@ -368,6 +397,7 @@ TEST(GraphConnectivity, AllocationFailuresLeakNothing) {
     }
     linked_list_delete(first);
     linked_list_delete(second);
+    graph_delete(dag);
     graph_delete(g);
 }
 

@@ -254,19 +254,32 @@ TEST(GraphCuts, AllocationFailuresLeakNothingAndRestoreTheGraph) {
     struct Case {
         std::function<void()> call;
         int kind;  // 0 identifiers, 1 lists, 2 pairs
+        // Scratch storage the call can do without: its failure ends in the full result.
+        bool absorbs = false;
     };
     const std::vector<Case> cases = {{[&] { graph_articulation_points(g, l); }, 0},
-                                     {[&] { graph_biconex_components(g, l); }, 1},
+                                     {[&] { graph_biconex_components(g, l); }, 1, true},
                                      {[&] { graph_cycles(g, l); }, 1},
                                      {[&] { graph_bridges(g, l); }, 2}};
     for (const Case &c : cases) {
+        int32_t full_size = 0;
+        if (c.absorbs) {
+            c.call();
+            full_size = l->size;
+            for (linked_list_iterator_t it = l->begin; it != nullptr; it = it->next)
+                linked_list_delete(static_cast<linked_list_t>(it->key));
+            while (l->size > 0) linked_list_pop_front(l);
+        }
         vt::for_each_allocation_failure([&](int) {
             vardelo_errno = NOT_EXCEPTION;
             c.call();
             // A failed neighbour cursor reads as a vertex without neighbours, so a failure may
             // end in a smaller result; it never leaks or leaves cut edges out of the graph.
-            if (vt::injected_failure_happened()) {
+            if (vt::injected_failure_happened() && !c.absorbs) {
                 EXPECT_NE(vardelo_errno, NOT_EXCEPTION);
+            }
+            if (c.absorbs && vardelo_errno == NOT_EXCEPTION) {
+                EXPECT_EQ(l->size, full_size);
             }
             for (linked_list_iterator_t it = l->begin; it != nullptr; it = it->next) {
                 if (c.kind == 1) linked_list_delete(static_cast<linked_list_t>(it->key));

@@ -352,12 +352,15 @@ TEST(GraphShortestPaths, AllocationFailuresLeakNothingAndRestoreJohnsonsGraph) {
     graph_t g = gt::make_graph(4, {{0, 1, 2}, {1, 2, -1}, {2, 3, 4}, {0, 3, 9}}, 5);
     gt::OneSource one(4);
     gt::AllPairs all(4);
-    const long before = vt::library_live_blocks();
     const std::vector<std::function<void()>> calls = {
         [&] { graph_dijkstra(g, 0, one.distances, one.parents); },
         [&] { graph_bellman_ford(g, 0, one.distances, one.parents); },
         [&] { graph_floyd_warshall(g, all.distances, all.parents); },
         [&] { graph_johnson(g, all.distances, all.parents); }};
+    // A store may keep an index it builds at the first query that needs it (the adjacency
+    // lists do): one run of each call first, so that only what a call leaves behind counts.
+    for (const auto &call : calls) call();
+    const long before = vt::library_live_blocks();
     for (const auto &call : calls) {
         vt::for_each_allocation_failure([&](int) {
             call();

@@ -1,8 +1,10 @@
-// The frontier of Dijkstra's and Prim's algorithms: a binary min-heap of vertex identifiers
-// that knows each identifier's slot, so lowering a priority costs O(log n) instead of a linear
+// The frontier of Dijkstra's and Prim's algorithms: a 4-ary min-heap of vertex identifiers that
+// knows each identifier's slot, so lowering a priority costs O(log n) instead of a linear
 // search for the key. Identifiers are ordered by their priority and, on equal priorities, by
-// identifier, which is a total order: the sequence of minima is the one any correct priority
-// queue with that order yields.
+// identifier, which is a total order (the algorithms never store a NaN priority): the sequence
+// of minima is the one any correct priority queue with that order yields, whatever the heap's
+// arity. Each slot keeps its identifier's priority beside it, read when the identifier enters
+// and whenever `lowered` is called, so sifting compares within the heap's own array.
 #pragma once
 
 #include <cstdint>
@@ -30,62 +32,75 @@ public:
     void fill() {
         for (uint32_t id = 0; id < capacity_; ++id) where_[id] = kAbsent;
         for (uint32_t id = 0; id < capacity_; ++id) {
-            slots_[size_] = id;
+            slots_[size_] = Slot{priority_(id), id};
             where_[id] = size_;
             up(size_++);
         }
     }
 
     uint32_t pop_min() {
-        const uint32_t min = slots_[0];
+        const uint32_t min = slots_[0].id;
         where_[min] = kAbsent;
         if (--size_ > 0) {
             slots_[0] = slots_[size_];
-            where_[slots_[0]] = 0;
+            where_[slots_[0].id] = 0;
             down(0);
         }
         return min;
     }
 
     // The priority of `id` has just been lowered.
-    void lowered(uint32_t id) { up(where_[id]); }
+    void lowered(uint32_t id) {
+        const uint32_t slot = where_[id];
+        slots_[slot].priority = priority_(id);
+        up(slot);
+    }
 
 private:
-    bool less(uint32_t x, uint32_t y) const {
-        const double px = priority_(x), py = priority_(y);
-        if (px < py) return true;
-        if (px > py) return false;
-        return x < y;
+    static constexpr uint32_t kArity = 4;
+
+    struct Slot {
+        double priority;
+        uint32_t id;
+    };
+
+    static bool less(const Slot &x, const Slot &y) {
+        if (x.priority < y.priority) return true;
+        if (x.priority > y.priority) return false;
+        return x.id < y.id;
     }
-    void place(uint32_t slot, uint32_t id) {
-        slots_[slot] = id;
-        where_[id] = slot;
+    void place(uint32_t slot, const Slot &entry) {
+        slots_[slot] = entry;
+        where_[entry.id] = slot;
     }
     void up(uint32_t slot) {
-        const uint32_t id = slots_[slot];
+        const Slot entry = slots_[slot];
         while (slot > 0) {
-            const uint32_t parent = (slot - 1) / 2;
-            if (!less(id, slots_[parent])) break;
+            const uint32_t parent = (slot - 1) / kArity;
+            if (!less(entry, slots_[parent])) break;
             place(slot, slots_[parent]);
             slot = parent;
         }
-        place(slot, id);
+        place(slot, entry);
     }
     void down(uint32_t slot) {
-        const uint32_t id = slots_[slot];
+        const Slot entry = slots_[slot];
         for (;;) {
-            uint32_t child = 2 * slot + 1;
-            if (child >= size_) break;
-            if (child + 1 < size_ && less(slots_[child + 1], slots_[child])) ++child;
-            if (!less(slots_[child], id)) break;
-            place(slot, slots_[child]);
-            slot = child;
+            const uint64_t first = uint64_t{slot} * kArity + 1;
+            if (first >= size_) break;
+            const uint64_t last = first + kArity < size_ ? first + kArity : size_;
+            auto best = static_cast<uint32_t>(first);
+            for (uint64_t child = first + 1; child < last; ++child)
+                if (less(slots_[child], slots_[best])) best = static_cast<uint32_t>(child);
+            if (!less(slots_[best], entry)) break;
+            place(slot, slots_[best]);
+            slot = best;
         }
-        place(slot, id);
+        place(slot, entry);
     }
 
     Priority priority_;
-    ScratchArray<uint32_t> slots_;
+    ScratchArray<Slot> slots_;
     ScratchArray<uint32_t> where_;
     uint32_t capacity_;
     uint32_t size_ = 0;

@@ -6,10 +6,13 @@
 
 #include <cfloat>
 #include <cstdint>
+#include <type_traits>
 
 #include "edge.h"
 #include "graph.h"
 #include "graph_constants.h"
+#include "linked_list.h"
+#include "internal/check.h"
 #include "internal/graph.h"
 #include "internal/per_thread.h"
 #include "vertex.h"
@@ -34,6 +37,11 @@ inline vertex_t vertex_at(graph_t graph, uint32_t id) {
 
 // Number of vertices actually present (holes not counted).
 uint32_t present_vertices(graph_t graph);
+
+// True when the graph's store is one of the library's own (matrix or lists), whose slots
+// have no effect beyond the contract: only then may a log-free path leave out whole store
+// operations (a transpose, a snapshot) that a caller's store would see.
+bool library_store(graph_t graph);
 
 // Identifiers travel in the key's place of lists, vectors, matrices and pairs.
 inline void *id_key(uint32_t id) {
@@ -116,6 +124,94 @@ struct EdgeSlots {
 using Neighbours = Enumeration<NeighbourSlots>;
 using OutEdges = Enumeration<EdgeSlots>;
 
+// A cursor that fetches up to kAhead items (far ends, or edges) at a time and prefetches
+// their records (for an edge, its record and then its far end's), so the cache misses of one
+// vertex's neighbours overlap instead of following each other. With a log stream attached it
+// fetches one at a time, so the representation's trace lines come in the order of a plain
+// enumeration; without one, the only difference is that a few first/next calls come earlier
+// than the visits of the items before them, which no caller can see (the enumeration does
+// not depend on the marks the visits write). Plain data: it lives in walk frames; `release`
+// closes a cursor still open.
+template <typename Slots>
+struct Lookahead {
+    using Item = typename Slots::Item;
+    static constexpr uint8_t kAhead = 8;
+
+    void *cursor;
+    Item ahead[kAhead];
+    uint8_t count, position;
+    bool started, exhausted;
+
+    void reset() {
+        cursor = nullptr;
+        count = position = 0;
+        started = exhausted = false;
+    }
+    // The next item, or null at the end of the enumeration.
+    Item next(graph_t graph, uint32_t vertex, uint8_t batch) {
+        if (position == count) fill(graph, vertex, batch);
+        return position < count ? ahead[position++] : nullptr;
+    }
+    void release(graph_t graph) {
+        if (started && !exhausted) Slots::release(graph, &cursor);
+        exhausted = true;
+    }
+
+private:
+    void fill(graph_t graph, uint32_t vertex, uint8_t batch) {
+        count = position = 0;
+        while (count < batch && !exhausted) {
+            Item item = started ? Slots::next(graph, vertex, &cursor)
+                                : Slots::first(graph, vertex, &cursor);
+            started = true;
+            if (item == nullptr) {
+                exhausted = true;
+                break;
+            }
+            __builtin_prefetch(item, 1);
+            ahead[count++] = item;
+        }
+        if constexpr (!std::is_same_v<Item, vertex_t>)
+            for (uint8_t k = 0; k < count; ++k) __builtin_prefetch(ahead[k]->vertex2, 1);
+    }
+};
+
+using LookaheadNeighbours = Lookahead<NeighbourSlots>;
+using LookaheadEdges = Lookahead<EdgeSlots>;
+
+// How many far ends a LookaheadNeighbours fetches at a time in this call.
+inline uint8_t lookahead_batch() {
+    return logging() ? 1 : LookaheadNeighbours::kAhead;
+}
+
+// Calls `visit(item)` for every far end (Slots = NeighbourSlots) or edge (EdgeSlots) leaving
+// `u`, in the representation's order, until it returns false (the cursor is then released).
+// False when `visit` stopped it.
+template <typename Slots, typename Visit>
+bool each_item(graph_t graph, uint32_t u, Visit visit) {
+    const uint8_t batch = lookahead_batch();
+    Lookahead<Slots> items;
+    items.reset();
+    for (auto item = items.next(graph, u, batch); item != nullptr;
+         item = items.next(graph, u, batch)) {
+        if (!visit(item)) {
+            items.release(graph);
+            return false;
+        }
+    }
+    return true;
+}
+
+template <typename Visit>
+bool each_neighbour(graph_t graph, uint32_t u, Visit visit) {
+    return each_item<NeighbourSlots>(graph, u, visit);
+}
+
+template <typename Visit>
+bool each_edge(graph_t graph, uint32_t u, Visit visit) {
+    return each_item<EdgeSlots>(graph, u, visit);
+}
+
 // Depth-first visits (the recursive walk turned into a loop over explicit frames, each frame
 // holding its vertex's open cursor, so the representation sees the same calls in the same
 // order). Optionally records every vertex it finishes, in finishing order.
@@ -130,6 +226,16 @@ public:
     bool ready() const { return frames_ != nullptr; }
     // Visits `u` unless it is missing, not WHITE or already visited.
     void visit(uint32_t u);
+    // From now on walks the graph as if every edge with an end flagged in `excluded` (one
+    // byte per table slot) had been removed; null walks the whole graph again.
+    void exclude(const uint8_t *excluded) { excluded_ = excluded; }
+    // From now on walks the reversed graph: the neighbours of v are sources[offsets[v]] to
+    // sources[offsets[v + 1] - 1], present vertices in the order the transposed store would
+    // give them; null offsets walk the store again.
+    void reverse(const uint32_t *offsets, const uint32_t *sources) {
+        offsets_ = offsets;
+        sources_ = sources;
+    }
 
     // After a visit: the vertices it finished, in finishing order.
     const uint32_t *finished() const { return finished_; }
@@ -144,6 +250,9 @@ private:
     Frame *frames_;
     uint32_t *finished_;
     uint32_t finished_count_ = 0;
+    const uint8_t *excluded_ = nullptr;
+    const uint32_t *offsets_ = nullptr;
+    const uint32_t *sources_ = nullptr;
 };
 
 // Breadth-first visits with one array queue (every vertex enters it at most once per visit).
@@ -158,9 +267,21 @@ public:
     void visit(uint32_t s);
 
 private:
+    static constexpr uint32_t kWindow = 8;  // queued vertices whose enumeration is open
+    struct Queued {
+        vertex_t vertex;
+        uint32_t id;
+        double cost;  // the distance written into the record
+    };
+
     graph_t graph_;
     uint32_t capacity_;
-    uint32_t *queue_;
+    Queued *queue_;
 };
+
+// The connected components' depth-first trees (clock set to 0 first, marks as they are),
+// appended to `groups` as new lists; with `excluded`, of the graph without the edges that
+// touch a flagged vertex. False on an allocation failure, with `groups` unchanged.
+bool depth_first_trees(graph_t graph, linked_list_t groups, const uint8_t *excluded);
 
 }  // namespace vardelo::detail

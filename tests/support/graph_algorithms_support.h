@@ -5,6 +5,8 @@
 
 #include <cfloat>
 #include <cstdint>
+#include <cstdlib>
+#include <string>
 #include <memory>
 #include <random>
 #include <set>
@@ -14,6 +16,7 @@
 
 #include <vardelo/graph.h>
 #include <vardelo/graph_algorithms.h>
+#include <vardelo/graph_list.h>
 #include <vardelo/graph_matrix.h>
 #include <vardelo/linked_list.h>
 #include <vardelo/matrix.h>
@@ -37,10 +40,17 @@ inline uint32_t key_id(void *key) {
     return static_cast<uint32_t>(reinterpret_cast<uintptr_t>(key));
 }
 
+// The store the algorithm suites build their graphs on: the adjacency matrix, or the
+// adjacency lists when VARDELO_TEST_GRAPH_STORE is "list" (CTest runs the suites both ways).
+inline graph_implementation_t test_store() {
+    const char *store = std::getenv("VARDELO_TEST_GRAPH_STORE");
+    return store != nullptr && std::string(store) == "list" ? graph_list_get_implementation()
+                                                            : graph_matrix_get_implementation();
+}
+
 // A graph of `n` vertices (and `max` slots) with the given arcs.
 inline graph_t make_graph(uint32_t n, const std::vector<Arc> &arcs, uint32_t max = 0) {
-    graph_t g = graph_new(max == 0 ? (n == 0 ? 1 : n) : max, graph_matrix_get_implementation(),
-                          nullptr, nullptr);
+    graph_t g = graph_new(max == 0 ? (n == 0 ? 1 : n) : max, test_store(), nullptr, nullptr);
     for (uint32_t i = 0; i < n; ++i) graph_add_vertex(g, nullptr, nullptr);
     for (const Arc &a : arcs) graph_add_edge(g, a.from, a.to, a.cost, nullptr, nullptr);
     return g;

@@ -1,0 +1,572 @@
+// One answer whatever the setting: every graph algorithm, run on the same randomised graphs
+// (directed, symmetric, acyclic, with holes) with and without a log stream attached, and on
+// the adjacency matrix and on an adjacency-list store, leaves the same results, return values,
+// codes, vertex marks, clock, edge types and costs, and the same contents in the caller's
+// containers, including adversarial ones (cells without a double, containers shorter than the
+// graph, cells sharing a double, a double inside the parents matrix).
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <functional>
+#include <optional>
+#include <iomanip>
+#include <random>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "graph_algorithms_support.h"
+#include "graph_support.h"
+#include "support.h"
+
+#include <vardelo/graph_list.h>
+
+namespace {
+
+using gt::Arc;
+using gt::kNone;
+
+// ----- graphs ------------------------------------------------------------------------------
+
+enum class Kind { Directed, Symmetric, Acyclic, WithHoles };
+
+struct Shape {
+    uint32_t n;
+    std::vector<Arc> arcs;
+    std::vector<uint32_t> holes;  // removed after the arcs are in
+};
+
+Shape random_shape(Kind kind, uint32_t seed, uint32_t n) {
+    std::mt19937 rng(seed);
+    Shape s{n, {}, {}};
+    const double p = 0.08 + 0.04 * (seed % 4);
+    switch (kind) {
+        case Kind::Directed:
+            s.arcs = gt::random_arcs(rng, n, p, -2, 9);
+            // a few self-loops
+            for (uint32_t i = 0; i < n; i += 7) s.arcs.push_back({i, i, 1});
+            break;
+        case Kind::Symmetric:
+            s.arcs = gt::symmetric(gt::random_edges(rng, n, 2 * p, 1, 9));
+            break;
+        case Kind::Acyclic:
+            s.arcs = gt::random_edges(rng, n, 2 * p, 0, 9);
+            break;
+        case Kind::WithHoles:
+            s.arcs = gt::symmetric(gt::random_connected_edges(rng, n, p, 1, 9));
+            s.holes = {1, n / 2, n - 2};
+            break;
+    }
+    return s;
+}
+
+graph_t build(const Shape &s, graph_implementation_t table) {
+    graph_t g = graph_new(s.n + 2, table, nullptr, nullptr);
+    for (uint32_t i = 0; i < s.n; ++i) graph_add_vertex(g, nullptr, nullptr);
+    for (const Arc &a : s.arcs) graph_add_edge(g, a.from, a.to, a.cost, nullptr, nullptr);
+    for (uint32_t h : s.holes) vertex_delete(graph_remove_vertex(g, h));
+    return g;
+}
+
+// ----- what a run leaves behind --------------------------------------------------------------
+
+std::string hex(double d) {
+    std::ostringstream out;
+    out << std::hexfloat << d;
+    return out.str();
+}
+
+// Every vertex's marks, every edge's cost and type, and the clock.
+void describe_graph(graph_t g, std::ostream &out) {
+    const auto n = static_cast<uint32_t>(g->vertices->size);
+    for (uint32_t i = 0; i < n; ++i) {
+        auto v = static_cast<vertex_t>(g->vertices->data[i]);
+        if (v == nullptr) {
+            out << "hole " << i << "\n";
+            continue;
+        }
+        out << "v" << i << " c" << int(v->color) << " s" << int(v->visited) << " p"
+            << v->parent_identifier << " t" << v->time_start << "/" << v->time_stop << " "
+            << hex(v->cost) << "\n";
+        for (uint32_t j = 0; j < n; ++j) {
+            edge_t e = g->implementation->get_edge(g->graph, i, j);
+            if (e != nullptr)
+                out << " e" << i << "," << j << " " << hex(e->cost) << " " << int(e->type);
+        }
+        out << "\n";
+    }
+    out << "clock " << graph_get_current_time() << "\n";
+}
+
+void describe_ids(linked_list_t l, std::ostream &out) {
+    out << "[";
+    for (uint32_t id : gt::ids(l)) out << id << " ";
+    out << "]";
+}
+
+void describe_groups(linked_list_t l, std::ostream &out) {
+    for (const auto &group : gt::take_groups(l)) {
+        out << "{";
+        for (uint32_t id : group) out << id << " ";
+        out << "}";
+    }
+    out << "\n";
+}
+
+// ----- adversarial containers -----------------------------------------------------------------
+
+enum class Cells { Full, Short, NullCell, Shared, InsideParents };
+
+// Distance and parent matrices of side n (n - 1 when short) over doubles held here.
+struct Square {
+    Square(uint32_t n, Cells cells)
+        : side(cells == Cells::Short ? n - 1 : n), values(side * side + 1, -3.0) {
+        distances = matrix_new(int32_t(side), int32_t(side));
+        parents = matrix_new(int32_t(side), int32_t(side));
+        for (uint32_t c = 0; c < side * side; ++c) distances->data[c] = &values[c];
+        if (cells == Cells::NullCell) distances->data[side + 2] = nullptr;  // cell (1, 2)
+        if (cells == Cells::Shared)
+            distances->data[2] = distances->data[side];  // (0, 2) and (1, 0)
+        if (cells == Cells::InsideParents) distances->data[3] = &parents->data[side * side - 1];
+    }
+    ~Square() {
+        matrix_delete(distances);
+        matrix_delete(parents);
+    }
+    void describe(std::ostream &out) const {
+        for (double v : values) out << hex(v) << " ";
+        out << "\n";
+        for (uint32_t c = 0; c + 1 < side * side; ++c) out << gt::key_id(parents->data[c]) << " ";
+        out << "\n";
+    }
+    uint32_t side;
+    std::vector<double> values;
+    matrix_t distances;
+    matrix_t parents;
+};
+
+// A flow table of side n (n - 1 when short).
+struct Flows {
+    Flows(uint32_t n, Cells cells)
+        : side(cells == Cells::Short ? n - 1 : n), values(side * side, 5.0) {
+        table = matrix_new(int32_t(side), int32_t(side));
+        for (uint32_t c = 0; c < side * side; ++c) table->data[c] = &values[c];
+        if (cells == Cells::NullCell) table->data[1] = nullptr;
+        if (cells == Cells::Shared) table->data[side + 2] = table->data[2 * side + 1];
+        if (cells == Cells::InsideParents) table->data[2] = &table->data[side * side - 1];
+    }
+    ~Flows() { matrix_delete(table); }
+    void describe(std::ostream &out) const {
+        for (uint32_t c = 0; c < side * side; ++c)
+            out << (c + 1 == side * side ? "-" : hex(values[c])) << " ";
+        out << "\n";
+    }
+    uint32_t side;
+    std::vector<double> values;
+    matrix_t table;
+};
+
+// One-source vectors of n entries (n - 2 when short).
+struct Vectors {
+    Vectors(uint32_t n, Cells cells)
+        : length(cells == Cells::Short ? n - 2 : n), values(length, -3.0) {
+        distances = vector_new(int32_t(length));
+        parents = vector_new(int32_t(length));
+        for (uint32_t i = 0; i < length; ++i) {
+            vector_push_back(distances, &values[i]);
+            vector_push_back(parents, gt::id_key(777));
+        }
+        if (cells == Cells::NullCell) distances->data[2] = nullptr;
+        if (cells == Cells::Shared) distances->data[3] = distances->data[1];
+    }
+    ~Vectors() {
+        vector_delete(distances);
+        vector_delete(parents);
+    }
+    void describe(std::ostream &out) const {
+        for (double v : values) out << hex(v) << " ";
+        for (uint32_t i = 0; i < length; ++i) out << gt::key_id(parents->data[i]) << " ";
+        out << "\n";
+    }
+    uint32_t length;
+    std::vector<double> values;
+    vector_t distances;
+    vector_t parents;
+};
+
+// ----- the algorithms ---------------------------------------------------------------------------
+
+using Run = std::function<void(graph_t, uint32_t n, Cells, std::ostream &)>;
+
+struct Algorithm {
+    const char *name;
+    Run run;
+    bool containers = false;  // varies its containers over every Cells case
+};
+
+// An algorithm whose result is a list of groups.
+Run groups_of(void (*f)(graph_t, linked_list_t)) {
+    return [f](graph_t g, uint32_t, Cells, std::ostream &out) {
+        linked_list_t l = linked_list_new();
+        f(g, l);
+        describe_groups(l, out);
+    };
+}
+
+std::vector<Algorithm> algorithms() {
+    auto walk = [](void (*f)(graph_t, uint32_t), uint32_t start) {
+        return [f, start](graph_t g, uint32_t, Cells, std::ostream &) { f(g, start); };
+    };
+    return {
+        {"dfs all", walk(graph_dfs, kNone)},
+        {"dfs 0", walk(graph_dfs, 0)},
+        {"bfs all", walk(graph_bfs, kNone)},
+        {"bfs 3", walk(graph_bfs, 3)},
+        {"dfs classes",
+         [](graph_t g, uint32_t, Cells, std::ostream &) { graph_dfs_edges_classification(g); }},
+        {"bfs classes",
+         [](graph_t g, uint32_t, Cells, std::ostream &) { graph_bfs_edges_classification(g); }},
+        {"topological",
+         [](graph_t g, uint32_t, Cells, std::ostream &out) {
+             linked_list_t l = linked_list_new();
+             out << int(graph_topological_sort(g, l)) << " ";
+             describe_ids(l, out);
+             linked_list_delete(l);
+         }},
+        {"components",
+         groups_of([](graph_t g, linked_list_t l) { graph_connected_components(g, l, 0); })},
+        {"components checked",
+         groups_of([](graph_t g, linked_list_t l) { graph_connected_components(g, l, 1); })},
+        {"strong components", groups_of(graph_strongly_connected_components)},
+        {"bipartite",
+         [](graph_t g, uint32_t, Cells, std::ostream &out) {
+             linked_list_t a = linked_list_new(), b = linked_list_new();
+             out << graph_bipartite(g, a, b) << " ";
+             describe_ids(a, out);
+             describe_ids(b, out);
+             linked_list_delete(a);
+             linked_list_delete(b);
+         }},
+        {"diameter",
+         [](graph_t g, uint32_t, Cells, std::ostream &out) {
+             uint32_t x = 99, y = 98;
+             out << graph_diameter(g, &x, &y) << " " << x << " " << y;
+         }},
+        {"dijkstra",
+         [](graph_t g, uint32_t n, Cells cells, std::ostream &out) {
+             Vectors v(n, cells);
+             graph_dijkstra(g, 0, v.distances, v.parents);
+             v.describe(out);
+         },
+         true},
+        {"bellman ford",
+         [](graph_t g, uint32_t n, Cells cells, std::ostream &out) {
+             Vectors v(n, cells);
+             out << graph_bellman_ford(g, 2, v.distances, v.parents) << " ";
+             v.describe(out);
+         },
+         true},
+        {"floyd warshall",
+         [](graph_t g, uint32_t n, Cells cells, std::ostream &out) {
+             Square s(n, cells);
+             graph_floyd_warshall(g, s.distances, s.parents);
+             s.describe(out);
+         },
+         true},
+        {"johnson",
+         [](graph_t g, uint32_t n, Cells cells, std::ostream &out) {
+             Square s(n, cells);
+             out << graph_johnson(g, s.distances, s.parents) << " ";
+             s.describe(out);
+         },
+         true},
+        {"prim",
+         [](graph_t g, uint32_t, Cells, std::ostream &out) {
+             linked_list_t l = linked_list_new();
+             out << hex(graph_prim(g, 0, l)) << " ";
+             for (auto [a, b] : gt::take_pairs(l)) out << a << ":" << b << " ";
+         }},
+        {"kruskal",
+         [](graph_t g, uint32_t, Cells, std::ostream &out) {
+             linked_list_t l = nullptr;
+             out << hex(graph_kruskal(g, 0, &l)) << " ";
+             if (l != nullptr) {
+                 describe_ids(l, out);
+                 linked_list_delete(l);
+             }
+         }},
+        {"ford fulkerson",
+         [](graph_t g, uint32_t n, Cells cells, std::ostream &out) {
+             Flows f(n, cells);
+             out << hex(graph_ford_fulkerson(g, 0, n - 1, f.table)) << " ";
+             f.describe(out);
+         },
+         true},
+        {"edmonds karp",
+         [](graph_t g, uint32_t n, Cells cells, std::ostream &out) {
+             Flows f(n, cells);
+             out << hex(graph_edmonds_karp(g, 0, n - 3, f.table)) << " ";
+             f.describe(out);
+         },
+         true},
+        {"articulation points",
+         [](graph_t g, uint32_t, Cells, std::ostream &out) {
+             linked_list_t l = linked_list_new();
+             graph_articulation_points(g, l);
+             describe_ids(l, out);
+             linked_list_delete(l);
+         }},
+        {"biconnected", groups_of(graph_biconex_components)},
+        {"cycles", groups_of(graph_cycles)},
+        {"bridges",
+         [](graph_t g, uint32_t, Cells, std::ostream &out) {
+             linked_list_t l = linked_list_new();
+             graph_bridges(g, l);
+             for (auto [a, b] : gt::take_pairs(l)) out << a << "-" << b << " ";
+         }},
+    };
+}
+
+// Two calls in a row on one graph (the second meets the marks the first left), each with its
+// result, code and the graph's state after it.
+std::string outcome(const Shape &shape, graph_implementation_t table, const Algorithm &a,
+                    Cells cells, bool with_log) {
+    graph_t g = build(shape, table);
+    graph_set_current_time(5);  // the clock is process-wide: each run starts from the same value
+    std::ostringstream out;
+    for (int round = 0; round < 2; ++round) {
+        std::srand(7);  // the strongly connected components' quicksort draws from rand
+        vardelo_errno = NOT_EXCEPTION;
+        if (with_log) {
+            vt::LogCapture log;
+            a.run(g, shape.n, cells, out);
+        } else {
+            a.run(g, shape.n, cells, out);
+        }
+        out << "\ncode " << vardelo_errno << "\n";
+        describe_graph(g, out);
+    }
+    graph_delete(g);
+    return out.str();
+}
+
+constexpr Kind kKinds[] = {Kind::Directed, Kind::Symmetric, Kind::Acyclic, Kind::WithHoles};
+constexpr Cells kCells[] = {Cells::Full, Cells::Short, Cells::NullCell, Cells::Shared,
+                            Cells::InsideParents};
+
+const char *kind_name(Kind k) {
+    switch (k) {
+        case Kind::Directed:
+            return "directed";
+        case Kind::Symmetric:
+            return "symmetric";
+        case Kind::Acyclic:
+            return "acyclic";
+        default:
+            return "with holes";
+    }
+}
+
+// Every algorithm, graph kind, seed and container case: `compare` gets the matrix store's
+// outcome without a log and must find the same elsewhere.
+void for_every_case(const std::function<void(const Shape &, const Algorithm &, Cells,
+                                             const std::string &)> &compare) {
+    for (const Algorithm &a : algorithms()) {
+        for (Kind kind : kKinds) {
+            for (uint32_t seed = 1; seed <= 4; ++seed) {
+                const Shape shape = random_shape(kind, seed, 10 + 3 * seed);
+                for (Cells cells : kCells) {
+                    if (!a.containers && cells != Cells::Full) continue;
+                    SCOPED_TRACE(std::string(a.name) + ", " + kind_name(kind) + ", seed " +
+                                 std::to_string(seed) + ", cells case " +
+                                 std::to_string(int(cells)));
+                    const std::string plain =
+                        outcome(shape, graph_matrix_get_implementation(), a, cells, false);
+                    compare(shape, a, cells, plain);
+                }
+            }
+        }
+    }
+}
+
+TEST(GraphEquivalence, ALogStreamChangesNoResult) {
+    for_every_case(
+        [](const Shape &shape, const Algorithm &a, Cells cells, const std::string &plain) {
+            EXPECT_EQ(outcome(shape, graph_matrix_get_implementation(), a, cells, true), plain);
+        });
+}
+
+TEST(GraphEquivalence, TheListStoreGivesTheMatrixResults) {
+    for_every_case(
+        [](const Shape &shape, const Algorithm &a, Cells cells, const std::string &plain) {
+            // The log-free answer, then the traced one, on the library's adjacency lists.
+            EXPECT_EQ(outcome(shape, graph_list_get_implementation(), a, cells, false), plain);
+            EXPECT_EQ(outcome(shape, graph_list_get_implementation(), a, cells, true), plain);
+        });
+}
+
+// A caller's own store (the test lists, with and without the optional slots) gets the same.
+TEST(GraphEquivalence, ACallersStoreGivesTheMatrixResults) {
+    for (bool optional_slots : {false, true}) {
+        _graph_implementation_t lists = vt::graph::lists_table(optional_slots);
+        for_every_case(
+            [&](const Shape &shape, const Algorithm &a, Cells cells, const std::string &plain) {
+                EXPECT_EQ(outcome(shape, &lists, a, cells, false), plain);
+            });
+    }
+}
+
+// The fault that showed the rule: a distance cell without a double reads as infinity on both
+// paths, so the path 0 -> 1 -> 2 leaves (0, 2) unreached when the cell (0, 1) is missing.
+TEST(GraphEquivalence, FloydWarshallReadsACellWithoutADoubleAsInfinity) {
+    for (bool with_log : {false, true}) {
+        graph_t g = gt::make_graph(3, {{0, 1, 1}, {1, 2, 1}});
+        gt::AllPairs all(3);
+        all.distances->data[1] = nullptr;
+        if (with_log) {
+            vt::LogCapture log;
+            graph_floyd_warshall(g, all.distances, all.parents);
+        } else {
+            graph_floyd_warshall(g, all.distances, all.parents);
+        }
+        EXPECT_EQ(all.distance(0, 2), gt::kInf) << "log " << with_log;
+        EXPECT_EQ(all.parent(0, 2), kNone);
+        graph_delete(g);
+    }
+}
+
+TEST(GraphEquivalence, DistancesAndParentsInOneMatrixAreRefused) {
+    graph_t g = gt::make_graph(3, {{0, 1, 1}});
+    gt::AllPairs all(3);
+    EXPECT_EQ(vt::errno_after([&] { graph_floyd_warshall(g, all.distances, all.distances); }),
+              INVALID_INPUT);
+    EXPECT_EQ(
+        vt::errno_after([&] { EXPECT_EQ(graph_johnson(g, all.distances, all.distances), -1); }),
+        INVALID_INPUT);
+    EXPECT_EQ(graph_get_size(g), 3u);
+    graph_delete(g);
+}
+
+TEST(GraphEquivalence, TheExportedArticulationStepRefusesWhatItCannotFollow) {
+    graph_t g = gt::make_graph(2, gt::symmetric({{0, 1, 1}}));
+    uint8_t color[2] = {WHITE, WHITE}, cut[2] = {0, 0};
+    uint32_t start[2] = {0, 0}, low[2] = {0, 0}, parent[2] = {kNone, kNone};
+    struct Case {
+        graph_t graph;
+        uint32_t u;
+        uint8_t *color;
+        uint32_t *start;
+        uint8_t *cut;
+        int code;
+    };
+    const Case cases[] = {{nullptr, 0, color, start, cut, NULL_POINTER},
+                          {g, 0, nullptr, start, cut, NULL_POINTER},
+                          {g, 0, color, nullptr, cut, NULL_POINTER},
+                          {g, 0, color, start, nullptr, NULL_POINTER},
+                          {g, 2, color, start, cut, INVALID_INPUT},
+                          {g, kNone, color, start, cut, INVALID_INPUT}};
+    for (const Case &c : cases) {
+        vt::LogCapture log;
+        EXPECT_EQ(vt::errno_after([&] {
+                      EXPECT_EQ(_articulation_points_travel(c.graph, c.u, c.color, c.start, low,
+                                                            parent, c.cut),
+                                0u);
+                  }),
+                  c.code);
+        EXPECT_EQ(log.reports(), 1);
+    }
+    EXPECT_EQ(_articulation_points_travel(g, 0, color, start, low, parent, cut), 1u);
+    EXPECT_EQ(color[1], BLACK);
+    graph_delete(g);
+}
+
+}  // namespace
+
+namespace {
+
+// The log-free paths that can do without their scratch storage fall back to the traced way
+// when it cannot be had: with any one library allocation failing, a run that ends without a
+// code gives exactly the traced outcome, and no run leaks.
+TEST(GraphEquivalence, AFailedScratchAllocationFallsBackToTheTracedResult) {
+    VT_REQUIRE_INJECTOR();
+    struct Case {
+        const char *name;
+        std::function<void(graph_t, linked_list_t, std::ostream &)> call;
+        int kind;  // 0 identifiers, 1 lists, 2 pairs
+    };
+    const Case cases[] = {
+        {"topological",
+         [](graph_t g, linked_list_t l, std::ostream &out) {
+             out << int(graph_topological_sort(g, l)) << " ";
+         },
+         0},
+        {"components",
+         [](graph_t g, linked_list_t l, std::ostream &) { graph_connected_components(g, l, 0); },
+         1},
+        {"strong components",
+         [](graph_t g, linked_list_t l, std::ostream &) {
+             graph_strongly_connected_components(g, l);
+         },
+         1},
+        {"biconnected",
+         [](graph_t g, linked_list_t l, std::ostream &) { graph_biconex_components(g, l); }, 1},
+        {"bridges", [](graph_t g, linked_list_t l, std::ostream &) { graph_bridges(g, l); }, 2},
+    };
+    auto run = [](const Shape &shape, graph_implementation_t table, const Case &c, bool with_log,
+                  long failing, bool *failed) {
+        const long before = vt::library_live_blocks();
+        graph_t g = build(shape, table);
+        linked_list_t l = linked_list_new();
+        graph_set_current_time(5);
+        std::srand(7);
+        std::ostringstream out;
+        vardelo_errno = NOT_EXCEPTION;
+        {
+            std::optional<vt::LogCapture> log;
+            if (with_log) log.emplace();
+            vt::fail_nth_allocation(failing);
+            c.call(g, l, out);
+            *failed = vt::injected_failure_happened();
+            vt::fail_nth_allocation(0);
+        }
+        out << "code " << vardelo_errno << "\n";
+        if (c.kind == 0) describe_ids(l, out);
+        for (linked_list_iterator_t it = l->begin; it != nullptr; it = it->next) {
+            if (c.kind == 1) {
+                describe_ids(static_cast<linked_list_t>(it->key), out);
+                linked_list_delete(static_cast<linked_list_t>(it->key));
+            }
+            if (c.kind == 2) {
+                auto p = static_cast<pair_t>(it->key);
+                out << gt::key_id(p->key) << "-" << gt::key_id(p->value) << " ";
+                pair_delete(p);
+            }
+        }
+        while (l->size > 0) linked_list_pop_front(l);
+        describe_graph(g, out);
+        linked_list_delete(l);
+        graph_delete(g);
+        EXPECT_EQ(vt::library_live_blocks(), before) << "allocation " << failing;
+        return out.str();
+    };
+    for (graph_implementation_t table :
+         {graph_matrix_get_implementation(), graph_list_get_implementation()}) {
+        for (Kind kind : {Kind::Directed, Kind::WithHoles}) {
+            const Shape shape = random_shape(kind, 3, 12);
+            for (const Case &c : cases) {
+                SCOPED_TRACE(std::string(c.name) + ", " + kind_name(kind) +
+                             (table == graph_matrix_get_implementation() ? ", matrix" : ", lists"));
+                bool failed = false;
+                const std::string traced = run(shape, table, c, true, 0, &failed);
+                for (long k = 1; k < 5000; ++k) {
+                    const std::string plain = run(shape, table, c, false, k, &failed);
+                    if (!failed) break;
+                    if (plain.find("code 0\n") == std::string::npos) continue;
+                    EXPECT_EQ(plain, traced) << "allocation " << k << " failed";
+                }
+            }
+        }
+    }
+}
+
+}  // namespace
