@@ -638,7 +638,9 @@ TEST(GraphListAllocation, AnEdgeTheListsCannotTakeIsDestroyedAndNothingChanges) 
         {35, 36},  // both beyond the covered identifiers
     };
     for (bool indexed : {false, true})
-        for (auto [from, to] : pairs) {
+        for (const auto &pair : pairs) {
+            // Named copies: clang 14 cannot capture structured bindings in the lambdas below.
+            const auto from = pair.first, to = pair.second;
             Rows before;
             for_each_failure(
                 [&] {
