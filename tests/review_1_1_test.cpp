@@ -8,12 +8,16 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <fcntl.h>
+#include <unistd.h>
 #include <map>
 #include <random>
+#include <regex>
 #include <set>
 #include <string>
 #include <vector>
 
+#include "graph_algorithms_support.h"
 #include "support.h"
 #include <vardelo/vardelo.h>
 
@@ -794,6 +798,362 @@ TEST(GraphStoresReview, StoreLoadResizeAndTransposeAgreeOnTheTable) {
         for (edge_t e : made) edge_delete(e);
     }
     for (vertex_t v : vertices) vertex_delete(v);
+}
+
+// ----- every algorithm on both stores ------------------------------------------------------------
+
+template <class T>
+std::string str(const std::vector<T> &v) {
+    std::string out = "[";
+    for (const T &x : v) out += std::to_string(x) + ",";
+    return out + "]";
+}
+std::string str(const std::vector<std::vector<uint32_t>> &groups) {
+    std::string out;
+    for (const auto &g : groups) out += str(g);
+    return out;
+}
+std::string str(const std::vector<std::pair<uint32_t, uint32_t>> &pairs) {
+    std::string out;
+    for (const auto &p : pairs) out += std::to_string(p.first) + ":" + std::to_string(p.second) + ",";
+    return out;
+}
+
+// A graph of `slots` slots with holes at 1 and slots / 2, and the given arcs among the others.
+graph_t graph_with_holes(graph_implementation_t store, uint32_t slots, const std::vector<gt::Arc> &arcs) {
+    graph_t g = graph_new(slots, store, nullptr, nullptr);
+    for (uint32_t i = 0; i < slots; ++i) graph_add_vertex(g, "v", nullptr);
+    for (uint32_t hole : {1u, slots / 2}) {
+        vertex_t v = graph_remove_vertex(g, hole);
+        if (v) vertex_delete(v);
+    }
+    for (const gt::Arc &a : arcs)
+        if (a.from != 1 && a.to != 1 && a.from != slots / 2 && a.to != slots / 2)
+            graph_add_edge(g, a.from, a.to, a.cost, "e", nullptr);
+    return g;
+}
+
+std::string marks(graph_t g) {
+    std::string out;
+    for (uint32_t v = 0; v < g->size; ++v) {
+        vertex_t x = graph_get_vertex(g, v);
+        if (x == nullptr) continue;
+        out += std::to_string(vertex_get_parent_identifier(x)) + "@" + std::to_string(vertex_get_time_start(x)) + "-" +
+               std::to_string(vertex_get_time_stop(x)) + "c" + std::to_string(vertex_get_color(x)) + "$" +
+               std::to_string(vertex_get_cost(x)) + " ";
+    }
+    std::string types;
+    graph_iterate_edges(g, [](edge_t e, void *c) { *static_cast<std::string *>(c) += std::to_string(edge_get_type(e)); }, &types);
+    return out + "t" + types;
+}
+
+// Runs algorithm `which` on a fresh graph and returns what it handed back and left in the marks.
+std::string run_algorithm(int which, graph_implementation_t store, uint32_t slots, const std::vector<gt::Arc> &arcs) {
+    graph_t g = graph_with_holes(store, slots, arcs);
+    const uint32_t s0 = 0, s1 = slots - 1;
+    std::string out = std::to_string(which) + ": ";
+    vardelo_errno = NOT_EXCEPTION;
+    switch (which) {
+    case 0: graph_dfs(g, s0); break;
+    case 1: graph_bfs(g, s1); break;
+    case 2: graph_dfs_edges_classification(g); break;
+    case 3: graph_bfs_edges_classification(g); break;
+    case 4: {
+        linked_list_t l = linked_list_new();
+        out += std::to_string(graph_topological_sort(g, l));
+        out += str(gt::ids(l));
+        linked_list_delete(l);
+    } break;
+    case 5: {
+        linked_list_t l = linked_list_new();
+        graph_connected_components(g, l, 0);
+        out += str(gt::take_groups(l));
+    } break;
+    case 6: {
+        linked_list_t l = linked_list_new();
+        graph_strongly_connected_components(g, l);
+        out += str(gt::take_groups(l));
+    } break;
+    case 7: {
+        linked_list_t a = linked_list_new(), b = linked_list_new();
+        out += std::to_string(graph_bipartite(g, a, b));
+        out += str(gt::ids(a)) + str(gt::ids(b));
+        linked_list_delete(a);
+        linked_list_delete(b);
+    } break;
+    case 8: {
+        uint32_t x = 0, y = 0;
+        out += std::to_string(graph_diameter(g, &x, &y));
+        out += " " + std::to_string(x) + " " + std::to_string(y);
+    } break;
+    case 9: case 10: {
+        gt::OneSource r(slots);
+        if (which == 9) graph_dijkstra(g, s0, r.distances, r.parents);
+        else out += std::to_string(graph_bellman_ford(g, s0, r.distances, r.parents));
+        out += str(r.values);
+        for (uint32_t i = 0; i < slots; ++i) out += std::to_string(r.parent(i)) + ",";
+    } break;
+    case 11: case 12: {
+        gt::AllPairs r(slots);
+        if (which == 11) graph_floyd_warshall(g, r.distances, r.parents);
+        else out += std::to_string(graph_johnson(g, r.distances, r.parents));
+        out += str(r.values);
+        for (uint32_t i = 0; i < slots; ++i)
+            for (uint32_t j = 0; j < slots; ++j) out += std::to_string(r.parent(i, j)) + ",";
+    } break;
+    case 13: {
+        linked_list_t l = linked_list_new();
+        out += std::to_string(graph_prim(g, s0, l));
+        out += str(gt::take_pairs(l));
+    } break;
+    case 14: {
+        linked_list_t l = nullptr;
+        out += std::to_string(graph_kruskal(g, s0, &l));
+        if (l) {
+            out += str(gt::ids(l));
+            linked_list_delete(l);
+        }
+    } break;
+    case 15: case 16: {
+        gt::FlowTable f(slots);
+        out += std::to_string(which == 15 ? graph_ford_fulkerson(g, s0, s1, f.table) : graph_edmonds_karp(g, s0, s1, f.table));
+        out += str(f.values);
+    } break;
+    case 17: {
+        linked_list_t l = linked_list_new();
+        graph_articulation_points(g, l);
+        out += str(gt::ids(l));
+        linked_list_delete(l);
+    } break;
+    case 18: {
+        linked_list_t l = linked_list_new();
+        graph_biconex_components(g, l);
+        out += str(gt::take_groups(l));
+    } break;
+    case 19: {
+        linked_list_t l = linked_list_new();
+        graph_cycles(g, l);
+        out += str(gt::take_groups(l));
+    } break;
+    case 20: {
+        linked_list_t l = linked_list_new();
+        graph_bridges(g, l);
+        out += str(gt::take_pairs(l));
+    } break;
+    }
+    out += " e=" + std::to_string(vardelo_errno) + " " + marks(g);
+    graph_delete(g);
+    return out;
+}
+
+// The report and trace lines of the graph core and the algorithms; the stores' own lines
+// (the matrix and its dense matrix trace every cell) are left out.
+std::vector<std::string> algorithm_lines(const vt::LogCapture &log) {
+    static const std::regex address("0x[0-9a-f]+");
+    std::vector<std::string> out;
+    for (const std::string &line : log.lines())
+        if (line.find("matrix") == std::string::npos && line.find("[graph list") == std::string::npos &&
+            line.find("src/graph_list") == std::string::npos)
+            out.push_back(std::regex_replace(line, address, "ADDR"));
+    return out;
+}
+
+TEST(GraphStoresReview, EveryAlgorithmGivesTheSameResultsOnBothStores) {
+    for (bool with_log : {false, true}) {
+        for (unsigned seed = 1; seed <= 10; ++seed) {
+            std::mt19937 rng(seed);
+            const uint32_t slots = 5 + seed % 6;
+            const bool undirected = seed % 2 == 0;
+            std::vector<gt::Arc> arcs = undirected ? gt::symmetric(gt::random_edges(rng, slots, 0.35, 1, 9))
+                                                   : gt::random_arcs(rng, slots, 0.25, -2, 9);
+            if (!undirected)
+                for (gt::Arc &a : arcs) a.cost = std::abs(a.cost) + (seed % 3 == 0 ? -1 : 0);
+            for (int which = 0; which <= 20; ++which) {
+                std::string result[2];
+                std::vector<std::string> lines[2];
+                for (int i = 0; i < 2; ++i) {
+                    std::unique_ptr<vt::LogCapture> log;
+                    if (with_log) log = std::make_unique<vt::LogCapture>();
+                    srand(seed);
+                    result[i] = run_algorithm(which, i == 0 ? graph_matrix_get_implementation() : graph_list_get_implementation(),
+                                              slots, arcs);
+                    if (log) lines[i] = algorithm_lines(*log);
+                }
+                EXPECT_EQ(result[0], result[1]) << "algorithm " << which << " seed " << seed << (with_log ? " with a log" : "");
+                EXPECT_EQ(lines[0], lines[1]) << "algorithm " << which << " seed " << seed;
+            }
+        }
+    }
+}
+
+// ----- map lookup, stoppable walks, ready callbacks, the log on standard error --------------------
+
+TEST(ConveniencesReview, MapLookupAgreesWithStdMapAndAnAbsenceIsNoRefusal) {
+    for (unsigned seed = 1; seed <= 4; ++seed) {
+        std::mt19937 rng(seed);
+        hash_map_t map = hash_map_new();
+        std::map<intptr_t, intptr_t> model;
+        for (int i = 0; i < 600; ++i) {
+            const intptr_t k = static_cast<intptr_t>(rng() % 60);
+            switch (rng() % 3) {
+            case 0:
+                hash_map_put(map, K(k), K(k * 7 + i), vt::compare_ints, nullptr);
+                model[k] = k * 7 + i;
+                break;
+            case 1:
+                if (!model.empty()) hash_map_remove_key(map, K(k), vt::compare_ints, nullptr);
+                model.erase(k);
+                break;
+            case 2: {
+                void *value = K(-5);
+                vt::LogCapture log;
+                vardelo_errno = NOT_EXCEPTION;
+                const int32_t found = hash_map_get(map, K(k), vt::compare_ints, nullptr, &value);
+                EXPECT_EQ(found, model.count(k) ? 1 : 0) << k;
+                if (found == 1) {
+                    EXPECT_EQ(V(value), model[k]);
+                }
+                // Quiet misses are off here: the lookup itself never reports an absence.
+                EXPECT_EQ(vardelo_errno, NOT_EXCEPTION);
+                EXPECT_EQ(log.reports(), 0);
+            } break;
+            }
+        }
+        hash_map_delete(map);
+    }
+    void *value = nullptr;
+    EXPECT_EQ(refusal([&] { EXPECT_EQ(hash_map_get(nullptr, K(1), vt::compare_ints, nullptr, &value), -1); }).first,
+              NULL_POINTER);
+}
+
+struct StopAfter {
+    size_t limit;
+    std::vector<intptr_t> seen;
+};
+int32_t stop_after(void *key, void *context) {
+    auto *s = static_cast<StopAfter *>(context);
+    s->seen.push_back(V(key));
+    return s->seen.size() >= s->limit ? 1 : 0;
+}
+
+TEST(ConveniencesReview, StoppableWalksVisitThePrefixOfTheOrderAndSayWhetherTheyStopped) {
+    std::mt19937 rng(5);
+    std::set<intptr_t> model;
+    std::multiset<intptr_t> with_repeats;
+    red_black_tree_t rb = red_black_tree_new(K(500));
+    avl_tree_t avl = avl_tree_new(K(500));
+    treap_tree_t treap = treap_tree_new(K(500));
+    splay_tree_t splay = splay_tree_new(K(500));
+    binary_search_tree_t bst = binary_search_tree_new(K(500));
+    scapegoat_tree_t sg = scapegoat_tree_new(0.7);
+    scapegoat_tree_insert(sg, K(500), vt::compare_ints, nullptr);
+    b_tree_t bt = b_tree_new(3);
+    b_tree_insert(bt, K(500), vt::compare_ints, nullptr, 1);
+    model.insert(500);
+    with_repeats.insert(500);
+    for (int i = 0; i < 400; ++i) {
+        const intptr_t k = static_cast<intptr_t>(rng() % 1000);
+        red_black_tree_insert(&rb, K(k), vt::compare_ints, nullptr, 1);
+        avl_tree_insert(&avl, K(k), vt::compare_ints, nullptr, 1);
+        treap_tree_insert(&treap, K(k), vt::compare_ints, nullptr, 1);
+        splay_tree_t r = splay_tree_insert(splay, K(k), vt::compare_ints, nullptr);
+        if (r != nullptr) splay = splay_tree_get_root(r);
+        binary_search_tree_insert(bst, K(k), vt::compare_ints, nullptr);
+        scapegoat_tree_insert(sg, K(k), vt::compare_ints, nullptr);
+        b_tree_insert(bt, K(k), vt::compare_ints, nullptr, 1);
+        model.insert(k);
+        with_repeats.insert(k);
+    }
+    const std::vector<intptr_t> order(model.begin(), model.end());
+    const std::vector<intptr_t> order_with_repeats(with_repeats.begin(), with_repeats.end());
+    struct Walk {
+        const char *kind;
+        std::function<int32_t(StopAfter *)> run;
+        const std::vector<intptr_t> *expected;
+    };
+    const std::vector<Walk> walks = {
+        {"red-black", [&](StopAfter *c) { return red_black_tree_inorder_until(rb, stop_after, c); }, &order},
+        {"avl", [&](StopAfter *c) { return avl_tree_inorder_until(avl, stop_after, c); }, &order},
+        {"treap", [&](StopAfter *c) { return treap_tree_inorder_until(treap, stop_after, c); }, &order},
+        {"splay", [&](StopAfter *c) { return splay_tree_inorder_until(splay, stop_after, c); }, &order},
+        {"bst", [&](StopAfter *c) { return binary_search_tree_inorder_until(bst, stop_after, c); }, &order},
+        {"engine", [&](StopAfter *c) { return binary_tree_inorder_until(bst, stop_after, c); }, &order},
+        {"scapegoat", [&](StopAfter *c) { return scapegoat_tree_inorder_until(sg, stop_after, c); }, &order},
+        {"b-tree", [&](StopAfter *c) { return b_tree_inorder_until(bt, stop_after, c); }, &order_with_repeats},
+    };
+    for (const Walk &w : walks) {
+        for (size_t limit : {size_t{1}, size_t{2}, size_t{37}, w.expected->size() - 1, w.expected->size(),
+                             w.expected->size() + 5}) {
+            StopAfter c{limit, {}};
+            const int32_t stopped = w.run(&c);
+            const size_t n = std::min(limit, w.expected->size());
+            EXPECT_EQ(c.seen, std::vector<intptr_t>(w.expected->begin(), w.expected->begin() + static_cast<long>(n)))
+                << w.kind << " limit " << limit;
+            EXPECT_EQ(stopped, limit <= w.expected->size() ? 1 : 0) << w.kind << " limit " << limit;
+        }
+    }
+    std::vector<void *> all;
+    b_tree_inorder(bt, vt::record_key, &all);
+    EXPECT_EQ(vt::values(all), order_with_repeats);
+
+    red_black_tree_delete(rb);
+    avl_tree_delete(avl);
+    treap_tree_delete(treap);
+    splay_tree_delete(splay);
+    binary_search_tree_delete(bst);
+    scapegoat_tree_delete(sg);
+    b_tree_delete(bt);
+}
+
+TEST(ConveniencesReview, ReadyCallbacksOrderAndHashAsTheirModels) {
+    std::mt19937 rng(9);
+    auto sign = [](int v) { return (v > 0) - (v < 0); };
+    for (int i = 0; i < 2000; ++i) {
+        std::string a, b;
+        for (unsigned n = rng() % 6; n > 0; --n) a.push_back(static_cast<char>(1 + rng() % 255));
+        for (unsigned n = rng() % 6; n > 0; --n) b.push_back(static_cast<char>(1 + rng() % 255));
+        if (rng() % 4 == 0) b = a;
+        EXPECT_EQ(sign(vardelo_compare_strings(a.data(), b.data(), nullptr)), sign(strcmp(a.c_str(), b.c_str())));
+        const intptr_t x = static_cast<intptr_t>(rng()) - (1 << 30), y = static_cast<intptr_t>(rng()) - (1 << 30);
+        EXPECT_EQ(sign(vardelo_compare_integers(K(x), K(y), nullptr)), sign((x > y) - (x < y)));
+        const int32_t h = vardelo_hash_string(a.data(), nullptr);
+        EXPECT_GE(h, 0);
+        EXPECT_EQ(h, vardelo_hash_string(std::string(a).data(), nullptr));
+    }
+    EXPECT_EQ(sign(vardelo_compare_integers(K(INTPTR_MIN), K(INTPTR_MAX), nullptr)), -1);
+    EXPECT_EQ(sign(vardelo_compare_integers(K(INTPTR_MAX), K(INTPTR_MIN), nullptr)), 1);
+
+    // As the set's bucket callback, with the set itself as the hash context.
+    hash_set_t set = hash_set_new(13);
+    std::set<std::string> model;
+    std::vector<std::string> words;
+    for (int i = 0; i < 300; ++i) words.push_back("w" + std::to_string(rng() % 150));
+    for (std::string &w : words) {
+        const int32_t bucket = vardelo_hash_string(w.data(), set);
+        EXPECT_GE(bucket, 0);
+        EXPECT_LT(bucket, 13);
+        hash_set_put(set, w.data(), vardelo_hash_string, set, vardelo_compare_strings, nullptr);
+        model.insert(w);
+    }
+    EXPECT_EQ(hash_set_get_size(set), static_cast<int32_t>(model.size()));
+    for (const std::string &w : model) {
+        std::string copy = w;
+        EXPECT_EQ(hash_set_contains(set, copy.data(), vardelo_hash_string, set, vardelo_compare_strings, nullptr), 1);
+    }
+    hash_set_delete(set);
+}
+
+TEST(ConveniencesReview, DetachingALogOnStandardErrorLeavesStandardErrorOpen) {
+    EXPECT_EXIT(
+        {
+            _vardelo_init(stderr);
+            _vardelo_destroy();
+            const bool open = fcntl(2, F_GETFD) != -1;
+            fprintf(stderr, "still here\n");
+            fflush(stderr);
+            std::exit(open && !ferror(stderr) ? 0 : 1);
+        },
+        ::testing::ExitedWithCode(0), "destroying logger\n(.|\n)*still here");
 }
 
 }  // namespace
