@@ -1156,4 +1156,24 @@ TEST(ConveniencesReview, DetachingALogOnStandardErrorLeavesStandardErrorOpen) {
         ::testing::ExitedWithCode(0), "destroying logger\n(.|\n)*still here");
 }
 
+// Under quiet misses a call given valid arguments writes no report, the reports of the library's
+// own inner calls included: the components of a graph of one vertex are that vertex, found
+// without a word. The component sort is handed fewer than two identifiers and refuses
+// (src/sort, the size check of checked_sort), and that report reaches the caller of
+// graph_strongly_connected_components even with the switch on (src/graph_connectivity.cpp,
+// the quick_sort call).
+TEST(QuietMissesReview, DISABLED_ComponentsOfAOneVertexGraphAreFoundSilently) {
+    Quiet quiet;
+    for (uint32_t vertices : {0u, 1u}) {
+        graph_t g = graph_new(4, graph_list_get_implementation(), nullptr, nullptr);
+        for (uint32_t v = 0; v < vertices; ++v) graph_add_vertex(g, "v", nullptr);
+        linked_list_t l = linked_list_new();
+        const auto [code, reports] = refusal([&] { graph_strongly_connected_components(g, l); });
+        EXPECT_EQ(str(gt::take_groups(l)), vertices == 0 ? "" : "[0,]");
+        EXPECT_EQ(code, NOT_EXCEPTION) << vertices << " vertices";
+        EXPECT_EQ(reports, 0) << vertices << " vertices";
+        graph_delete(g);
+    }
+}
+
 }  // namespace
