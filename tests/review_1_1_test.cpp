@@ -394,6 +394,38 @@ TEST(BoundsReview, NextAndPreviousContinueFromTheBound) {
     binary_search_tree_delete(t);
 }
 
+// The skip list's bound is a node of its level-0 chain: following the chain from it gives the
+// rest of the order. With quiet misses off, a bound that finds nothing writes nothing either.
+TEST(BoundsReview, SkipListChainContinuesFromTheBoundAndBoundsNeverReport) {
+    std::mt19937 rng(21);
+    std::set<intptr_t> model;
+    skip_list_t s = skip_list_new(6);
+    red_black_tree_t rb = red_black_tree_new(K(1));
+    model.insert(1);
+    skip_list_insert(s, K(1), vt::compare_ints, nullptr);
+    for (int i = 0; i < 200; ++i) {
+        const intptr_t k = static_cast<intptr_t>(rng() % 500);
+        if (skip_list_insert(s, K(k), vt::compare_ints, nullptr) != nullptr) model.insert(k);
+        red_black_tree_insert(&rb, K(k), vt::compare_ints, nullptr, 1);
+    }
+    vt::LogCapture log;
+    vardelo_errno = NOT_EXCEPTION;
+    for (intptr_t q = -3; q <= 505; q += 4) {
+        std::vector<intptr_t> chain;
+        for (skip_list_t n = skip_list_lower_bound(s, K(q), vt::compare_ints, nullptr);
+             n != nullptr && chain.size() <= model.size();
+             n = static_cast<skip_list_t>(skip_list_node_get_next_level(n, 0)))
+            chain.push_back(V(skip_list_node_get_key(n)));
+        EXPECT_EQ(chain, std::vector<intptr_t>(model.lower_bound(q), model.end())) << q;
+        red_black_tree_lower_bound(rb, K(q), vt::compare_ints, nullptr);
+        red_black_tree_upper_bound(rb, K(q), vt::compare_ints, nullptr);
+    }
+    EXPECT_EQ(log.reports(), 0);
+    EXPECT_EQ(vardelo_errno, NOT_EXCEPTION);
+    skip_list_delete(s);
+    red_black_tree_delete(rb);
+}
+
 // ----- Graphviz output -------------------------------------------------------------------------
 
 bool dot_installed() { return std::system("command -v dot >/dev/null 2>&1 && command -v nop >/dev/null 2>&1") == 0; }
@@ -637,7 +669,7 @@ std::string observe(graph_t g, uint32_t max) {
     graph_strongly_connected_components(g, scc);
     s += " scc " + std::to_string(linked_list_get_size(scc));
     vertex_fields("after scc");
-    linked_list_delete(scc);
+    gt::take_groups(scc);
     linked_list_t art = linked_list_new();
     graph_articulation_points(g, art);
     s += " art:";
@@ -1151,7 +1183,7 @@ TEST(ConveniencesReview, DetachingALogOnStandardErrorLeavesStandardErrorOpen) {
             const bool open = fcntl(2, F_GETFD) != -1;
             fprintf(stderr, "still here\n");
             fflush(stderr);
-            std::exit(open && !ferror(stderr) ? 0 : 1);
+            _exit(open && !ferror(stderr) ? 0 : 1);
         },
         ::testing::ExitedWithCode(0), "destroying logger\n(.|\n)*still here");
 }
