@@ -447,8 +447,11 @@ VARDELO_API void graph_strongly_connected_components(graph_t graph,
         vertex_t v = vertex_at(graph, i);
         members[i] = v == nullptr ? 0 : v->time_stop;  // the finishing times, until the sort ends
     }
-    quick_sort(n == 0 ? nullptr : order.get(), static_cast<int32_t>(n), identifier_at,
-               set_identifier_at, _compare_nodes_strongly_connected_components, members.get());
+    // Fewer than two slots need no sorting, and the sort refuses them with a report; under quiet
+    // misses that report of a call that succeeds is left out by not making the call.
+    if (n >= 2 || !vardelo::detail::quiet_misses_on())
+        quick_sort(n == 0 ? nullptr : order.get(), static_cast<int32_t>(n), identifier_at,
+                   set_identifier_at, _compare_nodes_strongly_connected_components, members.get());
 
     // Without a log, one of the library's stores is walked backwards from a copy of its
     // in-neighbours instead of being transposed and transposed back; a copy that cannot be

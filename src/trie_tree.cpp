@@ -161,10 +161,8 @@ VARDELO_API void trie_remove(trie_tree_t _trie, const char *suffix) {
         VD_REPORT(NULL_POINTER);
     else
         node = walk_to(_trie, suffix);
-    // Removing an absent word answers nothing: under quiet misses its second report goes too.
-    if (node == nullptr && _trie != nullptr && suffix != nullptr &&
-        vardelo::detail::quiet_misses_on())
-        return;
+    // Removing an absent word removes nothing: a refusal, reported under quiet misses too (as
+    // the trees' removals of an absent key are).
     VD_REFUSE_IF(node == nullptr, NULL_POINTER);
     // Clear the key, then release every node left without key and children on the way up.
     for (;;) {

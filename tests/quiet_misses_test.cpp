@@ -270,10 +270,8 @@ std::vector<Workload> workloads() {
                  EXPECT_EQ(trie_search(trie, (word(k) + "zz").c_str()), nullptr);
              }
              trie_preorder(trie, ignore_key, nullptr);
-             for (size_t i = 0; i < keys.size() / 2; ++i) {
-                 trie_remove(trie, word(keys[i]).c_str());
-                 trie_remove(trie, (word(keys[i]) + "zz").c_str());
-             }
+             // Removing an absent word is a refusal, reported also under quiet misses.
+             for (size_t i = 0; i < keys.size() / 2; ++i) trie_remove(trie, word(keys[i]).c_str());
              trie_delete(trie);
          }},
         {"tree",

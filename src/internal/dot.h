@@ -41,10 +41,16 @@ public:
         va_end(args);
     }
 
-    // `s` as the inside of a double-quoted DOT string.
+    // `s` as the inside of a double-quoted DOT string. Graphviz reads at most 16384 bytes in one
+    // quoted string, so a long text is cut, between characters, into quoted pieces joined by
+    // DOT's `+`, which it reads back as one string.
     void escaped(const char *s) {
         auto *p = reinterpret_cast<const unsigned char *>(s);
         while (*p != '\0') {
+            if (++piece_ > kPieceBytes) {
+                fputs("\" + \"", out_);
+                piece_ = 1;
+            }
             const int length = utf8_length(p);
             if (length > 1) {
                 fwrite(p, 1, size_t(length), out_);
@@ -70,6 +76,7 @@ public:
     template <typename Fallback>
     void label(vardelo_dot_label_fn formatter, void *item, void *context, Fallback fallback) {
         fputc('"', out_);
+        piece_ = 0;
         label_text(formatter, item, context, fallback);
         fputc('"', out_);
     }
@@ -95,6 +102,9 @@ public:
 
 private:
     static constexpr int32_t kInline = 256;
+    // Characters per quoted piece: each takes at most 4 bytes, so a piece stays below 16384.
+    static constexpr int32_t kPieceBytes = 4000;
+    int32_t piece_ = 0;  // characters written since the last cut
 
     // Bytes of the UTF-8 sequence starting at p: 1 for ASCII, 2 to 4 for a well-formed
     // multi-byte sequence, 0 for a byte that starts none.
