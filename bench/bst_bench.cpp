@@ -272,8 +272,12 @@ VD_TREE_BENCH(Bst, 1000000);
 // node visits per insertion, so the sizes stop at 10^4.
 VD_TREE_BENCH(Scapegoat, 10000);
 
-#define VD_CYCLE_BENCH(kind) \
-    BENCHMARK_TEMPLATE(BM_Cycle, kind)->Arg(1000)->Arg(100000)->Arg(1000000)->Unit(benchmark::kMillisecond)
+#define VD_CYCLE_BENCH(kind)           \
+    BENCHMARK_TEMPLATE(BM_Cycle, kind) \
+        ->Arg(1000)                    \
+        ->Arg(100000)                  \
+        ->Arg(1000000)                 \
+        ->Unit(benchmark::kMillisecond)
 
 VD_CYCLE_BENCH(StdSet);
 #if VARDELO_BENCH_GLIB

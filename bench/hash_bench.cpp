@@ -267,7 +267,8 @@ struct CycleLess {
 
 struct CycleKeys {
     std::vector<intptr_t> put, probe, remove;
-    explicit CycleKeys(int64_t n) : put(shuffled(n)), probe(shuffled(n, 11)), remove(shuffled(n, 13)) {}
+    explicit CycleKeys(int64_t n)
+        : put(shuffled(n)), probe(shuffled(n, 11)), remove(shuffled(n, 13)) {}
 };
 
 void BM_MapCycleHashMap(benchmark::State &state) {

@@ -3,8 +3,8 @@
 // wherever the two subtree heights differ by more than one.
 //
 // Invariants: every stored height is 1 + the larger child height (0 for an absent child) and the
-// two child heights of every node differ by at most one. The module's own rotations ("lifts")
-// write trace lines; the engine's are not used here.
+// two child heights of every node differ by at most one. A lift is the engine's rotation
+// followed by the two heights it changed and the module's trace line.
 #include "avl_tree.h"
 
 #include <algorithm>
@@ -32,24 +32,15 @@ void update_height(_bt_node_t *n) {
     Kind::record(n)->height = std::max(height_of(n->left), height_of(n->right)) + 1;
 }
 
-// Lifts the child of n on one side into n's place; n becomes its child on the other side and
-// takes over the child's inner subtree.
+// Lifts the child of n on one side into n's place (lifting the left child is the engine's
+// right rotation), then recomputes n's height and the child's.
 _bt_node_t *lift(_bt_node_t *n, bool left) {
     _bt_node_t *c = n == nullptr ? nullptr : (left ? n->left : n->right);
     VD_REFUSE_IF(c == nullptr, NULL_POINTER, n);
-    _bt_node_t *inner = left ? c->right : c->left;
-    _bt_node_t *p = n->parent;
-    c->parent = p;
-    if (p != nullptr) (p->left == n ? p->left : p->right) = c;
-    if (left) {
-        c->right = n;
-        n->left = inner;
-    } else {
-        c->left = n;
-        n->right = inner;
-    }
-    n->parent = c;
-    if (inner != nullptr) inner->parent = n;
+    if (left)
+        _self_balanced_binary_search_tree_rotate_right(n);
+    else
+        _self_balanced_binary_search_tree_rotate_left(n);
     update_height(n);
     update_height(c);
     if (left)
@@ -124,14 +115,8 @@ VARDELO_API avl_tree_t avl_tree_insert(avl_tree_t *avl, void *key, vardelo_compa
         Kind::record(root)->key = key;
         return root;
     }
-    Kind::compare_slot = compare;
-    _avl_tree_node_t *record = Kind::new_record_for(key, int32_t{1});
-    if (record == nullptr) return nullptr;
-    _bt_node_t *node = _binary_search_tree_insert(root, record, Kind::internal_compare, context);
-    if (node == nullptr) {
-        _delete(record);
-        return nullptr;
-    }
+    _bt_node_t *node = Kind::insert(root, key, int32_t{1}, compare, context);
+    if (node == nullptr) return nullptr;
     rebalance_upward(node->parent, kInsertStep);
     if (adjust_root != 0) *avl = topmost(*avl);
     return node;
@@ -142,31 +127,21 @@ VARDELO_API int8_t avl_tree_remove(avl_tree_t *avl, void *key, vardelo_compare_f
     VD_REFUSE_IF(avl == nullptr, NULL_POINTER, -1);
     VD_REFUSE_IF(*avl == nullptr, NULL_POINTER, -1);
     VD_REFUSE_IF(compare == nullptr, NULL_POINTER, -1);
-    _bt_node_t *root = *avl;
-    if (compare(key, Kind::key_of(root->key), context) == 0 && root->parent == nullptr &&
-        root->left == nullptr && root->right == nullptr) {
-        avl_tree_delete(root);
-        *avl = nullptr;
-        return 0;
-    }
-    Kind::compare_slot = compare;
-    _avl_tree_node_t probe{key, 0};
-    _bt_node_t *unlinked = nullptr;
-    _binary_search_tree_remove(avl, &probe, Kind::internal_compare, context, &unlinked);
+    if (Kind::remove_lone_root(avl, key, compare, context, release_node)) return 0;
+    const vardelo::detail::Unlinked out = Kind::remove(avl, key, compare, context);
     // An absent key: the engine's removal has written its report with ELEMENT_NOT_FOUND.
-    if (unlinked == nullptr) return -1;
-    _bt_node_t *parent = unlinked->parent;
-    release_node(unlinked);
-    rebalance_upward(parent, kRemoveStep);
+    if (out.node == nullptr) return -1;
+    release_node(out.node);
+    // The walk passes through the node that received the successor's record, whose height
+    // is recomputed there.
+    rebalance_upward(out.parent, kRemoveStep);
     if (adjust_root != 0) *avl = topmost(*avl);
     return 0;
 }
 
 VARDELO_API avl_tree_t avl_tree_search(avl_tree_t avl, void *key, vardelo_compare_fn compare,
                                        void *context) {
-    Kind::compare_slot = compare;
-    _avl_tree_node_t probe{key, 0};
-    return _binary_search_tree_search(avl, &probe, Kind::internal_compare, context);
+    return Kind::search(avl, key, compare, context);
 }
 
 VARDELO_API void *avl_tree_get_key(avl_tree_t avl) {
@@ -285,7 +260,8 @@ VARDELO_API void avl_tree_debug(avl_tree_t avl, avl_tree_debug_handler_fn key_ha
     }
     VD_REFUSE_IF(key_handler == nullptr, NULL_POINTER);
     DebugVisitor visitor(key_handler, context);
-    vardelo::detail::walk_subtree<true>(avl, 0, visitor);
+    // A walk through children linked by hand whose frame stack could not grow ends there.
+    VD_REFUSE_IF(!vardelo::detail::walk_subtree<true>(avl, 0, visitor), MEMORY_ALLOCATION);
 }
 
 }  // extern "C"

@@ -4,8 +4,10 @@
 // Invariants kept by every linking operation: a node made the child of p has its parent link
 // set to p; links of replaced or detached children are left alone. In a search tree every key
 // of a left subtree compares below its node's key and every key of a right subtree above it.
-// Nothing here recurses per level: walks climb back through parent links (binary_tree_walk.h)
-// and the comparison of two trees keeps its pending results in a small explicit stack.
+// Nothing here recurses per level: walks climb back through parent links (binary_tree_walk.h),
+// with a frame stack for children linked by hand, and so does the comparison of two trees.
+// Key removal is a search followed by the unlink of the node found (unlink_node), which the
+// tree kinds and the ordered map also call with a node they already know.
 #include "binary_tree_common.h"
 
 #include <cstddef>
@@ -38,6 +40,11 @@ void report_empty_tree() {
 
 void empty_subtree_reached() {
     vardelo_errno = NOT_EXCEPTION;
+}
+
+// A walk through children linked by hand whose frame stack could not grow ends where it stood.
+void report_walk_cut_short() {
+    VD_REPORT(MEMORY_ALLOCATION);
 }
 
 bool valid_direction(int32_t dir) {
@@ -73,73 +80,56 @@ void walk_keys(_bt_node_t *tree, vardelo_key_handler_fn key_handler, void *conte
     }
     VD_REFUSE_IF(key_handler == nullptr, NULL_POINTER);
     KeyVisitor<When> visitor(key_handler, context);
-    walk_subtree<Mirror>(tree, 0, visitor);
+    if (!walk_subtree<Mirror>(tree, 0, visitor)) report_walk_cut_short();
 }
 
 // ----- comparison of two trees ---------------------------------------------------------------
 //
 // compare(a, b) = the left pair's result if not 0, else the keys' comparison if not 0, else the
 // right pair's result; both pairs are compared before the keys. The walk runs over pairs of
-// nodes in post-order and keeps, for each pair whose right pair is under way, the result of its
-// left pair: a stack that grows only with the right turns of the path.
+// nodes in post-order, climbing back through parent links, and keeps, for each pair whose right
+// pair is under way, the result of its left pair: a stack that grows only with the right turns
+// of the path. A pair that cannot be climbed back from (a child linked by hand under a second
+// parent) is compared as a pair of trees of its own, with the place to come back to kept on a
+// second stack; so nothing recurses, whatever the links.
 
-class ResultStack {
-public:
-    ~ResultStack() {
-        if (data_ != inline_) _delete(data_);
-    }
-    bool push(int32_t value) {
-        if (size_ == capacity_ && !grow()) return false;
-        data_[size_++] = value;
-        return true;
-    }
-    int32_t pop() { return data_[--size_]; }
-
-private:
-    bool grow() {
-        const int64_t capacity = 2 * static_cast<int64_t>(capacity_);
-        int32_t *data = vardelo::detail::new_array<int32_t>(capacity);
-        if (data == nullptr) return false;
-        for (int64_t i = 0; i < size_; ++i) data[i] = data_[i];
-        if (data_ != inline_) _delete(data_);
-        data_ = data;
-        capacity_ = capacity;
-        return true;
-    }
-
-    int32_t inline_[256];
-    int32_t *data_ = inline_;
-    int64_t size_ = 0;
-    int64_t capacity_ = 256;
-};
-
-int32_t compare_subtrees(_bt_node_t *a, _bt_node_t *b, vardelo_compare_fn compare, void *context);
-
-// A pair of children that is not walked in place: both empty, one empty, or linked by hand.
-int32_t compare_child_pair(_bt_node_t *a, _bt_node_t *b, vardelo_compare_fn compare,
-                           void *context) {
-    if (a == nullptr && b == nullptr) return 0;
-    return compare_subtrees(a, b, compare, context);
-}
+using vardelo::detail::FrameStack;
 
 bool walkable(_bt_node_t *child, _bt_node_t *parent) {
     return child != nullptr && child->parent == parent;
 }
 
-int32_t compare_subtrees(_bt_node_t *a, _bt_node_t *b, vardelo_compare_fn compare, void *context) {
+// A pair of children of which one or both are empty.
+int32_t compare_lone_pair(_bt_node_t *a, _bt_node_t *b, vardelo_compare_fn compare, void *context) {
     if (a == nullptr && b == nullptr) return 0;
-    if (a == nullptr || b == nullptr) {
-        VD_REPORT(NULL_POINTER);
-        if (compare == nullptr) return 0;
-        return compare(a == nullptr ? nullptr : a->key, b == nullptr ? nullptr : b->key, context);
-    }
+    VD_REPORT(NULL_POINTER);
+    if (compare == nullptr) return 0;
+    return compare(a == nullptr ? nullptr : a->key, b == nullptr ? nullptr : b->key, context);
+}
+
+int32_t compare_subtrees(_bt_node_t *a, _bt_node_t *b, vardelo_compare_fn compare, void *context) {
+    if (a == nullptr || b == nullptr) return compare_lone_pair(a, b, compare, context);
     VD_REFUSE_IF(compare == nullptr, NULL_POINTER, 0);
 
-    ResultStack pending;
+    enum Stage : int32_t { kFresh, kAfterLeft, kAfterRight };
+    struct Suspended {
+        _bt_node_t *a, *b, *x, *y;
+        Stage stage;
+    };
+    FrameStack<int32_t> pending;
+    FrameStack<Suspended> suspended;
     _bt_node_t *x = a;
     _bt_node_t *y = b;
-    enum Stage { kFresh, kAfterLeft, kAfterRight } stage = kFresh;
+    Stage stage = kFresh;
     int32_t result = 0;
+    // Starts the pair (p, q) as trees of their own; x and y go on at `resume` afterwards.
+    auto suspend = [&](_bt_node_t *p, _bt_node_t *q, Stage resume) {
+        if (!suspended.push(Suspended{a, b, x, y, resume})) return false;
+        a = x = p;
+        b = y = q;
+        stage = kFresh;
+        return true;
+    };
     for (;;) {
         if (stage == kFresh) {
             if (walkable(x->left, x) && walkable(y->left, y)) {
@@ -147,14 +137,15 @@ int32_t compare_subtrees(_bt_node_t *a, _bt_node_t *b, vardelo_compare_fn compar
                 y = y->left;
                 continue;
             }
-            result = compare_child_pair(x->left, y->left, compare, context);
+            if (x->left != nullptr && y->left != nullptr) {
+                if (!suspend(x->left, y->left, kAfterLeft)) break;
+                continue;
+            }
+            result = compare_lone_pair(x->left, y->left, compare, context);
             stage = kAfterLeft;
         }
         if (stage == kAfterLeft) {
-            if (!pending.push(result)) {
-                VD_REPORT(MEMORY_ALLOCATION);
-                return 0;
-            }
+            if (!pending.push(result)) break;
             if (walkable(x->right, x) && walkable(y->right, y) && x->right != x->left &&
                 y->right != y->left) {
                 x = x->right;
@@ -162,41 +153,49 @@ int32_t compare_subtrees(_bt_node_t *a, _bt_node_t *b, vardelo_compare_fn compar
                 stage = kFresh;
                 continue;
             }
-            result = compare_child_pair(x->right, y->right, compare, context);
+            if (x->right != nullptr && y->right != nullptr) {
+                if (!suspend(x->right, y->right, kAfterRight)) break;
+                continue;
+            }
+            result = compare_lone_pair(x->right, y->right, compare, context);
         }
-        const int32_t left = pending.pop();
+        const int32_t left = pending.top();
+        pending.pop();
         if (left != 0) {
             result = left;
         } else {
             const int32_t here = compare(x->key, y->key, context);
             if (here != 0) result = here;
         }
-        if (x == a) return result;
+        if (x == a) {
+            if (suspended.empty()) return result;
+            const Suspended back = suspended.top();
+            suspended.pop();
+            a = back.a;
+            b = back.b;
+            x = back.x;
+            y = back.y;
+            stage = back.stage;
+            continue;
+        }
         const bool from_left = x->parent->left == x;
         x = x->parent;
         y = y->parent;
         stage = from_left ? kAfterLeft : kAfterRight;
     }
+    // A stack could not grow: the comparison ends with its report.
+    VD_REPORT(MEMORY_ALLOCATION);
+    return 0;
 }
 
 }  // namespace
 
 namespace vardelo::detail {
 
-_bt_node_t *remove_node(_bt_node_t **bst, void *key, vardelo_compare_fn compare, void *context,
-                        _bt_node_t **unlinked, _bt_node_t **found) {
-    VD_REFUSE_IF(bst == nullptr, NULL_POINTER, nullptr);
-    VD_REFUSE_IF(*bst == nullptr, NULL_POINTER, nullptr);
-    VD_REFUSE_IF(compare == nullptr, NULL_POINTER, nullptr);
-    // Without a place for the unlinked node the caller could never release it.
-    VD_REFUSE_IF(unlinked == nullptr, NULL_POINTER, nullptr);
-    _bt_node_t *node = _binary_search_tree_search(*bst, key, compare, context);
-    *unlinked = nullptr;
-    *found = node;
-    VD_REFUSE_IF(node == nullptr, ELEMENT_NOT_FOUND, nullptr);
-
-    // A node with two children keeps its place and takes its successor's key; the successor,
-    // which has no left child, is unlinked instead and carries the removed key away.
+Unlinked unlink_node(_bt_node_t **root, _bt_node_t *found) {
+    Unlinked out;
+    out.found = found;
+    _bt_node_t *node = found;
     // (The successor is the leftmost node of the right subtree; a node with a right child is
     // never the greatest, so the refusal of _binary_search_tree_next cannot apply here.)
     if (node->left != nullptr && node->right != nullptr) {
@@ -206,27 +205,41 @@ _bt_node_t *remove_node(_bt_node_t **bst, void *key, vardelo_compare_fn compare,
         successor->key = removed;
         node = successor;
     }
-
-    *unlinked = node;
-    _bt_node_t *replaced = node->left != nullptr ? node->left : node->right;
-    _bt_node_t *parent = node->parent;
-    if (parent != nullptr) {
-        const int32_t side = parent->left == node ? -1 : 1;
-        if (replaced != nullptr) {
-            _binary_tree_set_parent(replaced, parent, side);
-        } else if (side == -1) {
-            parent->left = nullptr;
+    out.node = node;
+    out.replaced = node->left != nullptr ? node->left : node->right;
+    out.parent = node->parent;
+    if (out.parent != nullptr) {
+        out.left = out.parent->left == node;
+        if (out.replaced != nullptr) {
+            _binary_tree_set_parent(out.replaced, out.parent, out.left ? -1 : 1);
+        } else if (out.left) {
+            out.parent->left = nullptr;
         } else {
-            parent->right = nullptr;
+            out.parent->right = nullptr;
         }
-    } else if (replaced != nullptr) {
-        replaced->parent = nullptr;
-        *bst = replaced;
+    } else if (out.replaced != nullptr) {
+        out.replaced->parent = nullptr;
+        *root = out.replaced;
         // The new root has no parent to hang under: this is refused with its report, and the
         // removal still succeeds.
-        _binary_tree_set_parent(replaced, nullptr, 0);
+        _binary_tree_set_parent(out.replaced, nullptr, 0);
     }
-    return replaced;
+    return out;
+}
+
+Unlinked remove_key(_bt_node_t **bst, void *key, vardelo_compare_fn compare, void *context,
+                    _bt_node_t **my_deleted) {
+    VD_REFUSE_IF(bst == nullptr, NULL_POINTER, Unlinked{});
+    VD_REFUSE_IF(*bst == nullptr, NULL_POINTER, Unlinked{});
+    VD_REFUSE_IF(compare == nullptr, NULL_POINTER, Unlinked{});
+    // Without a place for the unlinked node the caller could never release it.
+    VD_REFUSE_IF(my_deleted == nullptr, NULL_POINTER, Unlinked{});
+    _bt_node_t *found = _binary_search_tree_search(*bst, key, compare, context);
+    *my_deleted = nullptr;
+    VD_REFUSE_IF(found == nullptr, ELEMENT_NOT_FOUND, Unlinked{});
+    const Unlinked out = unlink_node(bst, found);
+    *my_deleted = out.node;
+    return out;
 }
 
 }  // namespace vardelo::detail
@@ -349,7 +362,10 @@ VARDELO_API int32_t _binary_tree_get_size(_binary_tree_t tree) {
         int32_t size = 0;
         void pre(_bt_node_t *, int32_t) { ++size; }
     } counter;
-    if (tree != nullptr) walk_subtree<false>(tree, 0, counter);
+    if (tree != nullptr && !walk_subtree<false>(tree, 0, counter)) {
+        report_walk_cut_short();
+        return 0;
+    }
     empty_subtree_reached();
     return counter.size;
 }
@@ -361,7 +377,10 @@ VARDELO_API int32_t _binary_tree_get_height(_binary_tree_t tree) {
             if (level + 1 > height) height = level + 1;
         }
     } deepest;
-    if (tree != nullptr) walk_subtree<false>(tree, 0, deepest);
+    if (tree != nullptr && !walk_subtree<false>(tree, 0, deepest)) {
+        report_walk_cut_short();
+        return 0;
+    }
     empty_subtree_reached();
     return deepest.height;
 }
@@ -427,7 +446,7 @@ VARDELO_API void _binary_tree_show_indented(_binary_tree_t tree,
     }
     VD_REFUSE_IF(key_handler == nullptr, NULL_POINTER);
     LevelVisitor visitor(key_handler, context);
-    walk_subtree<true>(tree, level, visitor);
+    if (!walk_subtree<true>(tree, level, visitor)) report_walk_cut_short();
 }
 
 VARDELO_API void _binary_tree_level_order(_binary_tree_t tree, vardelo_key_handler_fn key_handler,
@@ -523,6 +542,8 @@ VARDELO_API _binary_search_tree_node_t _binary_search_tree_search(binary_search_
     VD_REFUSE_IF(compare == nullptr, NULL_POINTER, nullptr);
     _bt_node_t *node = bst;
     for (;;) {
+        // Two comparisons per node passed, in the two argument orders, where one would do:
+        // callers count and see these calls, so this is the documented search, not a slip.
         if (compare(node->key, key, context) == 0) return node;
         node = compare(key, node->key, context) < 0 ? node->left : node->right;
         // The descent fell off the tree: reported as a search of an empty tree.
@@ -542,6 +563,7 @@ VARDELO_API _binary_search_tree_node_t _binary_search_tree_insert(binary_search_
     if (_binary_tree_is_empty(bst) == 1) return nullptr;
     _bt_node_t *node = bst;
     for (;;) {
+        // The same comparison twice per level (equality, then the side): documented, not a slip.
         if (compare(key, node->key, context) == 0) return nullptr;
         const int32_t dir = compare(key, node->key, context) < 0 ? -1 : 1;
         _bt_node_t *child = dir == -1 ? node->left : node->right;
@@ -553,8 +575,7 @@ VARDELO_API _binary_search_tree_node_t _binary_search_tree_insert(binary_search_
 VARDELO_API _binary_search_tree_node_t
 _binary_search_tree_remove(binary_search_tree_t *bst, void *key, vardelo_compare_fn compare,
                            void *context, binary_search_tree_t *my_deleted) {
-    _bt_node_t *found = nullptr;
-    return vardelo::detail::remove_node(bst, key, compare, context, my_deleted, &found);
+    return vardelo::detail::remove_key(bst, key, compare, context, my_deleted).replaced;
 }
 
 VARDELO_API _binary_search_tree_node_t _binary_search_tree_get_min(binary_search_tree_t bst) {

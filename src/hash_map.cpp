@@ -5,13 +5,14 @@
 // Lookup pairs and context pairs live on the stack: only entries that stay in the map are
 // allocated. The value searches keep their state in a record of their own passed as the walk's
 // context, so no module-wide state is involved and they may nest. Removing by value takes out
-// the matching entry itself: the tree is steered to its node along the node's own path, since
+// the matching entry itself: its node is unlinked as a known node of the red-black tree, since
 // the value comparison need not order the keys.
 #include "hash_map.h"
 
 #include <cstddef>
 
 #include "internal/check.h"
+#include "internal/red_black_tree_erase.h"
 #include "internal/memory.h"
 
 static_assert(offsetof(_hash_map_t, root) == 0);
@@ -90,31 +91,6 @@ pair_t find_value(hash_map_t map, vardelo_compare_fn compare_values, void *value
 
 // ----- removal of one known entry -------------------------------------------------------------
 
-// The way from the root to one node: for each node above it, the entry it holds and the side
-// on which the path continues. A red-black tree of 2^31 entries is at most 64 levels deep.
-struct Route {
-    static constexpr int32_t kMaxLength = 128;
-    pair_t target;
-    const _pair_t *probe;
-    int32_t length;
-    pair_t through[kMaxLength];
-    int8_t side[kMaxLength];
-};
-
-int32_t direction_towards(const Route &route, void *entry) {
-    if (entry == route.target) return 0;
-    for (int32_t i = 0; i < route.length; ++i)
-        if (route.through[i] == entry) return route.side[i];
-    return 0;
-}
-
-// Orders the probe against the entries on the route so that a search follows it exactly.
-int32_t compare_along_route(void *x, void *y, void *context) {
-    const auto &route = *static_cast<const Route *>(context);
-    if (x == route.probe) return direction_towards(route, y);
-    return -direction_towards(route, x);
-}
-
 red_black_tree_t node_holding(red_black_tree_t root, pair_t entry) {
     _bt_node_t *node = root;
     while (node->left != nullptr) node = node->left;
@@ -140,15 +116,7 @@ bool remove_entry(hash_map_t map, pair_t entry) {
     }
     red_black_tree_t node = node_holding(map->root, entry);
     if (node == nullptr) return false;
-    _pair_t probe{entry->key, entry->value};
-    Route route{entry, &probe, 0, {}, {}};
-    for (_bt_node_t *n = node; n->parent != nullptr; n = n->parent) {
-        if (route.length == Route::kMaxLength) return false;
-        route.through[route.length] = entry_of(n->parent);
-        route.side[route.length++] = n->parent->left == n ? -1 : 1;
-    }
-    if (red_black_tree_remove(&map->root, &probe, compare_along_route, &route, 1) <= 0)
-        return false;
+    vardelo::detail::red_black_tree_erase(&map->root, node);
     --map->size;
     pair_delete(entry);
     return true;

@@ -108,6 +108,19 @@ _bt_node_t *grow(_bt_node_t *root, const std::vector<intptr_t> &keys, Insert ins
     return root;
 }
 
+// The map keeps its tree to itself; its entries map each key k to k + 1.
+void *make_map(const std::vector<intptr_t> &keys) {
+    hash_map_t map = hash_map_new();
+    for (intptr_t k : keys) hash_map_put(map, K(k), K(k + 1), vt::compare_ints, nullptr);
+    return map;
+}
+_bt_node_t *no_root(void *) {
+    return nullptr;
+}
+void release_map(void *map) {
+    hash_map_delete(static_cast<hash_map_t>(map));
+}
+
 const Kind kKinds[] = {
     {"binary search tree", 2529356952505026314ull,
      [](const std::vector<intptr_t> &keys) -> void * {
@@ -175,7 +188,8 @@ const Kind kKinds[] = {
          auto root = static_cast<treap_tree_t>(tree);
          treap_tree_t up = treap_tree_remove(&root, K(key), recording_compare, nullptr, 1);
          tree = root;
-         return "up " + std::string(up == nullptr ? "none" : std::to_string(V(treap_tree_get_key(up))));
+         return "up " +
+                std::string(up == nullptr ? "none" : std::to_string(V(treap_tree_get_key(up))));
      },
      [](void *tree) { return static_cast<_bt_node_t *>(tree); }, vt::wrapped_key, false,
      [](void *tree) {
@@ -195,32 +209,20 @@ const Kind kKinds[] = {
      },
      [](void *tree) { return static_cast<scapegoat_tree_t>(tree)->root; }, vt::plain_key, false,
      [](void *tree) { scapegoat_tree_delete(static_cast<scapegoat_tree_t>(tree)); }},
-    {"hash map", 5784920320475393382ull,
-     [](const std::vector<intptr_t> &keys) -> void * {
-         hash_map_t map = hash_map_new();
-         for (intptr_t k : keys) hash_map_put(map, K(k), K(k + 1), vt::compare_ints, nullptr);
-         return map;
-     },
+    {"hash map", 5784920320475393382ull, make_map,
      [](void *&tree, intptr_t key) {
          auto map = static_cast<hash_map_t>(tree);
          const int32_t r = hash_map_remove_key(map, K(key), recording_compare, nullptr);
          return std::to_string(r) + " size " + std::to_string(map->size);
      },
-     [](void *) -> _bt_node_t * { return nullptr; }, vt::wrapped_key, false,
-     [](void *tree) { hash_map_delete(static_cast<hash_map_t>(tree)); }},
-    {"hash map by value", 4937483179286702104ull,
-     [](const std::vector<intptr_t> &keys) -> void * {
-         hash_map_t map = hash_map_new();
-         for (intptr_t k : keys) hash_map_put(map, K(k), K(k + 1), vt::compare_ints, nullptr);
-         return map;
-     },
+     no_root, vt::wrapped_key, false, release_map},
+    {"hash map by value", 4937483179286702104ull, make_map,
      [](void *&tree, intptr_t key) {
          auto map = static_cast<hash_map_t>(tree);
          const int32_t r = hash_map_remove_value(map, K(key + 1), recording_compare, nullptr);
          return std::to_string(r) + " size " + std::to_string(map->size);
      },
-     [](void *) -> _bt_node_t * { return nullptr; }, vt::wrapped_key, false,
-     [](void *tree) { hash_map_delete(static_cast<hash_map_t>(tree)); }},
+     no_root, vt::wrapped_key, false, release_map},
 };
 
 // Removal of every key of a 300-key tree and of absent keys between them, in a fixed order.

@@ -1,14 +1,15 @@
-// Depth-first walks over engine nodes in O(1) extra memory, shared by the engine and the tree
-// kinds.
+// Depth-first walks over engine nodes, shared by the engine and the tree kinds.
 //
 // The walk climbs back through parent links instead of keeping a stack, so a degenerate tree of
-// any height is walked without recursion. It only descends into a child whose parent link names
-// the node it comes from; a child linked by hand with a stale parent link (possible after
-// _binary_tree_split or a caller's own relinking) is walked as a subtree of its own, which keeps
-// the visiting order exact whatever the parent links say.
+// any height is walked in O(1) extra memory. It only climbs through a child whose parent link
+// names the node it comes from; a child linked by hand with a stale parent link (possible after
+// _binary_tree_split or a caller's own relinking) is walked as a subtree of its own, with the
+// place to come back to kept on a frame stack, so that the visiting order stays exact whatever
+// the parent links say and no path of such children recurses.
 #pragma once
 
 #include "binary_tree_common.h"
+#include "internal/frame_stack.h"
 
 namespace vardelo::detail {
 
@@ -22,49 +23,80 @@ inline _bt_node_t *second_child(const _bt_node_t *n) {
     return Mirror ? n->left : n->right;
 }
 
+// How a walk treats a child whose parent link names another node.
+enum class Foreign {
+    kSuspend,  // walk it as a subtree of its own, coming back through the frame stack
+    kAdopt,    // set its parent link to the node it hangs under (for walks that release nodes)
+};
+
 // Walks the subtree of `root`, whose level is `level`, calling on the visitor:
 //   pre(node, level)   before the first child's subtree,
 //   in(node, level)    between the two subtrees,
 //   post(node, level)  after both (the visitor may release the node there),
 //   empty()            for every empty child link reached, in walk order.
-// The first child is the left one, or the right one when Mirror is set.
-template <bool Mirror, typename Visitor>
-void walk_subtree(_bt_node_t *root, int32_t level, Visitor &visitor) {
-    enum Stage { kFresh, kAfterFirst, kAfterSecond };
+// The first child is the left one, or the right one when Mirror is set. False, with the walk
+// ended where it stood, when the frame stack could not grow (MEMORY_ALLOCATION); a walk that
+// adopts foreign children never fails.
+template <bool Mirror, typename Visitor, Foreign Policy = Foreign::kSuspend>
+bool walk_subtree(_bt_node_t *root, int32_t level, Visitor &visitor) {
+    enum Stage : int32_t { kFresh, kAfterFirst, kAfterSecond };
+    struct Suspended {
+        _bt_node_t *root;
+        _bt_node_t *node;
+        int32_t level;
+        Stage stage;
+    };
+    FrameStack<Suspended> suspended;
     _bt_node_t *n = root;
     Stage stage = kFresh;
+    // Enters child c of n; `resume` is where n goes on once c's subtree is done. A child that
+    // cannot be climbed back from (a stale parent link, or the node already walked as the
+    // first child) is walked as a subtree of its own.
+    auto enter = [&](_bt_node_t *c, bool climbable, Stage resume) {
+        if (!climbable && Policy == Foreign::kAdopt && c->parent != n) {
+            c->parent = n;
+            climbable = true;
+        }
+        if (!climbable) {
+            if (!suspended.push(Suspended{root, n, level, resume})) return false;
+            root = c;
+        }
+        n = c;
+        ++level;
+        stage = kFresh;
+        return true;
+    };
     for (;;) {
         if (stage == kFresh) {
             visitor.pre(n, level);
             _bt_node_t *c = first_child<Mirror>(n);
-            if (c == nullptr) {
-                visitor.empty();
-            } else if (c->parent == n) {
-                n = c;
-                ++level;
+            if (c != nullptr) {
+                if (!enter(c, c->parent == n, kAfterFirst)) return false;
                 continue;
-            } else {
-                walk_subtree<Mirror>(c, level + 1, visitor);
             }
+            visitor.empty();
             stage = kAfterFirst;
         }
         if (stage == kAfterFirst) {
             visitor.in(n, level);
             _bt_node_t *c = second_child<Mirror>(n);
-            if (c == nullptr) {
-                visitor.empty();
-            } else if (c->parent == n && c != first_child<Mirror>(n)) {
-                n = c;
-                ++level;
-                stage = kFresh;
+            if (c != nullptr) {
+                if (!enter(c, c->parent == n && c != first_child<Mirror>(n), kAfterSecond))
+                    return false;
                 continue;
-            } else {
-                walk_subtree<Mirror>(c, level + 1, visitor);
             }
+            visitor.empty();
         }
         if (n == root) {
             visitor.post(n, level);
-            return;
+            if (suspended.empty()) return true;
+            const Suspended back = suspended.top();
+            suspended.pop();
+            root = back.root;
+            n = back.node;
+            level = back.level;
+            stage = back.stage;
+            continue;
         }
         _bt_node_t *parent = n->parent;
         const bool from_first = first_child<Mirror>(parent) == n;
@@ -99,7 +131,8 @@ void release_subtree(_bt_node_t *root, Release release, EmptyLink empty_link) {
         void post(_bt_node_t *n, int32_t) { release(n); }
         void empty() { empty_link(); }
     } visitor(release, empty_link);
-    walk_subtree<false>(root, 0, visitor);
+    // Nodes about to be released may have their parent links set: the release never fails.
+    walk_subtree<false, Visitor, Foreign::kAdopt>(root, 0, visitor);
 }
 
 // Climbs parent links to the topmost node.
@@ -108,9 +141,27 @@ inline _bt_node_t *topmost(_bt_node_t *n) {
     return n;
 }
 
-// The engine's removal, also naming the node whose key was asked for: it differs from the
-// unlinked node when the successor's key was moved into it. Reports as _binary_search_tree_remove.
-_bt_node_t *remove_node(_bt_node_t **bst, void *key, vardelo_compare_fn compare, void *context,
-                        _bt_node_t **unlinked, _bt_node_t **found);
+// What an unlink did. A node with two children keeps its place and takes its successor's key;
+// the successor is unlinked instead and carries the removed key away, so `node` (unlinked, with
+// its own links as they were) differs from `found` (the node whose key was removed) exactly
+// when keys moved. `replaced` is the child that moved up into node's place (possibly none), on
+// the side `left` of `parent`, node's former parent (none at the root).
+struct Unlinked {
+    _bt_node_t *node = nullptr;
+    _bt_node_t *found = nullptr;
+    _bt_node_t *parent = nullptr;
+    _bt_node_t *replaced = nullptr;
+    bool left = false;
+};
+
+// Unlinks the known node `found` from the tree whose root `*root` names. Removing a root that
+// has one child moves `*root` to that child and writes the engine's report for it.
+Unlinked unlink_node(_bt_node_t **root, _bt_node_t *found);
+
+// Key removal: the engine's search, then unlink_node. Checks and reports as
+// _binary_search_tree_remove, which writes `*my_deleted` once the search has run; nothing is
+// unlinked (a null `node`) when it refuses or the key is absent.
+Unlinked remove_key(_bt_node_t **bst, void *key, vardelo_compare_fn compare, void *context,
+                    _bt_node_t **my_deleted);
 
 }  // namespace vardelo::detail

@@ -1,12 +1,14 @@
 // The shared core of the tree kinds that wrap each caller's key in a record of their own (AVL
 // heights, red-black colours, treap priorities): the module-wide callback slots, the internal
-// callbacks that unwrap records for the engine, and record allocation.
+// callbacks that unwrap records for the engine, record allocation, and the insertion, search and
+// removal that every such kind makes through the engine before its own balancing.
 //
 // Record is a struct whose first field is `void *key`; Module is the source path that the
 // reports of the internal callbacks name.
 #pragma once
 
 #include "binary_tree_common.h"
+#include "internal/binary_tree_walk.h"
 #include "internal/check.h"
 #include "internal/memory.h"
 
@@ -91,6 +93,53 @@ struct WrappedKind {
                               void *context) {
         printing_slot = key_handler;
         _binary_tree_show_indented(tree, internal_printing_level, context, 0);
+    }
+
+    // Engine insertion of a fresh record {key, field} below `root`, ordered by the caller's
+    // comparison through the slot. Null when the key is present or the engine refuses (the
+    // record is released again) and when the record cannot be had (MEMORY_ALLOCATION).
+    template <typename Field>
+    static _bt_node_t *insert(_bt_node_t *root, void *key, Field field, vardelo_compare_fn compare,
+                              void *context) {
+        compare_slot = compare;
+        Record *r = new_record_for(key, field);
+        if (r == nullptr) return nullptr;
+        _bt_node_t *node = _binary_search_tree_insert(root, r, internal_compare, context);
+        if (node == nullptr) _delete(r);
+        return node;
+    }
+
+    // Engine search through a lookup record on the stack.
+    static _bt_node_t *search(_bt_node_t *tree, void *key, vardelo_compare_fn compare,
+                              void *context) {
+        compare_slot = compare;
+        Record probe{key, {}};
+        return _binary_search_tree_search(tree, &probe, internal_compare, context);
+    }
+
+    // Engine key removal through a lookup record on the stack: the search, then the unlink. The
+    // unlinked node (none when the key is absent, after the engine's two reports) is the
+    // caller's to release.
+    static Unlinked remove(_bt_node_t **tree, void *key, vardelo_compare_fn compare,
+                           void *context) {
+        compare_slot = compare;
+        Record probe{key, {}};
+        _bt_node_t *unlinked = nullptr;
+        return remove_key(tree, &probe, internal_compare, context, &unlinked);
+    }
+
+    // The removal of a tree's only key, which the engine cannot unlink: compare(key, root's
+    // key) first, and when it gives 0 and the root stands alone, release it and empty the
+    // caller's handle. False, with nothing changed, otherwise.
+    static bool remove_lone_root(_bt_node_t **tree, void *key, vardelo_compare_fn compare,
+                                 void *context, void (*release)(_bt_node_t *)) {
+        _bt_node_t *root = *tree;
+        if (compare(key, key_of(root->key), context) != 0 || root->parent != nullptr ||
+            root->left != nullptr || root->right != nullptr)
+            return false;
+        release(root);
+        *tree = nullptr;
+        return true;
     }
 
     // Engine comparison of two trees through the caller's comparison.
