@@ -82,7 +82,7 @@ constexpr const char kInsertStep[] = "[avl_tree_insert] moving from %p to it's p
 constexpr const char kRemoveStep[] = "[avl_tree_remove] moving from %p to it's parent %p\n";
 
 void release_node(_bt_node_t *n) {
-    if (n->key != nullptr) _delete(n->key);
+    if (n->key != nullptr) vardelo::detail::release_record(n->key);
     _binary_tree_delete_node(n);
 }
 

@@ -29,14 +29,8 @@ namespace {
 constexpr const char kModule[] = "src/binary_tree_common";
 
 using vardelo::detail::NoVisit;
+using vardelo::detail::report_empty_tree;
 using vardelo::detail::walk_subtree;
-
-// The report of an operation reached with an empty tree. The release meets it at every empty
-// child link and the search where its descent falls off the tree, so it is written from this
-// one place.
-void report_empty_tree() {
-    VD_REPORT(NULL_POINTER);
-}
 
 void empty_subtree_reached() {
     vardelo_errno = NOT_EXCEPTION;
@@ -192,6 +186,13 @@ int32_t compare_subtrees(_bt_node_t *a, _bt_node_t *b, vardelo_compare_fn compar
 
 namespace vardelo::detail {
 
+// The report of an operation reached with an empty tree. The release meets it at every empty
+// child link and the search where its descent falls off the tree, so it is written from this
+// one place.
+void report_empty_tree() {
+    VD_REPORT(NULL_POINTER);
+}
+
 Unlinked unlink_node(_bt_node_t **root, _bt_node_t *found) {
     Unlinked out;
     out.found = found;
@@ -249,10 +250,11 @@ extern "C" {
 // ----- node life and links -------------------------------------------------------------------
 
 VARDELO_API _binary_tree_t _binary_tree_new(void *key) {
-    auto *node = vardelo::detail::new_record<_bt_node_t>();
-    if (node == nullptr) return nullptr;
-    *node = _bt_node_t{key, nullptr, nullptr, nullptr};
-    return node;
+    auto *block = vardelo::detail::new_record<vardelo::detail::NodeBlock>();
+    if (block == nullptr) return nullptr;
+    block->node = _bt_node_t{key, nullptr, nullptr, nullptr};
+    block->tag = vardelo::detail::NodeTag{vardelo::detail::kNodeLive, 0};
+    return &block->node;
 }
 
 VARDELO_API _binary_tree_t _binary_tree_create_node(_binary_tree_t parent, _binary_tree_t left,
@@ -276,7 +278,8 @@ VARDELO_API _binary_tree_t _binary_tree_create_node(_binary_tree_t parent, _bina
 VARDELO_API void _binary_tree_delete_node(_binary_tree_node_t node) {
     VD_REFUSE_IF(node == nullptr, NULL_POINTER);
     *node = _bt_node_t{nullptr, nullptr, nullptr, nullptr};
-    _delete(node);
+    // A record made in the same block may live on in another node.
+    vardelo::detail::release_parts(node, vardelo::detail::kNodeLive);
 }
 
 VARDELO_API void _binary_tree_delete(_binary_tree_t tree) {
@@ -534,6 +537,33 @@ _self_balanced_binary_search_tree_rotate_right_double(_binary_search_tree_node_t
 
 // ----- binary-search-tree operations ---------------------------------------------------------
 
+namespace {
+
+// The insertion's descent: the parent under which `key` would hang as a new leaf and the side.
+// False when the insertion refuses (with its reports), the root is an empty node, or the key is
+// present.
+bool leaf_place(_bt_node_t *bst, void *key, vardelo_compare_fn compare, void *context,
+                _bt_node_t **parent, int32_t *dir) {
+    VD_REFUSE_IF(bst == nullptr, NULL_POINTER, false);
+    VD_REFUSE_IF(compare == nullptr, NULL_POINTER, false);
+    if (_binary_tree_is_empty(bst) == 1) return false;
+    _bt_node_t *node = bst;
+    for (;;) {
+        // The same comparison twice per level (equality, then the side): documented, not a slip.
+        if (compare(key, node->key, context) == 0) return false;
+        const int32_t side = compare(key, node->key, context) < 0 ? -1 : 1;
+        _bt_node_t *child = side == -1 ? node->left : node->right;
+        if (child == nullptr) {
+            *parent = node;
+            *dir = side;
+            return true;
+        }
+        node = child;
+    }
+}
+
+}  // namespace
+
 VARDELO_API _binary_search_tree_node_t _binary_search_tree_search(binary_search_tree_t bst,
                                                                   void *key,
                                                                   vardelo_compare_fn compare,
@@ -558,18 +588,10 @@ VARDELO_API _binary_search_tree_node_t _binary_search_tree_insert(binary_search_
                                                                   void *key,
                                                                   vardelo_compare_fn compare,
                                                                   void *context) {
-    VD_REFUSE_IF(bst == nullptr, NULL_POINTER, nullptr);
-    VD_REFUSE_IF(compare == nullptr, NULL_POINTER, nullptr);
-    if (_binary_tree_is_empty(bst) == 1) return nullptr;
-    _bt_node_t *node = bst;
-    for (;;) {
-        // The same comparison twice per level (equality, then the side): documented, not a slip.
-        if (compare(key, node->key, context) == 0) return nullptr;
-        const int32_t dir = compare(key, node->key, context) < 0 ? -1 : 1;
-        _bt_node_t *child = dir == -1 ? node->left : node->right;
-        if (child == nullptr) return _binary_tree_create_node(node, nullptr, nullptr, key, dir);
-        node = child;
-    }
+    _bt_node_t *parent = nullptr;
+    int32_t dir = 0;
+    if (!leaf_place(bst, key, compare, context, &parent, &dir)) return nullptr;
+    return _binary_tree_create_node(parent, nullptr, nullptr, key, dir);
 }
 
 VARDELO_API _binary_search_tree_node_t
@@ -611,3 +633,21 @@ VARDELO_API _binary_search_tree_node_t _binary_search_tree_prev(binary_search_tr
 }
 
 }  // extern "C"
+
+namespace vardelo::detail {
+
+_bt_node_t *insert_node(_bt_node_t *bst, _bt_node_t *node, vardelo_compare_fn compare,
+                        void *context) {
+    _bt_node_t *parent = nullptr;
+    int32_t dir = 0;
+    if (!leaf_place(bst, node->key, compare, context, &parent, &dir)) return nullptr;
+    // What _binary_tree_create_node links for a leaf, with the node already made.
+    node->parent = parent;
+    if (dir == -1)
+        parent->left = node;
+    else
+        parent->right = node;
+    return node;
+}
+
+}  // namespace vardelo::detail

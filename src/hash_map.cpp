@@ -2,17 +2,17 @@
 // The tree orders the pairs with _hash_map_compare_keys, which applies the caller's key
 // comparison to the pairs' keys; the caller's comparison and context travel in a context pair.
 //
-// Lookup pairs and context pairs live on the stack: only entries that stay in the map are
-// allocated. The value searches keep their state in a record of their own passed as the walk's
-// context, so no module-wide state is involved and they may nest. Removing by value takes out
-// the matching entry itself: its node is unlinked as a known node of the red-black tree, since
-// the value comparison need not order the keys.
+// Lookup pairs and context pairs live on the stack; each entry pair is allocated in one block
+// with its tree node and colour record, and released with the record. The value searches keep their
+// state in a record of their own passed as the walk's context, so no module-wide state is involved
+// and they may nest. Removing by value takes out the matching entry itself: its node is unlinked as
+// a known node of the red-black tree, since the value comparison need not order the keys.
 #include "hash_map.h"
 
 #include <cstddef>
 
 #include "internal/check.h"
-#include "internal/red_black_tree_erase.h"
+#include "internal/map_tree.h"
 #include "internal/memory.h"
 
 static_assert(offsetof(_hash_map_t, root) == 0);
@@ -23,9 +23,7 @@ namespace {
 
 constexpr const char kModule[] = "src/hash_map";
 
-pair_t entry_of(red_black_tree_t node) {
-    return static_cast<pair_t>(static_cast<red_black_tree_node_t>(node->key)->key);
-}
+using vardelo::detail::entry_of;
 
 template <typename Fn>
 _pair_t context_pair(Fn fn, void *context) {
@@ -61,10 +59,6 @@ void _hash_map_iterate_keys_handler(void *entry, void *context) {
 void _hash_map_iterate_values_handler(void *entry, void *context) {
     function_of<vardelo_key_handler_fn>(context)(static_cast<pair_t>(entry)->value,
                                                  caller_context(context));
-}
-
-void _hash_map_node_delete(void *entry, void *) {
-    pair_delete(static_cast<pair_t>(entry));
 }
 
 // A linear search for a value: compare_values(value, entry's value, context) at each entry in
@@ -108,7 +102,6 @@ red_black_tree_t node_holding(red_black_tree_t root, pair_t entry) {
 
 bool remove_entry(hash_map_t map, pair_t entry) {
     if (map->size == 1) {
-        pair_delete(entry);
         red_black_tree_delete_node(map->root);
         map->root = nullptr;
         map->size = 0;
@@ -118,7 +111,6 @@ bool remove_entry(hash_map_t map, pair_t entry) {
     if (node == nullptr) return false;
     vardelo::detail::red_black_tree_erase(&map->root, node);
     --map->size;
-    pair_delete(entry);
     return true;
 }
 
@@ -154,10 +146,8 @@ VARDELO_API void hash_map_delete(hash_map_t hash_map) {
 
 VARDELO_API void hash_map_clear(hash_map_t hash_map) {
     VD_REFUSE_IF(hash_map == nullptr, NULL_POINTER);
-    if (hash_map->root != nullptr) {
-        red_black_tree_inorder(hash_map->root, _hash_map_node_delete, nullptr);
-        red_black_tree_delete(hash_map->root);
-    }
+    // Each entry pair lives in its node's block and goes with it.
+    if (hash_map->root != nullptr) red_black_tree_delete(hash_map->root);
     hash_map->root = nullptr;
     hash_map->size = 0;
 }
@@ -166,33 +156,28 @@ VARDELO_API void *hash_map_put(hash_map_t hash_map, void *key, void *value,
                                vardelo_compare_fn compare_keys, void *context) {
     VD_REFUSE_IF(hash_map == nullptr, NULL_POINTER, nullptr);
     if (hash_map->root == nullptr) {
-        pair_t entry = pair_new(key, value);
-        if (entry == nullptr) return nullptr;
-        hash_map->root = red_black_tree_new(entry);
-        if (hash_map->root == nullptr) {
-            pair_delete(entry);
-            return nullptr;
-        }
+        hash_map->root = vardelo::detail::red_black_tree_new_entry(key, value);
+        if (hash_map->root == nullptr) return nullptr;
         ++hash_map->size;
         return nullptr;
     }
     VD_REFUSE_IF(compare_keys == nullptr, NULL_POINTER, nullptr);
-    pair_t entry = pair_new(key, value);
-    VD_REFUSE_IF(entry == nullptr, NULL_POINTER, nullptr);
+    // The entry is made with its node and colour record, before the search, as the pair alone
+    // used to be: a put that cannot allocate is refused before any comparison.
+    red_black_tree_t node = vardelo::detail::red_black_tree_new_entry(key, value);
+    VD_REFUSE_IF(node == nullptr, NULL_POINTER, nullptr);
+    pair_t entry = entry_of(node);
     _pair_t keys = context_pair(compare_keys, context);
     red_black_tree_t found =
         red_black_tree_search(hash_map->root, entry, _hash_map_compare_keys, &keys);
     if (found == nullptr) {
-        // The insertion fails only when it cannot allocate its node: nothing is added.
-        if (red_black_tree_insert(&hash_map->root, entry, _hash_map_compare_keys, &keys, 1) ==
-            nullptr) {
-            pair_delete(entry);
+        if (vardelo::detail::red_black_tree_insert_made(
+                &hash_map->root, node, _hash_map_compare_keys, &keys, 1) == nullptr)
             return nullptr;
-        }
         ++hash_map->size;
         return nullptr;
     }
-    pair_delete(entry);
+    red_black_tree_delete_node(node);
     pair_t stored = entry_of(found);
     void *old = stored->value;
     stored->value = value;
@@ -232,11 +217,9 @@ VARDELO_API int32_t hash_map_remove_key(hash_map_t hash_map, void *key,
     red_black_tree_t found =
         red_black_tree_search(hash_map->root, &probe, _hash_map_compare_keys, &keys);
     if (found == nullptr) return 0;
-    pair_t entry = entry_of(found);
-    if (red_black_tree_remove(&hash_map->root, &probe, _hash_map_compare_keys, &keys, 1) > 0) {
+    // The entry pair goes with its colour record.
+    if (red_black_tree_remove(&hash_map->root, &probe, _hash_map_compare_keys, &keys, 1) > 0)
         --hash_map->size;
-        pair_delete(entry);
-    }
     return 1;
 }
 

@@ -16,7 +16,7 @@
 #include "stack.h"
 #include "internal/binary_tree_walk.h"
 #include "internal/check.h"
-#include "internal/red_black_tree_erase.h"
+#include "internal/map_tree.h"
 #include "internal/wrapped_tree.h"
 
 static_assert(offsetof(_red_black_tree_node_t, key) == 0);
@@ -197,6 +197,25 @@ void release_unlinked(const vardelo::detail::Unlinked &out) {
 
 namespace vardelo::detail {
 
+_bt_node_t *red_black_tree_new_entry(void *key, void *value) {
+    using Block = RecordBlockWith<_red_black_tree_node_t, _pair_t>;
+    Block *block = new_record_block<Block>(_red_black_tree_node_t{nullptr, kRed});
+    if (block == nullptr) return nullptr;
+    block->extra = _pair_t{key, value};
+    block->record.key = &block->extra;
+    return &block->node;
+}
+
+_bt_node_t *red_black_tree_insert_made(_bt_node_t **root, _bt_node_t *node,
+                                       vardelo_compare_fn compare, void *context,
+                                       int8_t adjust_root) {
+    _bt_node_t *linked = Kind::insert_made(*root, node, compare, context);
+    if (linked == nullptr) return nullptr;
+    rebalance_after_insert(root, linked);
+    if (adjust_root != 0) *root = topmost(*root);
+    return linked;
+}
+
 void red_black_tree_erase(_bt_node_t **root, _bt_node_t *node) {
     release_unlinked(unlink_node(root, node));
     *root = topmost(*root);
@@ -225,11 +244,11 @@ VARDELO_API red_black_tree_t red_black_tree_insert(red_black_tree_t *_red_black_
     VD_REFUSE_IF(compare == nullptr, INVALID_INPUT, nullptr);
     // A null handle address cannot name a tree: refused like an empty tree.
     VD_REFUSE_IF(_red_black_tree == nullptr, NULL_POINTER, nullptr);
-    _bt_node_t *node = Kind::insert(*_red_black_tree, key, kRed, compare, context);
+    Kind::compare_slot = compare;
+    _bt_node_t *node = Kind::new_node(key, kRed);
     if (node == nullptr) return nullptr;
-    rebalance_after_insert(_red_black_tree, node);
-    if (adjust_root != 0) *_red_black_tree = topmost(*_red_black_tree);
-    return node;
+    return vardelo::detail::red_black_tree_insert_made(_red_black_tree, node, compare, context,
+                                                       adjust_root);
 }
 
 VARDELO_API int8_t red_black_tree_remove(red_black_tree_t *red_black_tree_, void *key,

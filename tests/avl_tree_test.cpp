@@ -247,7 +247,7 @@ TEST(AvlTree, AllocationFailuresOfNewAndInsert) {
         EXPECT_EQ(t, nullptr);
         EXPECT_EQ(vt::library_live_blocks(), before);
     });
-    EXPECT_EQ(failures, 2);
+    EXPECT_EQ(failures, 1);  // the node and its record come in one block
     avl_tree_t root = make_tree({2, 1});
     const long with_tree = vt::library_live_blocks();
     failures = vt::for_each_allocation_failure([&](int) {
@@ -259,7 +259,7 @@ TEST(AvlTree, AllocationFailuresOfNewAndInsert) {
         EXPECT_EQ(vt::inorder_keys(root, vt::wrapped_key), (std::vector<intptr_t>{1, 2}));
         EXPECT_TRUE(balanced(root));
     });
-    EXPECT_EQ(failures, 2);
+    EXPECT_EQ(failures, 1);  // the node and its record come in one block
     avl_tree_delete(root);
 }
 

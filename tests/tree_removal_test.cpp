@@ -284,4 +284,67 @@ TEST(TreeRemoval, TranscriptsStayExactlyAsTheyWere) {
     }
 }
 
+// A key's record moves with it when a removal hands it to the node of the key removed, and
+// stays valid for as long as the key stays in the tree, whatever became of the node it was
+// made with; nothing is left allocated once the tree is gone.
+TEST(TreeRemoval, RecordsLiveAsLongAsTheirKeys) {
+    struct Wrapped {
+        const char *name;
+        _bt_node_t *(*make)(void *key);
+        _bt_node_t *(*insert)(_bt_node_t **root, void *key);
+        void (*remove)(_bt_node_t **root, void *key);
+        void (*release)(_bt_node_t *root);
+    };
+    const Wrapped kinds[] = {
+        {"AVL tree", [](void *k) { return avl_tree_new(k); },
+         [](_bt_node_t **r, void *k) {
+             return avl_tree_insert(r, k, vt::compare_ints, nullptr, 1);
+         },
+         [](_bt_node_t **r, void *k) { avl_tree_remove(r, k, vt::compare_ints, nullptr, 1); },
+         [](_bt_node_t *r) { avl_tree_delete(r); }},
+        {"red-black tree", [](void *k) { return red_black_tree_new(k); },
+         [](_bt_node_t **r, void *k) {
+             return red_black_tree_insert(r, k, vt::compare_ints, nullptr, 1);
+         },
+         [](_bt_node_t **r, void *k) { red_black_tree_remove(r, k, vt::compare_ints, nullptr, 1); },
+         [](_bt_node_t *r) { red_black_tree_delete(r); }},
+        {"treap", [](void *k) { return treap_tree_new(k); },
+         [](_bt_node_t **r, void *k) {
+             return treap_tree_insert(r, k, vt::compare_ints, nullptr, 1);
+         },
+         [](_bt_node_t **r, void *k) { treap_tree_remove(r, k, vt::compare_ints, nullptr, 1); },
+         [](_bt_node_t *r) { treap_tree_delete(r); }},
+    };
+    for (const Wrapped &kind : kinds) {
+        vt::LogCapture log;  // the red-black tree reports the absent nodes whose colour it reads
+        const long before = vt::library_live_blocks();
+        std::mt19937 rng(3);
+        std::map<intptr_t, void *> records;  // key -> its record, taken when the key went in
+        _bt_node_t *root = kind.make(K(1000));
+        records[1000] = root->key;
+        for (int step = 0; step < 4000; ++step) {
+            const intptr_t k = 1 + static_cast<intptr_t>(rng() % 400);
+            if (records.count(k) == 0) {
+                _bt_node_t *n = kind.insert(&root, K(k));
+                ASSERT_NE(n, nullptr);
+                records[k] = n->key;
+            } else if (records.size() > 1) {
+                kind.remove(&root, K(k));
+                records.erase(k);
+            }
+            if (step % 97 != 0) continue;
+            for (_bt_node_t *n : vt::nodes_of(root)) {
+                const intptr_t key = vt::wrapped_key(n);
+                ASSERT_EQ(n->key, records.at(key)) << kind.name << ", key " << key;
+            }
+            for (auto [key, record] : records)
+                ASSERT_EQ(V(*static_cast<void **>(record)), key) << kind.name;
+        }
+        kind.release(root);
+        if (vt::injector_available()) {
+            EXPECT_EQ(vt::library_live_blocks(), before) << kind.name;
+        }
+    }
+}
+
 }  // namespace

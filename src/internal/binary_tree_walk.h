@@ -8,6 +8,9 @@
 // the parent links say and no path of such children recurses.
 #pragma once
 
+#include <cstddef>
+#include <cstdint>
+
 #include "binary_tree_common.h"
 #include "internal/frame_stack.h"
 
@@ -140,6 +143,81 @@ inline _bt_node_t *topmost(_bt_node_t *n) {
     while (n->parent != nullptr) n = n->parent;
     return n;
 }
+
+// ----- node blocks ------------------------------------------------------------------------------
+//
+// Every engine node is allocated with a tag behind it that says which parts of its block are in
+// use. The kinds that wrap keys allocate the record (and the ordered map its entry pair) in the
+// same block as the node, so that a descent touches one block per level and a key costs one
+// allocation. The engine's removal moves records between nodes, so a node and the record made
+// with it may die apart: the block is released once both are.
+
+struct NodeTag {
+    uint32_t live;  // kNodeLive | kRecordLive, for the parts still in use
+    uint32_t reserved;
+};
+inline constexpr uint32_t kNodeLive = 1;
+inline constexpr uint32_t kRecordLive = 2;
+
+struct NodeBlock {
+    _bt_node_t node;
+    NodeTag tag;
+};
+
+// A node with a record of a wrapping kind, and with a further part (the map's entry pair).
+template <typename Record>
+struct RecordBlock {
+    _bt_node_t node;
+    NodeTag tag;
+    Record record;
+};
+template <typename Record, typename Extra>
+struct RecordBlockWith {
+    _bt_node_t node;
+    NodeTag tag;
+    Record record;
+    Extra extra;
+};
+inline constexpr size_t kRecordOffset = sizeof(NodeBlock);
+
+inline NodeTag &tag_of(_bt_node_t *node) {
+    return reinterpret_cast<NodeBlock *>(node)->tag;
+}
+
+// Marks `parts` of the block that begins with `node` dead; the last part releases the block.
+inline void release_parts(_bt_node_t *node, uint32_t parts) {
+    NodeTag &tag = tag_of(node);
+    tag.live &= ~parts;
+    if (tag.live == 0) _delete(node);
+}
+
+// Releases a record allocated in a block with a node (the node may live on).
+inline void release_record(void *record) {
+    release_parts(reinterpret_cast<_bt_node_t *>(static_cast<char *>(record) - kRecordOffset),
+                  kRecordLive);
+}
+
+// A fresh block of type Block holding `record`, its node's links empty and both parts in use;
+// null (MEMORY_ALLOCATION) when it cannot be had.
+template <typename Block, typename Record>
+Block *new_record_block(const Record &record) {
+    static_assert(offsetof(Block, record) == kRecordOffset);
+    auto *block = static_cast<Block *>(_new(static_cast<int32_t>(sizeof(Block))));
+    if (block == nullptr) return nullptr;
+    block->record = record;
+    block->node = _bt_node_t{&block->record, nullptr, nullptr, nullptr};
+    block->tag = NodeTag{kNodeLive | kRecordLive, 0};
+    return block;
+}
+
+// The engine's insertion of a node made beforehand (its key set, its links empty): the same
+// checks, refusals and comparisons as _binary_search_tree_insert, then `node` is linked as the
+// new leaf. Null, with `node` left to the caller, when nothing was inserted.
+_bt_node_t *insert_node(_bt_node_t *bst, _bt_node_t *node, vardelo_compare_fn compare,
+                        void *context);
+
+// The report of a search that fell off the tree, exactly as the engine's search writes it.
+void report_empty_tree();
 
 // What an unlink did. A node with two children keeps its place and takes its successor's key;
 // the successor is unlinked instead and carries the removed key away, so `node` (unlinked, with

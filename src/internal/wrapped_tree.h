@@ -53,30 +53,23 @@ struct WrappedKind {
         printing_slot(key_of(x), level, context);
     }
 
-    // A fresh record holding `key` and `field`; null (MEMORY_ALLOCATION) when it cannot be had.
-    template <typename Field>
-    static Record *new_record_for(void *key, Field field) {
-        Record *r = vardelo::detail::new_record<Record>();
-        if (r != nullptr) *r = Record{key, field};
-        return r;
-    }
+    using Block = RecordBlock<Record>;
 
-    // A node holding a fresh record; nothing is left allocated when either allocation fails.
+    // A lone node holding a fresh record {key, field}, both in one block; null
+    // (MEMORY_ALLOCATION) when it cannot be had.
     template <typename Field>
     static _bt_node_t *new_node(void *key, Field field) {
-        Record *r = new_record_for(key, field);
-        if (r == nullptr) return nullptr;
-        _bt_node_t *node = _binary_tree_new(r);
-        if (node == nullptr) _delete(r);
-        return node;
+        Block *block = new_record_block<Block>(Record{key, field});
+        return block == nullptr ? nullptr : &block->node;
     }
 
-    // Releases a node and its record; a node without a record is reported and still released.
+    // Releases a node and the record it holds (which may have been made with another node);
+    // a node without a record is reported and still released.
     static void delete_node(_bt_node_t *node) {
         if (node->key == nullptr) {
             VD_REPORT_AT(Module, NULL_POINTER);
         } else {
-            _delete(node->key);
+            release_record(node->key);
         }
         _binary_tree_delete_node(node);
     }
@@ -95,18 +88,26 @@ struct WrappedKind {
         _binary_tree_show_indented(tree, internal_printing_level, context, 0);
     }
 
-    // Engine insertion of a fresh record {key, field} below `root`, ordered by the caller's
-    // comparison through the slot. Null when the key is present or the engine refuses (the
-    // record is released again) and when the record cannot be had (MEMORY_ALLOCATION).
+    // Engine insertion of a node made beforehand (see new_node) below `root`, ordered by the
+    // caller's comparison through the slot. Null, with `node` released again, when the key is
+    // present or the engine refuses.
+    static _bt_node_t *insert_made(_bt_node_t *root, _bt_node_t *node, vardelo_compare_fn compare,
+                                   void *context) {
+        compare_slot = compare;
+        _bt_node_t *linked = insert_node(root, node, internal_compare, context);
+        if (linked == nullptr) _delete(node);
+        return linked;
+    }
+
+    // The same with a fresh record {key, field}; null also when its block cannot be had
+    // (MEMORY_ALLOCATION), before any comparison.
     template <typename Field>
     static _bt_node_t *insert(_bt_node_t *root, void *key, Field field, vardelo_compare_fn compare,
                               void *context) {
         compare_slot = compare;
-        Record *r = new_record_for(key, field);
-        if (r == nullptr) return nullptr;
-        _bt_node_t *node = _binary_search_tree_insert(root, r, internal_compare, context);
-        if (node == nullptr) _delete(r);
-        return node;
+        _bt_node_t *node = new_node(key, field);
+        if (node == nullptr) return nullptr;
+        return insert_made(root, node, compare, context);
     }
 
     // Engine search through a lookup record on the stack.
