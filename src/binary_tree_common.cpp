@@ -193,6 +193,10 @@ void report_empty_tree() {
     VD_REPORT(NULL_POINTER);
 }
 
+void report_key_not_found() {
+    VD_REPORT(ELEMENT_NOT_FOUND);
+}
+
 Unlinked unlink_node(_bt_node_t **root, _bt_node_t *found) {
     Unlinked out;
     out.found = found;
@@ -235,12 +239,7 @@ Unlinked remove_key(_bt_node_t **bst, void *key, vardelo_compare_fn compare, voi
     VD_REFUSE_IF(compare == nullptr, NULL_POINTER, Unlinked{});
     // Without a place for the unlinked node the caller could never release it.
     VD_REFUSE_IF(my_deleted == nullptr, NULL_POINTER, Unlinked{});
-    _bt_node_t *found = _binary_search_tree_search(*bst, key, compare, context);
-    *my_deleted = nullptr;
-    VD_REFUSE_IF(found == nullptr, ELEMENT_NOT_FOUND, Unlinked{});
-    const Unlinked out = unlink_node(bst, found);
-    *my_deleted = out.node;
-    return out;
+    return remove_below(bst, key, compare, context, my_deleted);
 }
 
 }  // namespace vardelo::detail
@@ -547,19 +546,7 @@ bool leaf_place(_bt_node_t *bst, void *key, vardelo_compare_fn compare, void *co
     VD_REFUSE_IF(bst == nullptr, NULL_POINTER, false);
     VD_REFUSE_IF(compare == nullptr, NULL_POINTER, false);
     if (_binary_tree_is_empty(bst) == 1) return false;
-    _bt_node_t *node = bst;
-    for (;;) {
-        // The same comparison twice per level (equality, then the side): documented, not a slip.
-        if (compare(key, node->key, context) == 0) return false;
-        const int32_t side = compare(key, node->key, context) < 0 ? -1 : 1;
-        _bt_node_t *child = side == -1 ? node->left : node->right;
-        if (child == nullptr) {
-            *parent = node;
-            *dir = side;
-            return true;
-        }
-        node = child;
-    }
+    return vardelo::detail::leaf_place_below(bst, key, compare, context, parent, dir);
 }
 
 }  // namespace
@@ -570,18 +557,7 @@ VARDELO_API _binary_search_tree_node_t _binary_search_tree_search(binary_search_
                                                                   void *context) {
     VD_REFUSE_IF(bst == nullptr, NULL_POINTER, nullptr);
     VD_REFUSE_IF(compare == nullptr, NULL_POINTER, nullptr);
-    _bt_node_t *node = bst;
-    for (;;) {
-        // Two comparisons per node passed, in the two argument orders, where one would do:
-        // callers count and see these calls, so this is the documented search, not a slip.
-        if (compare(node->key, key, context) == 0) return node;
-        node = compare(key, node->key, context) < 0 ? node->left : node->right;
-        // The descent fell off the tree: reported as a search of an empty tree.
-        if (node == nullptr) {
-            report_empty_tree();
-            return nullptr;
-        }
-    }
+    return vardelo::detail::search_below(bst, key, compare, context);
 }
 
 VARDELO_API _binary_search_tree_node_t _binary_search_tree_insert(binary_search_tree_t bst,
@@ -641,12 +617,7 @@ _bt_node_t *insert_node(_bt_node_t *bst, _bt_node_t *node, vardelo_compare_fn co
     _bt_node_t *parent = nullptr;
     int32_t dir = 0;
     if (!leaf_place(bst, node->key, compare, context, &parent, &dir)) return nullptr;
-    // What _binary_tree_create_node links for a leaf, with the node already made.
-    node->parent = parent;
-    if (dir == -1)
-        parent->left = node;
-    else
-        parent->right = node;
+    link_leaf(parent, node, dir);
     return node;
 }
 

@@ -216,8 +216,60 @@ Block *new_record_block(const Record &record) {
 _bt_node_t *insert_node(_bt_node_t *bst, _bt_node_t *node, vardelo_compare_fn compare,
                         void *context);
 
-// The report of a search that fell off the tree, exactly as the engine's search writes it.
+// The report of a search that fell off the tree, and of a removal that found nothing, exactly
+// as the engine writes them.
 void report_empty_tree();
+void report_key_not_found();
+
+// The engine's descents, past their argument checks, for any comparison: the engine passes the
+// caller's function, the wrapping kinds their record comparison, which then needs no call
+// through a pointer. `compare` orders keys as the caller's comparison does.
+
+// The search from the non-empty `bst`: the node whose key compares equal, or null after the
+// report of a search that fell off the tree.
+template <typename Compare>
+_bt_node_t *search_below(_bt_node_t *bst, void *key, Compare compare, void *context) {
+    _bt_node_t *node = bst;
+    for (;;) {
+        // Two comparisons per node passed, in the two argument orders, where one would do:
+        // callers count and see these calls, so this is the documented search, not a slip.
+        if (compare(node->key, key, context) == 0) return node;
+        node = compare(key, node->key, context) < 0 ? node->left : node->right;
+        if (node == nullptr) {
+            report_empty_tree();
+            return nullptr;
+        }
+    }
+}
+
+// The insertion's descent from the non-empty `bst`: the parent under which `key` would hang as
+// a new leaf and the side (-1, 1); false when the key is present.
+template <typename Compare>
+bool leaf_place_below(_bt_node_t *bst, void *key, Compare compare, void *context,
+                      _bt_node_t **parent, int32_t *dir) {
+    _bt_node_t *node = bst;
+    for (;;) {
+        // The same comparison twice per level (equality, then the side): documented, not a slip.
+        if (compare(key, node->key, context) == 0) return false;
+        const int32_t side = compare(key, node->key, context) < 0 ? -1 : 1;
+        _bt_node_t *child = side == -1 ? node->left : node->right;
+        if (child == nullptr) {
+            *parent = node;
+            *dir = side;
+            return true;
+        }
+        node = child;
+    }
+}
+
+// What _binary_tree_create_node links for a new leaf, with the node already made.
+inline void link_leaf(_bt_node_t *parent, _bt_node_t *node, int32_t dir) {
+    node->parent = parent;
+    if (dir == -1)
+        parent->left = node;
+    else
+        parent->right = node;
+}
 
 // What an unlink did. A node with two children keeps its place and takes its successor's key;
 // the successor is unlinked instead and carries the removed key away, so `node` (unlinked, with
@@ -235,6 +287,23 @@ struct Unlinked {
 // Unlinks the known node `found` from the tree whose root `*root` names. Removing a root that
 // has one child moves `*root` to that child and writes the engine's report for it.
 Unlinked unlink_node(_bt_node_t **root, _bt_node_t *found);
+
+// Key removal from the non-empty tree `*bst` past its argument checks: the search, then the
+// unlink of the node found; `*my_deleted` receives the unlinked node, or null after the search's
+// report and the removal's own when the key is absent.
+template <typename Compare>
+Unlinked remove_below(_bt_node_t **bst, void *key, Compare compare, void *context,
+                      _bt_node_t **my_deleted) {
+    _bt_node_t *found = search_below(*bst, key, compare, context);
+    *my_deleted = nullptr;
+    if (found == nullptr) {
+        report_key_not_found();
+        return Unlinked{};
+    }
+    const Unlinked out = unlink_node(bst, found);
+    *my_deleted = out.node;
+    return out;
+}
 
 // Key removal: the engine's search, then unlink_node. Checks and reports as
 // _binary_search_tree_remove, which writes `*my_deleted` once the search has run; nothing is

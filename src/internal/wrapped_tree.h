@@ -37,6 +37,13 @@ struct WrappedKind {
         return compare_slot(key_of(x), key_of(y), context);
     }
 
+    // internal_compare for the engine's descents, called without a pointer so that it inlines.
+    struct RecordCompare {
+        int32_t operator()(void *x, void *y, void *context) const {
+            return internal_compare(x, y, context);
+        }
+    };
+
     static void internal_handling(void *x, void *context) {
         if (handler_slot == nullptr) {
             VD_REPORT_AT(Module, NULL_POINTER);
@@ -94,7 +101,17 @@ struct WrappedKind {
     static _bt_node_t *insert_made(_bt_node_t *root, _bt_node_t *node, vardelo_compare_fn compare,
                                    void *context) {
         compare_slot = compare;
-        _bt_node_t *linked = insert_node(root, node, internal_compare, context);
+        _bt_node_t *linked = nullptr;
+        if (root == nullptr) {
+            linked = insert_node(root, node, internal_compare, context);  // refused, reported
+        } else if (_binary_tree_is_empty(root) != 1) {
+            _bt_node_t *parent = nullptr;
+            int32_t dir = 0;
+            if (leaf_place_below(root, node->key, RecordCompare{}, context, &parent, &dir)) {
+                link_leaf(parent, node, dir);
+                linked = node;
+            }
+        }
         if (linked == nullptr) _delete(node);
         return linked;
     }
@@ -115,7 +132,9 @@ struct WrappedKind {
                               void *context) {
         compare_slot = compare;
         Record probe{key, {}};
-        return _binary_search_tree_search(tree, &probe, internal_compare, context);
+        if (tree == nullptr)
+            return _binary_search_tree_search(tree, &probe, internal_compare, context);
+        return search_below(tree, &probe, RecordCompare{}, context);
     }
 
     // Engine key removal through a lookup record on the stack: the search, then the unlink. The
@@ -126,7 +145,9 @@ struct WrappedKind {
         compare_slot = compare;
         Record probe{key, {}};
         _bt_node_t *unlinked = nullptr;
-        return remove_key(tree, &probe, internal_compare, context, &unlinked);
+        if (tree == nullptr || *tree == nullptr)
+            return remove_key(tree, &probe, internal_compare, context, &unlinked);  // refused
+        return remove_below(tree, &probe, RecordCompare{}, context, &unlinked);
     }
 
     // The removal of a tree's only key, which the engine cannot unlink: compare(key, root's
