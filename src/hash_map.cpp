@@ -42,8 +42,7 @@ void *caller_context(void *context_pair) {
 // ----- callbacks handed to the red-black tree -------------------------------------------------
 
 int32_t _hash_map_compare_keys(void *node1, void *node2, void *context) {
-    return function_of<vardelo_compare_fn>(context)(
-        static_cast<pair_t>(node1)->key, static_cast<pair_t>(node2)->key, caller_context(context));
+    return vardelo::detail::compare_entry_keys(node1, node2, context);
 }
 
 void _hash_map_iterate_handler(void *entry, void *context) {
@@ -168,11 +167,11 @@ VARDELO_API void *hash_map_put(hash_map_t hash_map, void *key, void *value,
     VD_REFUSE_IF(node == nullptr, NULL_POINTER, nullptr);
     pair_t entry = entry_of(node);
     _pair_t keys = context_pair(compare_keys, context);
-    red_black_tree_t found =
-        red_black_tree_search(hash_map->root, entry, _hash_map_compare_keys, &keys);
+    red_black_tree_t found = vardelo::detail::red_black_tree_search_entry(
+        hash_map->root, entry, _hash_map_compare_keys, &keys);
     if (found == nullptr) {
-        if (vardelo::detail::red_black_tree_insert_made(
-                &hash_map->root, node, _hash_map_compare_keys, &keys, 1) == nullptr)
+        if (vardelo::detail::red_black_tree_insert_entry(&hash_map->root, node,
+                                                         _hash_map_compare_keys, &keys) == nullptr)
             return nullptr;
         ++hash_map->size;
         return nullptr;
@@ -191,7 +190,8 @@ VARDELO_API int32_t hash_map_contains_key(hash_map_t hash_map, void *key,
     VD_REFUSE_IF(hash_map->size <= 0, INVALID_INPUT, -1);
     _pair_t probe{key, nullptr};
     _pair_t keys = context_pair(compare_keys, context);
-    return red_black_tree_search(hash_map->root, &probe, _hash_map_compare_keys, &keys) != nullptr;
+    return vardelo::detail::red_black_tree_search_entry(hash_map->root, &probe,
+                                                        _hash_map_compare_keys, &keys) != nullptr;
 }
 
 VARDELO_API int32_t hash_map_contains_value(hash_map_t hash_map, void *value,
@@ -214,11 +214,12 @@ VARDELO_API int32_t hash_map_remove_key(hash_map_t hash_map, void *key,
     }
     _pair_t probe{key, nullptr};
     _pair_t keys = context_pair(compare_keys, context);
-    red_black_tree_t found =
-        red_black_tree_search(hash_map->root, &probe, _hash_map_compare_keys, &keys);
+    red_black_tree_t found = vardelo::detail::red_black_tree_search_entry(
+        hash_map->root, &probe, _hash_map_compare_keys, &keys);
     if (found == nullptr) return 0;
     // The entry pair goes with its colour record.
-    if (red_black_tree_remove(&hash_map->root, &probe, _hash_map_compare_keys, &keys, 1) > 0)
+    if (vardelo::detail::red_black_tree_remove_entry(&hash_map->root, &probe,
+                                                     _hash_map_compare_keys, &keys) > 0)
         --hash_map->size;
     return 1;
 }

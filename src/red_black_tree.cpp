@@ -216,6 +216,46 @@ _bt_node_t *red_black_tree_insert_made(_bt_node_t **root, _bt_node_t *node,
     return linked;
 }
 
+namespace {
+
+// The slot's comparison applied to two colour records, with the map's comparison of entries
+// inlined while the slot holds it.
+struct EntryCompare {
+    vardelo_compare_fn map_compare;
+    int32_t operator()(void *x, void *y, void *context) const {
+        if (Kind::compare_slot != map_compare || x == nullptr || y == nullptr)
+            return Kind::internal_compare(x, y, context);
+        return compare_entry_keys(Kind::key_of(x), Kind::key_of(y), context);
+    }
+};
+
+}  // namespace
+
+_bt_node_t *red_black_tree_search_entry(_bt_node_t *tree, pair_t probe, vardelo_compare_fn compare,
+                                        void *context_pair) {
+    return Kind::search(tree, probe, compare, context_pair, EntryCompare{compare});
+}
+
+_bt_node_t *red_black_tree_insert_entry(_bt_node_t **root, _bt_node_t *node,
+                                        vardelo_compare_fn compare, void *context_pair) {
+    _bt_node_t *linked =
+        Kind::insert_made(*root, node, compare, context_pair, EntryCompare{compare});
+    if (linked == nullptr) return nullptr;
+    rebalance_after_insert(root, linked);
+    *root = topmost(*root);
+    return linked;
+}
+
+int8_t red_black_tree_remove_entry(_bt_node_t **root, pair_t probe, vardelo_compare_fn compare,
+                                   void *context_pair) {
+    if (Kind::remove_lone_root(root, probe, compare, context_pair, release_node)) return 0;
+    const Unlinked out = Kind::remove(root, probe, compare, context_pair, EntryCompare{compare});
+    if (out.node == nullptr) return 0;
+    release_unlinked(out);
+    *root = topmost(*root);
+    return 1;
+}
+
 void red_black_tree_erase(_bt_node_t **root, _bt_node_t *node) {
     release_unlinked(unlink_node(root, node));
     *root = topmost(*root);

@@ -13,6 +13,25 @@ namespace vardelo::detail {
 // block cannot be had.
 _bt_node_t *red_black_tree_new_entry(void *key, void *value);
 
+// The map's order of two entry pairs: the caller's key comparison, which travels with its
+// context in the context pair (comparison, context), applied to the pairs' keys.
+inline int32_t compare_entry_keys(void *x, void *y, void *context_pair) {
+    const auto *with = static_cast<const _pair_t *>(context_pair);
+    return reinterpret_cast<vardelo_compare_fn>(with->key)(
+        static_cast<pair_t>(x)->key, static_cast<pair_t>(y)->key, with->value);
+}
+
+// red_black_tree_search, red_black_tree_insert (of a node made by red_black_tree_new_entry, with
+// `adjust_root` 1) and red_black_tree_remove (with `adjust_root` 1) for the map's comparison
+// `compare`, which must compare as compare_entry_keys does: the same slot, calls, reports and
+// results, with compare_entry_keys called in place wherever the slot holds `compare`.
+_bt_node_t *red_black_tree_search_entry(_bt_node_t *tree, pair_t probe, vardelo_compare_fn compare,
+                                        void *context_pair);
+_bt_node_t *red_black_tree_insert_entry(_bt_node_t **root, _bt_node_t *node,
+                                        vardelo_compare_fn compare, void *context_pair);
+int8_t red_black_tree_remove_entry(_bt_node_t **root, pair_t probe, vardelo_compare_fn compare,
+                                   void *context_pair);
+
 // The entry pair a node made by red_black_tree_new_entry holds.
 inline pair_t entry_of(_bt_node_t *node) {
     return static_cast<pair_t>(*static_cast<void **>(node->key));

@@ -96,10 +96,12 @@ struct WrappedKind {
     }
 
     // Engine insertion of a node made beforehand (see new_node) below `root`, ordered by the
-    // caller's comparison through the slot. Null, with `node` released again, when the key is
+    // caller's comparison through the slot (`descend` may stand for internal_compare where it
+    // knows what the slot holds). Null, with `node` released again, when the key is
     // present or the engine refuses.
+    template <typename Compare = RecordCompare>
     static _bt_node_t *insert_made(_bt_node_t *root, _bt_node_t *node, vardelo_compare_fn compare,
-                                   void *context) {
+                                   void *context, Compare descend = {}) {
         compare_slot = compare;
         _bt_node_t *linked = nullptr;
         if (root == nullptr) {
@@ -107,7 +109,7 @@ struct WrappedKind {
         } else if (_binary_tree_is_empty(root) != 1) {
             _bt_node_t *parent = nullptr;
             int32_t dir = 0;
-            if (leaf_place_below(root, node->key, RecordCompare{}, context, &parent, &dir)) {
+            if (leaf_place_below(root, node->key, descend, context, &parent, &dir)) {
                 link_leaf(parent, node, dir);
                 linked = node;
             }
@@ -128,26 +130,28 @@ struct WrappedKind {
     }
 
     // Engine search through a lookup record on the stack.
+    template <typename Compare = RecordCompare>
     static _bt_node_t *search(_bt_node_t *tree, void *key, vardelo_compare_fn compare,
-                              void *context) {
+                              void *context, Compare descend = {}) {
         compare_slot = compare;
         Record probe{key, {}};
         if (tree == nullptr)
             return _binary_search_tree_search(tree, &probe, internal_compare, context);
-        return search_below(tree, &probe, RecordCompare{}, context);
+        return search_below(tree, &probe, descend, context);
     }
 
     // Engine key removal through a lookup record on the stack: the search, then the unlink. The
     // unlinked node (none when the key is absent, after the engine's two reports) is the
     // caller's to release.
-    static Unlinked remove(_bt_node_t **tree, void *key, vardelo_compare_fn compare,
-                           void *context) {
+    template <typename Compare = RecordCompare>
+    static Unlinked remove(_bt_node_t **tree, void *key, vardelo_compare_fn compare, void *context,
+                           Compare descend = {}) {
         compare_slot = compare;
         Record probe{key, {}};
         _bt_node_t *unlinked = nullptr;
         if (tree == nullptr || *tree == nullptr)
             return remove_key(tree, &probe, internal_compare, context, &unlinked);  // refused
-        return remove_below(tree, &probe, RecordCompare{}, context, &unlinked);
+        return remove_below(tree, &probe, descend, context, &unlinked);
     }
 
     // The removal of a tree's only key, which the engine cannot unlink: compare(key, root's
