@@ -240,10 +240,23 @@ void report_key_not_found();
 
 // The search from the non-empty `bst`: the node whose key compares equal, or null after the
 // report of a search that fell off the tree.
+// Asks for both children of `node` (and the records that may lie in front of them) while the
+// comparisons at `node` run: a deep descent then waits less on memory. No effect on results.
+inline void prefetch_children(const _bt_node_t *node) {
+    __builtin_prefetch(node->left);
+    __builtin_prefetch(node->right);
+    // Integer arithmetic: an absent child gives an address that is never dereferenced.
+    __builtin_prefetch(
+        reinterpret_cast<const void *>(reinterpret_cast<uintptr_t>(node->left) - kRecordSize));
+    __builtin_prefetch(
+        reinterpret_cast<const void *>(reinterpret_cast<uintptr_t>(node->right) - kRecordSize));
+}
+
 template <typename Compare>
 _bt_node_t *search_below(_bt_node_t *bst, void *key, Compare compare, void *context) {
     _bt_node_t *node = bst;
     for (;;) {
+        prefetch_children(node);
         // Two comparisons per node passed, in the two argument orders, where one would do:
         // callers count and see these calls, so this is the documented search, not a slip.
         if (compare(node->key, key, context) == 0) return node;
@@ -262,6 +275,7 @@ bool leaf_place_below(_bt_node_t *bst, void *key, Compare compare, void *context
                       _bt_node_t **parent, int32_t *dir) {
     _bt_node_t *node = bst;
     for (;;) {
+        prefetch_children(node);
         // The same comparison twice per level (equality, then the side): documented, not a slip.
         if (compare(key, node->key, context) == 0) return false;
         const int32_t side = compare(key, node->key, context) < 0 ? -1 : 1;
