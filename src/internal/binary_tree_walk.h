@@ -258,13 +258,14 @@ void report_key_not_found();
 
 // The search from the non-empty `bst`: the node whose key compares equal, or null after the
 // report of a search that fell off the tree.
-// Asks for both children of `node` (and, where keys are records, the records that lie in front
-// of them) while the comparisons at `node` run: a deep descent then waits less on memory.
+// Where keys are records (the wrapping kinds), asks for both children of `node` and the records
+// in front of them while the comparisons at `node` run: a deep descent then waits less on
+// memory. The plain kinds' descents, mostly short and in cache, go without.
 template <bool Records>
 inline void prefetch_children(const _bt_node_t *node) {
+    if (!Records) return;
     __builtin_prefetch(node->left);
     __builtin_prefetch(node->right);
-    if (!Records) return;
     // Integer arithmetic: an absent child gives an address that is never dereferenced.
     __builtin_prefetch(
         reinterpret_cast<const void *>(reinterpret_cast<uintptr_t>(node->left) - kRecordSize));
