@@ -234,6 +234,26 @@ void BM_Remove(benchmark::State &state) {
     finish(state, ops);
 }
 
+// The whole life of a set in one case: insert n keys, search each, remove each. Registered
+// after every other case, so it runs on a heap the other trees have used; run it alone
+// (--benchmark_filter=Cycle) for a fresh process.
+template <typename Kind>
+void BM_Cycle(benchmark::State &state) {
+    const std::vector<void *> keys = random_keys(state.range(0), 1);
+    const std::vector<void *> probes = random_keys(state.range(0), 2);
+    const std::vector<void *> order = random_keys(state.range(0), 3);
+    long ops = 0;
+    comparisons = 0;
+    for (auto _ : state) {
+        typename Kind::Tree t = build<Kind>(keys);
+        for (void *k : probes) benchmark::DoNotOptimize(Kind::search(t, k));
+        for (void *k : order) Kind::remove(t, k);
+        Kind::destroy(t);
+        ops += 3 * static_cast<long>(keys.size());
+    }
+    finish(state, ops);
+}
+
 #define VD_TREE_BENCH(kind, largest)                                                \
     BENCHMARK_TEMPLATE(BM_Insert, kind)->RangeMultiplier(10)->Range(1000, largest); \
     BENCHMARK_TEMPLATE(BM_Search, kind)->RangeMultiplier(10)->Range(1000, largest); \
@@ -251,5 +271,20 @@ VD_TREE_BENCH(Bst, 1000000);
 // Each scapegoat insertion counts the nodes of every sibling subtree on its path: about n
 // node visits per insertion, so the sizes stop at 10^4.
 VD_TREE_BENCH(Scapegoat, 10000);
+
+#define VD_CYCLE_BENCH(kind)           \
+    BENCHMARK_TEMPLATE(BM_Cycle, kind) \
+        ->Arg(1000)                    \
+        ->Arg(100000)                  \
+        ->Arg(1000000)                 \
+        ->Unit(benchmark::kMillisecond)
+
+VD_CYCLE_BENCH(StdSet);
+#if VARDELO_BENCH_GLIB
+VD_CYCLE_BENCH(GTreePeer);
+#endif
+VD_CYCLE_BENCH(RedBlack);
+VD_CYCLE_BENCH(Avl);
+VD_CYCLE_BENCH(Treap);
 
 }  // namespace

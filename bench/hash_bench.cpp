@@ -251,6 +251,68 @@ void BM_GHashTableRemove(benchmark::State &state) {
 }
 #endif
 
+// ----- ordered map put + contains + remove beside std::map and GTree -----------------------------
+//
+// Every side orders through the same C callback, kept out of line so that no side inlines it.
+// Registered last, so it runs on a heap the other cases have used; run it alone
+// (--benchmark_filter=MapCycle) for a fresh process.
+
+__attribute__((noinline)) int32_t cycle_compare(void *x, void *y, void *) {
+    return V(x) < V(y) ? -1 : V(x) > V(y);
+}
+
+struct CycleLess {
+    bool operator()(void *x, void *y) const { return cycle_compare(x, y, nullptr) < 0; }
+};
+
+struct CycleKeys {
+    std::vector<intptr_t> put, probe, remove;
+    explicit CycleKeys(int64_t n)
+        : put(shuffled(n)), probe(shuffled(n, 11)), remove(shuffled(n, 13)) {}
+};
+
+void BM_MapCycleHashMap(benchmark::State &state) {
+    const CycleKeys keys(state.range(0));
+    for (auto _ : state) {
+        hash_map_t map = hash_map_new();
+        for (intptr_t k : keys.put) hash_map_put(map, K(k), K(k), cycle_compare, nullptr);
+        for (intptr_t k : keys.probe)
+            benchmark::DoNotOptimize(hash_map_contains_key(map, K(k), cycle_compare, nullptr));
+        for (intptr_t k : keys.remove) hash_map_remove_key(map, K(k), cycle_compare, nullptr);
+        hash_map_delete(map);
+    }
+    state.SetItemsProcessed(state.iterations() * 3 * state.range(0));
+}
+
+void BM_MapCycleStdMap(benchmark::State &state) {
+    const CycleKeys keys(state.range(0));
+    for (auto _ : state) {
+        std::map<void *, void *, CycleLess> map;
+        for (intptr_t k : keys.put) map[K(k)] = K(k);
+        for (intptr_t k : keys.probe) benchmark::DoNotOptimize(map.count(K(k)));
+        for (intptr_t k : keys.remove) map.erase(K(k));
+    }
+    state.SetItemsProcessed(state.iterations() * 3 * state.range(0));
+}
+
+#if VARDELO_BENCH_GLIB
+gint cycle_glib_compare(gconstpointer x, gconstpointer y, gpointer) {
+    return cycle_compare(const_cast<gpointer>(x), const_cast<gpointer>(y), nullptr);
+}
+
+void BM_MapCycleGTree(benchmark::State &state) {
+    const CycleKeys keys(state.range(0));
+    for (auto _ : state) {
+        GTree *tree = g_tree_new_full(cycle_glib_compare, nullptr, nullptr, nullptr);
+        for (intptr_t k : keys.put) g_tree_insert(tree, K(k), K(k));
+        for (intptr_t k : keys.probe) benchmark::DoNotOptimize(g_tree_lookup(tree, K(k)));
+        for (intptr_t k : keys.remove) g_tree_remove(tree, K(k));
+        g_tree_destroy(tree);
+    }
+    state.SetItemsProcessed(state.iterations() * 3 * state.range(0));
+}
+#endif
+
 }  // namespace
 
 #define SIZES RangeMultiplier(32)->Range(1 << 10, 1 << 20)->Unit(benchmark::kMillisecond)
@@ -273,3 +335,10 @@ BENCHMARK(BM_GHashTableRemove)->SIZES;
 #endif
 BENCHMARK(BM_HashSetPutContainsRemove)->SIZES;
 BENCHMARK(BM_StdUnorderedSetPutContainsRemove)->SIZES;
+
+#define CYCLE_SIZES Arg(1000)->Arg(100000)->Arg(1000000)->Unit(benchmark::kMillisecond)
+BENCHMARK(BM_MapCycleStdMap)->CYCLE_SIZES;
+#if VARDELO_BENCH_GLIB
+BENCHMARK(BM_MapCycleGTree)->CYCLE_SIZES;
+#endif
+BENCHMARK(BM_MapCycleHashMap)->CYCLE_SIZES;

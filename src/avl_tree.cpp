@@ -1,10 +1,10 @@
 // AVL tree: height records on engine nodes. After the engine inserts or unlinks, the walk from
-// the place of the change up to the root recomputes each node's height and lifts a child
+// the place of the change up to the root recomputes each node's height and rotates
 // wherever the two subtree heights differ by more than one.
 //
 // Invariants: every stored height is 1 + the larger child height (0 for an absent child) and the
-// two child heights of every node differ by at most one. The module's own rotations ("lifts")
-// write trace lines; the engine's are not used here.
+// two child heights of every node differ by at most one. Rotations are the engine's, followed
+// by the two heights they change and the module's trace line.
 #include "avl_tree.h"
 
 #include <algorithm>
@@ -35,27 +35,19 @@ void update_height(_bt_node_t *n) {
     Kind::record(n)->height = std::max(height_of(n->left), height_of(n->right)) + 1;
 }
 
-// Lifts the child of n on one side into n's place; n becomes its child on the other side and
-// takes over the child's inner subtree.
-_bt_node_t *lift(_bt_node_t *n, bool left) {
-    _bt_node_t *c = n == nullptr ? nullptr : (left ? n->left : n->right);
+// The engine's rotation at n (to the right when `right`, lifting n's left child), then the two
+// heights it changed, then the module's trace line, which names the side of the lifted child:
+// a right rotation is "rotate LEFT".
+_bt_node_t *rotate(_bt_node_t *n, bool right) {
+    _bt_node_t *c = n == nullptr ? nullptr : (right ? n->left : n->right);
     VD_REFUSE_IF(c == nullptr, NULL_POINTER, n);
-    _bt_node_t *inner = left ? c->right : c->left;
-    _bt_node_t *p = n->parent;
-    c->parent = p;
-    if (p != nullptr) (p->left == n ? p->left : p->right) = c;
-    if (left) {
-        c->right = n;
-        n->left = inner;
-    } else {
-        c->left = n;
-        n->right = inner;
-    }
-    n->parent = c;
-    if (inner != nullptr) inner->parent = n;
+    if (right)
+        _self_balanced_binary_search_tree_rotate_right(n);
+    else
+        _self_balanced_binary_search_tree_rotate_left(n);
     update_height(n);
     update_height(c);
-    if (left)
+    if (right)
         VD_TRACE("[avl tree rotate LEFT] %p %p\n", static_cast<void *>(n), static_cast<void *>(c));
     else
         VD_TRACE("[avl tree rotate RIGHT] %p %p\n", static_cast<void *>(n), static_cast<void *>(c));
@@ -71,22 +63,31 @@ _bt_node_t *balance(_bt_node_t *x) {
     VD_TRACE("[_avl_tree_balance] node %d, left %d, right %d\n", Kind::record(x)->height, lh, rh);
     if (lh > rh + 1) {
         _bt_node_t *l = x->left;
-        if (height_of(l->right) > height_of(l->left)) lift(l, false);
-        return lift(x, true);
+        if (height_of(l->right) > height_of(l->left)) rotate(l, false);
+        return rotate(x, true);
     }
     if (rh > lh + 1) {
         _bt_node_t *r = x->right;
-        if (height_of(r->left) > height_of(r->right)) lift(r, true);
-        return lift(x, false);
+        if (height_of(r->left) > height_of(r->right)) rotate(r, true);
+        return rotate(x, false);
     }
     return x;
 }
 
-// Rebalances every node from n up to the root, with one trace line per step.
-void rebalance_upward(_bt_node_t *n, const char *step_format) {
+// Rebalances every node from n up to the root, with one trace line per step. With no log
+// stream attached nobody sees the steps, so the walk ends at the first node that keeps its
+// height without a rotation: every node above it would only recompute the height it holds.
+// That shortcut waits until the walk has passed `carried`, the node that received its
+// successor's record on removal, whose stored height belonged to another place.
+void rebalance_upward(_bt_node_t *n, const char *step_format, _bt_node_t *carried) {
+    bool may_stop = carried == nullptr;
     while (n != nullptr) {
         VD_TRACE(step_format, static_cast<void *>(n), static_cast<void *>(n->parent));
-        n = balance(n)->parent;
+        const int32_t before = height_of(n);
+        _bt_node_t *top = balance(n);
+        if (may_stop && top == n && height_of(n) == before && !vardelo::detail::logging()) return;
+        if (n == carried) may_stop = true;
+        n = top->parent;
     }
 }
 
@@ -94,7 +95,7 @@ constexpr const char kInsertStep[] = "[avl_tree_insert] moving from %p to it's p
 constexpr const char kRemoveStep[] = "[avl_tree_remove] moving from %p to it's parent %p\n";
 
 void release_node(_bt_node_t *n) {
-    if (n->key != nullptr) _delete(n->key);
+    if (n->key != nullptr) vardelo::detail::release_record(n->key);
     _binary_tree_delete_node(n);
 }
 
@@ -127,15 +128,9 @@ VARDELO_API avl_tree_t avl_tree_insert(avl_tree_t *avl, void *key, vardelo_compa
         Kind::record(root)->key = key;
         return root;
     }
-    Kind::compare_slot = compare;
-    _avl_tree_node_t *record = Kind::new_record_for(key, int32_t{1});
-    if (record == nullptr) return nullptr;
-    _bt_node_t *node = _binary_search_tree_insert(root, record, Kind::internal_compare, context);
-    if (node == nullptr) {
-        _delete(record);
-        return nullptr;
-    }
-    rebalance_upward(node->parent, kInsertStep);
+    _bt_node_t *node = Kind::insert(root, key, int32_t{1}, compare, context);
+    if (node == nullptr) return nullptr;
+    rebalance_upward(node->parent, kInsertStep, nullptr);
     if (adjust_root != 0) *avl = topmost(*avl);
     return node;
 }
@@ -145,31 +140,21 @@ VARDELO_API int8_t avl_tree_remove(avl_tree_t *avl, void *key, vardelo_compare_f
     VD_REFUSE_IF(avl == nullptr, NULL_POINTER, -1);
     VD_REFUSE_IF(*avl == nullptr, NULL_POINTER, -1);
     VD_REFUSE_IF(compare == nullptr, NULL_POINTER, -1);
-    _bt_node_t *root = *avl;
-    if (compare(key, Kind::key_of(root->key), context) == 0 && root->parent == nullptr &&
-        root->left == nullptr && root->right == nullptr) {
-        avl_tree_delete(root);
-        *avl = nullptr;
-        return 0;
-    }
-    Kind::compare_slot = compare;
-    _avl_tree_node_t probe{key, 0};
-    _bt_node_t *unlinked = nullptr;
-    _binary_search_tree_remove(avl, &probe, Kind::internal_compare, context, &unlinked);
+    if (Kind::remove_lone_root(avl, key, compare, context, release_node)) return 0;
+    const vardelo::detail::Unlinked out = Kind::remove(avl, key, compare, context);
     // An absent key: the engine's removal has written its report with ELEMENT_NOT_FOUND.
-    if (unlinked == nullptr) return -1;
-    _bt_node_t *parent = unlinked->parent;
-    release_node(unlinked);
-    rebalance_upward(parent, kRemoveStep);
+    if (out.node == nullptr) return -1;
+    release_node(out.node);
+    // The walk passes through the node that received the successor's record, whose height
+    // is recomputed there.
+    rebalance_upward(out.parent, kRemoveStep, out.found != out.node ? out.found : nullptr);
     if (adjust_root != 0) *avl = topmost(*avl);
     return 0;
 }
 
 VARDELO_API avl_tree_t avl_tree_search(avl_tree_t avl, void *key, vardelo_compare_fn compare,
                                        void *context) {
-    Kind::compare_slot = compare;
-    _avl_tree_node_t probe{key, 0};
-    return _binary_search_tree_search(avl, &probe, Kind::internal_compare, context);
+    return Kind::search(avl, key, compare, context);
 }
 
 VARDELO_API void *avl_tree_get_key(avl_tree_t avl) {
@@ -288,7 +273,8 @@ VARDELO_API void avl_tree_debug(avl_tree_t avl, avl_tree_debug_handler_fn key_ha
     }
     VD_REFUSE_IF(key_handler == nullptr, NULL_POINTER);
     DebugVisitor visitor(key_handler, context);
-    vardelo::detail::walk_subtree<true>(avl, 0, visitor);
+    // A walk through children linked by hand whose frame stack could not grow ends there.
+    VD_REFUSE_IF(!vardelo::detail::walk_subtree<true>(avl, 0, visitor), MEMORY_ALLOCATION);
 }
 
 // ----- bounds and a walk that can stop (1.1) ----------------------------------------------------

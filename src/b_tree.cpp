@@ -5,6 +5,12 @@
 // leaves lie at the same depth. The root may be left without keys, with a single child, by a
 // merge below it; the next removal that passes through it hands the root over to that child.
 //
+// Removal makes one pass from the root in three steps: a target found in an internal node is
+// taken out of it (replaced by its neighbour from a child that can spare a key, or sunk into the
+// merge of the two children around it); otherwise the descent thickens a child with only t - 1
+// keys (a merge with a sibling, or a key borrowed from each sibling that can spare one) before
+// entering it; at the leaf the target itself goes.
+//
 // Because of those bounds a node's key vector (capacity 2t - 1) and child vector (capacity 2t)
 // never need to grow, so insertion and removal move slots directly and the only allocations
 // are whole nodes. A node that cannot be allocated ends an insertion before anything is
@@ -229,6 +235,104 @@ void borrow_into_thin_child(b_tree_node_t x, int32_t i, b_tree_node_t left, b_tr
     }
 }
 
+// ----- removal, one pass from the root ------------------------------------------------------
+
+// Where a removal stands: the node x it has reached and the key still to be taken out of x's
+// subtree. A key found in an internal node is overwritten by its neighbour from a leaf, which
+// is then removed in its place.
+struct Removal {
+    b_tree_t tree;
+    b_tree_node_t x;
+    void *target;
+    Seek seek;
+    vardelo_compare_fn compare;
+    void *context;
+};
+
+// The target sits at position p of the internal node x: replace it by its neighbour from a
+// child that can spare a key and go after that neighbour, or merge the two children around it
+// and go on in the merged one.
+void take_out_of_internal_node(Removal &r, int32_t p) {
+    const int32_t t = r.tree->degree;
+    b_tree_node_t x = r.x;
+    b_tree_node_t left = child(x, p);
+    b_tree_node_t right = child(x, p + 1);
+    VD_TRACE("[_b_tree_remove] key is in an internal node %p at position %d\n",
+             static_cast<void *>(x), p);
+    VD_TRACE("[_b_tree_remove] left node %p, right node %p\n", static_cast<void *>(left),
+             static_cast<void *>(right));
+    b_tree_node_t next = nullptr;
+    void *replacement = nullptr;
+    if (keys_of(left) >= t) {
+        VD_TRACE("[_b_tree_remove] left node %p has %d keys\n", static_cast<void *>(left),
+                 keys_of(left));
+        b_tree_node_t leaf = rightmost_leaf(left);
+        replacement = key_at(leaf, keys_of(leaf) - 1);
+        next = left;
+        r.seek = Seek::kLastBelow;
+    } else if (keys_of(right) >= t) {
+        VD_TRACE("[_b_tree_remove] right node %p has %d keys\n", static_cast<void *>(right),
+                 keys_of(right));
+        replacement = key_at(leftmost_leaf(right), 0);
+        next = right;
+        r.seek = Seek::kFirstBelow;
+    }
+    if (next != nullptr) {
+        VD_TRACE("[_b_tree_remove] successor %p, keys %d, position %d\n", replacement, keys_of(x),
+                 p);
+        x->keys->data[p] = replacement;
+        r.target = replacement;
+        r.x = next;
+        return;
+    }
+    VD_TRACE("[_b_tree_remove] merging left node %p and right node %p\n", static_cast<void *>(left),
+             static_cast<void *>(right));
+    merge_children(x, p);
+    r.x = left;
+}
+
+// The target is not in the internal node x: find the child to go into and, when it holds only
+// t - 1 keys, thicken it first by a merge with a sibling or a key borrowed from each sibling
+// that can spare one.
+void descend_with_thick_child(Removal &r) {
+    const int32_t t = r.tree->degree;
+    b_tree_node_t x = r.x;
+    int32_t i = descent_index(x, r.target, r.compare, r.context);
+    // Without duplicates the comparisons already lead to the far end; with them they may
+    // stop short of it, at a key equal to the target.
+    if (r.seek == Seek::kLastBelow) i = keys_of(x);
+    if (r.seek == Seek::kFirstBelow) i = 0;
+    VD_TRACE("[_b_tree_remove] keys %d, children %d, position %d\n", keys_of(x), children_of(x), i);
+    b_tree_node_t y = child(x, i);
+    VD_TRACE("[_b_tree_remove] child %p at position %d and %d keys\n", static_cast<void *>(y), i,
+             keys_of(y));
+    if (keys_of(y) == t - 1) {
+        b_tree_node_t left = i > 0 ? child(x, i - 1) : nullptr;
+        b_tree_node_t right = i < children_of(x) - 1 ? child(x, i + 1) : nullptr;
+        VD_TRACE("[_b_tree_remove] left child %p, right child %p, degree %d\n",
+                 static_cast<void *>(left), static_cast<void *>(right), t);
+        if (left != nullptr) VD_TRACE("[_b_tree_remove] left node has %d keys\n", keys_of(left));
+        if (right != nullptr) VD_TRACE("[_b_tree_remove] right node has %d keys\n", keys_of(right));
+        const bool left_spares = left != nullptr && keys_of(left) >= t;
+        const bool right_spares = right != nullptr && keys_of(right) >= t;
+        if (!left_spares && !right_spares)
+            merge_into_thin_child(r.tree, x, i, left, right);
+        else
+            borrow_into_thin_child(x, i, left, right, t);
+    }
+    r.x = y;
+}
+
+// At the leaf: the target's first position goes; 0 when it is not there.
+int32_t remove_from_leaf(Removal &r) {
+    VD_TRACE("[_b_tree_remove] on leaf node %p\n", static_cast<void *>(r.x));
+    const int32_t p = find_equal(r.x, r.target, r.compare, r.context, r.seek);
+    if (p < 0) return 0;
+    remove_slot(r.x->keys, p);
+    --r.tree->size;
+    return 1;
+}
+
 void show_indented(b_tree_node_t node, int32_t depth, vardelo_level_handler_fn key_handler,
                    void *context) {
     VD_TRACE("[_b_tree_show_indented] node %p has %d keys and %d children\n",
@@ -331,86 +435,15 @@ VARDELO_API int32_t b_tree_remove(b_tree_t b_tree, void *key, vardelo_compare_fn
     VD_REFUSE_IF(b_tree == nullptr, NULL_POINTER, -1);
     VD_REFUSE_IF(compare == nullptr, NULL_POINTER, -1);
     VD_REFUSE_IF(b_tree->size <= 0, INVALID_INPUT, -1);
-    const int32_t t = b_tree->degree;
-    b_tree_node_t x = b_tree->root;
-    // The key still to be taken out of the subtree of x: a key found in an internal node is
-    // overwritten by its neighbour from a leaf, which is then removed in its place.
-    void *target = key;
-    Seek seek = Seek::kEqual;
-    while (!is_leaf(x)) {
-        const int32_t p = find_equal(x, target, compare, context, seek);
-        if (p >= 0) {
-            b_tree_node_t left = child(x, p);
-            b_tree_node_t right = child(x, p + 1);
-            VD_TRACE("[_b_tree_remove] key is in an internal node %p at position %d\n",
-                     static_cast<void *>(x), p);
-            VD_TRACE("[_b_tree_remove] left node %p, right node %p\n", static_cast<void *>(left),
-                     static_cast<void *>(right));
-            b_tree_node_t next = nullptr;
-            void *replacement = nullptr;
-            if (keys_of(left) >= t) {
-                VD_TRACE("[_b_tree_remove] left node %p has %d keys\n", static_cast<void *>(left),
-                         keys_of(left));
-                b_tree_node_t leaf = rightmost_leaf(left);
-                replacement = key_at(leaf, keys_of(leaf) - 1);
-                next = left;
-                seek = Seek::kLastBelow;
-            } else if (keys_of(right) >= t) {
-                VD_TRACE("[_b_tree_remove] right node %p has %d keys\n", static_cast<void *>(right),
-                         keys_of(right));
-                replacement = key_at(leftmost_leaf(right), 0);
-                next = right;
-                seek = Seek::kFirstBelow;
-            }
-            if (next != nullptr) {
-                VD_TRACE("[_b_tree_remove] successor %p, keys %d, position %d\n", replacement,
-                         keys_of(x), p);
-                x->keys->data[p] = replacement;
-                target = replacement;
-                x = next;
-                continue;
-            }
-            VD_TRACE("[_b_tree_remove] merging left node %p and right node %p\n",
-                     static_cast<void *>(left), static_cast<void *>(right));
-            merge_children(x, p);
-            x = left;
-            continue;
-        }
-
-        int32_t i = descent_index(x, target, compare, context);
-        // Without duplicates the comparisons already lead to the far end; with them they may
-        // stop short of it, at a key equal to the target.
-        if (seek == Seek::kLastBelow) i = keys_of(x);
-        if (seek == Seek::kFirstBelow) i = 0;
-        VD_TRACE("[_b_tree_remove] keys %d, children %d, position %d\n", keys_of(x), children_of(x),
-                 i);
-        b_tree_node_t y = child(x, i);
-        VD_TRACE("[_b_tree_remove] child %p at position %d and %d keys\n", static_cast<void *>(y),
-                 i, keys_of(y));
-        if (keys_of(y) == t - 1) {
-            b_tree_node_t left = i > 0 ? child(x, i - 1) : nullptr;
-            b_tree_node_t right = i < children_of(x) - 1 ? child(x, i + 1) : nullptr;
-            VD_TRACE("[_b_tree_remove] left child %p, right child %p, degree %d\n",
-                     static_cast<void *>(left), static_cast<void *>(right), t);
-            if (left != nullptr)
-                VD_TRACE("[_b_tree_remove] left node has %d keys\n", keys_of(left));
-            if (right != nullptr)
-                VD_TRACE("[_b_tree_remove] right node has %d keys\n", keys_of(right));
-            const bool left_spares = left != nullptr && keys_of(left) >= t;
-            const bool right_spares = right != nullptr && keys_of(right) >= t;
-            if (!left_spares && !right_spares)
-                merge_into_thin_child(b_tree, x, i, left, right);
-            else
-                borrow_into_thin_child(x, i, left, right, t);
-        }
-        x = y;
+    Removal removal{b_tree, b_tree->root, key, Seek::kEqual, compare, context};
+    while (!is_leaf(removal.x)) {
+        const int32_t p = find_equal(removal.x, removal.target, compare, context, removal.seek);
+        if (p >= 0)
+            take_out_of_internal_node(removal, p);
+        else
+            descend_with_thick_child(removal);
     }
-    VD_TRACE("[_b_tree_remove] on leaf node %p\n", static_cast<void *>(x));
-    const int32_t p = find_equal(x, target, compare, context, seek);
-    if (p < 0) return 0;
-    remove_slot(x->keys, p);
-    --b_tree->size;
-    return 1;
+    return remove_from_leaf(removal);
 }
 
 VARDELO_API b_tree_node_t b_tree_search(b_tree_t b_tree, void *key, vardelo_compare_fn compare,

@@ -4,8 +4,10 @@
 // Invariants kept by every linking operation: a node made the child of p has its parent link
 // set to p; links of replaced or detached children are left alone. In a search tree every key
 // of a left subtree compares below its node's key and every key of a right subtree above it.
-// Nothing here recurses per level: walks climb back through parent links (binary_tree_walk.h)
-// and the comparison of two trees keeps its pending results in a small explicit stack.
+// Nothing here recurses per level: walks climb back through parent links (binary_tree_walk.h),
+// with a frame stack for children linked by hand, and so does the comparison of two trees.
+// Key removal is a search followed by the unlink of the node found (unlink_node), which the
+// tree kinds and the ordered map also call with a node they already know.
 #include "binary_tree_common.h"
 
 #include <cstddef>
@@ -28,23 +30,16 @@ namespace {
 constexpr const char kModule[] = "src/binary_tree_common";
 
 using vardelo::detail::NoVisit;
+using vardelo::detail::report_empty_tree;
 using vardelo::detail::walk_subtree;
-
-// The report of an operation reached with an empty tree. The release meets it at every empty
-// child link and the search where its descent falls off the tree, so it is written from this
-// one place.
-void report_empty_tree() {
-    VD_REPORT(NULL_POINTER);
-}
-
-// The same report where a successful call meets it: an empty child link reached by a release,
-// or a search that fell off the tree. Quiet misses leave it out.
-void report_empty_link() {
-    VD_REPORT_MISS(NULL_POINTER);
-}
 
 void empty_subtree_reached() {
     vardelo_errno = NOT_EXCEPTION;
+}
+
+// A walk through children linked by hand whose frame stack could not grow ends where it stood.
+void report_walk_cut_short() {
+    VD_REPORT(MEMORY_ALLOCATION);
 }
 
 bool valid_direction(int32_t dir) {
@@ -80,77 +75,60 @@ void walk_keys(_bt_node_t *tree, vardelo_key_handler_fn key_handler, void *conte
     }
     VD_REFUSE_IF(key_handler == nullptr, NULL_POINTER);
     KeyVisitor<When> visitor(key_handler, context);
-    walk_subtree<Mirror>(tree, 0, visitor);
+    if (!walk_subtree<Mirror>(tree, 0, visitor)) report_walk_cut_short();
 }
 
 // ----- comparison of two trees ---------------------------------------------------------------
 //
 // compare(a, b) = the left pair's result if not 0, else the keys' comparison if not 0, else the
 // right pair's result; both pairs are compared before the keys. The walk runs over pairs of
-// nodes in post-order and keeps, for each pair whose right pair is under way, the result of its
-// left pair: a stack that grows only with the right turns of the path.
+// nodes in post-order, climbing back through parent links, and keeps, for each pair whose right
+// pair is under way, the result of its left pair: a stack that grows only with the right turns
+// of the path. A pair that cannot be climbed back from (a child linked by hand under a second
+// parent) is compared as a pair of trees of its own, with the place to come back to kept on a
+// second stack; so nothing recurses, whatever the links.
 
-class ResultStack {
-public:
-    ~ResultStack() {
-        if (data_ != inline_) _delete(data_);
-    }
-    bool push(int32_t value) {
-        if (size_ == capacity_ && !grow()) return false;
-        data_[size_++] = value;
-        return true;
-    }
-    int32_t pop() { return data_[--size_]; }
-
-private:
-    bool grow() {
-        const int64_t capacity = 2 * static_cast<int64_t>(capacity_);
-        int32_t *data = vardelo::detail::new_array<int32_t>(capacity);
-        if (data == nullptr) return false;
-        for (int64_t i = 0; i < size_; ++i) data[i] = data_[i];
-        if (data_ != inline_) _delete(data_);
-        data_ = data;
-        capacity_ = capacity;
-        return true;
-    }
-
-    int32_t inline_[256];
-    int32_t *data_ = inline_;
-    int64_t size_ = 0;
-    int64_t capacity_ = 256;
-};
-
-int32_t compare_subtrees(_bt_node_t *a, _bt_node_t *b, vardelo_compare_fn compare, void *context);
-
-// A pair of children that is not walked in place: both empty, one empty, or linked by hand.
-// Exactly one child missing is reported as an empty tree handed in, and the comparison goes on
-// with a null key for it; quiet misses leave that report out.
-int32_t compare_child_pair(_bt_node_t *a, _bt_node_t *b, vardelo_compare_fn compare,
-                           void *context) {
-    if (a == nullptr && b == nullptr) return 0;
-    if ((a == nullptr || b == nullptr) && vardelo::detail::quiet_misses_on())
-        return compare(a == nullptr ? nullptr : a->key, b == nullptr ? nullptr : b->key, context);
-    return compare_subtrees(a, b, compare, context);
-}
+using vardelo::detail::FrameStack;
 
 bool walkable(_bt_node_t *child, _bt_node_t *parent) {
     return child != nullptr && child->parent == parent;
 }
 
-int32_t compare_subtrees(_bt_node_t *a, _bt_node_t *b, vardelo_compare_fn compare, void *context) {
+// A pair of trees of which one or both are empty. Exactly one missing is reported as an empty
+// tree handed in, and the comparison goes on with a null key for it; for a pair of children
+// met on the way (`children`) that is a report of a call that succeeds, which quiet misses
+// leave out.
+int32_t compare_lone_pair(_bt_node_t *a, _bt_node_t *b, vardelo_compare_fn compare, void *context,
+                          bool children = true) {
     if (a == nullptr && b == nullptr) return 0;
-    if (a == nullptr || b == nullptr) {
-        VD_REPORT(NULL_POINTER);
-        if (compare == nullptr) return 0;
-        return compare(a == nullptr ? nullptr : a->key, b == nullptr ? nullptr : b->key, context);
-    }
+    if (!children || !vardelo::detail::quiet_misses_on()) VD_REPORT(NULL_POINTER);
+    if (compare == nullptr) return 0;
+    return compare(a == nullptr ? nullptr : a->key, b == nullptr ? nullptr : b->key, context);
+}
+
+int32_t compare_subtrees(_bt_node_t *a, _bt_node_t *b, vardelo_compare_fn compare, void *context) {
+    if (a == nullptr || b == nullptr) return compare_lone_pair(a, b, compare, context, false);
     VD_REFUSE_IF(compare == nullptr, NULL_POINTER, 0);
 
-    ResultStack pending;
+    enum Stage : int32_t { kFresh, kAfterLeft, kAfterRight };
+    struct Suspended {
+        _bt_node_t *a, *b, *x, *y;
+        Stage stage;
+    };
+    FrameStack<int32_t> pending;
+    FrameStack<Suspended> suspended;
     _bt_node_t *x = a;
     _bt_node_t *y = b;
-    enum Stage { kFresh, kAfterLeft, kAfterRight } stage = kFresh;
+    Stage stage = kFresh;
     int32_t result = 0;
+    // Starts the pair (p, q) as trees of their own; x and y go on at `resume` afterwards.
+    auto suspend = [&](_bt_node_t *p, _bt_node_t *q, Stage resume) {
+        if (!suspended.push(Suspended{a, b, x, y, resume})) return false;
+        a = x = p;
+        b = y = q;
+        stage = kFresh;
+        return true;
+    };
     for (;;) {
         if (stage == kFresh) {
             if (walkable(x->left, x) && walkable(y->left, y)) {
@@ -158,14 +136,15 @@ int32_t compare_subtrees(_bt_node_t *a, _bt_node_t *b, vardelo_compare_fn compar
                 y = y->left;
                 continue;
             }
-            result = compare_child_pair(x->left, y->left, compare, context);
+            if (x->left != nullptr && y->left != nullptr) {
+                if (!suspend(x->left, y->left, kAfterLeft)) break;
+                continue;
+            }
+            result = compare_lone_pair(x->left, y->left, compare, context);
             stage = kAfterLeft;
         }
         if (stage == kAfterLeft) {
-            if (!pending.push(result)) {
-                VD_REPORT(MEMORY_ALLOCATION);
-                return 0;
-            }
+            if (!pending.push(result)) break;
             if (walkable(x->right, x) && walkable(y->right, y) && x->right != x->left &&
                 y->right != y->left) {
                 x = x->right;
@@ -173,41 +152,66 @@ int32_t compare_subtrees(_bt_node_t *a, _bt_node_t *b, vardelo_compare_fn compar
                 stage = kFresh;
                 continue;
             }
-            result = compare_child_pair(x->right, y->right, compare, context);
+            if (x->right != nullptr && y->right != nullptr) {
+                if (!suspend(x->right, y->right, kAfterRight)) break;
+                continue;
+            }
+            result = compare_lone_pair(x->right, y->right, compare, context);
         }
-        const int32_t left = pending.pop();
+        const int32_t left = pending.top();
+        pending.pop();
         if (left != 0) {
             result = left;
         } else {
             const int32_t here = compare(x->key, y->key, context);
             if (here != 0) result = here;
         }
-        if (x == a) return result;
+        if (x == a) {
+            if (suspended.empty()) return result;
+            const Suspended back = suspended.top();
+            suspended.pop();
+            a = back.a;
+            b = back.b;
+            x = back.x;
+            y = back.y;
+            stage = back.stage;
+            continue;
+        }
         const bool from_left = x->parent->left == x;
         x = x->parent;
         y = y->parent;
         stage = from_left ? kAfterLeft : kAfterRight;
     }
+    // A stack could not grow: the comparison ends with its report.
+    VD_REPORT(MEMORY_ALLOCATION);
+    return 0;
 }
 
 }  // namespace
 
 namespace vardelo::detail {
 
-_bt_node_t *remove_node(_bt_node_t **bst, void *key, vardelo_compare_fn compare, void *context,
-                        _bt_node_t **unlinked, _bt_node_t **found) {
-    VD_REFUSE_IF(bst == nullptr, NULL_POINTER, nullptr);
-    VD_REFUSE_IF(*bst == nullptr, NULL_POINTER, nullptr);
-    VD_REFUSE_IF(compare == nullptr, NULL_POINTER, nullptr);
-    // Without a place for the unlinked node the caller could never release it.
-    VD_REFUSE_IF(unlinked == nullptr, NULL_POINTER, nullptr);
-    _bt_node_t *node = _binary_search_tree_search(*bst, key, compare, context);
-    *unlinked = nullptr;
-    *found = node;
-    VD_REFUSE_IF(node == nullptr, ELEMENT_NOT_FOUND, nullptr);
+// The report of an operation reached with an empty tree. The release meets it at every empty
+// child link and the search where its descent falls off the tree, so it is written from this
+// one place.
+void report_empty_tree() {
+    VD_REPORT(NULL_POINTER);
+}
 
-    // A node with two children keeps its place and takes its successor's key; the successor,
-    // which has no left child, is unlinked instead and carries the removed key away.
+// The same report where a successful call meets it: an empty child link reached by a release,
+// or a search that fell off the tree. Quiet misses leave it out.
+void report_empty_link() {
+    VD_REPORT_MISS(NULL_POINTER);
+}
+
+void report_key_not_found() {
+    VD_REPORT(ELEMENT_NOT_FOUND);
+}
+
+Unlinked unlink_node(_bt_node_t **root, _bt_node_t *found) {
+    Unlinked out;
+    out.found = found;
+    _bt_node_t *node = found;
     // (The successor is the leftmost node of the right subtree; a node with a right child is
     // never the greatest, so the refusal of _binary_search_tree_next cannot apply here.)
     if (node->left != nullptr && node->right != nullptr) {
@@ -217,27 +221,36 @@ _bt_node_t *remove_node(_bt_node_t **bst, void *key, vardelo_compare_fn compare,
         successor->key = removed;
         node = successor;
     }
-
-    *unlinked = node;
-    _bt_node_t *replaced = node->left != nullptr ? node->left : node->right;
-    _bt_node_t *parent = node->parent;
-    if (parent != nullptr) {
-        const int32_t side = parent->left == node ? -1 : 1;
-        if (replaced != nullptr) {
-            _binary_tree_set_parent(replaced, parent, side);
-        } else if (side == -1) {
-            parent->left = nullptr;
+    out.node = node;
+    out.replaced = node->left != nullptr ? node->left : node->right;
+    out.parent = node->parent;
+    if (out.parent != nullptr) {
+        out.left = out.parent->left == node;
+        if (out.replaced != nullptr) {
+            _binary_tree_set_parent(out.replaced, out.parent, out.left ? -1 : 1);
+        } else if (out.left) {
+            out.parent->left = nullptr;
         } else {
-            parent->right = nullptr;
+            out.parent->right = nullptr;
         }
-    } else if (replaced != nullptr) {
-        replaced->parent = nullptr;
-        *bst = replaced;
+    } else if (out.replaced != nullptr) {
+        out.replaced->parent = nullptr;
+        *root = out.replaced;
         // The new root has no parent to hang under: this is refused with its report, and the
         // removal still succeeds (quiet misses leave that report out).
-        if (!vardelo::detail::quiet_misses_on()) _binary_tree_set_parent(replaced, nullptr, 0);
+        if (!vardelo::detail::quiet_misses_on()) _binary_tree_set_parent(out.replaced, nullptr, 0);
     }
-    return replaced;
+    return out;
+}
+
+Unlinked remove_key(_bt_node_t **bst, void *key, vardelo_compare_fn compare, void *context,
+                    _bt_node_t **my_deleted) {
+    VD_REFUSE_IF(bst == nullptr, NULL_POINTER, Unlinked{});
+    VD_REFUSE_IF(*bst == nullptr, NULL_POINTER, Unlinked{});
+    VD_REFUSE_IF(compare == nullptr, NULL_POINTER, Unlinked{});
+    // Without a place for the unlinked node the caller could never release it.
+    VD_REFUSE_IF(my_deleted == nullptr, NULL_POINTER, Unlinked{});
+    return remove_below(bst, key, compare, context, my_deleted);
 }
 
 }  // namespace vardelo::detail
@@ -247,10 +260,11 @@ extern "C" {
 // ----- node life and links -------------------------------------------------------------------
 
 VARDELO_API _binary_tree_t _binary_tree_new(void *key) {
-    auto *node = vardelo::detail::new_record<_bt_node_t>();
-    if (node == nullptr) return nullptr;
-    *node = _bt_node_t{key, nullptr, nullptr, nullptr};
-    return node;
+    auto *block = vardelo::detail::new_record<vardelo::detail::NodeBlock>();
+    if (block == nullptr) return nullptr;
+    block->node = _bt_node_t{key, nullptr, nullptr, nullptr};
+    block->tag = vardelo::detail::NodeTag{vardelo::detail::kNodeLive, 0};
+    return &block->node;
 }
 
 VARDELO_API _binary_tree_t _binary_tree_create_node(_binary_tree_t parent, _binary_tree_t left,
@@ -274,14 +288,16 @@ VARDELO_API _binary_tree_t _binary_tree_create_node(_binary_tree_t parent, _bina
 VARDELO_API void _binary_tree_delete_node(_binary_tree_node_t node) {
     VD_REFUSE_IF(node == nullptr, NULL_POINTER);
     *node = _bt_node_t{nullptr, nullptr, nullptr, nullptr};
-    _delete(node);
+    // A record made in the same block may live on in another node.
+    vardelo::detail::release_parts(node, vardelo::detail::kNodeLive);
 }
 
 VARDELO_API void _binary_tree_delete(_binary_tree_t tree) {
     if (tree == nullptr)
         report_empty_tree();
     else
-        vardelo::detail::release_subtree(tree, _binary_tree_delete_node, report_empty_link);
+        vardelo::detail::release_subtree(tree, _binary_tree_delete_node,
+                                         vardelo::detail::report_empty_link);
 }
 
 VARDELO_API _binary_tree_t _binary_tree_get_parent(_binary_tree_t node) {
@@ -363,7 +379,10 @@ VARDELO_API int32_t _binary_tree_get_size(_binary_tree_t tree) {
         int32_t size = 0;
         void pre(_bt_node_t *, int32_t) { ++size; }
     } counter;
-    if (tree != nullptr) walk_subtree<false>(tree, 0, counter);
+    if (tree != nullptr && !walk_subtree<false>(tree, 0, counter)) {
+        report_walk_cut_short();
+        return 0;
+    }
     empty_subtree_reached();
     return counter.size;
 }
@@ -375,7 +394,10 @@ VARDELO_API int32_t _binary_tree_get_height(_binary_tree_t tree) {
             if (level + 1 > height) height = level + 1;
         }
     } deepest;
-    if (tree != nullptr) walk_subtree<false>(tree, 0, deepest);
+    if (tree != nullptr && !walk_subtree<false>(tree, 0, deepest)) {
+        report_walk_cut_short();
+        return 0;
+    }
     empty_subtree_reached();
     return deepest.height;
 }
@@ -441,7 +463,7 @@ VARDELO_API void _binary_tree_show_indented(_binary_tree_t tree,
     }
     VD_REFUSE_IF(key_handler == nullptr, NULL_POINTER);
     LevelVisitor visitor(key_handler, context);
-    walk_subtree<true>(tree, level, visitor);
+    if (!walk_subtree<true>(tree, level, visitor)) report_walk_cut_short();
 }
 
 VARDELO_API void _binary_tree_level_order(_binary_tree_t tree, vardelo_key_handler_fn key_handler,
@@ -529,46 +551,44 @@ _self_balanced_binary_search_tree_rotate_right_double(_binary_search_tree_node_t
 
 // ----- binary-search-tree operations ---------------------------------------------------------
 
+namespace {
+
+// The insertion's descent: the parent under which `key` would hang as a new leaf and the side.
+// False when the insertion refuses (with its reports), the root is an empty node, or the key is
+// present.
+bool leaf_place(_bt_node_t *bst, void *key, vardelo_compare_fn compare, void *context,
+                _bt_node_t **parent, int32_t *dir) {
+    VD_REFUSE_IF(bst == nullptr, NULL_POINTER, false);
+    VD_REFUSE_IF(compare == nullptr, NULL_POINTER, false);
+    if (_binary_tree_is_empty(bst) == 1) return false;
+    return vardelo::detail::leaf_place_below(bst, key, compare, context, parent, dir);
+}
+
+}  // namespace
+
 VARDELO_API _binary_search_tree_node_t _binary_search_tree_search(binary_search_tree_t bst,
                                                                   void *key,
                                                                   vardelo_compare_fn compare,
                                                                   void *context) {
     VD_REFUSE_IF(bst == nullptr, NULL_POINTER, nullptr);
     VD_REFUSE_IF(compare == nullptr, NULL_POINTER, nullptr);
-    _bt_node_t *node = bst;
-    for (;;) {
-        if (compare(node->key, key, context) == 0) return node;
-        node = compare(key, node->key, context) < 0 ? node->left : node->right;
-        // The descent fell off the tree: reported as a search of an empty tree.
-        if (node == nullptr) {
-            report_empty_link();
-            return nullptr;
-        }
-    }
+    return vardelo::detail::search_below(bst, key, compare, context);
 }
 
 VARDELO_API _binary_search_tree_node_t _binary_search_tree_insert(binary_search_tree_t bst,
                                                                   void *key,
                                                                   vardelo_compare_fn compare,
                                                                   void *context) {
-    VD_REFUSE_IF(bst == nullptr, NULL_POINTER, nullptr);
-    VD_REFUSE_IF(compare == nullptr, NULL_POINTER, nullptr);
-    if (_binary_tree_is_empty(bst) == 1) return nullptr;
-    _bt_node_t *node = bst;
-    for (;;) {
-        if (compare(key, node->key, context) == 0) return nullptr;
-        const int32_t dir = compare(key, node->key, context) < 0 ? -1 : 1;
-        _bt_node_t *child = dir == -1 ? node->left : node->right;
-        if (child == nullptr) return _binary_tree_create_node(node, nullptr, nullptr, key, dir);
-        node = child;
-    }
+    _bt_node_t *parent = nullptr;
+    int32_t dir = 0;
+    if (!leaf_place(bst, key, compare, context, &parent, &dir)) return nullptr;
+    return _binary_tree_create_node(parent, nullptr, nullptr, key, dir);
 }
 
 VARDELO_API _binary_search_tree_node_t
 _binary_search_tree_remove(binary_search_tree_t *bst, void *key, vardelo_compare_fn compare,
                            void *context, binary_search_tree_t *my_deleted) {
-    _bt_node_t *found = nullptr;
-    return vardelo::detail::remove_node(bst, key, compare, context, my_deleted, &found);
+    return vardelo::detail::remove_key(bst, key, compare, context, my_deleted).replaced;
 }
 
 VARDELO_API _binary_search_tree_node_t _binary_search_tree_get_min(binary_search_tree_t bst) {
@@ -618,3 +638,16 @@ VARDELO_API int32_t _binary_tree_write_dot(_binary_tree_t tree, void *stream,
 }
 
 }  // extern "C"
+
+namespace vardelo::detail {
+
+_bt_node_t *insert_node(_bt_node_t *bst, _bt_node_t *node, vardelo_compare_fn compare,
+                        void *context) {
+    _bt_node_t *parent = nullptr;
+    int32_t dir = 0;
+    if (!leaf_place(bst, node->key, compare, context, &parent, &dir)) return nullptr;
+    link_leaf(parent, node, dir);
+    return node;
+}
+
+}  // namespace vardelo::detail

@@ -2,16 +2,17 @@
 // The tree orders the pairs with _hash_map_compare_keys, which applies the caller's key
 // comparison to the pairs' keys; the caller's comparison and context travel in a context pair.
 //
-// Lookup pairs and context pairs live on the stack: only entries that stay in the map are
-// allocated. The value searches keep their state in a record of their own passed as the walk's
-// context, so no module-wide state is involved and they may nest. Removing by value takes out
-// the matching entry itself: the tree is steered to its node along the node's own path, since
-// the value comparison need not order the keys.
+// Lookup pairs and context pairs live on the stack; each entry pair is allocated in one block
+// with its tree node and colour record, and released with the record. The value searches keep their
+// state in a record of their own passed as the walk's context, so no module-wide state is involved
+// and they may nest. Removing by value takes out the matching entry itself: its node is unlinked as
+// a known node of the red-black tree, since the value comparison need not order the keys.
 #include "hash_map.h"
 
 #include <cstddef>
 
 #include "internal/check.h"
+#include "internal/map_tree.h"
 #include "internal/memory.h"
 
 static_assert(offsetof(_hash_map_t, root) == 0);
@@ -22,9 +23,7 @@ namespace {
 
 constexpr const char kModule[] = "src/hash_map";
 
-pair_t entry_of(red_black_tree_t node) {
-    return static_cast<pair_t>(static_cast<red_black_tree_node_t>(node->key)->key);
-}
+using vardelo::detail::entry_of;
 
 template <typename Fn>
 _pair_t context_pair(Fn fn, void *context) {
@@ -43,8 +42,7 @@ void *caller_context(void *context_pair) {
 // ----- callbacks handed to the red-black tree -------------------------------------------------
 
 int32_t _hash_map_compare_keys(void *node1, void *node2, void *context) {
-    return function_of<vardelo_compare_fn>(context)(
-        static_cast<pair_t>(node1)->key, static_cast<pair_t>(node2)->key, caller_context(context));
+    return vardelo::detail::compare_entry_keys(node1, node2, context);
 }
 
 void _hash_map_iterate_handler(void *entry, void *context) {
@@ -60,10 +58,6 @@ void _hash_map_iterate_keys_handler(void *entry, void *context) {
 void _hash_map_iterate_values_handler(void *entry, void *context) {
     function_of<vardelo_key_handler_fn>(context)(static_cast<pair_t>(entry)->value,
                                                  caller_context(context));
-}
-
-void _hash_map_node_delete(void *entry, void *) {
-    pair_delete(static_cast<pair_t>(entry));
 }
 
 // A linear search for a value: compare_values(value, entry's value, context) at each entry in
@@ -90,31 +84,6 @@ pair_t find_value(hash_map_t map, vardelo_compare_fn compare_values, void *value
 
 // ----- removal of one known entry -------------------------------------------------------------
 
-// The way from the root to one node: for each node above it, the entry it holds and the side
-// on which the path continues. A red-black tree of 2^31 entries is at most 64 levels deep.
-struct Route {
-    static constexpr int32_t kMaxLength = 128;
-    pair_t target;
-    const _pair_t *probe;
-    int32_t length;
-    pair_t through[kMaxLength];
-    int8_t side[kMaxLength];
-};
-
-int32_t direction_towards(const Route &route, void *entry) {
-    if (entry == route.target) return 0;
-    for (int32_t i = 0; i < route.length; ++i)
-        if (route.through[i] == entry) return route.side[i];
-    return 0;
-}
-
-// Orders the probe against the entries on the route so that a search follows it exactly.
-int32_t compare_along_route(void *x, void *y, void *context) {
-    const auto &route = *static_cast<const Route *>(context);
-    if (x == route.probe) return direction_towards(route, y);
-    return -direction_towards(route, x);
-}
-
 red_black_tree_t node_holding(red_black_tree_t root, pair_t entry) {
     _bt_node_t *node = root;
     while (node->left != nullptr) node = node->left;
@@ -132,7 +101,6 @@ red_black_tree_t node_holding(red_black_tree_t root, pair_t entry) {
 
 bool remove_entry(hash_map_t map, pair_t entry) {
     if (map->size == 1) {
-        pair_delete(entry);
         red_black_tree_delete_node(map->root);
         map->root = nullptr;
         map->size = 0;
@@ -140,17 +108,8 @@ bool remove_entry(hash_map_t map, pair_t entry) {
     }
     red_black_tree_t node = node_holding(map->root, entry);
     if (node == nullptr) return false;
-    _pair_t probe{entry->key, entry->value};
-    Route route{entry, &probe, 0, {}, {}};
-    for (_bt_node_t *n = node; n->parent != nullptr; n = n->parent) {
-        if (route.length == Route::kMaxLength) return false;
-        route.through[route.length] = entry_of(n->parent);
-        route.side[route.length++] = n->parent->left == n ? -1 : 1;
-    }
-    if (red_black_tree_remove(&map->root, &probe, compare_along_route, &route, 1) <= 0)
-        return false;
+    vardelo::detail::red_black_tree_erase(&map->root, node);
     --map->size;
-    pair_delete(entry);
     return true;
 }
 
@@ -186,10 +145,8 @@ VARDELO_API void hash_map_delete(hash_map_t hash_map) {
 
 VARDELO_API void hash_map_clear(hash_map_t hash_map) {
     VD_REFUSE_IF(hash_map == nullptr, NULL_POINTER);
-    if (hash_map->root != nullptr) {
-        red_black_tree_inorder(hash_map->root, _hash_map_node_delete, nullptr);
-        red_black_tree_delete(hash_map->root);
-    }
+    // Each entry pair lives in its node's block and goes with it.
+    if (hash_map->root != nullptr) red_black_tree_delete(hash_map->root);
     hash_map->root = nullptr;
     hash_map->size = 0;
 }
@@ -198,33 +155,28 @@ VARDELO_API void *hash_map_put(hash_map_t hash_map, void *key, void *value,
                                vardelo_compare_fn compare_keys, void *context) {
     VD_REFUSE_IF(hash_map == nullptr, NULL_POINTER, nullptr);
     if (hash_map->root == nullptr) {
-        pair_t entry = pair_new(key, value);
-        if (entry == nullptr) return nullptr;
-        hash_map->root = red_black_tree_new(entry);
-        if (hash_map->root == nullptr) {
-            pair_delete(entry);
-            return nullptr;
-        }
+        hash_map->root = vardelo::detail::red_black_tree_new_entry(key, value);
+        if (hash_map->root == nullptr) return nullptr;
         ++hash_map->size;
         return nullptr;
     }
     VD_REFUSE_IF(compare_keys == nullptr, NULL_POINTER, nullptr);
-    pair_t entry = pair_new(key, value);
-    VD_REFUSE_IF(entry == nullptr, NULL_POINTER, nullptr);
+    // The entry is made with its node and colour record, before the search, as the pair alone
+    // used to be: a put that cannot allocate is refused before any comparison.
+    red_black_tree_t node = vardelo::detail::red_black_tree_new_entry(key, value);
+    VD_REFUSE_IF(node == nullptr, NULL_POINTER, nullptr);
+    pair_t entry = entry_of(node);
     _pair_t keys = context_pair(compare_keys, context);
-    red_black_tree_t found =
-        red_black_tree_search(hash_map->root, entry, _hash_map_compare_keys, &keys);
+    red_black_tree_t found = vardelo::detail::red_black_tree_search_entry(
+        hash_map->root, entry, _hash_map_compare_keys, &keys);
     if (found == nullptr) {
-        // The insertion fails only when it cannot allocate its node: nothing is added.
-        if (red_black_tree_insert(&hash_map->root, entry, _hash_map_compare_keys, &keys, 1) ==
-            nullptr) {
-            pair_delete(entry);
+        if (vardelo::detail::red_black_tree_insert_entry(&hash_map->root, node,
+                                                         _hash_map_compare_keys, &keys) == nullptr)
             return nullptr;
-        }
         ++hash_map->size;
         return nullptr;
     }
-    pair_delete(entry);
+    red_black_tree_delete_node(node);
     pair_t stored = entry_of(found);
     void *old = stored->value;
     stored->value = value;
@@ -238,7 +190,8 @@ VARDELO_API int32_t hash_map_contains_key(hash_map_t hash_map, void *key,
     VD_REFUSE_IF(hash_map->size <= 0, INVALID_INPUT, -1);
     _pair_t probe{key, nullptr};
     _pair_t keys = context_pair(compare_keys, context);
-    return red_black_tree_search(hash_map->root, &probe, _hash_map_compare_keys, &keys) != nullptr;
+    return vardelo::detail::red_black_tree_search_entry(hash_map->root, &probe,
+                                                        _hash_map_compare_keys, &keys) != nullptr;
 }
 
 VARDELO_API int32_t hash_map_contains_value(hash_map_t hash_map, void *value,
@@ -261,14 +214,13 @@ VARDELO_API int32_t hash_map_remove_key(hash_map_t hash_map, void *key,
     }
     _pair_t probe{key, nullptr};
     _pair_t keys = context_pair(compare_keys, context);
-    red_black_tree_t found =
-        red_black_tree_search(hash_map->root, &probe, _hash_map_compare_keys, &keys);
+    red_black_tree_t found = vardelo::detail::red_black_tree_search_entry(
+        hash_map->root, &probe, _hash_map_compare_keys, &keys);
     if (found == nullptr) return 0;
-    pair_t entry = entry_of(found);
-    if (red_black_tree_remove(&hash_map->root, &probe, _hash_map_compare_keys, &keys, 1) > 0) {
+    // The entry pair goes with its colour record.
+    if (vardelo::detail::red_black_tree_remove_entry(&hash_map->root, &probe,
+                                                     _hash_map_compare_keys, &keys) > 0)
         --hash_map->size;
-        pair_delete(entry);
-    }
     return 1;
 }
 

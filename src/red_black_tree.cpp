@@ -16,6 +16,7 @@
 #include "stack.h"
 #include "internal/binary_tree_walk.h"
 #include "internal/check.h"
+#include "internal/map_tree.h"
 #include "internal/wrapped_tree.h"
 #include "internal/tree_bounds.h"
 #include "internal/tree_dot.h"
@@ -99,6 +100,8 @@ void report_empty_link() {
 void rebalance_after_insert(_bt_node_t **root, _bt_node_t *z) {
     _bt_node_t *x = z->parent;
     for (;;) {
+        // Stopping at the handle's node leaves a red root red, with red children possibly: the
+        // documented colouring, not a slip.
         if (x == *root) return;
         if (color(x) != kRed) return;  // also ends, with its report, above the true root
         if (x->parent == nullptr) return;
@@ -186,7 +189,88 @@ void rebalance_after_remove(_bt_node_t *x, _bt_node_t *p, bool x_on_left) {
     if (x != nullptr) paint(x, kBlack);
 }
 
+// Colours belong to positions: when the successor's record moved into the found node, the two
+// records exchange colours back, and the colour that leaves is the successor's position's.
+void release_unlinked(const vardelo::detail::Unlinked &out) {
+    if (out.found != out.node) {
+        const uint8_t kept = Kind::record(out.found)->color;
+        Kind::record(out.found)->color = Kind::record(out.node)->color;
+        Kind::record(out.node)->color = kept;
+    }
+    const uint8_t leaving = Kind::record(out.node)->color;
+    red_black_tree_delete_node(out.node);
+    if (leaving == kBlack) rebalance_after_remove(out.replaced, out.parent, out.left);
+}
+
 }  // namespace
+
+namespace vardelo::detail {
+
+_bt_node_t *red_black_tree_new_entry(void *key, void *value) {
+    using Block = RecordBlockWith<_red_black_tree_node_t, _pair_t>;
+    Block *block = new_record_block<Block>(_red_black_tree_node_t{nullptr, kRed});
+    if (block == nullptr) return nullptr;
+    block->extra = _pair_t{key, value};
+    block->record.key = &block->extra;
+    return &block->node;
+}
+
+_bt_node_t *red_black_tree_insert_made(_bt_node_t **root, _bt_node_t *node,
+                                       vardelo_compare_fn compare, void *context,
+                                       int8_t adjust_root) {
+    _bt_node_t *linked = Kind::insert_made(*root, node, compare, context);
+    if (linked == nullptr) return nullptr;
+    rebalance_after_insert(root, linked);
+    if (adjust_root != 0) *root = topmost(*root);
+    return linked;
+}
+
+namespace {
+
+// The slot's comparison applied to two colour records, with the map's comparison of entries
+// inlined while the slot holds it.
+struct EntryCompare {
+    vardelo_compare_fn map_compare;
+    int32_t operator()(void *x, void *y, void *context) const {
+        if (Kind::compare_slot != map_compare || x == nullptr || y == nullptr)
+            return Kind::internal_compare(x, y, context);
+        return compare_entry_keys(Kind::key_of(x), Kind::key_of(y), context);
+    }
+};
+
+}  // namespace
+
+_bt_node_t *red_black_tree_search_entry(_bt_node_t *tree, pair_t probe, vardelo_compare_fn compare,
+                                        void *context_pair) {
+    return Kind::search(tree, probe, compare, context_pair, EntryCompare{compare});
+}
+
+_bt_node_t *red_black_tree_insert_entry(_bt_node_t **root, _bt_node_t *node,
+                                        vardelo_compare_fn compare, void *context_pair) {
+    _bt_node_t *linked =
+        Kind::insert_made(*root, node, compare, context_pair, EntryCompare{compare});
+    if (linked == nullptr) return nullptr;
+    rebalance_after_insert(root, linked);
+    *root = topmost(*root);
+    return linked;
+}
+
+int8_t red_black_tree_remove_entry(_bt_node_t **root, pair_t probe, vardelo_compare_fn compare,
+                                   void *context_pair) {
+    if (Kind::remove_lone_root(root, probe, compare, context_pair, release_node)) return 0;
+    const Unlinked out = Kind::remove(root, probe, compare, context_pair, EntryCompare{compare});
+    if (out.node == nullptr) return 0;
+    release_unlinked(out);
+    *root = topmost(*root);
+    return 1;
+}
+
+void red_black_tree_erase(_bt_node_t **root, _bt_node_t *node) {
+    release_unlinked(unlink_node(root, node));
+    *root = topmost(*root);
+}
+
+}  // namespace vardelo::detail
 
 extern "C" {
 
@@ -213,17 +297,10 @@ VARDELO_API red_black_tree_t red_black_tree_insert(red_black_tree_t *_red_black_
     // A null handle address cannot name a tree: refused like an empty tree.
     VD_REFUSE_IF(_red_black_tree == nullptr, NULL_POINTER, nullptr);
     Kind::compare_slot = compare;
-    _red_black_tree_node_t *record = Kind::new_record_for(key, kRed);
-    if (record == nullptr) return nullptr;
-    _bt_node_t *node =
-        _binary_search_tree_insert(*_red_black_tree, record, Kind::internal_compare, context);
-    if (node == nullptr) {
-        _delete(record);
-        return nullptr;
-    }
-    rebalance_after_insert(_red_black_tree, node);
-    if (adjust_root != 0) *_red_black_tree = topmost(*_red_black_tree);
-    return node;
+    _bt_node_t *node = Kind::new_node(key, kRed);
+    if (node == nullptr) return nullptr;
+    return vardelo::detail::red_black_tree_insert_made(_red_black_tree, node, compare, context,
+                                                       adjust_root);
 }
 
 VARDELO_API int8_t red_black_tree_remove(red_black_tree_t *red_black_tree_, void *key,
@@ -233,45 +310,18 @@ VARDELO_API int8_t red_black_tree_remove(red_black_tree_t *red_black_tree_, void
     VD_REFUSE_IF(red_black_tree_ == nullptr, NULL_POINTER, 0);
     VD_REFUSE_IF(*red_black_tree_ == nullptr, NULL_POINTER, 0);
     VD_REFUSE_IF(compare == nullptr, NULL_POINTER, 0);
-    _bt_node_t *root = *red_black_tree_;
-    if (compare(key, Kind::key_of(root->key), context) == 0 && root->parent == nullptr &&
-        root->left == nullptr && root->right == nullptr) {
-        red_black_tree_delete_node(root);
-        *red_black_tree_ = nullptr;
-        return 0;
-    }
-
-    Kind::compare_slot = compare;
-    _red_black_tree_node_t probe{key, kRed};
-    _bt_node_t *unlinked = nullptr;
-    _bt_node_t *found = nullptr;
-    _bt_node_t *x = vardelo::detail::remove_node(red_black_tree_, &probe, Kind::internal_compare,
-                                                 context, &unlinked, &found);
+    if (Kind::remove_lone_root(red_black_tree_, key, compare, context, release_node)) return 0;
+    const vardelo::detail::Unlinked out = Kind::remove(red_black_tree_, key, compare, context);
     // An absent key: the engine's removal has written its report with ELEMENT_NOT_FOUND.
-    if (unlinked == nullptr) return 0;
-
-    if (found != unlinked) {
-        // The successor's record moved into the found node: give each position its colour back.
-        const uint8_t kept = Kind::record(found)->color;
-        Kind::record(found)->color = Kind::record(unlinked)->color;
-        Kind::record(unlinked)->color = kept;
-    }
-    const uint8_t leaving = Kind::record(unlinked)->color;
-    _bt_node_t *p = unlinked->parent;
-    // Which side of p the unlinked node left empty or handed to x.
-    const bool x_on_left = p != nullptr && (x != nullptr ? p->left == x : p->left == nullptr);
-    red_black_tree_delete_node(unlinked);
-
-    if (leaving == kBlack) rebalance_after_remove(x, p, x_on_left);
+    if (out.node == nullptr) return 0;
+    release_unlinked(out);
     if (adjust_root != 0) *red_black_tree_ = topmost(*red_black_tree_);
     return 1;
 }
 
 VARDELO_API red_black_tree_t red_black_tree_search(red_black_tree_t _red_black_tree, void *key,
                                                    vardelo_compare_fn compare, void *context) {
-    Kind::compare_slot = compare;
-    _red_black_tree_node_t probe{key, kRed};
-    return _binary_search_tree_search(_red_black_tree, &probe, Kind::internal_compare, context);
+    return Kind::search(_red_black_tree, key, compare, context);
 }
 
 VARDELO_API void *red_black_tree_get_key(red_black_tree_t red_black_tree) {

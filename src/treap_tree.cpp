@@ -48,6 +48,8 @@ void report_empty_link() {
 void sift_up(_bt_node_t *handle, _bt_node_t *a, vardelo_compare_fn compare, void *context) {
     while (a != handle && a->parent != nullptr) {
         _bt_node_t *p = a->parent;
+        // Two comparisons per step, both with the parent's key first, where one would tell the
+        // side: the calls are part of the treap's documented behaviour, not a slip.
         if (compare(key_of(p), key_of(a), context) > 0 && priority_of(p) > priority_of(a))
             _self_balanced_binary_search_tree_rotate_right(p);
         if (compare(key_of(p), key_of(a), context) < 0 && priority_of(p) > priority_of(a))
@@ -85,14 +87,8 @@ VARDELO_API treap_tree_t treap_tree_insert(treap_tree_t *treap, void *key,
     VD_REFUSE_IF(compare == nullptr, INVALID_INPUT, nullptr);
     // A null handle address cannot name a tree: refused like an empty tree.
     VD_REFUSE_IF(treap == nullptr, NULL_POINTER, nullptr);
-    Kind::compare_slot = compare;
-    _treap_node_t *record = Kind::new_record_for(key, draw_priority());
-    if (record == nullptr) return nullptr;
-    _bt_node_t *node = _binary_search_tree_insert(*treap, record, Kind::internal_compare, context);
-    if (node == nullptr) {
-        _delete(record);
-        return nullptr;
-    }
+    _bt_node_t *node = Kind::insert(*treap, key, draw_priority(), compare, context);
+    if (node == nullptr) return nullptr;
     sift_up(*treap, node, compare, context);
     if (adjust_root != 0) *treap = topmost(*treap);
     return node;
@@ -104,31 +100,25 @@ VARDELO_API treap_tree_t treap_tree_remove(treap_tree_t *treap, void *key,
     VD_REFUSE_IF(treap == nullptr, NULL_POINTER, nullptr);
     VD_REFUSE_IF(*treap == nullptr, NULL_POINTER, nullptr);
     VD_REFUSE_IF(compare == nullptr, NULL_POINTER, nullptr);
-    Kind::compare_slot = compare;
-    _treap_node_t probe{key, 0};
-    _bt_node_t *unlinked = nullptr;
-    _bt_node_t *found = nullptr;
-    _bt_node_t *replaced = vardelo::detail::remove_node(treap, &probe, Kind::internal_compare,
-                                                        context, &unlinked, &found);
+    const vardelo::detail::Unlinked out = Kind::remove(treap, key, compare, context);
     // An absent key: the engine's removal has written its report with ELEMENT_NOT_FOUND.
-    if (unlinked == nullptr) return nullptr;
+    if (out.node == nullptr) return nullptr;
+    _bt_node_t *unlinked = out.node;
     if (unlinked == *treap && unlinked->parent == nullptr && unlinked->left == nullptr &&
         unlinked->right == nullptr) {
         treap_tree_delete_node(unlinked);
         *treap = nullptr;
         return nullptr;
     }
-    if (found != unlinked) sift_down(found);
+    if (out.found != unlinked) sift_down(out.found);
     treap_tree_delete_node(unlinked);
     if (adjust_root != 0) *treap = topmost(*treap);
-    return replaced;
+    return out.replaced;
 }
 
 VARDELO_API treap_tree_t treap_tree_search(treap_tree_t treap, void *key,
                                            vardelo_compare_fn compare, void *context) {
-    Kind::compare_slot = compare;
-    _treap_node_t probe{key, 0};
-    return _binary_search_tree_search(treap, &probe, Kind::internal_compare, context);
+    return Kind::search(treap, key, compare, context);
 }
 
 VARDELO_API void *treap_tree_get_key(treap_tree_t treap) {

@@ -2,6 +2,8 @@
 // rebalancing walk and rotations, its refusals, and random sequences against std::set.
 #include <gtest/gtest.h>
 
+#include <optional>
+
 #include <random>
 #include <set>
 #include <vector>
@@ -247,7 +249,7 @@ TEST(AvlTree, AllocationFailuresOfNewAndInsert) {
         EXPECT_EQ(t, nullptr);
         EXPECT_EQ(vt::library_live_blocks(), before);
     });
-    EXPECT_EQ(failures, 2);
+    EXPECT_EQ(failures, 1);  // the node and its record come in one block
     avl_tree_t root = make_tree({2, 1});
     const long with_tree = vt::library_live_blocks();
     failures = vt::for_each_allocation_failure([&](int) {
@@ -259,38 +261,55 @@ TEST(AvlTree, AllocationFailuresOfNewAndInsert) {
         EXPECT_EQ(vt::inorder_keys(root, vt::wrapped_key), (std::vector<intptr_t>{1, 2}));
         EXPECT_TRUE(balanced(root));
     });
-    EXPECT_EQ(failures, 2);
+    EXPECT_EQ(failures, 1);  // the node and its record come in one block
     avl_tree_delete(root);
 }
 
+// With a log attached every step of the walk up is traced; without one the walk may end early.
+// Both give the same trees, with exact heights, after every step.
 TEST(AvlTree, RandomSequencesAgainstStdSet) {
     for (unsigned seed : {21u, 22u, 23u}) {
-        std::mt19937 rng(seed);
-        std::uniform_int_distribution<int> key(1, 400);
-        std::set<intptr_t> model;
-        avl_tree_t root = nullptr;
-        vt::LogCapture quiet;
-        for (int step = 0; step < 3000; ++step) {
-            const intptr_t k = key(rng);
-            if (root == nullptr) {
-                root = avl_tree_new(K(k));
-                model.insert(k);
-            } else if (rng() % 5 < 3) {
-                avl_tree_t n = avl_tree_insert(&root, K(k), vt::compare_ints, nullptr, 1);
-                ASSERT_EQ(n != nullptr, model.insert(k).second);
-            } else {
-                const bool present = model.erase(k) == 1;
-                ASSERT_EQ(avl_tree_remove(&root, K(k), vt::compare_ints, nullptr, 1),
-                          present ? 0 : -1);
-                ASSERT_EQ(root == nullptr, model.empty());
+        std::vector<std::vector<_bt_node_t *>> shapes[2];
+        std::vector<std::vector<int32_t>> heights[2];
+        for (int logged = 0; logged < 2; ++logged) {
+            std::mt19937 rng(seed);
+            std::uniform_int_distribution<int> key(1, 400);
+            std::set<intptr_t> model;
+            avl_tree_t root = nullptr;
+            std::optional<vt::LogCapture> log;
+            if (logged == 1) log.emplace();
+            for (int step = 0; step < 3000; ++step) {
+                const intptr_t k = key(rng);
+                if (root == nullptr) {
+                    root = avl_tree_new(K(k));
+                    model.insert(k);
+                } else if (rng() % 5 < 3) {
+                    avl_tree_t n = avl_tree_insert(&root, K(k), vt::compare_ints, nullptr, 1);
+                    ASSERT_EQ(n != nullptr, model.insert(k).second);
+                } else {
+                    const bool present = model.erase(k) == 1;
+                    ASSERT_EQ(avl_tree_remove(&root, K(k), vt::compare_ints, nullptr, 1),
+                              present ? 0 : -1);
+                    ASSERT_EQ(root == nullptr, model.empty());
+                }
+                ASSERT_EQ(vt::inorder_keys(root, vt::wrapped_key),
+                          std::vector<intptr_t>(model.begin(), model.end()));
+                ASSERT_EQ(avl_tree_get_size(root), static_cast<int32_t>(model.size()));
+                ASSERT_TRUE(vt::parent_links_hold(root));
+                ASSERT_TRUE(balanced(root)) << "at step " << step;
+                std::vector<int32_t> h;
+                std::vector<_bt_node_t *> keys;
+                for (_bt_node_t *n : vt::nodes_of(root)) {
+                    h.push_back(stored_height(n));
+                    keys.push_back(reinterpret_cast<_bt_node_t *>(vt::wrapped_key(n)));
+                }
+                shapes[logged].push_back(keys);
+                heights[logged].push_back(h);
             }
-            ASSERT_EQ(vt::inorder_keys(root, vt::wrapped_key),
-                      std::vector<intptr_t>(model.begin(), model.end()));
-            ASSERT_EQ(avl_tree_get_size(root), static_cast<int32_t>(model.size()));
-            ASSERT_TRUE(vt::parent_links_hold(root));
-            ASSERT_TRUE(balanced(root)) << "at step " << step;
+            if (root != nullptr) avl_tree_delete(root);
         }
-        if (root != nullptr) avl_tree_delete(root);
+        EXPECT_EQ(shapes[0], shapes[1]);
+        EXPECT_EQ(heights[0], heights[1]);
     }
 }
 

@@ -2,6 +2,8 @@
 // engine, and the splay tree's deep splay, run without exhausting the stack.
 #include <gtest/gtest.h>
 
+#include <functional>
+#include <string>
 #include <vector>
 
 #include <vardelo/binary_tree_common.h>
@@ -96,6 +98,80 @@ TEST_P(DeepChain, IsMeasuredWalkedComparedAndReleased) {
     if (vt::injector_available()) {
         EXPECT_EQ(vt::library_live_blocks(), before);
     }
+}
+
+// Every node of the chain linked by hand under a second parent as well, so that no parent link
+// leads back up the chain: still measured, walked, compared and released without recursion.
+TEST_P(DeepChain, WithEveryParentLinkNamingAnotherNode) {
+    const int32_t dir = GetParam();
+    const long before = vt::library_live_blocks();
+    _bt_node_t *root = make_chain(kNodes, dir);
+    _bt_node_t *other = _binary_tree_new(K(-1));
+    for (_bt_node_t *n = root; n != nullptr; n = n->left != nullptr ? n->left : n->right)
+        if (n != root) _binary_tree_set_left_child(other, n);
+
+    EXPECT_EQ(_binary_tree_get_size(root), kNodes);
+    EXPECT_EQ(_binary_tree_get_height(root), kNodes);
+    EXPECT_EQ(vardelo_errno, NOT_EXCEPTION);
+    Counter c;
+    _binary_tree_postorder(root, count_key, &c);
+    EXPECT_EQ(c.count, kNodes);
+    EXPECT_EQ(c.first, kNodes - 1);
+    Counter levels;
+    _binary_tree_show_indented(root, count_level, &levels, 0);
+    EXPECT_EQ(levels.count, kNodes);
+    _bt_node_t *copy = make_chain(kNodes, dir);
+    EXPECT_EQ(_binary_tree_compare_trees(root, copy, vt::compare_ints, nullptr), 0);
+    EXPECT_EQ(_binary_tree_compare_trees(copy, root, vt::compare_ints, nullptr), 0);
+
+    _binary_tree_delete(copy);
+    _binary_tree_delete(root);
+    other->left = nullptr;
+    _binary_tree_delete_node(other);
+    if (vt::injector_available()) {
+        EXPECT_EQ(vt::library_live_blocks(), before);
+    }
+}
+
+// Past 64 such children the walks keep their way back in a block of their own; when it cannot
+// be had, the walk ends there with its report and the measures give 0.
+TEST(DeepChainWithForeignLinks, WalksEndWithTheirReportWhenMemoryFails) {
+    VT_REQUIRE_INJECTOR();
+    _bt_node_t *root = make_chain(200, 1);
+    _bt_node_t *other = _binary_tree_new(K(-1));
+    for (_bt_node_t *n = root->right; n != nullptr; n = n->right)
+        _binary_tree_set_left_child(other, n);
+    _bt_node_t *copy = make_chain(200, 1);
+    const long before = vt::library_live_blocks();
+    struct Case {
+        const char *name;
+        std::function<void()> call;
+    };
+    Counter c;
+    int32_t result = -7;
+    for (const Case &k : std::vector<Case>{
+             {"size", [&] { result = _binary_tree_get_size(root); }},
+             {"height", [&] { result = _binary_tree_get_height(root); }},
+             {"inorder", [&] { _binary_tree_inorder(root, count_key, &c); }},
+             {"compare",
+              [&] { result = _binary_tree_compare_trees(root, copy, vt::compare_ints, nullptr); }},
+         }) {
+        vt::LogCapture log;
+        vt::fail_nth_allocation(1);
+        k.call();
+        EXPECT_TRUE(vt::injected_failure_happened()) << k.name;
+        EXPECT_EQ(vardelo_errno, MEMORY_ALLOCATION) << k.name;
+        EXPECT_EQ(log.report_modules(), std::vector<std::string>{"src/binary_tree_common"})
+            << k.name;
+        EXPECT_EQ(vt::library_live_blocks(), before) << k.name;
+    }
+    EXPECT_EQ(result, 0);
+    EXPECT_EQ(c.count, 65);  // the root and the 64 children walked before the block was needed
+    vt::fail_nth_allocation(0);
+    _binary_tree_delete(root);
+    _binary_tree_delete(copy);
+    other->left = nullptr;
+    _binary_tree_delete_node(other);
 }
 
 INSTANTIATE_TEST_SUITE_P(BothSides, DeepChain, ::testing::Values(-1, 1),

@@ -334,16 +334,23 @@ TEST(HashMapMemory, FailedPutsAddNothingAndNothingLeaks) {
         hash_map_delete(map);
         EXPECT_EQ(vt::library_live_blocks(), before);
     });
-    EXPECT_EQ(failures, 1 + 3 + 4 * 3 + 1);  // map, first entry, four new keys, a replacement
-    // Each put of a new key allocates its pair, then the tree's node and record.
-    for (int failing = 1; failing <= 3; ++failing) {
+    // The map, then one block per put: the first entry, four new keys and a replacement.
+    EXPECT_EQ(failures, 1 + 1 + 4 + 1);
+    // Each put of a new key allocates one block (entry pair, node and colour record) before its
+    // search: a failure is the refusal for an entry pair not made, before any comparison.
+    {
         hash_map_t map = make_map({{1, 1}});
         const long live = vt::library_live_blocks();
-        vt::fail_nth_allocation(failing);
+        long comparisons = 0;
+        vt::LogCapture log;
+        vt::fail_nth_allocation(1);
         vardelo_errno = NOT_EXCEPTION;
-        EXPECT_EQ(hash_map_put(map, K(2), K(2), vt::compare_ints, nullptr), nullptr);
+        EXPECT_EQ(hash_map_put(map, K(2), K(2), vt::counting_compare_ints, &comparisons), nullptr);
         EXPECT_TRUE(vt::injected_failure_happened());
         vt::fail_nth_allocation(0);
+        EXPECT_EQ(vardelo_errno, NULL_POINTER);
+        EXPECT_EQ(log.report_modules(), std::vector<std::string>{"src/hash_map"});
+        EXPECT_EQ(comparisons, 0);
         EXPECT_EQ(hash_map_get_size(map), 1);
         EXPECT_EQ(vt::library_live_blocks(), live);
         EXPECT_EQ(entries(map), (std::vector<std::pair<intptr_t, intptr_t>>{{1, 1}}));

@@ -213,7 +213,7 @@ TEST(Treap, AllocationFailuresOfNewAndInsert) {
         EXPECT_EQ(t, nullptr);
         EXPECT_EQ(vt::library_live_blocks(), before);
     });
-    EXPECT_EQ(failures, 2);
+    EXPECT_EQ(failures, 1);  // the node and its record come in one block
     treap_tree_t root = make_tree({2, 1});
     const long with_tree = vt::library_live_blocks();
     failures = vt::for_each_allocation_failure([&](int) {
@@ -224,7 +224,7 @@ TEST(Treap, AllocationFailuresOfNewAndInsert) {
         EXPECT_EQ(vt::library_live_blocks(), with_tree);
         EXPECT_EQ(vt::inorder_keys(root, vt::wrapped_key), (std::vector<intptr_t>{1, 2}));
     });
-    EXPECT_EQ(failures, 2);
+    EXPECT_EQ(failures, 1);  // the node and its record come in one block
     vt::LogCapture quiet;
     treap_tree_delete(root);
 }

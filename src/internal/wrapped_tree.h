@@ -1,12 +1,14 @@
 // The shared core of the tree kinds that wrap each caller's key in a record of their own (AVL
 // heights, red-black colours, treap priorities): the module-wide callback slots, the internal
-// callbacks that unwrap records for the engine, and record allocation.
+// callbacks that unwrap records for the engine, record allocation, and the insertion, search and
+// removal that every such kind makes through the engine before its own balancing.
 //
 // Record is a struct whose first field is `void *key`; Module is the source path that the
 // reports of the internal callbacks name.
 #pragma once
 
 #include "binary_tree_common.h"
+#include "internal/binary_tree_walk.h"
 #include "internal/check.h"
 #include "internal/memory.h"
 #include "internal/per_thread.h"
@@ -36,6 +38,13 @@ struct WrappedKind {
         return compare_slot(key_of(x), key_of(y), context);
     }
 
+    // internal_compare for the engine's descents, called without a pointer so that it inlines.
+    struct RecordCompare {
+        int32_t operator()(void *x, void *y, void *context) const {
+            return internal_compare(x, y, context);
+        }
+    };
+
     static void internal_handling(void *x, void *context) {
         if (handler_slot == nullptr) {
             VD_REPORT_AT(Module, NULL_POINTER);
@@ -52,30 +61,23 @@ struct WrappedKind {
         printing_slot(key_of(x), level, context);
     }
 
-    // A fresh record holding `key` and `field`; null (MEMORY_ALLOCATION) when it cannot be had.
-    template <typename Field>
-    static Record *new_record_for(void *key, Field field) {
-        Record *r = vardelo::detail::new_record<Record>();
-        if (r != nullptr) *r = Record{key, field};
-        return r;
-    }
+    using Block = RecordBlock<Record>;
 
-    // A node holding a fresh record; nothing is left allocated when either allocation fails.
+    // A lone node holding a fresh record {key, field}, both in one block; null
+    // (MEMORY_ALLOCATION) when it cannot be had.
     template <typename Field>
     static _bt_node_t *new_node(void *key, Field field) {
-        Record *r = new_record_for(key, field);
-        if (r == nullptr) return nullptr;
-        _bt_node_t *node = _binary_tree_new(r);
-        if (node == nullptr) _delete(r);
-        return node;
+        Block *block = new_record_block<Block>(Record{key, field});
+        return block == nullptr ? nullptr : &block->node;
     }
 
-    // Releases a node and its record; a node without a record is reported and still released.
+    // Releases a node and the record it holds (which may have been made with another node);
+    // a node without a record is reported and still released.
     static void delete_node(_bt_node_t *node) {
         if (node->key == nullptr) {
             VD_REPORT_AT(Module, NULL_POINTER);
         } else {
-            _delete(node->key);
+            release_record(node->key);
         }
         _binary_tree_delete_node(node);
     }
@@ -92,6 +94,79 @@ struct WrappedKind {
                               void *context) {
         printing_slot = key_handler;
         _binary_tree_show_indented(tree, internal_printing_level, context, 0);
+    }
+
+    // Engine insertion of a node made beforehand (see new_node) below `root`, ordered by the
+    // caller's comparison through the slot (`descend` may stand for internal_compare where it
+    // knows what the slot holds). Null, with `node` released again, when the key is
+    // present or the engine refuses.
+    template <typename Compare = RecordCompare>
+    static _bt_node_t *insert_made(_bt_node_t *root, _bt_node_t *node, vardelo_compare_fn compare,
+                                   void *context, Compare descend = {}) {
+        compare_slot = compare;
+        _bt_node_t *linked = nullptr;
+        if (root == nullptr) {
+            linked = insert_node(root, node, internal_compare, context);  // refused, reported
+        } else if (_binary_tree_is_empty(root) != 1) {
+            _bt_node_t *parent = nullptr;
+            int32_t dir = 0;
+            if (leaf_place_below<Compare, true>(root, node->key, descend, context, &parent, &dir)) {
+                link_leaf(parent, node, dir);
+                linked = node;
+            }
+        }
+        if (linked == nullptr) release_unused(node);
+        return linked;
+    }
+
+    // The same with a fresh record {key, field}; null also when its block cannot be had
+    // (MEMORY_ALLOCATION), before any comparison.
+    template <typename Field>
+    static _bt_node_t *insert(_bt_node_t *root, void *key, Field field, vardelo_compare_fn compare,
+                              void *context) {
+        compare_slot = compare;
+        _bt_node_t *node = new_node(key, field);
+        if (node == nullptr) return nullptr;
+        return insert_made(root, node, compare, context);
+    }
+
+    // Engine search through a lookup record on the stack.
+    template <typename Compare = RecordCompare>
+    static _bt_node_t *search(_bt_node_t *tree, void *key, vardelo_compare_fn compare,
+                              void *context, Compare descend = {}) {
+        compare_slot = compare;
+        Record probe{key, {}};
+        if (tree == nullptr)
+            return _binary_search_tree_search(tree, &probe, internal_compare, context);
+        return search_below<Compare, true>(tree, &probe, descend, context);
+    }
+
+    // Engine key removal through a lookup record on the stack: the search, then the unlink. The
+    // unlinked node (none when the key is absent, after the engine's two reports) is the
+    // caller's to release.
+    template <typename Compare = RecordCompare>
+    static Unlinked remove(_bt_node_t **tree, void *key, vardelo_compare_fn compare, void *context,
+                           Compare descend = {}) {
+        compare_slot = compare;
+        Record probe{key, {}};
+        _bt_node_t *unlinked = nullptr;
+        if (tree == nullptr || *tree == nullptr)
+            return remove_key(tree, &probe, internal_compare, context, &unlinked);  // refused
+        return remove_below<Compare, true>(tree, &probe, descend, context, &unlinked);
+    }
+
+    // The removal of a tree's only key, which the engine cannot unlink: compare(key, root's
+    // key) first, and when it gives 0 and the root stands alone, release it and empty the
+    // caller's handle. False, with nothing changed, otherwise.
+    static bool remove_lone_root(_bt_node_t **tree, void *key, vardelo_compare_fn compare,
+                                 void *context, void (*release)(_bt_node_t *)) {
+        _bt_node_t *root = *tree;
+        if (compare(key, key_of(root->key), context) != 0 || root->parent != nullptr ||
+            root->left != nullptr || root->right != nullptr)
+            return false;
+        release(root);
+        *tree = nullptr;
+        return true;
     }
 
     // Engine comparison of two trees through the caller's comparison.
