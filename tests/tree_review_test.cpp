@@ -546,6 +546,77 @@ TEST_P(WrappedKinds, RemovalOfANodeWithTwoChildrenHandsItTheSuccessorsRecord) {
     }
 }
 
+// Every allocation an operation makes, failed in turn: the operation either ends as it does
+// without the failure or leaves the tree as it was, and no block is left behind either way.
+std::string wrapped_shape(_bt_node_t *root) {
+    std::string out;
+    for (_bt_node_t *n : vt::nodes_of(root))
+        out +=
+            std::to_string(vt::wrapped_key(n)) + (n->left ? "l" : "") + (n->right ? "r" : "") + " ";
+    return out;
+}
+
+TEST_P(WrappedKinds, EveryAllocationFailureEndsCleanly) {
+    VT_REQUIRE_INJECTOR();
+    const WrappedOps &ops = GetParam();
+    auto build = [&] {
+        srand(3);
+        _bt_node_t *root = ops.make(K(1000));
+        std::mt19937 rng(9);
+        for (int i = 0; i < 150; ++i) ops.insert(&root, K(intptr_t(rng() % 400 + 1) * 2));
+        return root;
+    };
+    std::vector<intptr_t> visited;
+    const std::vector<std::pair<const char *, std::function<std::string(_bt_node_t **)>>> cases = {
+        {"insert absent",
+         [&](_bt_node_t **t) {
+             ops.insert(t, K(401));
+             return std::string();
+         }},
+        {"insert present",
+         [&](_bt_node_t **t) {
+             ops.insert(t, K(1000));
+             return std::string();
+         }},
+        {"remove present", [&](_bt_node_t **t) { return std::to_string(ops.remove(t, K(1000))); }},
+        {"remove absent", [&](_bt_node_t **t) { return std::to_string(ops.remove(t, K(3))); }},
+        {"search",
+         [&](_bt_node_t **t) { return std::to_string(ops.search(*t, K(1000)) != nullptr); }},
+        {"level order",
+         [&](_bt_node_t **t) {
+             visited.clear();
+             _binary_tree_level_order(*t, vt::record_key, &visited);
+             return std::to_string(visited.size());
+         }},
+        {"compare with itself",
+         [&](_bt_node_t **t) {
+             return std::to_string(_binary_tree_compare_trees(*t, *t, vt::compare_ints, nullptr));
+         }},
+    };
+    vt::LogCapture quiet;
+    for (const auto &[name, op] : cases) {
+        const long blocks = vt::library_live_blocks();
+        _bt_node_t *root = build();
+        const std::string before = wrapped_shape(root);
+        const std::string expected_result = op(&root);
+        const std::string expected_shape = wrapped_shape(root);
+        ops.release(root);
+        for (long k = 1;; ++k) {
+            root = build();
+            vt::fail_nth_allocation(k);
+            const std::string result = op(&root);
+            const bool happened = vt::injected_failure_happened();
+            vt::fail_nth_allocation(0);
+            const std::string shape = wrapped_shape(root);
+            EXPECT_TRUE((result == expected_result && shape == expected_shape) || shape == before)
+                << ops.name << " " << name << " failing allocation " << k;
+            ops.release(root);
+            EXPECT_EQ(vt::library_live_blocks(), blocks) << ops.name << " " << name << " " << k;
+            if (!happened) break;
+        }
+    }
+}
+
 INSTANTIATE_TEST_SUITE_P(Kinds, WrappedKinds, ::testing::ValuesIn(kWrapped),
                          [](const ::testing::TestParamInfo<WrappedOps> &info) {
                              return std::string(info.param.name);
