@@ -724,6 +724,26 @@ TEST(TreeReviewFaults, DISABLED_ARecordMadeByTheCallerIsReleasedByTheKindsNodeRe
     }
 }
 
+// The same for a node: one that the caller made with _new (the node record is public) and hung
+// into a search tree is released by the engine's release. Today the release reads and writes a
+// tag past the end of the caller's block (heap-buffer-overflow under the sanitizer) and, when
+// the bits it finds there say so, never releases the node.
+TEST(TreeReviewFaults, DISABLED_ANodeMadeByTheCallerIsReleasedByTheEngine) {
+    const long blocks = vt::library_live_blocks();
+    _bt_node_t *root = binary_search_tree_new(K(2));
+    auto *leaf = static_cast<_bt_node_t *>(_new(int32_t(sizeof(_bt_node_t))));
+    *leaf = _bt_node_t{K(3), nullptr, nullptr, nullptr};
+    _binary_tree_set_right_child(root, leaf);
+    EXPECT_EQ(binary_search_tree_search(root, K(3), vt::compare_ints, nullptr), leaf);
+    {
+        vt::LogCapture quiet;
+        binary_search_tree_delete(root);
+    }
+    if (vt::injector_available()) {
+        EXPECT_EQ(vt::library_live_blocks(), blocks);
+    }
+}
+
 // The other way round: a caller that takes a node's record, releases the node through the
 // engine and the record with _delete (as the record was made with _new). Today the record lies
 // inside the node's block, so _delete frees a pointer that no allocation returned and the
