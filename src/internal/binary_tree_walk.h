@@ -153,47 +153,54 @@ inline _bt_node_t *topmost(_bt_node_t *n) {
 // with it may die apart: the block is released once both are.
 
 struct NodeTag {
-    uint32_t live;  // kNodeLive | kRecordLive, for the parts still in use
-    uint32_t reserved;
+    uint32_t live;          // kNodeLive | kRecordLive, for the parts still in use
+    uint32_t record_first;  // 1 when the block begins with a record that the node follows
 };
 inline constexpr uint32_t kNodeLive = 1;
 inline constexpr uint32_t kRecordLive = 2;
 
+// A bare node: the tag follows it.
 struct NodeBlock {
     _bt_node_t node;
     NodeTag tag;
 };
 
-// A node with a record of a wrapping kind, and with a further part (the map's entry pair).
+// A node with the record of a wrapping kind in front of it, so that the record and the links a
+// descent reads lie side by side, and with a further part (the map's entry pair) behind the tag.
+// The tag follows the node in every block.
 template <typename Record>
 struct RecordBlock {
+    Record record;
     _bt_node_t node;
     NodeTag tag;
-    Record record;
 };
 template <typename Record, typename Extra>
 struct RecordBlockWith {
+    Record record;
     _bt_node_t node;
     NodeTag tag;
-    Record record;
     Extra extra;
 };
-inline constexpr size_t kRecordOffset = sizeof(NodeBlock);
+inline constexpr size_t kRecordSize = 2 * sizeof(void *);  // every wrapping kind's record
 
 inline NodeTag &tag_of(_bt_node_t *node) {
     return reinterpret_cast<NodeBlock *>(node)->tag;
 }
 
-// Marks `parts` of the block that begins with `node` dead; the last part releases the block.
+// Marks `parts` of the block that holds `node` dead; the last part releases the block.
 inline void release_parts(_bt_node_t *node, uint32_t parts) {
     NodeTag &tag = tag_of(node);
     tag.live &= ~parts;
-    if (tag.live == 0) _delete(node);
+    if (tag.live != 0) return;
+    if (tag.record_first != 0)
+        _delete(reinterpret_cast<char *>(node) - kRecordSize);
+    else
+        _delete(node);
 }
 
 // Releases a record allocated in a block with a node (the node may live on).
 inline void release_record(void *record) {
-    release_parts(reinterpret_cast<_bt_node_t *>(static_cast<char *>(record) - kRecordOffset),
+    release_parts(reinterpret_cast<_bt_node_t *>(static_cast<char *>(record) + kRecordSize),
                   kRecordLive);
 }
 
@@ -201,13 +208,19 @@ inline void release_record(void *record) {
 // null (MEMORY_ALLOCATION) when it cannot be had.
 template <typename Block, typename Record>
 Block *new_record_block(const Record &record) {
-    static_assert(offsetof(Block, record) == kRecordOffset);
+    static_assert(sizeof(Record) == kRecordSize && offsetof(Block, node) == kRecordSize &&
+                  offsetof(Block, tag) == kRecordSize + sizeof(_bt_node_t));
     auto *block = static_cast<Block *>(_new(static_cast<int32_t>(sizeof(Block))));
     if (block == nullptr) return nullptr;
     block->record = record;
     block->node = _bt_node_t{&block->record, nullptr, nullptr, nullptr};
-    block->tag = NodeTag{kNodeLive | kRecordLive, 0};
+    block->tag = NodeTag{kNodeLive | kRecordLive, 1};
     return block;
+}
+
+// Releases a block from new_record_block whose node was never linked.
+inline void release_unused(_bt_node_t *node) {
+    release_parts(node, kNodeLive | kRecordLive);
 }
 
 // The engine's insertion of a node made beforehand (its key set, its links empty): the same
@@ -227,10 +240,23 @@ void report_key_not_found();
 
 // The search from the non-empty `bst`: the node whose key compares equal, or null after the
 // report of a search that fell off the tree.
+// Asks for both children of `node` (and the records that may lie in front of them) while the
+// comparisons at `node` run: a deep descent then waits less on memory. No effect on results.
+inline void prefetch_children(const _bt_node_t *node) {
+    __builtin_prefetch(node->left);
+    __builtin_prefetch(node->right);
+    // Integer arithmetic: an absent child gives an address that is never dereferenced.
+    __builtin_prefetch(
+        reinterpret_cast<const void *>(reinterpret_cast<uintptr_t>(node->left) - kRecordSize));
+    __builtin_prefetch(
+        reinterpret_cast<const void *>(reinterpret_cast<uintptr_t>(node->right) - kRecordSize));
+}
+
 template <typename Compare>
 _bt_node_t *search_below(_bt_node_t *bst, void *key, Compare compare, void *context) {
     _bt_node_t *node = bst;
     for (;;) {
+        prefetch_children(node);
         // Two comparisons per node passed, in the two argument orders, where one would do:
         // callers count and see these calls, so this is the documented search, not a slip.
         if (compare(node->key, key, context) == 0) return node;
@@ -249,6 +275,7 @@ bool leaf_place_below(_bt_node_t *bst, void *key, Compare compare, void *context
                       _bt_node_t **parent, int32_t *dir) {
     _bt_node_t *node = bst;
     for (;;) {
+        prefetch_children(node);
         // The same comparison twice per level (equality, then the side): documented, not a slip.
         if (compare(key, node->key, context) == 0) return false;
         const int32_t side = compare(key, node->key, context) < 0 ? -1 : 1;

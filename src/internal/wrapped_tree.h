@@ -114,7 +114,7 @@ struct WrappedKind {
                 linked = node;
             }
         }
-        if (linked == nullptr) _delete(node);
+        if (linked == nullptr) release_unused(node);
         return linked;
     }
 
