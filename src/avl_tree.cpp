@@ -1,10 +1,10 @@
 // AVL tree: height records on engine nodes. After the engine inserts or unlinks, the walk from
-// the place of the change up to the root recomputes each node's height and lifts a child
+// the place of the change up to the root recomputes each node's height and rotates
 // wherever the two subtree heights differ by more than one.
 //
 // Invariants: every stored height is 1 + the larger child height (0 for an absent child) and the
-// two child heights of every node differ by at most one. A lift is the engine's rotation
-// followed by the two heights it changed and the module's trace line.
+// two child heights of every node differ by at most one. Rotations are the engine's, followed
+// by the two heights they change and the module's trace line.
 #include "avl_tree.h"
 
 #include <algorithm>
@@ -32,18 +32,19 @@ void update_height(_bt_node_t *n) {
     Kind::record(n)->height = std::max(height_of(n->left), height_of(n->right)) + 1;
 }
 
-// Lifts the child of n on one side into n's place (lifting the left child is the engine's
-// right rotation), then recomputes n's height and the child's.
-_bt_node_t *lift(_bt_node_t *n, bool left) {
-    _bt_node_t *c = n == nullptr ? nullptr : (left ? n->left : n->right);
+// The engine's rotation at n (to the right when `right`, lifting n's left child), then the two
+// heights it changed, then the module's trace line, which names the side of the lifted child:
+// a right rotation is "rotate LEFT".
+_bt_node_t *rotate(_bt_node_t *n, bool right) {
+    _bt_node_t *c = n == nullptr ? nullptr : (right ? n->left : n->right);
     VD_REFUSE_IF(c == nullptr, NULL_POINTER, n);
-    if (left)
+    if (right)
         _self_balanced_binary_search_tree_rotate_right(n);
     else
         _self_balanced_binary_search_tree_rotate_left(n);
     update_height(n);
     update_height(c);
-    if (left)
+    if (right)
         VD_TRACE("[avl tree rotate LEFT] %p %p\n", static_cast<void *>(n), static_cast<void *>(c));
     else
         VD_TRACE("[avl tree rotate RIGHT] %p %p\n", static_cast<void *>(n), static_cast<void *>(c));
@@ -59,13 +60,13 @@ _bt_node_t *balance(_bt_node_t *x) {
     VD_TRACE("[_avl_tree_balance] node %d, left %d, right %d\n", Kind::record(x)->height, lh, rh);
     if (lh > rh + 1) {
         _bt_node_t *l = x->left;
-        if (height_of(l->right) > height_of(l->left)) lift(l, false);
-        return lift(x, true);
+        if (height_of(l->right) > height_of(l->left)) rotate(l, false);
+        return rotate(x, true);
     }
     if (rh > lh + 1) {
         _bt_node_t *r = x->right;
-        if (height_of(r->left) > height_of(r->right)) lift(r, true);
-        return lift(x, false);
+        if (height_of(r->left) > height_of(r->right)) rotate(r, true);
+        return rotate(x, false);
     }
     return x;
 }

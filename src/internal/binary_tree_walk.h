@@ -32,6 +32,70 @@ enum class Foreign {
     kAdopt,    // set its parent link to the node it hangs under (for walks that release nodes)
 };
 
+enum class WalkStage : int32_t { kFresh, kAfterFirst, kAfterSecond };
+
+// Where a walk stands: at `node` (of level `level`), about to do `stage`.
+struct WalkPlace {
+    _bt_node_t *node;
+    int32_t level;
+    WalkStage stage;
+};
+
+// Walks the subtree of the fixed `root` from `at`, climbing back through parent links, until it
+// is done (the result's node is null) or reaches a child it cannot climb back from (the result
+// names that child, and `at` where the walk goes on once the child's subtree is done).
+template <bool Mirror, typename Visitor, Foreign Policy>
+_bt_node_t *climbing_walk(_bt_node_t *const root, WalkPlace &at, Visitor &visitor) {
+    _bt_node_t *n = at.node;
+    int32_t level = at.level;
+    WalkStage stage = at.stage;
+    for (;;) {
+        if (stage == WalkStage::kFresh) {
+            visitor.pre(n, level);
+            _bt_node_t *c = first_child<Mirror>(n);
+            if (c == nullptr) {
+                visitor.empty();
+            } else if (c->parent == n || Policy == Foreign::kAdopt) {
+                if (Policy == Foreign::kAdopt) c->parent = n;
+                n = c;
+                ++level;
+                continue;
+            } else {
+                at = WalkPlace{n, level, WalkStage::kAfterFirst};
+                return c;
+            }
+        }
+        if (stage != WalkStage::kAfterSecond) {
+            visitor.in(n, level);
+            _bt_node_t *c = second_child<Mirror>(n);
+            if (c == nullptr) {
+                visitor.empty();
+            } else if (c != first_child<Mirror>(n) &&
+                       (c->parent == n || Policy == Foreign::kAdopt)) {
+                if (Policy == Foreign::kAdopt) c->parent = n;
+                n = c;
+                ++level;
+                stage = WalkStage::kFresh;
+                continue;
+            } else {
+                // Also the node already walked as the first child: walked again on its own.
+                at = WalkPlace{n, level, WalkStage::kAfterSecond};
+                return c;
+            }
+        }
+        if (n == root) {
+            visitor.post(n, level);
+            return nullptr;
+        }
+        _bt_node_t *parent = n->parent;
+        const bool from_first = first_child<Mirror>(parent) == n;
+        visitor.post(n, level);
+        n = parent;
+        --level;
+        stage = from_first ? WalkStage::kAfterFirst : WalkStage::kAfterSecond;
+    }
+}
+
 // Walks the subtree of `root`, whose level is `level`, calling on the visitor:
 //   pre(node, level)   before the first child's subtree,
 //   in(node, level)    between the two subtrees,
@@ -39,74 +103,28 @@ enum class Foreign {
 //   empty()            for every empty child link reached, in walk order.
 // The first child is the left one, or the right one when Mirror is set. False, with the walk
 // ended where it stood, when the frame stack could not grow (MEMORY_ALLOCATION); a walk that
-// adopts foreign children never fails.
+// adopts foreign children needs the stack only for a node hanging on both sides of another.
 template <bool Mirror, typename Visitor, Foreign Policy = Foreign::kSuspend>
 bool walk_subtree(_bt_node_t *root, int32_t level, Visitor &visitor) {
-    enum Stage : int32_t { kFresh, kAfterFirst, kAfterSecond };
     struct Suspended {
         _bt_node_t *root;
-        _bt_node_t *node;
-        int32_t level;
-        Stage stage;
+        WalkPlace place;
     };
     FrameStack<Suspended> suspended;
-    _bt_node_t *n = root;
-    Stage stage = kFresh;
-    // Enters child c of n; `resume` is where n goes on once c's subtree is done. A child that
-    // cannot be climbed back from (a stale parent link, or the node already walked as the
-    // first child) is walked as a subtree of its own.
-    auto enter = [&](_bt_node_t *c, bool climbable, Stage resume) {
-        if (!climbable && Policy == Foreign::kAdopt && c->parent != n) {
-            c->parent = n;
-            climbable = true;
-        }
-        if (!climbable) {
-            if (!suspended.push(Suspended{root, n, level, resume})) return false;
-            root = c;
-        }
-        n = c;
-        ++level;
-        stage = kFresh;
-        return true;
-    };
+    WalkPlace at{root, level, WalkStage::kFresh};
     for (;;) {
-        if (stage == kFresh) {
-            visitor.pre(n, level);
-            _bt_node_t *c = first_child<Mirror>(n);
-            if (c != nullptr) {
-                if (!enter(c, c->parent == n, kAfterFirst)) return false;
-                continue;
-            }
-            visitor.empty();
-            stage = kAfterFirst;
-        }
-        if (stage == kAfterFirst) {
-            visitor.in(n, level);
-            _bt_node_t *c = second_child<Mirror>(n);
-            if (c != nullptr) {
-                if (!enter(c, c->parent == n && c != first_child<Mirror>(n), kAfterSecond))
-                    return false;
-                continue;
-            }
-            visitor.empty();
-        }
-        if (n == root) {
-            visitor.post(n, level);
-            if (suspended.empty()) return true;
-            const Suspended back = suspended.top();
-            suspended.pop();
-            root = back.root;
-            n = back.node;
-            level = back.level;
-            stage = back.stage;
+        _bt_node_t *foreign = climbing_walk<Mirror, Visitor, Policy>(root, at, visitor);
+        if (foreign != nullptr) {
+            // A child that cannot be climbed back from: walked as a subtree of its own.
+            if (!suspended.push(Suspended{root, at})) return false;
+            root = foreign;
+            at = WalkPlace{foreign, at.level + 1, WalkStage::kFresh};
             continue;
         }
-        _bt_node_t *parent = n->parent;
-        const bool from_first = first_child<Mirror>(parent) == n;
-        visitor.post(n, level);
-        n = parent;
-        --level;
-        stage = from_first ? kAfterFirst : kAfterSecond;
+        if (suspended.empty()) return true;
+        root = suspended.top().root;
+        at = suspended.top().place;
+        suspended.pop();
     }
 }
 
@@ -240,11 +258,13 @@ void report_key_not_found();
 
 // The search from the non-empty `bst`: the node whose key compares equal, or null after the
 // report of a search that fell off the tree.
-// Asks for both children of `node` (and the records that may lie in front of them) while the
-// comparisons at `node` run: a deep descent then waits less on memory. No effect on results.
+// Asks for both children of `node` (and, where keys are records, the records that lie in front
+// of them) while the comparisons at `node` run: a deep descent then waits less on memory.
+template <bool Records>
 inline void prefetch_children(const _bt_node_t *node) {
     __builtin_prefetch(node->left);
     __builtin_prefetch(node->right);
+    if (!Records) return;
     // Integer arithmetic: an absent child gives an address that is never dereferenced.
     __builtin_prefetch(
         reinterpret_cast<const void *>(reinterpret_cast<uintptr_t>(node->left) - kRecordSize));
@@ -252,11 +272,11 @@ inline void prefetch_children(const _bt_node_t *node) {
         reinterpret_cast<const void *>(reinterpret_cast<uintptr_t>(node->right) - kRecordSize));
 }
 
-template <typename Compare>
+template <typename Compare, bool Records = false>
 _bt_node_t *search_below(_bt_node_t *bst, void *key, Compare compare, void *context) {
     _bt_node_t *node = bst;
     for (;;) {
-        prefetch_children(node);
+        prefetch_children<Records>(node);
         // Two comparisons per node passed, in the two argument orders, where one would do:
         // callers count and see these calls, so this is the documented search, not a slip.
         if (compare(node->key, key, context) == 0) return node;
@@ -270,12 +290,12 @@ _bt_node_t *search_below(_bt_node_t *bst, void *key, Compare compare, void *cont
 
 // The insertion's descent from the non-empty `bst`: the parent under which `key` would hang as
 // a new leaf and the side (-1, 1); false when the key is present.
-template <typename Compare>
+template <typename Compare, bool Records = false>
 bool leaf_place_below(_bt_node_t *bst, void *key, Compare compare, void *context,
                       _bt_node_t **parent, int32_t *dir) {
     _bt_node_t *node = bst;
     for (;;) {
-        prefetch_children(node);
+        prefetch_children<Records>(node);
         // The same comparison twice per level (equality, then the side): documented, not a slip.
         if (compare(key, node->key, context) == 0) return false;
         const int32_t side = compare(key, node->key, context) < 0 ? -1 : 1;
@@ -318,10 +338,10 @@ Unlinked unlink_node(_bt_node_t **root, _bt_node_t *found);
 // Key removal from the non-empty tree `*bst` past its argument checks: the search, then the
 // unlink of the node found; `*my_deleted` receives the unlinked node, or null after the search's
 // report and the removal's own when the key is absent.
-template <typename Compare>
+template <typename Compare, bool Records = false>
 Unlinked remove_below(_bt_node_t **bst, void *key, Compare compare, void *context,
                       _bt_node_t **my_deleted) {
-    _bt_node_t *found = search_below(*bst, key, compare, context);
+    _bt_node_t *found = search_below<Compare, Records>(*bst, key, compare, context);
     *my_deleted = nullptr;
     if (found == nullptr) {
         report_key_not_found();

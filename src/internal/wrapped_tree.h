@@ -109,7 +109,7 @@ struct WrappedKind {
         } else if (_binary_tree_is_empty(root) != 1) {
             _bt_node_t *parent = nullptr;
             int32_t dir = 0;
-            if (leaf_place_below(root, node->key, descend, context, &parent, &dir)) {
+            if (leaf_place_below<Compare, true>(root, node->key, descend, context, &parent, &dir)) {
                 link_leaf(parent, node, dir);
                 linked = node;
             }
@@ -137,7 +137,7 @@ struct WrappedKind {
         Record probe{key, {}};
         if (tree == nullptr)
             return _binary_search_tree_search(tree, &probe, internal_compare, context);
-        return search_below(tree, &probe, descend, context);
+        return search_below<Compare, true>(tree, &probe, descend, context);
     }
 
     // Engine key removal through a lookup record on the stack: the search, then the unlink. The
@@ -151,7 +151,7 @@ struct WrappedKind {
         _bt_node_t *unlinked = nullptr;
         if (tree == nullptr || *tree == nullptr)
             return remove_key(tree, &probe, internal_compare, context, &unlinked);  // refused
-        return remove_below(tree, &probe, descend, context, &unlinked);
+        return remove_below<Compare, true>(tree, &probe, descend, context, &unlinked);
     }
 
     // The removal of a tree's only key, which the engine cannot unlink: compare(key, root's
