@@ -74,20 +74,14 @@ _bt_node_t *balance(_bt_node_t *x) {
     return x;
 }
 
-// Rebalances every node from n up to the root, with one trace line per step. With no log
-// stream attached nobody sees the steps, so the walk ends at the first node that keeps its
-// height without a rotation: every node above it would only recompute the height it holds.
-// That shortcut waits until the walk has passed `carried`, the node that received its
-// successor's record on removal, whose stored height belonged to another place.
-void rebalance_upward(_bt_node_t *n, const char *step_format, _bt_node_t *carried) {
-    bool may_stop = carried == nullptr;
+// Rebalances every node from n up to the root, with one trace line per step. The walk goes
+// all the way up also with no log attached: a stored height above the change may be stale (a
+// subtree hung by hand, a removal made through the engine directly), and the rotations it
+// calls for depend on every height on the way.
+void rebalance_upward(_bt_node_t *n, const char *step_format) {
     while (n != nullptr) {
         VD_TRACE(step_format, static_cast<void *>(n), static_cast<void *>(n->parent));
-        const int32_t before = height_of(n);
-        _bt_node_t *top = balance(n);
-        if (may_stop && top == n && height_of(n) == before && !vardelo::detail::logging()) return;
-        if (n == carried) may_stop = true;
-        n = top->parent;
+        n = balance(n)->parent;
     }
 }
 
@@ -130,7 +124,7 @@ VARDELO_API avl_tree_t avl_tree_insert(avl_tree_t *avl, void *key, vardelo_compa
     }
     _bt_node_t *node = Kind::insert(root, key, int32_t{1}, compare, context);
     if (node == nullptr) return nullptr;
-    rebalance_upward(node->parent, kInsertStep, nullptr);
+    rebalance_upward(node->parent, kInsertStep);
     if (adjust_root != 0) *avl = topmost(*avl);
     return node;
 }
@@ -147,7 +141,7 @@ VARDELO_API int8_t avl_tree_remove(avl_tree_t *avl, void *key, vardelo_compare_f
     release_node(out.node);
     // The walk passes through the node that received the successor's record, whose height
     // is recomputed there.
-    rebalance_upward(out.parent, kRemoveStep, out.found != out.node ? out.found : nullptr);
+    rebalance_upward(out.parent, kRemoveStep);
     if (adjust_root != 0) *avl = topmost(*avl);
     return 0;
 }

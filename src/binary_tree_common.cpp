@@ -115,7 +115,9 @@ int32_t compare_subtrees(_bt_node_t *a, _bt_node_t *b, vardelo_compare_fn compar
         _bt_node_t *a, *b, *x, *y;
         Stage stage;
     };
-    FrameStack<int32_t> pending;
+    // 256 pending results inside the object, as the comparison has always kept: two trees whose
+    // paths turn right fewer times than that are compared without an allocation.
+    FrameStack<int32_t, 256> pending;
     FrameStack<Suspended> suspended;
     _bt_node_t *x = a;
     _bt_node_t *y = b;

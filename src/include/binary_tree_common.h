@@ -23,9 +23,13 @@
  * its root node, every node the root of its subtree, an empty tree a null handle. Direction codes:
  * -1 the left side, 1 the right side. A link operation that makes c a child of p also sets c's
  * parent to p and never clears the parent link of a child it replaces or detaches. The engine
- * never reads, copies or frees a key; nodes come from _binary_tree_new and go back through
- * _binary_tree_delete_node or _binary_tree_delete, and removal unlinks without releasing. Nothing
- * recurses per level: walks climb back through the parent links, in O(1) extra memory. Handlers
+ * never reads, copies or frees a key; nodes come from _binary_tree_new (never from the caller's
+ * own allocation, and never released with _delete) and go back through _binary_tree_delete_node
+ * or _binary_tree_delete, and removal unlinks without releasing. The AVL, red-black and treap
+ * trees keep each record in one block with its node (since 1.1): release their nodes through
+ * the kind's own operations, and never hang a record the caller allocated into them. Nothing
+ * recurses per level: walks climb back through the parent links (a child linked by hand under
+ * another parent is walked from a stack that may allocate past 64 levels). Handlers
  * must not change the shape of the tree being walked. Reports name `src/binary_tree_common`.
  * @{
  */

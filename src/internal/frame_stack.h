@@ -1,6 +1,6 @@
 // A stack of walk frames for the depth-first walks of trees whose depth is not bounded: the
-// first 64 frames live inside the object, deeper paths move to a block from _new that doubles
-// as needed and is released with the object.
+// first `Inline` frames (64 unless said) live inside the object, deeper paths move to a block
+// from _new that doubles as needed and is released with the object.
 #pragma once
 
 #include <cstdint>
@@ -11,7 +11,7 @@
 
 namespace vardelo::detail {
 
-template <typename Frame>
+template <typename Frame, int64_t Inline = 64>
 class FrameStack {
     static_assert(std::is_trivially_copyable_v<Frame>);
 
@@ -50,7 +50,7 @@ private:
         return true;
     }
 
-    static constexpr int64_t kInline = 64;
+    static constexpr int64_t kInline = Inline;
     Frame inline_[kInline];
     Frame *data_ = inline_;
     int64_t size_ = 0;
