@@ -8,6 +8,7 @@
 #include <algorithm>
 #include <functional>
 #include <map>
+#include <optional>
 #include <random>
 #include <set>
 #include <string>
@@ -232,6 +233,31 @@ TEST(GraphList, RandomEditsAgreeWithAModelAndWithTheMatrix) {
         graph_delete(matrix);
         graph_delete(list);
         EXPECT_EQ(matrix_destroyed(), lists_destroyed());
+    }
+}
+
+// Vertices with lists far longer and far shorter than a few entries, edges added in random
+// order, many pairs more than once: with and without a log stream the lists hold the model's
+// pairs and every replaced edge is destroyed once, the latest edge of its pair staying.
+TEST(GraphList, LongListsAndReplacedEdgesAgreeWithAModelWithAndWithoutALog) {
+    for (bool logged : {false, true}) {
+        std::optional<vt::LogCapture> log;
+        if (logged) log.emplace();
+        destroyed().clear();
+        graph_t g = make(lists(), 300, 0, counting_edge_delete);
+        std::mt19937 rng(11);
+        Pairs pairs;
+        std::multiset<intptr_t> replaced;
+        for (intptr_t key = 1; key <= 2000; ++key) {
+            const uint32_t a = rng() % 4 == 0 ? rng() % 300 : rng() % 3;
+            const uint32_t b = rng() % 300;
+            graph_add_edge(g, a, b, 1.0, nullptr, K(key));
+            if (auto it = pairs.find({a, b}); it != pairs.end()) replaced.insert(it->second);
+            pairs[{a, b}] = key;
+        }
+        EXPECT_EQ(destroyed().edge_keys, replaced) << "logged " << logged;
+        expect_holds(g, pairs, logged ? "logged" : "quiet");
+        graph_delete(g);
     }
 }
 
