@@ -42,7 +42,7 @@ constexpr const char kModule[] = "src/graph_list";
 constexpr uint32_t kNone = UINT32_MAX;
 constexpr uint32_t kPrefetched = 8;  // edge records an enumeration asks the cache for ahead
 constexpr uint32_t kCounted = 16;    // lists up to this length are searched without branches
-constexpr uint32_t kArcsAhead = 16;  // arcs a pass over every arc looks ahead for the cache
+constexpr uint32_t kArcsAhead = 32;  // arcs a pass over every arc looks ahead for the cache
 
 using vardelo::detail::checked_bytes;
 
@@ -163,6 +163,10 @@ void relayout(Adjacency &a, uint32_t out) {
     if (from == to) return;
     const size_t ends = size_t{a.out < out ? a.out : out} * 4;
     unsigned char *b = a.block;
+    if (a.in == 0) {  // no sources to keep clear of (always so before the index is built)
+        std::memmove(b + to * 8, b + from * 8, ends);
+        return;
+    }
     if (to > from) {
         std::memmove(b + to * 12, b + from * 12, size_t{a.in} * 4);
         std::memmove(b + to * 8, b + from * 8, ends);
@@ -179,8 +183,10 @@ void insert_out(Adjacency &a, uint32_t at, uint32_t id, edge_t edge) {
     ++a.out;
     edge_t *edges = out_edges(a);
     uint32_t *ids = out_ids(a);
-    std::memmove(edges + at + 1, edges + at, size_t{old - at} * sizeof(edge_t));
-    std::memmove(ids + at + 1, ids + at, size_t{old - at} * 4);
+    if (at < old) {  // edges arriving in order are appended: nothing moves
+        std::memmove(edges + at + 1, edges + at, size_t{old - at} * sizeof(edge_t));
+        std::memmove(ids + at + 1, ids + at, size_t{old - at} * 4);
+    }
     edges[at] = edge;
     ids[at] = id;
 }
@@ -300,7 +306,10 @@ void for_each_arc(ListStore *store, Visit visit, Near near) {
         const uint32_t h = half.take();
         if (h != kNone) near(h);
     }
-    for (uint32_t s = 0; s < store->length; ++s)
+    for (uint32_t s = 0; s < store->length; ++s) {
+        // The far cursor reads these lists a few sources on.
+        if (s + uint64_t{kArcsAhead} < store->length && v[s + kArcsAhead].out > 0)
+            __builtin_prefetch(out_ids(v[s + kArcsAhead]));
         for (uint32_t k = 0; k < v[s].out; ++k) {
             const uint32_t t = far.take();
             if (t != kNone) __builtin_prefetch(&v[t], 1);
@@ -308,6 +317,7 @@ void for_each_arc(ListStore *store, Visit visit, Near near) {
             if (h != kNone) near(h);
             visit(s, out_ids(v[s])[k]);
         }
+    }
 }
 
 // Builds the sources of every vertex's in-edges from the out-edges, unless they are kept
