@@ -789,7 +789,14 @@ bool vardelo::detail::is_list_store(graph_implementation_t implementation) {
 
 bool vardelo::detail::list_store_put(void *store, uint32_t src, uint32_t dest, edge_t edge,
                                      edge_t *replaced) {
-    return put(store_of(store), src, dest, edge, replaced);
+    ListStore *lists = store_of(store);
+    // A store smaller than its graph (one a caller put there) refuses the pair, as add_edge does.
+    if (src >= lists->size || dest >= lists->size) {
+        *replaced = nullptr;
+        vardelo_errno = INVALID_INPUT;
+        return false;
+    }
+    return put(lists, src, dest, edge, replaced);
 }
 
 extern "C" {

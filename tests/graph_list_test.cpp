@@ -261,6 +261,30 @@ TEST(GraphList, LongListsAndReplacedEdgesAgreeWithAModelWithAndWithoutALog) {
     }
 }
 
+// A caller may put a store of its own making under a graph; one smaller than the graph refuses
+// an edge beyond it, and the graph destroys that edge, with or without a log stream.
+TEST(GraphList, AStoreSmallerThanItsGraphRefusesAnEdgeBeyondIt) {
+    for (bool logged : {false, true}) {
+        std::optional<vt::LogCapture> log;
+        if (logged) log.emplace();
+        destroyed().clear();
+        graph_t g = make(lists(), 10, 0, counting_edge_delete);
+        void *own = g->graph;
+        g->graph = lists()->new_(4);
+        vardelo_errno = NOT_EXCEPTION;
+        graph_add_edge(g, 1, 8, 1.0, nullptr, K(7));
+        EXPECT_EQ(vardelo_errno, NULL_POINTER) << "logged " << logged;
+        EXPECT_EQ(destroyed().edge_keys, std::multiset<intptr_t>{7});
+        EXPECT_EQ(lists()->dimension(g->graph), 0u);
+        graph_add_edge(g, 1, 3, 1.0, nullptr, K(8));
+        EXPECT_EQ(lists()->dimension(g->graph), 1u);
+        lists()->delete_vertex_edges(g->graph, 1, counting_edge_delete);
+        lists()->delete_(g->graph);
+        g->graph = own;
+        graph_delete(g);
+    }
+}
+
 // An enumeration goes on after the far end it returned last, as the matrix's does, while
 // edges of the enumerated vertex are added and removed between its steps.
 TEST(GraphList, AnEnumerationGoesOnAfterItsLastFarEndWhileEdgesChange) {

@@ -13,9 +13,9 @@ namespace vardelo::detail {
 // True when `implementation`'s add_edge and get_edge slots are the list store's own.
 bool is_list_store(graph_implementation_t implementation);
 
-// Stores `edge` under (src, dest), both below the store's size, and puts the edge it replaced
-// (or null) in *replaced. False when storage failed: the allocator's code is stored and the
-// pair keeps its edge.
+// Stores `edge` under (src, dest) and puts the edge it replaced (or null) in *replaced. False
+// when the pair was not stored: storage failed (the allocator's code is stored), or an
+// identifier is not below the store's size (INVALID_INPUT); every pair keeps its edge.
 bool list_store_put(void *store, uint32_t src, uint32_t dest, edge_t edge, edge_t *replaced);
 
 }  // namespace vardelo::detail
