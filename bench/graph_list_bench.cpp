@@ -1,8 +1,10 @@
 // The adjacency-list store at 10^4, 10^5 and 10^6 vertices with 4 random arcs each: building
 // the graph, enumerating every vertex's neighbours and looking every arc up, beside the same
 // work on Boost.Graph's adjacency_list<vecS, vecS, directedS> with a double weight per edge.
-// The build cases also report the heap bytes held per arc (counter bytes_per_arc: for the
-// library the store and the edge records, for Boost the whole graph).
+// The in-index cases time the first in-degree query on a freshly built graph, which makes the
+// store index the sources of its in-edges, beside Boost filling per-vertex in-lists from its
+// out-edges. The build cases also report the heap bytes held per arc (counter bytes_per_arc: for
+// the library the store and the edge records, for Boost the whole graph).
 #include <benchmark/benchmark.h>
 #include <malloc.h>
 
@@ -93,6 +95,26 @@ void BM_ListLookup_Vardelo(benchmark::State &state) {
     graph_delete(g);
 }
 
+void BM_ListInIndex_Vardelo(benchmark::State &state) {
+    const uint32_t n = static_cast<uint32_t>(state.range(0));
+    const auto arcs = random_arcs(n);
+    for (auto _ : state) {
+        state.PauseTiming();
+        graph_t g = vertices_only(n);
+        add_arcs(g, arcs);
+        state.ResumeTiming();
+        benchmark::DoNotOptimize(graph_vertex_in_degree(g, 0));
+        state.PauseTiming();
+        graph_delete(g);
+        state.ResumeTiming();
+    }
+}
+
+BENCHMARK(BM_ListInIndex_Vardelo)
+    ->Arg(10000)
+    ->Arg(100000)
+    ->Arg(1000000)
+    ->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_ListBuild_Vardelo)
     ->Arg(10000)
     ->Arg(100000)
@@ -154,6 +176,27 @@ void BM_ListLookup_Boost(benchmark::State &state) {
     }
 }
 
+void BM_ListInIndex_Boost(benchmark::State &state) {
+    const uint32_t n = static_cast<uint32_t>(state.range(0));
+    BoostGraph g(n);
+    for (auto [u, v] : random_arcs(n)) boost::add_edge(u, v, 1.0, g);
+    for (auto _ : state) {
+        std::vector<std::vector<uint32_t>> sources(n);
+        for (uint32_t u = 0; u < n; ++u)
+            for (auto [a, b] = boost::adjacent_vertices(u, g); a != b; ++a)
+                sources[*a].push_back(u);
+        benchmark::DoNotOptimize(sources.data());
+        state.PauseTiming();
+        sources = {};
+        state.ResumeTiming();
+    }
+}
+
+BENCHMARK(BM_ListInIndex_Boost)
+    ->Arg(10000)
+    ->Arg(100000)
+    ->Arg(1000000)
+    ->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_ListBuild_Boost)->Arg(10000)->Arg(100000)->Arg(1000000)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_ListEnumerate_Boost)
     ->Arg(10000)

@@ -14,6 +14,7 @@
 
 #include "internal/check.h"
 #include "internal/graph.h"
+#include "internal/list_store.h"
 #include "internal/memory.h"
 #include "internal/dot.h"
 
@@ -259,6 +260,18 @@ VARDELO_API void graph_add_edge(graph_t graph, uint32_t vertex1, uint32_t vertex
     VD_REFUSE_IF(edge == nullptr, NULL_POINTER);
     // The edge this one replaces would otherwise belong to no one: the graph destroys it.
     graph_implementation_t impl = graph->implementation;
+    if (!vardelo::detail::logging() && vardelo::detail::is_list_store(impl)) {
+        // The lookups below write nothing without a log stream: the list store does the same
+        // work in one call.
+        edge_t replaced;
+        if (!vardelo::detail::list_store_put(graph->graph, vertex1, vertex2, edge, &replaced)) {
+            graph->edge_delete(edge);
+            VD_REPORT(NULL_POINTER);
+            return;
+        }
+        if (replaced != nullptr) graph->edge_delete(replaced);
+        return;
+    }
     edge_t replaced = impl->get_edge(graph->graph, vertex1, vertex2);
     const int32_t code = vardelo_errno;
     vardelo_errno = NOT_EXCEPTION;

@@ -31,6 +31,7 @@
 #include <cstring>
 
 #include "internal/check.h"
+#include "internal/list_store.h"
 #include "internal/memory.h"
 
 static_assert(sizeof(void *) == 8, "cursors pack a far end and a position into a pointer");
@@ -40,6 +41,8 @@ namespace {
 constexpr const char kModule[] = "src/graph_list";
 constexpr uint32_t kNone = UINT32_MAX;
 constexpr uint32_t kPrefetched = 8;  // edge records an enumeration asks the cache for ahead
+constexpr uint32_t kCounted = 16;    // lists up to this length are searched without branches
+constexpr uint32_t kArcsAhead = 32;  // arcs a pass over every arc looks ahead for the cache
 
 using vardelo::detail::checked_bytes;
 
@@ -83,8 +86,15 @@ uint32_t *in_ids(const Adjacency &a) {
     return reinterpret_cast<uint32_t *>(a.block + capacity(a.out) * 12);
 }
 
-// First position in ids[0, count) whose value is not below `id`.
+// First position in ids[0, count) whose value is not below `id`. Short lists (most vertices
+// of a sparse graph) are counted through without a branch per entry, which a binary search
+// would mispredict about every other step.
 uint32_t lower_bound(const uint32_t *ids, uint32_t count, uint32_t id) {
+    if (count <= kCounted) {
+        uint32_t below = 0;
+        for (uint32_t k = 0; k < count; ++k) below += ids[k] < id;
+        return below;
+    }
     uint32_t low = 0, high = count;
     while (low < high) {
         const uint32_t middle = low + (high - low) / 2;
@@ -153,6 +163,10 @@ void relayout(Adjacency &a, uint32_t out) {
     if (from == to) return;
     const size_t ends = size_t{a.out < out ? a.out : out} * 4;
     unsigned char *b = a.block;
+    if (a.in == 0) {  // no sources to keep clear of (always so before the index is built)
+        std::memmove(b + to * 8, b + from * 8, ends);
+        return;
+    }
     if (to > from) {
         std::memmove(b + to * 12, b + from * 12, size_t{a.in} * 4);
         std::memmove(b + to * 8, b + from * 8, ends);
@@ -169,8 +183,10 @@ void insert_out(Adjacency &a, uint32_t at, uint32_t id, edge_t edge) {
     ++a.out;
     edge_t *edges = out_edges(a);
     uint32_t *ids = out_ids(a);
-    std::memmove(edges + at + 1, edges + at, size_t{old - at} * sizeof(edge_t));
-    std::memmove(ids + at + 1, ids + at, size_t{old - at} * 4);
+    if (at < old) {  // edges arriving in order are appended: nothing moves
+        std::memmove(edges + at + 1, edges + at, size_t{old - at} * sizeof(edge_t));
+        std::memmove(ids + at + 1, ids + at, size_t{old - at} * 4);
+    }
     edges[at] = edge;
     ids[at] = id;
 }
@@ -259,6 +275,51 @@ ListStore *clone(const ListStore *src) {
     return copy;
 }
 
+// A position in the sequence of every stored arc, sources in increasing order and each
+// source's far ends in increasing order.
+struct ArcCursor {
+    const Adjacency *vertices;
+    uint32_t length;
+    uint32_t source = 0, at = 0;
+
+    // The far end of the arc under the cursor, moving past it; kNone after the last arc.
+    uint32_t take() {
+        while (source < length && at >= vertices[source].out) {
+            ++source;
+            at = 0;
+        }
+        return source < length ? out_ids(vertices[source])[at++] : kNone;
+    }
+};
+
+// Calls visit(source, far end) for every arc in that sequence. The far ends' records are
+// reached in random order, so a second cursor runs kArcsAhead arcs ahead asking the cache for
+// them, and `near(far end)` is called halfway for what visit will read through the record.
+template <typename Visit, typename Near>
+void for_each_arc(ListStore *store, Visit visit, Near near) {
+    const Adjacency *v = store->vertices;
+    ArcCursor far{v, store->length}, half{v, store->length};
+    for (uint32_t k = 0; k < kArcsAhead; ++k) {
+        const uint32_t t = far.take();
+        if (t != kNone) __builtin_prefetch(&v[t], 1);
+        if (k < kArcsAhead / 2) continue;
+        const uint32_t h = half.take();
+        if (h != kNone) near(h);
+    }
+    for (uint32_t s = 0; s < store->length; ++s) {
+        // The far cursor reads these lists a few sources on.
+        if (s + uint64_t{kArcsAhead} < store->length && v[s + kArcsAhead].out > 0)
+            __builtin_prefetch(out_ids(v[s + kArcsAhead]));
+        for (uint32_t k = 0; k < v[s].out; ++k) {
+            const uint32_t t = far.take();
+            if (t != kNone) __builtin_prefetch(&v[t], 1);
+            const uint32_t h = half.take();
+            if (h != kNone) near(h);
+            visit(s, out_ids(v[s])[k]);
+        }
+    }
+}
+
 // Builds the sources of every vertex's in-edges from the out-edges, unless they are kept
 // already; false when storage failed (MEMORY_ALLOCATION), with the store as it was. Taking the
 // sources in increasing order leaves every vertex's sorted.
@@ -266,8 +327,8 @@ bool index_sources(ListStore *store) {
     if (store->indexed) return true;
     Adjacency *v = store->vertices;
     const uint32_t n = store->length;
-    for (uint32_t s = 0; s < n; ++s)
-        for (uint32_t k = 0; k < v[s].out; ++k) ++v[out_ids(v[s])[k]].in;
+    for_each_arc(
+        store, [v](uint32_t, uint32_t t) { ++v[t].in; }, [](uint32_t) {});
     bool grown = true;
     for (uint32_t t = 0; t < n && grown; ++t) {
         const uint32_t in = v[t].in;
@@ -281,11 +342,9 @@ bool index_sources(ListStore *store) {
         for (uint32_t t = 0; t < n; ++t) release_if_empty(v[t]);
         return false;
     }
-    for (uint32_t s = 0; s < n; ++s)
-        for (uint32_t k = 0; k < v[s].out; ++k) {
-            Adjacency &to = v[out_ids(v[s])[k]];
-            in_ids(to)[to.in++] = s;
-        }
+    for_each_arc(
+        store, [v](uint32_t s, uint32_t t) { in_ids(v[t])[v[t].in++] = s; },
+        [v](uint32_t t) { __builtin_prefetch(in_ids(v[t]) + v[t].in, 1); });
     store->indexed = true;
     return true;
 }
@@ -343,6 +402,44 @@ edge_t next(ListStore *store, uint32_t vertex, void **context) {
     *context = encode_cursor(ids[at], at);
     if (at + kPrefetched < a->out) __builtin_prefetch(out_edges(*a)[at + kPrefetched]);
     return out_edges(*a)[at];
+}
+
+// Stores `edge` under (src, dest), both below the store's size, with the edge it replaced (or
+// null) in *replaced; false when storage failed, with every pair as it was.
+bool put(ListStore *store, uint32_t src, uint32_t dest, edge_t edge, edge_t *replaced) {
+    *replaced = nullptr;
+    if (!cover(store, src > dest ? src : dest)) return false;
+    Adjacency &from = store->vertices[src];
+    Adjacency &to = store->vertices[dest];
+    // Edges often arrive in increasing order of far end: then the new one simply goes last.
+    uint32_t at = from.out;
+    if (at > 0 && out_ids(from)[at - 1] >= dest) {
+        at = lower_bound(out_ids(from), from.out, dest);
+        if (out_ids(from)[at] == dest) {
+            *replaced = out_edges(from)[at];
+            out_edges(from)[at] = edge;
+            return true;
+        }
+    }
+    if (!store->indexed) {
+        if (!reserve(from, uint64_t{from.out} + 1, 0)) return false;
+        insert_out(from, at, dest, edge);
+        ++store->arcs;
+        return true;
+    }
+    // Every block grows before anything is inserted: a failure changes no pair.
+    if (src == dest) {
+        if (!reserve(from, uint64_t{from.out} + 1, uint64_t{from.in} + 1)) return false;
+    } else if (!reserve(from, uint64_t{from.out} + 1, from.in)) {
+        return false;
+    } else if (!reserve(to, to.out, uint64_t{to.in} + 1)) {
+        release_if_empty(from);  // a first block made for this edge alone
+        return false;
+    }
+    insert_out(from, at, dest, edge);
+    insert_in(to, to.in == 0 ? 0 : lower_bound(in_ids(to), to.in, src), src);
+    ++store->arcs;
+    return true;
 }
 
 vertex_t far_end(edge_t edge) {
@@ -420,32 +517,8 @@ void list_add_edge(void *graph, uint32_t src, uint32_t dest, edge_t edge) {
     ListStore *store = store_of(graph);
     VD_REFUSE_IF(src >= store->size, INVALID_INPUT);
     VD_REFUSE_IF(dest >= store->size, INVALID_INPUT);
-    if (!cover(store, src > dest ? src : dest)) return;
-    Adjacency &from = store->vertices[src];
-    Adjacency &to = store->vertices[dest];
-    const uint32_t at = from.out == 0 ? 0 : lower_bound(out_ids(from), from.out, dest);
-    if (at < from.out && out_ids(from)[at] == dest) {
-        out_edges(from)[at] = edge;  // the pair's edge is replaced
-        return;
-    }
-    if (!store->indexed) {
-        if (!reserve(from, uint64_t{from.out} + 1, 0)) return;
-        insert_out(from, at, dest, edge);
-        ++store->arcs;
-        return;
-    }
-    // Every block grows before anything is inserted: a failure changes no pair.
-    if (src == dest) {
-        if (!reserve(from, uint64_t{from.out} + 1, uint64_t{from.in} + 1)) return;
-    } else if (!reserve(from, uint64_t{from.out} + 1, from.in)) {
-        return;
-    } else if (!reserve(to, to.out, uint64_t{to.in} + 1)) {
-        release_if_empty(from);  // a first block made for this edge alone
-        return;
-    }
-    insert_out(from, at, dest, edge);
-    insert_in(to, to.in == 0 ? 0 : lower_bound(in_ids(to), to.in, src), src);
-    ++store->arcs;
+    edge_t replaced;
+    put(store, src, dest, edge, &replaced);
 }
 
 edge_t list_remove_edge(void *graph, uint32_t vertex1, uint32_t vertex2) {
@@ -709,6 +782,22 @@ constinit _graph_implementation_t graph_list_table = {
 };
 
 }  // namespace
+
+bool vardelo::detail::is_list_store(graph_implementation_t implementation) {
+    return implementation->add_edge == list_add_edge && implementation->get_edge == list_get_edge;
+}
+
+bool vardelo::detail::list_store_put(void *store, uint32_t src, uint32_t dest, edge_t edge,
+                                     edge_t *replaced) {
+    ListStore *lists = store_of(store);
+    // A store smaller than its graph (one a caller put there) refuses the pair, as add_edge does.
+    if (src >= lists->size || dest >= lists->size) {
+        *replaced = nullptr;
+        vardelo_errno = INVALID_INPUT;
+        return false;
+    }
+    return put(lists, src, dest, edge, replaced);
+}
 
 extern "C" {
 

@@ -8,6 +8,7 @@
 #include <algorithm>
 #include <functional>
 #include <map>
+#include <optional>
 #include <random>
 #include <set>
 #include <string>
@@ -232,6 +233,55 @@ TEST(GraphList, RandomEditsAgreeWithAModelAndWithTheMatrix) {
         graph_delete(matrix);
         graph_delete(list);
         EXPECT_EQ(matrix_destroyed(), lists_destroyed());
+    }
+}
+
+// Vertices with lists far longer and far shorter than a few entries, edges added in random
+// order, many pairs more than once: with and without a log stream the lists hold the model's
+// pairs and every replaced edge is destroyed once, the latest edge of its pair staying.
+TEST(GraphList, LongListsAndReplacedEdgesAgreeWithAModelWithAndWithoutALog) {
+    for (bool logged : {false, true}) {
+        std::optional<vt::LogCapture> log;
+        if (logged) log.emplace();
+        destroyed().clear();
+        graph_t g = make(lists(), 300, 0, counting_edge_delete);
+        std::mt19937 rng(11);
+        Pairs pairs;
+        std::multiset<intptr_t> replaced;
+        for (intptr_t key = 1; key <= 2000; ++key) {
+            const uint32_t a = rng() % 4 == 0 ? rng() % 300 : rng() % 3;
+            const uint32_t b = rng() % 300;
+            graph_add_edge(g, a, b, 1.0, nullptr, K(key));
+            if (auto it = pairs.find({a, b}); it != pairs.end()) replaced.insert(it->second);
+            pairs[{a, b}] = key;
+        }
+        EXPECT_EQ(destroyed().edge_keys, replaced) << "logged " << logged;
+        expect_holds(g, pairs, logged ? "logged" : "quiet");
+        graph_delete(g);
+    }
+}
+
+// A caller may put a store of its own making under a graph; one smaller than the graph refuses
+// an edge beyond it, and the graph destroys that edge, with or without a log stream.
+TEST(GraphList, AStoreSmallerThanItsGraphRefusesAnEdgeBeyondIt) {
+    for (bool logged : {false, true}) {
+        std::optional<vt::LogCapture> log;
+        if (logged) log.emplace();
+        destroyed().clear();
+        graph_t g = make(lists(), 10, 0, counting_edge_delete);
+        void *own = g->graph;
+        g->graph = lists()->new_(4);
+        vardelo_errno = NOT_EXCEPTION;
+        graph_add_edge(g, 1, 8, 1.0, nullptr, K(7));
+        EXPECT_EQ(vardelo_errno, NULL_POINTER) << "logged " << logged;
+        EXPECT_EQ(destroyed().edge_keys, std::multiset<intptr_t>{7});
+        EXPECT_EQ(lists()->dimension(g->graph), 0u);
+        graph_add_edge(g, 1, 3, 1.0, nullptr, K(8));
+        EXPECT_EQ(lists()->dimension(g->graph), 1u);
+        lists()->delete_vertex_edges(g->graph, 1, counting_edge_delete);
+        lists()->delete_(g->graph);
+        g->graph = own;
+        graph_delete(g);
     }
 }
 
