@@ -1,0 +1,291 @@
+// Drives one of the binary search tree kinds (binary search tree, AVL, red-black, splay,
+// treap, scapegoat; chosen by the input) with insertions, removals and searches of small
+// integer keys against a std::set. After every step: the in-order walk gives the model's keys,
+// the size agrees, every child names its parent, and the kind's own invariant holds (AVL
+// heights and balance, red-black colours, treap priorities).
+#include <set>
+#include <utility>
+#include <vector>
+
+#include <vardelo/avl_tree.h>
+#include <vardelo/binary_search_tree.h>
+#include <vardelo/red_black_tree.h>
+#include <vardelo/scapegoat_tree.h>
+#include <vardelo/splay_tree.h>
+#include <vardelo/treap_tree.h>
+
+#include "fuzz_support.h"
+
+using namespace fz;
+
+namespace {
+
+enum Kind { BST, AVL, RED_BLACK, SPLAY, TREAP, SCAPEGOAT, KINDS };
+
+// The caller's key of an engine node: wrapped kinds keep a record whose first field is it.
+intptr_t key_of(Kind kind, _bt_node_t *node) {
+    if (kind == AVL || kind == RED_BLACK || kind == TREAP) return V(*static_cast<void **>(node->key));
+    return V(node->key);
+}
+
+// Checks the links and order of the subtree without recursion; returns the node count.
+size_t check_structure(Kind kind, _bt_node_t *root) {
+    if (root == nullptr) return 0;
+    FZ_CHECK(root->parent == nullptr);
+    std::vector<_bt_node_t *> stack{root};
+    size_t count = 0;
+    while (!stack.empty()) {
+        _bt_node_t *n = stack.back();
+        stack.pop_back();
+        ++count;
+        FZ_CHECK(count < 100000);  // a cycle
+        for (_bt_node_t *child : {n->left, n->right}) {
+            if (child == nullptr) continue;
+            FZ_CHECK(child->parent == n);
+            stack.push_back(child);
+        }
+        if (n->left) FZ_CHECK(key_of(kind, n->left) < key_of(kind, n));
+        if (n->right) FZ_CHECK(key_of(kind, n->right) > key_of(kind, n));
+    }
+    return count;
+}
+
+// Height of every subtree, computed bottom-up with an explicit post-order.
+template <class Visit>
+void post_order(_bt_node_t *root, Visit visit) {
+    if (root == nullptr) return;
+    std::vector<std::pair<_bt_node_t *, bool>> stack{{root, false}};
+    while (!stack.empty()) {
+        auto [n, expanded] = stack.back();
+        stack.pop_back();
+        if (expanded) {
+            visit(n);
+            continue;
+        }
+        stack.push_back({n, true});
+        if (n->right) stack.push_back({n->right, false});
+        if (n->left) stack.push_back({n->left, false});
+    }
+}
+
+void check_avl(_bt_node_t *root) {
+    post_order(root, [](_bt_node_t *n) {
+        auto height = [](_bt_node_t *c) {
+            return c ? static_cast<avl_tree_node_t>(c->key)->height : 0;
+        };
+        const int32_t l = height(n->left), r = height(n->right);
+        FZ_CHECK(l - r <= 1 && r - l <= 1);
+        FZ_CHECK(static_cast<avl_tree_node_t>(n->key)->height == 1 + (l > r ? l : r));
+    });
+}
+
+void check_red_black(_bt_node_t *root) {
+    std::vector<std::pair<_bt_node_t *, int>> black_heights;
+    auto red = [](_bt_node_t *n) { return n && static_cast<red_black_tree_node_t>(n->key)->color == 1; };
+    // black height of each subtree, keyed by node, built post-order
+    std::vector<std::pair<_bt_node_t *, int>> memo;
+    auto bh = [&memo](_bt_node_t *n) {
+        if (n == nullptr) return 1;
+        for (auto &e : memo)
+            if (e.first == n) return e.second;
+        FZ_CHECK(false);
+        return 0;
+    };
+    post_order(root, [&](_bt_node_t *n) {
+        if (n != root && red(n)) FZ_CHECK(!red(n->left) && !red(n->right));
+        const int l = bh(n->left), r = bh(n->right);
+        FZ_CHECK(l == r);
+        memo.push_back({n, l + (red(n) ? 0 : 1)});
+    });
+}
+
+void check_treap(_bt_node_t *root) {
+    post_order(root, [](_bt_node_t *n) {
+        const uint32_t p = static_cast<treap_node_t>(n->key)->priority;
+        FZ_CHECK(p >= 1 && p <= 10000);
+        for (_bt_node_t *c : {n->left, n->right})
+            if (c) FZ_CHECK(static_cast<treap_node_t>(c->key)->priority >= p);
+    });
+}
+
+struct Tree {
+    Kind kind;
+    _bt_node_t *root = nullptr;          // every kind but the scapegoat tree
+    scapegoat_tree_t scapegoat = nullptr;
+
+    _bt_node_t *top() const { return kind == SCAPEGOAT ? scapegoat_tree_get_root(scapegoat) : root; }
+
+    // Starts a tree with its first key (the kinds that need one).
+    void start(intptr_t key) {
+        switch (kind) {
+            case BST: root = binary_search_tree_new(K(key)); break;
+            case AVL: root = avl_tree_new(K(key)); break;
+            case RED_BLACK: root = red_black_tree_new(K(key)); break;
+            case SPLAY: root = splay_tree_new(K(key)); break;
+            case TREAP: root = treap_tree_new(K(key)); break;
+            default: break;
+        }
+        FZ_CHECK(root != nullptr);
+    }
+
+    void insert(intptr_t key, bool present, bool was_empty) {
+        if (kind != SCAPEGOAT && was_empty) {
+            start(key);
+            return;
+        }
+        _bt_node_t *node = nullptr;
+        switch (kind) {
+            case BST: node = binary_search_tree_insert(root, K(key), compare_ints, nullptr); break;
+            case AVL: node = avl_tree_insert(&root, K(key), compare_ints, nullptr, 1); break;
+            case RED_BLACK: node = red_black_tree_insert(&root, K(key), compare_ints, nullptr, 1); break;
+            case SPLAY:
+                root = splay_tree_insert(root, K(key), compare_ints, nullptr);
+                FZ_CHECK(root != nullptr && V(root->key) == key);
+                return;
+            case TREAP: node = treap_tree_insert(&root, K(key), compare_ints, nullptr, 1); break;
+            case SCAPEGOAT: node = scapegoat_tree_insert(scapegoat, K(key), compare_ints, nullptr); break;
+            default: break;
+        }
+        FZ_CHECK((node != nullptr) == !present);
+        if (node) FZ_CHECK(key_of(kind, node) == key);
+    }
+
+    void remove(intptr_t key, bool present, bool last) {
+        switch (kind) {
+            case BST: {
+                if (!present) {
+                    binary_search_tree_t freed = nullptr;
+                    binary_search_tree_remove(&root, K(key), compare_ints, nullptr, &freed);
+                    FZ_CHECK(freed == nullptr);
+                    return;
+                }
+                binary_search_tree_t freed = nullptr;
+                binary_search_tree_remove(&root, K(key), compare_ints, nullptr, &freed);
+                FZ_CHECK(freed != nullptr && V(freed->key) == key);
+                if (freed == root) root = nullptr;  // the only node
+                binary_search_tree_delete_node(freed);
+                return;
+            }
+            case AVL:
+                FZ_CHECK(avl_tree_remove(&root, K(key), compare_ints, nullptr, 1) == (present ? 0 : -1));
+                break;
+            case RED_BLACK: {
+                const int8_t r = red_black_tree_remove(&root, K(key), compare_ints, nullptr, 1);
+                FZ_CHECK(r == (present && !last ? 1 : 0));
+                break;
+            }
+            case SPLAY: root = splay_tree_remove(root, K(key), compare_ints, nullptr); break;
+            case TREAP: treap_tree_remove(&root, K(key), compare_ints, nullptr, 1); break;
+            case SCAPEGOAT: scapegoat_tree_remove(scapegoat, K(key), compare_ints, nullptr); break;
+            default: break;
+        }
+        if (present && last && kind != SCAPEGOAT) FZ_CHECK(root == nullptr);
+    }
+
+    bool search(intptr_t key) {
+        _bt_node_t *n = nullptr;
+        switch (kind) {
+            case BST: n = binary_search_tree_search(root, K(key), compare_ints, nullptr); break;
+            case AVL: n = avl_tree_search(root, K(key), compare_ints, nullptr); break;
+            case RED_BLACK: n = red_black_tree_search(root, K(key), compare_ints, nullptr); break;
+            case SPLAY: n = splay_tree_search(root, K(key), compare_ints, nullptr); break;
+            case TREAP: n = treap_tree_search(root, K(key), compare_ints, nullptr); break;
+            case SCAPEGOAT: n = scapegoat_tree_search(scapegoat, K(key), compare_ints, nullptr); break;
+            default: break;
+        }
+        if (n) FZ_CHECK(key_of(kind, n) == key);
+        return n != nullptr;
+    }
+
+    std::vector<intptr_t> walk(int order) {
+        std::vector<intptr_t> keys;
+        using Walk = void (*)(_bt_node_t *, vardelo_key_handler_fn, void *);
+        static const Walk walks[KINDS][2] = {
+            {binary_search_tree_inorder, binary_search_tree_reverse_inorder},
+            {avl_tree_inorder, avl_tree_reverse_inorder},
+            {red_black_tree_inorder, red_black_tree_reverse_inorder},
+            {splay_tree_inorder, splay_tree_reverse_inorder},
+            {treap_tree_inorder, treap_tree_reverse_inorder},
+            {nullptr, nullptr}};
+        if (top() == nullptr) return keys;
+        if (kind == SCAPEGOAT) {
+            if (order == 0) scapegoat_tree_inorder(scapegoat, record, &keys);
+            else scapegoat_tree_reverse_inorder(scapegoat, record, &keys);
+        } else {
+            walks[kind][order](root, record, &keys);
+        }
+        return keys;
+    }
+
+    int32_t size() {
+        switch (kind) {
+            case BST: return binary_search_tree_get_size(root);
+            case AVL: return avl_tree_get_size(root);
+            case RED_BLACK: return red_black_tree_get_size(root);
+            case SPLAY: return splay_tree_get_size(root);
+            case TREAP: return treap_tree_get_size(root);
+            case SCAPEGOAT: return scapegoat_tree_get_size(scapegoat);
+            default: return -1;
+        }
+    }
+
+    void destroy() {
+        switch (kind) {
+            case BST: if (root) binary_search_tree_delete(root); break;
+            case AVL: if (root) avl_tree_delete(root); break;
+            case RED_BLACK: if (root) red_black_tree_delete(root); break;
+            case SPLAY: if (root) splay_tree_delete(root); break;
+            case TREAP: if (root) treap_tree_delete(root); break;
+            case SCAPEGOAT: scapegoat_tree_delete(scapegoat); break;
+            default: break;
+        }
+    }
+};
+
+void expect(Tree &t, const std::set<intptr_t> &model) {
+    const std::vector<intptr_t> sorted(model.begin(), model.end());
+    FZ_CHECK(t.walk(0) == sorted);
+    FZ_CHECK(t.walk(1) == std::vector<intptr_t>(sorted.rbegin(), sorted.rend()));
+    FZ_CHECK(check_structure(t.kind, t.top()) == model.size());
+    if (!model.empty()) FZ_CHECK(t.size() == static_cast<int32_t>(model.size()));
+    if (t.kind == AVL) check_avl(t.top());
+    if (t.kind == RED_BLACK) check_red_black(t.top());
+    if (t.kind == TREAP) check_treap(t.top());
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size) {
+    Input in(data, size);
+    const uint8_t flags = in.byte();
+    Log log(flags & 1);
+    Tree t{static_cast<Kind>((flags >> 1) % KINDS)};
+    if (t.kind == SCAPEGOAT) {
+        t.scapegoat = scapegoat_tree_new(0.5 + 0.5 * in.below(101) / 100.0);
+        FZ_CHECK(t.scapegoat != nullptr);
+    }
+    std::set<intptr_t> model;
+    while (!in.done()) {
+        const uint8_t op = in.byte() % 3;
+        const intptr_t key = 1 + in.below(64);
+        const bool present = model.count(key) != 0;
+        switch (op) {
+            case 0:
+                t.insert(key, present, model.empty());
+                model.insert(key);
+                break;
+            case 1:
+                if (model.empty() && t.kind != SCAPEGOAT) break;  // no tree to remove from
+                t.remove(key, present, present && model.size() == 1);
+                model.erase(key);
+                break;
+            case 2:
+                if (model.empty() && t.kind != SCAPEGOAT) break;
+                FZ_CHECK(t.search(key) == present);
+                break;
+        }
+        expect(t, model);
+    }
+    t.destroy();
+    return 0;
+}
