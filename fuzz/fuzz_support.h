@@ -16,10 +16,10 @@
 namespace fz {
 
 // Stops the run at a difference: libFuzzer saves the input that got here.
-#define FZ_CHECK(cond)                                                               \
-    do {                                                                             \
-        if (!(cond)) {                                                               \
-            fprintf(stderr, "fuzz check failed: %s (%s:%d)\n", #cond, __FILE__, __LINE__); \
+#define FZ_CHECK(...)                                                                     \
+    do {                                                                                  \
+        if (!(__VA_ARGS__)) {                                                             \
+            fprintf(stderr, "fuzz check failed: %s (%s:%d)\n", #__VA_ARGS__, __FILE__, __LINE__); \
             __builtin_trap();                                                        \
         }                                                                            \
     } while (0)
