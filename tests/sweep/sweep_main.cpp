@@ -1,0 +1,142 @@
+// Runs the generated hostile-argument cases of one public header, each with and without a log
+// stream, in child processes with a time limit per case: no case may crash, trip a sanitizer
+// or hang. A child runs the cases one after another and marks the one under way in shared
+// memory, so when it dies the runner knows which case killed it, records it and goes on with
+// the next case in a fresh child.
+//
+// Usage: hostile_argument_sweep HEADER [EXPECTED_FAILURES]. The expectation file lists
+// functions known to fail, one "function: reason" per line; their failures are reported but do
+// not fail the run.
+#include <sys/mman.h>
+#include <sys/resource.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <csignal>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <fstream>
+#include <map>
+#include <set>
+#include <string>
+#include <vector>
+
+#include <vardelo/common.h>
+
+#include "sweep.h"
+
+#if defined(VARDELO_SANITIZED_BUILD)
+// Under the sanitizers an allocation the address space cannot take returns null, as it would
+// from the C library, instead of stopping the process.
+extern "C" const char *__asan_default_options() {
+    return "allocator_may_return_null=1:max_allocation_size_mb=3072:detect_leaks=0";
+}
+#endif
+
+namespace {
+
+constexpr unsigned kSecondsPerCase = 20;
+
+struct Progress {
+    volatile int current;  // index of the case under way
+};
+
+// Runs cases[first ..] in this (child) process; never returns.
+[[noreturn]] void run_cases(const sweep::Case *cases, int first, bool log, Progress *progress) {
+#if !defined(VARDELO_SANITIZED_BUILD)
+    // Sizes that would take gigabytes must fail cleanly, not exhaust the machine.
+    const rlimit limit{size_t{3} << 30, size_t{3} << 30};
+    setrlimit(RLIMIT_AS, &limit);
+#endif
+    // Report lines and traces of the sweep are of no interest; standard error keeps the
+    // sanitizers' reports.
+    if (freopen("/dev/null", "w", stdout) == nullptr) _exit(3);
+    for (int i = first; cases[i].function != nullptr; ++i) {
+        progress->current = i;
+        if (log) {
+            // A fresh in-memory stream per case: a case may detach and close the one before.
+            char *buffer = nullptr;
+            size_t length = 0;
+            FILE *stream = open_memstream(&buffer, &length);
+            if (stream != nullptr) _vardelo_init(stream);
+        }
+        alarm(kSecondsPerCase);
+        cases[i].run();
+        alarm(0);
+    }
+    progress->current = -1;
+    _exit(0);
+}
+
+std::string outcome(int status) {
+    if (WIFSIGNALED(status)) {
+        const int sig = WTERMSIG(status);
+        return sig == SIGALRM ? std::string("no return within the time limit")
+                              : std::string("killed by signal ") + strsignal(sig);
+    }
+    return "exit status " + std::to_string(WEXITSTATUS(status));
+}
+
+}  // namespace
+
+int main(int argc, char **argv) {
+    if (argc < 2) {
+        fprintf(stderr, "usage: %s HEADER [EXPECTED_FAILURES]\n", argv[0]);
+        return 2;
+    }
+    const sweep::Case *cases = nullptr;
+    for (const sweep::Header *h = sweep::headers; h->name != nullptr; ++h)
+        if (strcmp(h->name, argv[1]) == 0) cases = h->cases;
+    if (cases == nullptr) {
+        fprintf(stderr, "no cases for header %s\n", argv[1]);
+        return 2;
+    }
+    std::map<std::string, std::string> expected;
+    if (argc > 2) {
+        std::ifstream in(argv[2]);
+        for (std::string line; std::getline(in, line);) {
+            if (line.empty() || line[0] == '#') continue;
+            const auto colon = line.find(':');
+            expected[line.substr(0, colon)] = colon == std::string::npos ? "" : line.substr(colon + 1);
+        }
+    }
+    auto *progress = static_cast<Progress *>(
+        mmap(nullptr, sizeof(Progress), PROT_READ | PROT_WRITE, MAP_SHARED | MAP_ANONYMOUS, -1, 0));
+    int count = 0;
+    while (cases[count].function != nullptr) ++count;
+
+    int failures = 0, known = 0;
+    std::set<std::string> failed_functions;
+    for (bool log : {false, true}) {
+        int first = 0;
+        while (first < count) {
+            progress->current = -1;
+            fflush(nullptr);
+            const pid_t child = fork();
+            if (child == 0) run_cases(cases, first, log, progress);
+            int status = 0;
+            waitpid(child, &status, 0);
+            if (WIFEXITED(status) && WEXITSTATUS(status) == 0 && progress->current == -1) break;
+            const int at = progress->current < first ? first : progress->current;
+            const sweep::Case &c = cases[at];
+            failed_functions.insert(c.function);
+            const bool is_known = expected.count(c.function) != 0;
+            (is_known ? known : failures)++;
+            printf("%s %s%s: %s\n", is_known ? "KNOWN FAILURE" : "FAILURE", c.description,
+                   log ? " (log attached)" : "", outcome(status).c_str());
+            first = at + 1;
+        }
+    }
+    for (const auto &[function, reason] : expected)
+        if (failed_functions.count(function) == 0 && std::string(argv[1]).size() > 0) {
+            for (int i = 0; i < count; ++i)
+                if (function == cases[i].function) {
+                    printf("NOTE: %s no longer fails (listed as:%s)\n", function.c_str(), reason.c_str());
+                    break;
+                }
+        }
+    printf("%s: %d cases, each with and without a log: %d failures, %d known failures\n", argv[1],
+           count, failures, known);
+    return failures == 0 ? 0 : 1;
+}
