@@ -56,6 +56,7 @@ VARDELO_API int32_t compare_pointers(void *x, void *y, void * /*context*/) {
 }
 
 VARDELO_API void report_error(const char *_format, ...) {
+    VD_REFUSE_IF(_format == nullptr, NULL_POINTER);
     va_list args;
     va_start(args, _format);
     vfprintf(stderr, _format, args);
@@ -74,6 +75,8 @@ VARDELO_API void _vardelo_init(void *output_stream) {
 }
 
 VARDELO_API void _vardelo_logger(const char *_format, ...) {
+    // Refused before the stream test: the report itself has a format.
+    VD_REFUSE_IF(_format == nullptr, NULL_POINTER);
     if (log_stream == nullptr) return;
     auto *stream = static_cast<FILE *>(log_stream);
     fputs("[logger] ", stream);
