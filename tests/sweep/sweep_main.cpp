@@ -66,7 +66,11 @@ struct Progress {
         alarm(0);
     }
     progress->current = -1;
+#if defined(VARDELO_COVERAGE_BUILD)
+    exit(0);  // runs the exit handlers that write the library's coverage counters
+#else
     _exit(0);
+#endif
 }
 
 std::string outcome(int status) {
