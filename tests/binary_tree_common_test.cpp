@@ -434,6 +434,7 @@ TEST(BinaryTreeEngine, SuccessorAndPredecessor) {
     _bt_node_t *four = root->left->right;
     EXPECT_EQ(_binary_search_tree_next(root, four), root);  // climbs to the nearest left ancestor
     EXPECT_EQ(_binary_search_tree_prev(root, root), four);
+    EXPECT_EQ(_binary_search_tree_prev(root, root->right->left), root);  // 7 climbs past 8 to 5
     EXPECT_EQ(_binary_search_tree_next(root, root)->key, K(7));
     EXPECT_EQ(_binary_search_tree_get_min(root)->key, K(1));
     EXPECT_EQ(_binary_search_tree_get_max(root)->key, K(9));
