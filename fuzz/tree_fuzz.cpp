@@ -1,14 +1,19 @@
-// Drives one of the binary search tree kinds (binary search tree, AVL, red-black, splay,
-// treap, scapegoat; chosen by the input) with insertions, removals and searches of small
-// integer keys against a std::set. After every step: the in-order walk gives the model's keys,
-// the size agrees, every child names its parent, and the kind's own invariant holds (AVL
-// heights and balance, red-black colours, treap priorities).
+// Drives one of the seven binary tree kinds, chosen by the input. The six search trees (binary
+// search tree, AVL, red-black, splay, treap, scapegoat) get insertions, removals and searches
+// of small integer keys against a std::set; after every step the in-order walks give the
+// model's keys, the size agrees, every child names its parent, and the kind's own invariant
+// holds (AVL heights and balance, red-black colours, treap priorities). The plain binary tree
+// is grown node by node on chosen sides and rotated (single and double rotations) against a
+// model of parent and child links, with its walks and measures.
+#include <deque>
 #include <set>
+#include <algorithm>
 #include <utility>
 #include <vector>
 
 #include <vardelo/avl_tree.h>
 #include <vardelo/binary_search_tree.h>
+#include <vardelo/binary_tree.h>
 #include <vardelo/red_black_tree.h>
 #include <vardelo/scapegoat_tree.h>
 #include <vardelo/splay_tree.h>
@@ -253,13 +258,174 @@ void expect(Tree &t, const std::set<intptr_t> &model) {
     if (t.kind == TREAP) check_treap(t.top());
 }
 
+
+// ----- the plain binary tree ----------------------------------------------------------------
+
+// Node i of the model carries key i + 1; -1 is no node.
+struct Shape {
+    std::vector<int> parent, left, right;
+    int root = 0;
+    int add(int p) {
+        parent.push_back(p);
+        left.push_back(-1);
+        right.push_back(-1);
+        return static_cast<int>(parent.size()) - 1;
+    }
+    void relink(int p, int old_child, int new_child) {
+        if (p < 0) root = new_child;
+        else if (left[p] == old_child) left[p] = new_child;
+        else right[p] = new_child;
+        if (new_child >= 0) parent[new_child] = p;
+    }
+    int rotate_left(int x) {  // y = right(x) takes x's place
+        const int y = right[x], b = left[y], p = parent[x];
+        relink(p, x, y);
+        left[y] = x;
+        parent[x] = y;
+        right[x] = b;
+        if (b >= 0) parent[b] = x;
+        return y;
+    }
+    int rotate_right(int x) {
+        const int y = left[x], b = right[y], p = parent[x];
+        relink(p, x, y);
+        right[y] = x;
+        parent[x] = y;
+        left[x] = b;
+        if (b >= 0) parent[b] = x;
+        return y;
+    }
+};
+
+void run_plain(Input &in) {
+    Shape m;
+    m.add(-1);
+    std::vector<_bt_node_t *> nodes{binary_tree_new(K(1))};
+    FZ_CHECK(nodes[0] != nullptr);
+    while (!in.done() && nodes.size() < 200) {
+        const uint8_t op = in.byte() % 6;
+        const int at = static_cast<int>(in.below(static_cast<uint32_t>(nodes.size())));
+        switch (op) {
+            case 0:
+            case 1: {  // a new leaf on a free side
+                const int dir = op == 0 ? -1 : 1;
+                if ((dir < 0 ? m.left[at] : m.right[at]) >= 0) break;
+                const int id = m.add(at);
+                (dir < 0 ? m.left : m.right)[at] = id;
+                _bt_node_t *node = binary_tree_create_node(nodes[at], nullptr, nullptr, K(id + 1), dir);
+                FZ_CHECK(node != nullptr);
+                nodes.push_back(node);
+                break;
+            }
+            case 2:
+                if (m.right[at] < 0) break;
+                FZ_CHECK(_self_balanced_binary_search_tree_rotate_left(nodes[at]) == nodes[m.rotate_left(at)]);
+                break;
+            case 3:
+                if (m.left[at] < 0) break;
+                FZ_CHECK(_self_balanced_binary_search_tree_rotate_right(nodes[at]) == nodes[m.rotate_right(at)]);
+                break;
+            case 4: {  // right of the right child, then left
+                const int r = m.right[at];
+                if (r < 0 || m.left[r] < 0) break;
+                m.right[at] = m.rotate_right(r);
+                FZ_CHECK(_self_balanced_binary_search_tree_rotate_left_double(nodes[at]) ==
+                         nodes[m.rotate_left(at)]);
+                break;
+            }
+            case 5: {
+                const int l = m.left[at];
+                if (l < 0 || m.right[l] < 0) break;
+                m.left[at] = m.rotate_left(l);
+                FZ_CHECK(_self_balanced_binary_search_tree_rotate_right_double(nodes[at]) ==
+                         nodes[m.rotate_right(at)]);
+                break;
+            }
+        }
+        // Links, walks and measures of the whole tree against the model.
+        _bt_node_t *root = nodes[m.root];
+        FZ_CHECK(binary_tree_get_root(nodes[at]) == root && root->parent == nullptr);
+        std::vector<intptr_t> pre, in_order, post, level;
+        std::vector<int> stack{m.root};
+        int height = 0;
+        std::vector<int> depth(nodes.size(), 0);
+        while (!stack.empty()) {
+            const int n = stack.back();
+            stack.pop_back();
+            pre.push_back(n + 1);
+            height = std::max(height, depth[n] + 1);
+            FZ_CHECK(nodes[n]->left == (m.left[n] < 0 ? nullptr : nodes[m.left[n]]));
+            FZ_CHECK(nodes[n]->right == (m.right[n] < 0 ? nullptr : nodes[m.right[n]]));
+            FZ_CHECK(binary_tree_get_depth(nodes[n]) == depth[n]);
+            FZ_CHECK(binary_tree_is_leaf(nodes[n]) == (m.left[n] < 0 && m.right[n] < 0 ? 1 : 0));
+            for (int c : {m.right[n], m.left[n]})
+                if (c >= 0) {
+                    depth[c] = depth[n] + 1;
+                    stack.push_back(c);
+                }
+        }
+        // in-order and post-order by explicit stacks
+        for (int n = m.root, last = -1; n >= 0 || !stack.empty();) {
+            if (n >= 0) {
+                stack.push_back(n);
+                n = m.left[n];
+                continue;
+            }
+            n = stack.back();
+            stack.pop_back();
+            in_order.push_back(n + 1);
+            n = m.right[n];
+            (void)last;
+        }
+        std::vector<std::pair<int, bool>> frames{{m.root, false}};
+        while (!frames.empty()) {
+            auto [n, done] = frames.back();
+            frames.pop_back();
+            if (done) {
+                post.push_back(n + 1);
+                continue;
+            }
+            frames.push_back({n, true});
+            if (m.right[n] >= 0) frames.push_back({m.right[n], false});
+            if (m.left[n] >= 0) frames.push_back({m.left[n], false});
+        }
+        std::deque<int> queue{m.root};
+        while (!queue.empty()) {
+            const int n = queue.front();
+            queue.pop_front();
+            level.push_back(n + 1);
+            for (int c : {m.left[n], m.right[n]})
+                if (c >= 0) queue.push_back(c);
+        }
+        std::vector<intptr_t> got;
+        binary_tree_preorder(root, record, &got);
+        FZ_CHECK(got == pre);
+        got.clear();
+        binary_tree_inorder(root, record, &got);
+        FZ_CHECK(got == in_order);
+        got.clear();
+        binary_tree_postorder(root, record, &got);
+        FZ_CHECK(got == post);
+        got.clear();
+        binary_tree_level_order(root, record, &got);
+        FZ_CHECK(got == level);
+        FZ_CHECK(binary_tree_get_size(root) == static_cast<int32_t>(nodes.size()));
+        FZ_CHECK(binary_tree_get_height(root) == height);
+    }
+    binary_tree_delete(nodes[m.root]);
+}
+
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size) {
     Input in(data, size);
     const uint8_t flags = in.byte();
     Log log(flags & 1);
-    Tree t{static_cast<Kind>((flags >> 1) % KINDS)};
+    if ((flags >> 1) % (KINDS + 1) == KINDS) {
+        run_plain(in);
+        return 0;
+    }
+    Tree t{static_cast<Kind>((flags >> 1) % (KINDS + 1))};
     if (t.kind == SCAPEGOAT) {
         t.scapegoat = scapegoat_tree_new(0.5 + 0.5 * in.below(101) / 100.0);
         FZ_CHECK(t.scapegoat != nullptr);
