@@ -6,6 +6,7 @@ Every exported function (a VARDELO_API declaration) gets:
   - one call with every pointer, callback and string null and every number at 1;
   - per pointer, callback or string argument: that one null (a handle address also holding a
     null handle; a string also empty or with a letter outside 'a' to 'z'), every other one valid;
+  - per pair of arguments of one handle type, the same object for both;
   - per number argument, per hostile value (0, -1, the 32-bit extremes, 2^31, NaN, infinities
     and the like): every pointer valid, with the callbacks null and again harmless.
 A size that counts the elements of a caller's array (a `size` beside a `data` argument) takes
@@ -133,6 +134,17 @@ def cases_of(function, params):
             values = [p2.baseline() for p2 in shown]
             values[i] = v
             out.append(call(values, ''))
+    # The same object for two arguments of one handle type (a list spliced into itself, a
+    # matrix added to itself): built once, passed twice.
+    for i, p in enumerate(shown):
+        for j in range(i + 1, len(shown)):
+            if p.role == 'pointer' and shown[j].kind == p.kind and p.kind not in ARRAYS \
+                    and p.kind != 'void *':
+                values = [p2.baseline() for p2 in shown]
+                values[i] = 'shared'
+                values[j] = 'shared'
+                out.append((f'{function}({", ".join(values)}) [aliased, shared = {p.valid}]',
+                            values, f'auto shared = {p.valid};'))
     has_callbacks = any(p.role == 'callback' for p in shown)
     for i, p in enumerate(shown):
         for v in p.values():
@@ -170,13 +182,15 @@ def main():
             has_data = any(name == 'data' for _, name in raw)
             params = [Param(k, n, header, callbacks, has_data) for k, n in raw]
             bodies = set()
-            for k, (description, values) in enumerate(cases_of(function, params)):
-                body = f'{function}({", ".join(values)})'
+            for k, case in enumerate(cases_of(function, params)):
+                description, values = case[0], case[1]
+                prologue = case[2] if len(case) > 2 else ''
+                body = f'{prologue} (void){function}({", ".join(values)});'
                 if body in bodies:
                     continue
                 bodies.add(body)
                 ident = f'{function}_{k}'
-                lines.append(f'void {ident}() {{ (void){body}; }}')
+                lines.append(f'void {ident}() {{ {body} }}')
                 table.append(f'    {{{c_string(function)}, {c_string(description)}, {ident}}},')
         lines.append('}  // namespace')
         lines.append(f'namespace sweep {{ extern const Case cases_{header}[] = {{')

@@ -5,8 +5,8 @@
 // the next case in a fresh child.
 //
 // Usage: hostile_argument_sweep HEADER [EXPECTED_FAILURES]. The expectation file lists
-// functions known to fail, one "function: reason" per line; their failures are reported but do
-// not fail the run.
+// functions known to fail, one "function: reason" or "function [tag]: reason" per line; their
+// failures are reported but do not fail the run.
 #include <sys/mman.h>
 #include <sys/resource.h>
 #include <sys/wait.h>
@@ -73,6 +73,20 @@ struct Progress {
 #endif
 }
 
+// An expectation names a function, or a function and a bracketed kind of case ("name
+// [aliased]"), which then matches only cases whose description carries that tag.
+bool known_failure(const std::map<std::string, std::string> &expected, const sweep::Case &c) {
+    for (const auto &[key, reason] : expected) {
+        const auto space = key.find(' ');
+        if (key.substr(0, space) != c.function) continue;
+        if (space == std::string::npos) return true;
+        const std::string tag = key.substr(space + 1);
+        if (std::string(c.description).find(tag.substr(0, tag.size() - 1)) != std::string::npos)
+            return true;
+    }
+    return false;
+}
+
 std::string outcome(int status) {
     if (WIFSIGNALED(status)) {
         const int sig = WTERMSIG(status);
@@ -125,21 +139,23 @@ int main(int argc, char **argv) {
             const int at = progress->current < first ? first : progress->current;
             const sweep::Case &c = cases[at];
             failed_functions.insert(c.function);
-            const bool is_known = expected.count(c.function) != 0;
+            const bool is_known = known_failure(expected, c);
             (is_known ? known : failures)++;
             printf("%s %s%s: %s\n", is_known ? "KNOWN FAILURE" : "FAILURE", c.description,
                    log ? " (log attached)" : "", outcome(status).c_str());
             first = at + 1;
         }
     }
-    for (const auto &[function, reason] : expected)
-        if (failed_functions.count(function) == 0 && std::string(argv[1]).size() > 0) {
+    for (const auto &[key, reason] : expected) {
+        const std::string function = key.substr(0, key.find(' '));
+        if (failed_functions.count(function) == 0) {
             for (int i = 0; i < count; ++i)
                 if (function == cases[i].function) {
-                    printf("NOTE: %s no longer fails (listed as:%s)\n", function.c_str(), reason.c_str());
+                    printf("NOTE: %s no longer fails (listed as:%s)\n", key.c_str(), reason.c_str());
                     break;
                 }
         }
+    }
     printf("%s: %d cases, each with and without a log: %d failures, %d known failures\n", argv[1],
            count, failures, known);
     return failures == 0 ? 0 : 1;
