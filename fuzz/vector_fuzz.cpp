@@ -1,5 +1,6 @@
 // Drives a vector with the operations encoded in the input and checks it against
-// std::vector after every step; any divergence aborts.
+// std::vector after every step; any divergence aborts. The first byte's low bit attaches a log
+// stream, its other bits choose the capacity.
 #include <algorithm>
 #include <cstdint>
 #include <cstdlib>
@@ -7,20 +8,18 @@
 
 #include <vardelo/vector.h>
 
+#include "fuzz_support.h"
+
 namespace {
-int32_t compare_ints(void *x, void *y, void *) {
-    const auto a = reinterpret_cast<intptr_t>(x), b = reinterpret_cast<intptr_t>(y);
-    return a < b ? -1 : (a > b ? 1 : 0);
-}
-void *K(intptr_t i) { return reinterpret_cast<void *>(i); }
-void check(bool ok) {
-    if (!ok) abort();
-}
+using fz::compare_ints;
+using fz::K;
+void check(bool ok) { FZ_CHECK(ok); }
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size) {
     if (size < 1) return 0;
-    vector_t v = vector_new(1 + data[0] % 8);
+    fz::Log log(data[0] & 1);
+    vector_t v = vector_new(1 + (data[0] >> 1) % 8);
     std::vector<intptr_t> model;
     for (size_t i = 1; i + 1 < size; i += 2) {
         const uint8_t op = data[i] % 10;
