@@ -60,12 +60,14 @@ inline void record(void *key, void *context) {
 // Level handler: appends the key (the level is checked by the targets that need it).
 inline void record_level(void *key, int32_t, void *context) { record(key, context); }
 
-// Attaches a log stream for one input when asked, and detaches (closes) it at the end.
+// Attaches a log stream for one input when asked, and detaches (closes) it at the end. The
+// stream is /dev/null, or the file FZ_LOG_PATH names (to read the trace of one input).
 class Log {
 public:
     explicit Log(bool attach) {
         if (!attach) return;
-        stream_ = fopen("/dev/null", "w");
+        const char *path = getenv("FZ_LOG_PATH");
+        stream_ = fopen(path != nullptr ? path : "/dev/null", "w");
         if (stream_ != nullptr) _vardelo_init(stream_);
     }
     ~Log() {

@@ -225,9 +225,22 @@ void check_walks(graph_t g, const Model &m, uint32_t start) {
     }
     FZ_CHECK(times.size() == 2 * n);
     graph_reset_vertices(g);
+    // Edge classifications: every edge gets a type of its walk's kind.
+    graph_dfs_edges_classification(g);
+    for (auto &a : m.arcs) {
+        const int8_t type = graph_get_edge(g, a.first.first, a.first.second)->type;
+        FZ_CHECK(type >= DFS_TREE_EDGE && type <= DFS_CROSS_EDGE);
+    }
+    graph_reset_vertices(g);
+    graph_bfs_edges_classification(g);
+    graph_reset_vertices(g);
+    uint32_t first_end = kNone, second_end = kNone;
+    const uint32_t diameter = graph_diameter(g, &first_end, &second_end);
+    FZ_CHECK(diameter == kNone || diameter < n);
+    graph_reset_vertices(g);
 }
 
-void check_paths(graph_t g, const Model &m, uint32_t source) {
+void check_paths(graph_t g, Model &m, uint32_t source) {
     const uint32_t n = m.slots();
     std::vector<double> dv(n, -1.0);
     vector_t distances = vector_new(static_cast<int32_t>(n)), parents = vector_new(static_cast<int32_t>(n));
@@ -243,6 +256,10 @@ void check_paths(graph_t g, const Model &m, uint32_t source) {
         if (i == source || expected[i] == DBL_MAX) FZ_CHECK(p == kNone);
         else FZ_CHECK(m.arcs.count({p, i}) && expected[p] + m.arcs.at({p, i}) == expected[i]);
     }
+    // Bellman-Ford on the same non-negative costs: no negative cycle, the same distances.
+    for (uint32_t i = 0; i < n; ++i) dv[i] = -1.0;
+    FZ_CHECK(graph_bellman_ford(g, source, distances, parents) == 0);
+    for (uint32_t i = 0; i < n; ++i) FZ_CHECK(dv[i] == expected[i]);
     vector_delete(distances);
     vector_delete(parents);
 
@@ -256,6 +273,18 @@ void check_paths(graph_t g, const Model &m, uint32_t source) {
     for (uint32_t i = 0; i < n; ++i) {
         const std::vector<double> row = dijkstra(m, i);
         for (uint32_t j = 0; j < n; ++j) FZ_CHECK(cells[i * n + j] == row[j]);
+    }
+    // Johnson needs a free slot for its auxiliary vertex; it takes the vertex out again, which
+    // leaves a hole at the end of the table.
+    if (m.slots() < g->size) {
+        std::fill(cells.begin(), cells.end(), -1.0);
+        FZ_CHECK(graph_johnson(g, all, all_parents) == 0);
+        for (uint32_t i = 0; i < n; ++i) {
+            const std::vector<double> row = dijkstra(m, i);
+            for (uint32_t j = 0; j < n; ++j) FZ_CHECK(cells[i * n + j] == row[j]);
+        }
+        m.present.push_back(false);
+        expect_core(g, m);
     }
     matrix_delete(all);
     matrix_delete(all_parents);
@@ -340,6 +369,92 @@ void check_undirected(graph_t g, const Model &m, uint32_t start) {
     else FZ_CHECK(weight >= DBL_MAX);
 
     const int whole = components(m, kNone, {kNone, kNone});
+
+    // Kruskal's forest weighs what a minimum spanning forest weighs (Prim's per component).
+    linked_list_t joined = nullptr;
+    const double forest = graph_kruskal(g, start, &joined);
+    if (joined != nullptr) linked_list_delete(joined);
+    graph_reset_vertices(g);
+    double expected_forest = 0;
+    {
+        std::vector<bool> reached(n, false);
+        for (uint32_t s = 0; s < n; ++s) {
+            if (reached[s]) continue;
+            reached[s] = true;
+            for (;;) {
+                double best = DBL_MAX;
+                uint32_t next = kNone;
+                for (auto &a : m.arcs)
+                    if (reached[a.first.first] && !reached[a.first.second] && a.second < best) {
+                        best = a.second;
+                        next = a.first.second;
+                    }
+                if (next == kNone) break;
+                reached[next] = true;
+                expected_forest += best;
+            }
+        }
+    }
+    FZ_CHECK(forest == expected_forest);
+
+    // Connected components: the same partition as the model's.
+    linked_list_t groups_list = linked_list_new();
+    graph_connected_components(g, groups_list, 1);
+    std::vector<std::set<uint32_t>> groups;
+    for (auto it = groups_list->begin; it; it = it->next) {
+        auto inner = static_cast<linked_list_t>(it->key);
+        std::set<uint32_t> group;
+        for (auto jt = inner->begin; jt; jt = jt->next) group.insert(id_of(jt->key));
+        groups.push_back(group);
+        linked_list_delete(inner);
+    }
+    linked_list_delete(groups_list);
+    graph_reset_vertices(g);
+    FZ_CHECK(static_cast<int>(groups.size()) == whole);
+    std::sort(groups.begin(), groups.end());
+    FZ_CHECK(groups == scc(m));  // on a symmetric graph the strong components are the components
+
+    // Two-colouring: 0 exactly when no odd cycle, and then every edge crosses the sets.
+    linked_list_t first = linked_list_new(), second = linked_list_new();
+    const int32_t bipartite = graph_bipartite(g, first, second);
+    graph_reset_vertices(g);
+    std::vector<int> side(n, -1);
+    bool two_colourable = true;
+    for (uint32_t s = 0; s < n; ++s) {
+        if (side[s] >= 0) continue;
+        side[s] = 0;
+        std::deque<uint32_t> q{s};
+        while (!q.empty()) {
+            const uint32_t u = q.front();
+            q.pop_front();
+            for (auto &a : m.arcs) {
+                if (a.first.first != u) continue;
+                const uint32_t v = a.first.second;
+                if (side[v] < 0) {
+                    side[v] = 1 - side[u];
+                    q.push_back(v);
+                } else if (side[v] == side[u]) {
+                    two_colourable = false;
+                }
+            }
+        }
+    }
+    FZ_CHECK(bipartite == (two_colourable ? 0 : 1));
+    if (bipartite == 0) {
+        std::vector<int> got(n, -1);
+        for (auto it = first->begin; it; it = it->next) got[id_of(it->key)] = 0;
+        for (auto it = second->begin; it; it = it->next) got[id_of(it->key)] = 1;
+        for (auto &a : m.arcs) FZ_CHECK(got[a.first.first] >= 0 && got[a.first.first] != got[a.first.second]);
+    }
+    linked_list_delete(first);
+    linked_list_delete(second);
+
+    // Biconnected components and cycles: run for their traces, leaks and memory safety.
+    linked_list_t biconnected = linked_list_new();
+    graph_biconex_components(g, biconnected);
+    for (auto it = biconnected->begin; it; it = it->next) linked_list_delete(static_cast<linked_list_t>(it->key));
+    linked_list_delete(biconnected);
+    graph_reset_vertices(g);
     linked_list_t points = linked_list_new();
     graph_articulation_points(g, points);
     std::set<uint32_t> got_points;
@@ -446,10 +561,10 @@ void run(Input &in, const Store &store) {
                     break;
                 }
                 check_walks(g, m, a % m.slots());
-                check_paths(g, m, a % m.slots());
                 check_order(g, m);
                 check_flows(g, m, a % m.slots(), b % m.slots());
                 if (undirected) check_undirected(g, m, a % m.slots());
+                check_paths(g, m, a % m.slots());  // last: Johnson may leave a hole
                 break;
         }
         expect_core(g, m);
