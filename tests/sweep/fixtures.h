@@ -215,6 +215,29 @@ inline void *fx_matrix_store() {
     return store;
 }
 
+// ----- empty forms ------------------------------------------------------------------------
+// Each container as it is before its first key (or its smallest shape): an operation must
+// treat it as documented, never read a key or node that is not there.
+
+inline vector_t fx_empty_vector_t() { return vector_new(1); }
+inline vardelo_stack_t fx_empty_vardelo_stack_t() { return stack_new(1); }
+inline linked_list_t fx_empty_linked_list_t() { return linked_list_new(); }
+inline doubly_linked_list_t fx_empty_doubly_linked_list_t() { return doubly_linked_list_new(); }
+inline queue_t fx_empty_queue_t() { return queue_new(1); }
+inline heap_t fx_empty_heap_t() { return heap_new(1); }
+inline skip_list_t fx_empty_skip_list_t() { return skip_list_new(1); }
+inline avl_tree_t fx_empty_avl_tree_t() { return avl_tree_new(nullptr); }
+inline scapegoat_tree_t fx_empty_scapegoat_tree_t() { return scapegoat_tree_new(0.75); }
+inline hash_map_t fx_empty_hash_map_t() { return hash_map_new(); }
+inline hash_set_t fx_empty_hash_set_t() { return hash_set_new(1); }
+inline b_tree_t fx_empty_b_tree_t() { return b_tree_new(2); }
+inline interval_tree_t fx_empty_interval_tree_t() { return interval_tree_new(0, 0); }
+inline trie_tree_t fx_empty_trie_tree_t() { return trie_new(nullptr); }
+inline tree_t fx_empty_tree_t() { return tree_new(nullptr, 0); }
+inline matrix_t fx_empty_matrix_t() { return matrix_new(1, 1); }
+inline sparse_matrix fx_empty_sparse_matrix() { return sparse_matrix_new(0, 0, 0); }
+inline graph_t fx_empty_graph_t() { return graph_new(1, graph_matrix_get_implementation(), nullptr, nullptr); }
+
 // The address of a fresh handle variable holding a valid object.
 template <class T>
 T *holder(T value) {

@@ -6,6 +6,7 @@ Every exported function (a VARDELO_API declaration) gets:
   - one call with every pointer, callback and string null and every number at 1;
   - per pointer, callback or string argument: that one null (a handle address also holding a
     null handle; a string also empty or with a letter outside 'a' to 'z'), every other one valid;
+  - per container argument, that one in its empty form (fixtures.h lists them);
   - per pair of arguments of one handle type, the same object for both;
   - per number argument, per hostile value (0, -1, the 32-bit extremes, 2^31, NaN, infinities
     and the like): every pointer valid, with the callbacks null and again harmless.
@@ -145,6 +146,12 @@ def cases_of(function, params):
                 values[j] = 'shared'
                 out.append((f'{function}({", ".join(values)}) [aliased, shared = {p.valid}]',
                             values, f'auto shared = {p.valid};'))
+    # Each container argument in its empty form, the others valid.
+    for i, p in enumerate(shown):
+        if p.role == 'pointer' and p.kind in EMPTY_FORMS:
+            values = [p2.baseline() for p2 in shown]
+            values[i] = f'fx_empty_{p.kind}()'
+            out.append(call(values, ' [empty]'))
     has_callbacks = any(p.role == 'callback' for p in shown)
     for i, p in enumerate(shown):
         for v in p.values():
@@ -160,8 +167,14 @@ def c_string(text):
     return '"' + text.replace('\\', '\\\\').replace('"', '\\"') + '"'
 
 
+EMPTY_FORMS = set()
+
+
 def main():
     out_dir, headers = sys.argv[1], sys.argv[2:]
+    # The containers with an empty form are those fixtures.h offers one for.
+    fixtures = open(os.path.join(os.path.dirname(os.path.abspath(__file__)), 'fixtures.h')).read()
+    EMPTY_FORMS.update(re.findall(r'\bfx_empty_(\w+)\(\)', fixtures))
     texts = {os.path.splitext(os.path.basename(h))[0]: strip_comments(open(h).read())
              for h in headers}
     callbacks = callback_types(texts.values())
