@@ -170,10 +170,40 @@ void run_interval_tree(Input &in) {
                 FZ_CHECK(got == expected);
                 break;
             }
-            case 3: {
-                std::vector<intptr_t> got;
-                interval_tree_preorder(tree, record, &got);
-                FZ_CHECK(got.size() == model.keys.size());
+            case 3: {  // the six walks over the slots, against the same walks of the model
+                std::vector<intptr_t> got, expected;
+                const int32_t slots = interval_tree_get_size(tree);
+                auto key_at = [&](int32_t i) { return model.keys[{tree->data[i]->inf, tree->data[i]->sup}]; };
+                auto present = [&](int32_t i) { return i < slots && tree->data[i] != nullptr; };
+                std::function<void(int32_t, int)> walk = [&](int32_t i, int order) {
+                    if (!present(i)) return;
+                    if (order == 0) expected.push_back(key_at(i));
+                    walk(2 * i + (order == 2 ? 2 : 1), order);
+                    if (order == 1 || order == 2) expected.push_back(key_at(i));
+                    walk(2 * i + (order == 2 ? 1 : 2), order);
+                    if (order == 3) expected.push_back(key_at(i));
+                };
+                using Walk = void (*)(interval_tree_t, vardelo_key_handler_fn, void *);
+                const Walk walks[] = {interval_tree_preorder, interval_tree_inorder,
+                                      interval_tree_reverse_inorder, interval_tree_postorder};
+                for (int order = 0; order < 4; ++order) {
+                    got.clear();
+                    expected.clear();
+                    walks[order](tree, record, &got);
+                    walk(0, order);
+                    FZ_CHECK(got == expected);
+                }
+                got.clear();
+                expected.clear();
+                interval_tree_level_order(tree, record, &got);
+                for (int32_t i = 0; i < slots; ++i)
+                    if (present(i)) expected.push_back(key_at(i));
+                FZ_CHECK(got == expected);
+                got.clear();
+                expected.clear();
+                interval_tree_show_indented(tree, record_level, &got);
+                walk(0, 2);
+                FZ_CHECK(got == expected);
                 break;
             }
         }

@@ -253,6 +253,18 @@ void expect(Tree &t, const std::set<intptr_t> &model) {
     FZ_CHECK(t.walk(1) == std::vector<intptr_t>(sorted.rbegin(), sorted.rend()));
     FZ_CHECK(check_structure(t.kind, t.top()) == model.size());
     if (!model.empty()) FZ_CHECK(t.size() == static_cast<int32_t>(model.size()));
+    if (!model.empty()) {  // least and greatest keys, and the neighbours of the root's key
+        _bt_node_t *root = t.top();
+        FZ_CHECK(key_of(t.kind, _binary_search_tree_get_min(root)) == *model.begin());
+        FZ_CHECK(key_of(t.kind, _binary_search_tree_get_max(root)) == *model.rbegin());
+        auto at = model.find(key_of(t.kind, root));
+        _bt_node_t *next = _binary_search_tree_next(root, root);
+        _bt_node_t *prev = _binary_search_tree_prev(root, root);
+        FZ_CHECK((next == nullptr) == (std::next(at) == model.end()));
+        if (next) FZ_CHECK(key_of(t.kind, next) == *std::next(at));
+        FZ_CHECK((prev == nullptr) == (at == model.begin()));
+        if (prev) FZ_CHECK(key_of(t.kind, prev) == *std::prev(at));
+    }
     if (t.kind == AVL) check_avl(t.top());
     if (t.kind == RED_BLACK) check_red_black(t.top());
     if (t.kind == TREAP) check_treap(t.top());
