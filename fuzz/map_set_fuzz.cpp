@@ -22,14 +22,40 @@ void record_entry(void *key, void *value, void *context) {
     static_cast<std::vector<std::pair<intptr_t, intptr_t>> *>(context)->push_back({V(key), V(value)});
 }
 
+// An iteration from inside an iteration's handler: with the handler stack (vardelo_init) the
+// walks nest, and every outer entry sees the whole map again.
+struct Nested {
+    hash_map_t map;
+    std::vector<std::vector<intptr_t>> inner;
+};
+void iterate_inside(void *key, void *, void *context) {
+    auto *nested = static_cast<Nested *>(context);
+    nested->inner.emplace_back();
+    hash_map_iterate_keys(nested->map, record, &nested->inner.back());
+    nested->inner.back().insert(nested->inner.back().begin(), V(key));
+}
+
 void run_map(Input &in) {
     hash_map_t map = hash_map_new();
     FZ_CHECK(map != nullptr);
     std::map<intptr_t, intptr_t> model;
     while (!in.done()) {
-        const uint8_t op = in.byte() % 7;
+        const uint8_t op = in.byte() % 8;
         const intptr_t key = 1 + in.below(32), value = 1 + in.below(16);
         const bool empty = model.empty();
+        if (op == 7 && user_handling_functionss != nullptr && !empty) {
+            Nested nested{map, {}};
+            hash_map_iterate(map, iterate_inside, &nested);
+            std::vector<intptr_t> keys;
+            for (auto &e : model) keys.push_back(e.first);
+            FZ_CHECK(nested.inner.size() == model.size());
+            size_t i = 0;
+            for (auto &e : model) {
+                std::vector<intptr_t> expected{e.first};
+                expected.insert(expected.end(), keys.begin(), keys.end());
+                FZ_CHECK(nested.inner[i++] == expected);
+            }
+        }
         switch (op) {
             case 0: {
                 void *old = hash_map_put(map, K(key), K(value), compare_ints, nullptr);
