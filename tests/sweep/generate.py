@@ -16,7 +16,8 @@ caller's array is. Large sizes of containers the library allocates stay in: they
 refused or fail cleanly (the runner caps the address space or the sanitizer's allocations).
 
 Usage: generate.py OUTPUT_DIR HEADER...; writes cases_<header>.cpp per header and cases.cpp,
-the registry.
+the registry. generate.py --check-exports SYMBOLS_DIR HEADER... fails when an exported function
+of the symbol lists has no declaration the sweep reads.
 """
 import os
 import re
@@ -168,9 +169,31 @@ def c_string(text):
 
 
 EMPTY_FORMS = set()
+VARIABLES = {'vardelo_errno', 'user_handling_functionss', 'DFS_edge_Types', 'BFS_edge_Types'}
+
+
+def check_exports(symbols_dir, headers):
+    """Every exported function of the symbol lists has a declaration the sweep reads."""
+    exported = set()
+    for name in os.listdir(symbols_dir):
+        if name.endswith('.sym'):
+            for line in open(os.path.join(symbols_dir, name)):
+                line = line.split('#')[0].split()
+                if line:
+                    exported.add(line[0])
+    declared = set()
+    for h in headers:
+        declared.update(f for f, _ in declarations(strip_comments(open(h).read())))
+    missing = sorted(exported - VARIABLES - declared)
+    for name in missing:
+        print(f'exported but not swept (no declaration found): {name}')
+    print(f'{len(exported - VARIABLES)} exported functions, {len(missing)} not swept')
+    return 1 if missing else 0
 
 
 def main():
+    if sys.argv[1] == '--check-exports':
+        sys.exit(check_exports(sys.argv[2], sys.argv[3:]))
     out_dir, headers = sys.argv[1], sys.argv[2:]
     # The containers with an empty form are those fixtures.h offers one for.
     fixtures = open(os.path.join(os.path.dirname(os.path.abspath(__file__)), 'fixtures.h')).read()
