@@ -1,8 +1,7 @@
 // Runs the generated hostile-argument cases of one public header, each with and without a log
-// stream, in child processes with a time limit per case: no case may crash, trip a sanitizer
-// or hang. A child runs the cases one after another and marks the one under way in shared
-// memory, so when it dies the runner knows which case killed it, records it and goes on with
-// the next case in a fresh child.
+// stream, each in a child process of its own with a time limit: no case may crash, trip a
+// sanitizer or hang. The child marks the case under way in shared memory, so the runner knows
+// which case a dead child was running (kCasesPerChild can batch cases for speed).
 //
 // Usage: hostile_argument_sweep HEADER [EXPECTED_FAILURES]. The expectation file lists
 // functions known to fail, one "function: reason" or "function [tag]: reason" per line; their
@@ -37,12 +36,14 @@ extern "C" const char *__asan_default_options() {
 namespace {
 
 constexpr unsigned kSecondsPerCase = 20;
+// Every case runs in a child of its own, so that no case sees what an earlier one left behind.
+constexpr int kCasesPerChild = 1;
 
 struct Progress {
     volatile int current;  // index of the case under way
 };
 
-// Runs cases[first ..] in this (child) process; never returns.
+// Runs cases[first .. first + kCasesPerChild) in this (child) process; never returns.
 [[noreturn]] void run_cases(const sweep::Case *cases, int first, bool log, Progress *progress) {
 #if !defined(VARDELO_SANITIZED_BUILD)
     // Sizes that would take gigabytes must fail cleanly, not exhaust the machine.
@@ -52,7 +53,7 @@ struct Progress {
     // Report lines and traces of the sweep are of no interest; standard error keeps the
     // sanitizers' reports.
     if (freopen("/dev/null", "w", stdout) == nullptr) _exit(3);
-    for (int i = first; cases[i].function != nullptr; ++i) {
+    for (int i = first; cases[i].function != nullptr && i < first + kCasesPerChild; ++i) {
         progress->current = i;
         if (log) {
             // A fresh in-memory stream per case: a case may detach and close the one before.
@@ -135,7 +136,10 @@ int main(int argc, char **argv) {
             if (child == 0) run_cases(cases, first, log, progress);
             int status = 0;
             waitpid(child, &status, 0);
-            if (WIFEXITED(status) && WEXITSTATUS(status) == 0 && progress->current == -1) break;
+            if (WIFEXITED(status) && WEXITSTATUS(status) == 0 && progress->current == -1) {
+                first += kCasesPerChild;
+                continue;
+            }
             const int at = progress->current < first ? first : progress->current;
             const sweep::Case &c = cases[at];
             failed_functions.insert(c.function);
