@@ -187,13 +187,19 @@ struct Doubles {  // n distance doubles in a vector or an n x n matrix of them
     std::vector<double> values;
 };
 
+// The walks over a table that may hold holes: a hole is never visited and starts nothing.
 void check_walks(graph_t g, const Model &m, uint32_t start) {
     const uint32_t n = m.slots();
+    uint32_t present = 0;
+    for (bool p : m.present) present += p;
     graph_reset_vertices(g);
     graph_bfs(g, start);
     std::vector<int> dist(n, -1);
-    dist[start] = 0;
-    std::deque<uint32_t> q{start};
+    std::deque<uint32_t> q;
+    if (m.present[start]) {
+        dist[start] = 0;
+        q.push_back(start);
+    }
     const auto adj = m.out();
     while (!q.empty()) {
         const uint32_t u = q.front();
@@ -206,6 +212,8 @@ void check_walks(graph_t g, const Model &m, uint32_t start) {
     }
     for (uint32_t i = 0; i < n; ++i) {
         vertex_t v = graph_get_vertex(g, i);
+        FZ_CHECK((v != nullptr) == m.present[i]);
+        if (v == nullptr) continue;
         FZ_CHECK((v->visited == 1) == (dist[i] >= 0));
         if (dist[i] >= 0) FZ_CHECK(v->cost == dist[i] && v->color == BLACK);
     }
@@ -214,7 +222,8 @@ void check_walks(graph_t g, const Model &m, uint32_t start) {
     std::set<uint32_t> times;
     for (uint32_t i = 0; i < n; ++i) {
         vertex_t v = graph_get_vertex(g, i);
-        FZ_CHECK(v->color == BLACK && v->time_start < v->time_stop && v->time_stop < 2 * n);
+        if (v == nullptr) continue;
+        FZ_CHECK(v->color == BLACK && v->time_start < v->time_stop && v->time_stop < 2 * present);
         times.insert(v->time_start);
         times.insert(v->time_stop);
         if (v->parent_identifier != kNone) {
@@ -223,7 +232,7 @@ void check_walks(graph_t g, const Model &m, uint32_t start) {
             FZ_CHECK(p->time_start < v->time_start && v->time_stop < p->time_stop);
         }
     }
-    FZ_CHECK(times.size() == 2 * n);
+    FZ_CHECK(times.size() == 2 * present);
     graph_reset_vertices(g);
     // Edge classifications: every edge gets a type of its walk's kind.
     graph_dfs_edges_classification(g);
@@ -235,9 +244,11 @@ void check_walks(graph_t g, const Model &m, uint32_t start) {
     graph_bfs_edges_classification(g);
     graph_reset_vertices(g);
     uint32_t first_end = kNone, second_end = kNone;
-    const uint32_t diameter = graph_diameter(g, &first_end, &second_end);
-    FZ_CHECK(diameter == kNone || diameter < n);
-    graph_reset_vertices(g);
+    if (present == n) {
+        const uint32_t diameter = graph_diameter(g, &first_end, &second_end);
+        FZ_CHECK(diameter == kNone || diameter < n);
+        graph_reset_vertices(g);
+    }
 }
 
 void check_paths(graph_t g, Model &m, uint32_t source) {
@@ -552,15 +563,8 @@ void run(Input &in, const Store &store) {
             case 6:
             case 7:
                 if (m.slots() == 0) break;
-                if (m.holes()) {  // the walks accept holes; results are not compared
-                    graph_reset_vertices(g);
-                    graph_dfs(g, kNone);
-                    graph_reset_vertices(g);
-                    graph_bfs(g, kNone);
-                    graph_reset_vertices(g);
-                    break;
-                }
                 check_walks(g, m, a % m.slots());
+                if (m.holes()) break;  // the other algorithms expect a vertex in every slot
                 check_order(g, m);
                 check_flows(g, m, a % m.slots(), b % m.slots());
                 if (undirected) check_undirected(g, m, a % m.slots());
