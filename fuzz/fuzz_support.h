@@ -16,12 +16,12 @@
 namespace fz {
 
 // Stops the run at a difference: libFuzzer saves the input that got here.
-#define FZ_CHECK(...)                                                                     \
-    do {                                                                                  \
-        if (!(__VA_ARGS__)) {                                                             \
+#define FZ_CHECK(...)                                                                             \
+    do {                                                                                          \
+        if (!(__VA_ARGS__)) {                                                                     \
             fprintf(stderr, "fuzz check failed: %s (%s:%d)\n", #__VA_ARGS__, __FILE__, __LINE__); \
-            __builtin_trap();                                                        \
-        }                                                                            \
+            __builtin_trap();                                                                     \
+        }                                                                                         \
     } while (0)
 
 // Reads the input as a stream of bytes; past the end every read gives 0 and done() holds.
@@ -45,8 +45,12 @@ private:
     size_t pos_ = 0;
 };
 
-inline void *K(intptr_t value) { return reinterpret_cast<void *>(value); }
-inline intptr_t V(const void *key) { return reinterpret_cast<intptr_t>(key); }
+inline void *K(intptr_t value) {
+    return reinterpret_cast<void *>(value);
+}
+inline intptr_t V(const void *key) {
+    return reinterpret_cast<intptr_t>(key);
+}
 
 inline int32_t compare_ints(void *x, void *y, void *) {
     const intptr_t a = V(x), b = V(y);
@@ -58,7 +62,9 @@ inline void record(void *key, void *context) {
     static_cast<std::vector<intptr_t> *>(context)->push_back(V(key));
 }
 // Level handler: appends the key (the level is checked by the targets that need it).
-inline void record_level(void *key, int32_t, void *context) { record(key, context); }
+inline void record_level(void *key, int32_t, void *context) {
+    record(key, context);
+}
 
 // Attaches a log stream for one input when asked, and detaches (closes) it at the end. The
 // stream is /dev/null, or the file FZ_LOG_PATH names (to read the trace of one input).

@@ -40,10 +40,12 @@ const Store stores[] = {
 constexpr uint32_t kNone = UINT32_MAX;
 constexpr int kMaxVertices = 10;
 
-uint32_t id_of(void *key) { return static_cast<uint32_t>(reinterpret_cast<uintptr_t>(key)); }
+uint32_t id_of(void *key) {
+    return static_cast<uint32_t>(reinterpret_cast<uintptr_t>(key));
+}
 
 struct Model {
-    std::vector<bool> present;                         // slot -> vertex there
+    std::vector<bool> present;                             // slot -> vertex there
     std::map<std::pair<uint32_t, uint32_t>, double> arcs;  // (from, to) -> cost
     uint32_t slots() const { return static_cast<uint32_t>(present.size()); }
     bool holes() const { return std::find(present.begin(), present.end(), false) != present.end(); }
@@ -171,7 +173,8 @@ int components(const Model &m, uint32_t skip, std::pair<uint32_t, uint32_t> cut)
                 if (a.first.first != u) continue;
                 const uint32_t v = a.first.second;
                 if (v == skip || comp[v] >= 0) continue;
-                if ((u == cut.first && v == cut.second) || (u == cut.second && v == cut.first)) continue;
+                if ((u == cut.first && v == cut.second) || (u == cut.second && v == cut.first))
+                    continue;
                 comp[v] = count;
                 stack.push_back(v);
             }
@@ -254,7 +257,8 @@ void check_walks(graph_t g, const Model &m, uint32_t start) {
 void check_paths(graph_t g, Model &m, uint32_t source) {
     const uint32_t n = m.slots();
     std::vector<double> dv(n, -1.0);
-    vector_t distances = vector_new(static_cast<int32_t>(n)), parents = vector_new(static_cast<int32_t>(n));
+    vector_t distances = vector_new(static_cast<int32_t>(n)),
+             parents = vector_new(static_cast<int32_t>(n));
     for (uint32_t i = 0; i < n; ++i) {
         vector_push_back(distances, &dv[i]);
         vector_push_back(parents, nullptr);
@@ -264,8 +268,10 @@ void check_paths(graph_t g, Model &m, uint32_t source) {
     for (uint32_t i = 0; i < n; ++i) {
         FZ_CHECK(dv[i] == expected[i]);
         const uint32_t p = id_of(vector_get_key_at(parents, static_cast<int32_t>(i)));
-        if (i == source || expected[i] == DBL_MAX) FZ_CHECK(p == kNone);
-        else FZ_CHECK(m.arcs.count({p, i}) && expected[p] + m.arcs.at({p, i}) == expected[i]);
+        if (i == source || expected[i] == DBL_MAX)
+            FZ_CHECK(p == kNone);
+        else
+            FZ_CHECK(m.arcs.count({p, i}) && expected[p] + m.arcs.at({p, i}) == expected[i]);
     }
     // Bellman-Ford on the same non-negative costs: no negative cycle, the same distances.
     for (uint32_t i = 0; i < n; ++i) dv[i] = -1.0;
@@ -279,7 +285,8 @@ void check_paths(graph_t g, Model &m, uint32_t source) {
     std::vector<double> cells(n * n, -1.0);
     for (uint32_t i = 0; i < n; ++i)
         for (uint32_t j = 0; j < n; ++j)
-            matrix_set_key_at(all, static_cast<int32_t>(i), static_cast<int32_t>(j), &cells[i * n + j]);
+            matrix_set_key_at(all, static_cast<int32_t>(i), static_cast<int32_t>(j),
+                              &cells[i * n + j]);
     graph_floyd_warshall(g, all, all_parents);
     for (uint32_t i = 0; i < n; ++i) {
         const std::vector<double> row = dijkstra(m, i);
@@ -345,7 +352,8 @@ void check_flows(graph_t g, const Model &m, uint32_t s, uint32_t t) {
         std::vector<double> values(n * n, -1.0);
         for (uint32_t i = 0; i < n; ++i)
             for (uint32_t j = 0; j < n; ++j)
-                matrix_set_key_at(cells, static_cast<int32_t>(i), static_cast<int32_t>(j), &values[i * n + j]);
+                matrix_set_key_at(cells, static_cast<int32_t>(i), static_cast<int32_t>(j),
+                                  &values[i * n + j]);
         FZ_CHECK(flow(g, s, t, cells) == expected);
         matrix_delete(cells);
         graph_reset_vertices(g);
@@ -376,8 +384,10 @@ void check_undirected(graph_t g, const Model &m, uint32_t start) {
         expected += best;
     }
     // A vertex the tree never reaches adds infinity.
-    if (std::find(in.begin(), in.end(), false) == in.end()) FZ_CHECK(weight == expected);
-    else FZ_CHECK(weight >= DBL_MAX);
+    if (std::find(in.begin(), in.end(), false) == in.end())
+        FZ_CHECK(weight == expected);
+    else
+        FZ_CHECK(weight >= DBL_MAX);
 
     const int whole = components(m, kNone, {kNone, kNone});
 
@@ -455,7 +465,8 @@ void check_undirected(graph_t g, const Model &m, uint32_t start) {
         std::vector<int> got(n, -1);
         for (auto it = first->begin; it; it = it->next) got[id_of(it->key)] = 0;
         for (auto it = second->begin; it; it = it->next) got[id_of(it->key)] = 1;
-        for (auto &a : m.arcs) FZ_CHECK(got[a.first.first] >= 0 && got[a.first.first] != got[a.first.second]);
+        for (auto &a : m.arcs)
+            FZ_CHECK(got[a.first.first] >= 0 && got[a.first.first] != got[a.first.second]);
     }
     linked_list_delete(first);
     linked_list_delete(second);
@@ -463,7 +474,8 @@ void check_undirected(graph_t g, const Model &m, uint32_t start) {
     // Biconnected components and cycles: run for their traces, leaks and memory safety.
     linked_list_t biconnected = linked_list_new();
     graph_biconex_components(g, biconnected);
-    for (auto it = biconnected->begin; it; it = it->next) linked_list_delete(static_cast<linked_list_t>(it->key));
+    for (auto it = biconnected->begin; it; it = it->next)
+        linked_list_delete(static_cast<linked_list_t>(it->key));
     linked_list_delete(biconnected);
     graph_reset_vertices(g);
     linked_list_t points = linked_list_new();
@@ -550,7 +562,8 @@ void run(Input &in, const Store &store) {
                 if (v) vertex_delete(v);
                 m.present[a] = false;
                 for (auto it = m.arcs.begin(); it != m.arcs.end();)
-                    it = it->first.first == a || it->first.second == a ? m.arcs.erase(it) : std::next(it);
+                    it = it->first.first == a || it->first.second == a ? m.arcs.erase(it)
+                                                                       : std::next(it);
                 break;
             }
             case 5: {

@@ -32,12 +32,18 @@ void run_queue(Input &in) {
             case 0:
             case 1:
                 vardelo_errno = NOT_EXCEPTION;
-                if (op == 0) queue_push_back(q, K(key)); else queue_push_front(q, K(key));
+                if (op == 0)
+                    queue_push_back(q, K(key));
+                else
+                    queue_push_front(q, K(key));
                 if (full) {
                     FZ_CHECK(vardelo_errno == FULL);
                     break;
                 }
-                if (op == 0) model.push_back(key); else model.push_front(key);
+                if (op == 0)
+                    model.push_back(key);
+                else
+                    model.push_front(key);
                 model_capacity = std::max(model_capacity, static_cast<int32_t>(model.size()));
                 break;
             case 2:
@@ -67,7 +73,8 @@ void run_queue(Input &in) {
                 break;
             }
             case 6:
-                FZ_CHECK(queue_is_full(q) == (static_cast<int32_t>(model.size()) == model_capacity));
+                FZ_CHECK(queue_is_full(q) ==
+                         (static_cast<int32_t>(model.size()) == model_capacity));
                 break;
         }
         FZ_CHECK(queue_get_size(q) == static_cast<int32_t>(model.size()));
@@ -85,7 +92,8 @@ void expect_heap(heap_t h, const std::multiset<intptr_t> &model) {
     std::multiset<intptr_t> stored;
     for (int32_t i = 0; i < n; ++i) {
         stored.insert(V(vector_get_key_at(data, i)));
-        if (i > 0) FZ_CHECK(V(vector_get_key_at(data, (i - 1) / 2)) <= V(vector_get_key_at(data, i)));
+        if (i > 0)
+            FZ_CHECK(V(vector_get_key_at(data, (i - 1) / 2)) <= V(vector_get_key_at(data, i)));
     }
     FZ_CHECK(stored == model);
     if (n) FZ_CHECK(V(heap_get_min_key(h)) == *model.begin());
@@ -111,7 +119,8 @@ void run_heap(Input &in) {
         const int32_t n = static_cast<int32_t>(model.size());
         switch (op) {
             case 0: {
-                const bool refuse = n == heap_get_capacity(h) && heap_get_capacity_increment(h) == 0;
+                const bool refuse =
+                    n == heap_get_capacity(h) && heap_get_capacity_increment(h) == 0;
                 heap_insert(h, K(key), compare_ints, nullptr);
                 if (!refuse) model.insert(key);
                 break;
@@ -140,7 +149,9 @@ void run_heap(Input &in) {
                 }
                 break;
             }
-            case 4: heap_set_capacity_increment(h, static_cast<int32_t>(in.below(3))); break;
+            case 4:
+                heap_set_capacity_increment(h, static_cast<int32_t>(in.below(3)));
+                break;
             case 5: {
                 std::vector<intptr_t> seen;
                 heap_iterate(h, record, &seen);
@@ -211,9 +222,15 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size) {
     const uint8_t flags = in.byte();
     Log log(flags & 1);
     switch ((flags >> 1) % 3) {
-        case 0: run_queue(in); break;
-        case 1: run_heap(in); break;
-        case 2: run_skip_list(in); break;
+        case 0:
+            run_queue(in);
+            break;
+        case 1:
+            run_heap(in);
+            break;
+        case 2:
+            run_skip_list(in);
+            break;
     }
     return 0;
 }

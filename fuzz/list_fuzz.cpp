@@ -15,39 +15,39 @@ using namespace fz;
 namespace {
 
 // The two lists have the same operations under two prefixes.
-#define FZ_LIST_OPS(prefix, List, Node)                                                        \
-    struct prefix##_ops {                                                                      \
-        using list = List;                                                                     \
-        using node = Node;                                                                     \
-        static list make() { return prefix##_new(); }                                          \
-        static void destroy(list l) { prefix##_delete(l); }                                    \
-        static int32_t size(list l) { return prefix##_get_size(l); }                           \
-        static node begin(list l) { return prefix##_get_begin(l); }                            \
-        static node end(list l) { return prefix##_get_end(l); }                                \
-        static node at(list l, int32_t p) { return prefix##_get_iterator_at(l, p); }           \
-        static void *key_at(list l, int32_t p) { return prefix##_get_key_at(l, p); }           \
-        static void set_key_at(list l, int32_t p, void *k) { prefix##_set_key_at(l, p, k); }   \
-        static int32_t search_it(list l, node n) { return prefix##_search_iterator(l, n); }    \
-        static node search_key(list l, void *k) {                                              \
-            return prefix##_search_key(l, k, compare_ints, nullptr);                           \
-        }                                                                                      \
-        static void push_back(list l, void *k) { prefix##_push_back(l, k); }                   \
-        static void push_front(list l, void *k) { prefix##_push_front(l, k); }                 \
-        static void insert_before(list l, node n, void *k) { prefix##_insert_before(l, n, k); } \
-        static void insert_after(list l, node n, void *k) { prefix##_insert_after(l, n, k); }  \
-        static void pop_front(list l) { prefix##_pop_front(l); }                               \
-        static void pop_back(list l) { prefix##_pop_back(l); }                                 \
-        static void remove_it(list l, node n) { prefix##_remove_iterator(l, n, 1); }           \
-        static node remove_key(list l, void *k, int32_t f) {                                   \
-            return prefix##_remove_key(l, k, compare_ints, nullptr, f);                        \
-        }                                                                                      \
-        static void iterate(list l, std::vector<intptr_t> *out, int8_t order) {                \
-            prefix##_iterate(l, record, out, order);                                           \
-        }                                                                                      \
-        static void sort(list l) { prefix##_sort(l, compare_ints, nullptr); }                  \
+#define FZ_LIST_OPS(prefix, List, Node)                                                           \
+    struct prefix##_ops {                                                                         \
+        using list = List;                                                                        \
+        using node = Node;                                                                        \
+        static list make() { return prefix##_new(); }                                             \
+        static void destroy(list l) { prefix##_delete(l); }                                       \
+        static int32_t size(list l) { return prefix##_get_size(l); }                              \
+        static node begin(list l) { return prefix##_get_begin(l); }                               \
+        static node end(list l) { return prefix##_get_end(l); }                                   \
+        static node at(list l, int32_t p) { return prefix##_get_iterator_at(l, p); }              \
+        static void *key_at(list l, int32_t p) { return prefix##_get_key_at(l, p); }              \
+        static void set_key_at(list l, int32_t p, void *k) { prefix##_set_key_at(l, p, k); }      \
+        static int32_t search_it(list l, node n) { return prefix##_search_iterator(l, n); }       \
+        static node search_key(list l, void *k) {                                                 \
+            return prefix##_search_key(l, k, compare_ints, nullptr);                              \
+        }                                                                                         \
+        static void push_back(list l, void *k) { prefix##_push_back(l, k); }                      \
+        static void push_front(list l, void *k) { prefix##_push_front(l, k); }                    \
+        static void insert_before(list l, node n, void *k) { prefix##_insert_before(l, n, k); }   \
+        static void insert_after(list l, node n, void *k) { prefix##_insert_after(l, n, k); }     \
+        static void pop_front(list l) { prefix##_pop_front(l); }                                  \
+        static void pop_back(list l) { prefix##_pop_back(l); }                                    \
+        static void remove_it(list l, node n) { prefix##_remove_iterator(l, n, 1); }              \
+        static node remove_key(list l, void *k, int32_t f) {                                      \
+            return prefix##_remove_key(l, k, compare_ints, nullptr, f);                           \
+        }                                                                                         \
+        static void iterate(list l, std::vector<intptr_t> *out, int8_t order) {                   \
+            prefix##_iterate(l, record, out, order);                                              \
+        }                                                                                         \
+        static void sort(list l) { prefix##_sort(l, compare_ints, nullptr); }                     \
         static list merge(list a, list b) { return prefix##_merge(a, b, compare_ints, nullptr); } \
-        static void splice(list a, list b, node n) { prefix##_spice(a, b, n); }                \
-        static void reverse(list l) { prefix##_reverse(l); }                                   \
+        static void splice(list a, list b, node n) { prefix##_spice(a, b, n); }                   \
+        static void reverse(list l) { prefix##_reverse(l); }                                      \
     };
 FZ_LIST_OPS(linked_list, linked_list_t, linked_list_iterator_t)
 FZ_LIST_OPS(doubly_linked_list, doubly_linked_list_t, doubly_linked_list_iterator_t)
@@ -93,8 +93,14 @@ void run(Input &in) {
         const int32_t pos = static_cast<int32_t>(in.below(static_cast<uint32_t>(n) + 2)) - 1;
         const bool inside = pos >= 0 && pos < n;
         switch (op) {
-            case 0: Ops::push_back(l, K(key)); model.push_back(key); break;
-            case 1: Ops::push_front(l, K(key)); model.insert(model.begin(), key); break;
+            case 0:
+                Ops::push_back(l, K(key));
+                model.push_back(key);
+                break;
+            case 1:
+                Ops::push_front(l, K(key));
+                model.insert(model.begin(), key);
+                break;
             case 2: {  // before a node; a null node means the back
                 typename Ops::node it = inside ? Ops::at(l, pos) : nullptr;
                 Ops::insert_before(l, it, K(key));

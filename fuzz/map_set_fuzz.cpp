@@ -19,7 +19,8 @@ using namespace fz;
 namespace {
 
 void record_entry(void *key, void *value, void *context) {
-    static_cast<std::vector<std::pair<intptr_t, intptr_t>> *>(context)->push_back({V(key), V(value)});
+    static_cast<std::vector<std::pair<intptr_t, intptr_t>> *>(context)->push_back(
+        {V(key), V(value)});
 }
 
 // An iteration from inside an iteration's handler: with the handler stack (vardelo_init) the
@@ -72,7 +73,9 @@ void run_map(Input &in) {
                 bool present = false;
                 for (auto &e : model) present |= e.second == value;
                 FZ_CHECK(hash_map_contains_value(map, K(value), compare_ints, nullptr) ==
-                         (empty ? -1 : present ? 1 : 0));
+                         (empty     ? -1
+                          : present ? 1
+                                    : 0));
                 break;
             }
             case 3:
@@ -84,7 +87,9 @@ void run_map(Input &in) {
                 auto first = model.begin();
                 while (first != model.end() && first->second != value) ++first;
                 FZ_CHECK(hash_map_remove_value(map, K(value), compare_ints, nullptr) ==
-                         (empty ? -1 : first != model.end() ? 1 : 0));
+                         (empty                  ? -1
+                          : first != model.end() ? 1
+                                                 : 0));
                 if (first != model.end()) model.erase(first);
                 break;
             }
@@ -117,7 +122,9 @@ void run_map(Input &in) {
 }
 
 int32_t bucket_count;
-int32_t hash_mod(void *key, void *) { return static_cast<int32_t>(V(key) % bucket_count); }
+int32_t hash_mod(void *key, void *) {
+    return static_cast<int32_t>(V(key) % bucket_count);
+}
 
 void run_set(Input &in) {
     bucket_count = 1 + static_cast<int32_t>(in.below(9));
@@ -130,15 +137,18 @@ void run_set(Input &in) {
         const int present = static_cast<int>(model.count(key));
         switch (op) {
             case 0:
-                FZ_CHECK(hash_set_put(set, K(key), hash_mod, nullptr, compare_ints, nullptr) == 1 - present);
+                FZ_CHECK(hash_set_put(set, K(key), hash_mod, nullptr, compare_ints, nullptr) ==
+                         1 - present);
                 model.insert(key);
                 break;
             case 1:
-                FZ_CHECK(hash_set_remove(set, K(key), hash_mod, nullptr, compare_ints, nullptr) == present);
+                FZ_CHECK(hash_set_remove(set, K(key), hash_mod, nullptr, compare_ints, nullptr) ==
+                         present);
                 model.erase(key);
                 break;
             case 2:
-                FZ_CHECK(hash_set_contains(set, K(key), hash_mod, nullptr, compare_ints, nullptr) == present);
+                FZ_CHECK(hash_set_contains(set, K(key), hash_mod, nullptr, compare_ints, nullptr) ==
+                         present);
                 break;
             case 3:
                 if (in.byte() % 8 == 0) {
@@ -150,7 +160,8 @@ void run_set(Input &in) {
                 for (int32_t b = 0; b < bucket_count; ++b) {
                     auto list = static_cast<linked_list_t>(hash_set_get_collision_list(set, b));
                     FZ_CHECK(list != nullptr);
-                    for (auto it = list->begin; it; it = it->next) FZ_CHECK(hash_mod(it->key, nullptr) == b);
+                    for (auto it = list->begin; it; it = it->next)
+                        FZ_CHECK(hash_mod(it->key, nullptr) == b);
                 }
                 break;
         }

@@ -18,7 +18,8 @@ namespace {
 using Table = std::vector<std::vector<intptr_t>>;  // [row][column]
 
 void expect_dense(matrix_t m, const Table &model) {
-    const int32_t rows = static_cast<int32_t>(model.size()), columns = static_cast<int32_t>(model[0].size());
+    const int32_t rows = static_cast<int32_t>(model.size()),
+                  columns = static_cast<int32_t>(model[0].size());
     FZ_CHECK(matrix_get_rows_number(m) == rows && matrix_get_columns_number(m) == columns);
     std::vector<intptr_t> cells, expected;
     matrix_iterate(m, record, &cells);
@@ -27,7 +28,8 @@ void expect_dense(matrix_t m, const Table &model) {
 }
 
 void run_dense(Input &in) {
-    int32_t rows = 1 + static_cast<int32_t>(in.below(6)), columns = 1 + static_cast<int32_t>(in.below(6));
+    int32_t rows = 1 + static_cast<int32_t>(in.below(6)),
+            columns = 1 + static_cast<int32_t>(in.below(6));
     matrix_t m = matrix_new(rows, columns);
     FZ_CHECK(m != nullptr);
     Table model(rows, std::vector<intptr_t>(columns, 0));
@@ -47,7 +49,8 @@ void run_dense(Input &in) {
                 FZ_CHECK(matrix_get_key_at(m, r, c) == (inside ? K(model[r][c]) : nullptr));
                 break;
             case 2: {  // grows only
-                const int32_t nr = static_cast<int32_t>(in.below(9)), nc = static_cast<int32_t>(in.below(9));
+                const int32_t nr = static_cast<int32_t>(in.below(9)),
+                              nc = static_cast<int32_t>(in.below(9));
                 matrix_resize(m, nr, nc);
                 if (nr >= rows && nc >= columns && (nr > rows || nc > columns)) {
                     rows = nr;
@@ -81,7 +84,8 @@ void run_dense(Input &in) {
                 break;
             }
             case 6: {
-                const int32_t other = static_cast<int32_t>(in.below(static_cast<uint32_t>(columns)));
+                const int32_t other =
+                    static_cast<int32_t>(in.below(static_cast<uint32_t>(columns)));
                 if (c < 0 || c >= columns) break;
                 matrix_swap_columns(m, c, other);
                 for (auto &row : model) std::swap(row[c], row[other]);
@@ -106,8 +110,12 @@ void run_dense(Input &in) {
 }
 
 // Integer arithmetic in the key itself; null is 0.
-void *add(void *x, void *y) { return K(V(x) + V(y)); }
-void *times(void *x, void *y) { return K(V(x) * V(y)); }
+void *add(void *x, void *y) {
+    return K(V(x) + V(y));
+}
+void *times(void *x, void *y) {
+    return K(V(x) * V(y));
+}
 void no_free(void *) {}
 
 struct Sparse {
@@ -121,8 +129,8 @@ struct Sparse {
 };
 
 void record_cell(void *key, int32_t row, int32_t column, void *context) {
-    static_cast<std::vector<std::pair<std::pair<int32_t, int32_t>, intptr_t>> *>(context)->push_back(
-        {{row, column}, V(key)});
+    static_cast<std::vector<std::pair<std::pair<int32_t, int32_t>, intptr_t>> *>(context)
+        ->push_back({{row, column}, V(key)});
 }
 
 void expect_sparse(sparse_matrix m, const Sparse &model) {
@@ -167,7 +175,8 @@ sparse_matrix random_sparse(Input &in, int32_t rows, int32_t columns, Sparse *mo
 }
 
 void run_sparse(Input &in) {
-    const int32_t rows = static_cast<int32_t>(in.below(5)), columns = static_cast<int32_t>(in.below(5));
+    const int32_t rows = static_cast<int32_t>(in.below(5)),
+                  columns = static_cast<int32_t>(in.below(5));
     Sparse a;
     sparse_matrix m = random_sparse(in, rows, columns, &a);
     expect_sparse(m, a);
@@ -179,10 +188,16 @@ void run_sparse(Input &in) {
                 sparse_matrix s = sparse_matrix_sum(m, other, add);
                 FZ_CHECK(s != nullptr);
                 const std::pair<const Sparse *, const Sparse *> both{&a, &b};
-                expect_sparse(s, full_model(rows, columns, [](int32_t i, int32_t j, const void *ctx) {
-                    auto *p = static_cast<const std::pair<const Sparse *, const Sparse *> *>(ctx);
-                    return p->first->at(i, j) + p->second->at(i, j);
-                }, &both));
+                expect_sparse(
+                    s,
+                    full_model(
+                        rows, columns,
+                        [](int32_t i, int32_t j, const void *ctx) {
+                            auto *p =
+                                static_cast<const std::pair<const Sparse *, const Sparse *> *>(ctx);
+                            return p->first->at(i, j) + p->second->at(i, j);
+                        },
+                        &both));
                 sparse_matrix_delete(s);
                 sparse_matrix_delete(other);
                 break;
@@ -193,13 +208,20 @@ void run_sparse(Input &in) {
                 sparse_matrix other = random_sparse(in, columns, k, &b);
                 sparse_matrix p = sparse_matrix_multiply(m, other, add, times, no_free);
                 FZ_CHECK(p != nullptr);
-                struct Ctx { const Sparse *a, *b; int32_t inner; } ctx{&a, &b, columns};
-                expect_sparse(p, full_model(rows, k, [](int32_t i, int32_t j, const void *c) {
-                    auto *x = static_cast<const Ctx *>(c);
-                    intptr_t total = 0;
-                    for (int32_t l = 0; l < x->inner; ++l) total += x->a->at(i, l) * x->b->at(l, j);
-                    return total;
-                }, &ctx));
+                struct Ctx {
+                    const Sparse *a, *b;
+                    int32_t inner;
+                } ctx{&a, &b, columns};
+                expect_sparse(p, full_model(
+                                     rows, k,
+                                     [](int32_t i, int32_t j, const void *c) {
+                                         auto *x = static_cast<const Ctx *>(c);
+                                         intptr_t total = 0;
+                                         for (int32_t l = 0; l < x->inner; ++l)
+                                             total += x->a->at(i, l) * x->b->at(l, j);
+                                         return total;
+                                     },
+                                     &ctx));
                 sparse_matrix_delete(p);
                 sparse_matrix_delete(other);
                 break;
@@ -227,8 +249,10 @@ void run_sparse(Input &in) {
                 break;
             }
             case 4: {  // one cell, possibly outside
-                const int32_t r = static_cast<int32_t>(in.below(static_cast<uint32_t>(rows) + 2)) - 1;
-                const int32_t c = static_cast<int32_t>(in.below(static_cast<uint32_t>(columns) + 2)) - 1;
+                const int32_t r =
+                    static_cast<int32_t>(in.below(static_cast<uint32_t>(rows) + 2)) - 1;
+                const int32_t c =
+                    static_cast<int32_t>(in.below(static_cast<uint32_t>(columns) + 2)) - 1;
                 const bool inside = r >= 0 && r < rows && c >= 0 && c < columns;
                 const intptr_t key = static_cast<intptr_t>(in.below(8));
                 FZ_CHECK(V(sparse_matrix_get_key_at(m, r, c)) == (inside ? a.at(r, c) : 0));
@@ -240,12 +264,14 @@ void run_sparse(Input &in) {
                         e.second = key;
                         stored = true;
                     }
-                if (!stored && static_cast<int32_t>(a.entries.size()) < a.capacity) a.entries.push_back({{r, c}, key});
+                if (!stored && static_cast<int32_t>(a.entries.size()) < a.capacity)
+                    a.entries.push_back({{r, c}, key});
                 break;
             }
         }
         expect_sparse(m, a);
-        FZ_CHECK(sparse_matrix_full(m) == (static_cast<int32_t>(a.entries.size()) == a.capacity ? 1 : 0));
+        FZ_CHECK(sparse_matrix_full(m) ==
+                 (static_cast<int32_t>(a.entries.size()) == a.capacity ? 1 : 0));
     }
     sparse_matrix_delete(m);
 }

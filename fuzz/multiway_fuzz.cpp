@@ -101,12 +101,14 @@ void run_b_tree(Input &in) {
             }
             case 1:
                 // an empty tree refuses with -1
-                FZ_CHECK(b_tree_remove(tree, K(key), compare_ints, nullptr) ==
-                         (model.empty() ? -1 : present ? 1 : 0));
+                FZ_CHECK(b_tree_remove(tree, K(key), compare_ints, nullptr) == (model.empty() ? -1
+                                                                                : present     ? 1
+                                                                                              : 0));
                 if (present) model.erase(model.find(key));
                 break;
             case 2:
-                FZ_CHECK((b_tree_search(tree, K(key), compare_ints, nullptr) != nullptr) == present);
+                FZ_CHECK((b_tree_search(tree, K(key), compare_ints, nullptr) != nullptr) ==
+                         present);
                 break;
         }
         check_b_tree(tree, model);
@@ -142,7 +144,8 @@ struct Segments {
 };
 
 void run_interval_tree(Input &in) {
-    const int32_t lo = static_cast<int32_t>(in.below(8)), hi = lo + static_cast<int32_t>(in.below(40));
+    const int32_t lo = static_cast<int32_t>(in.below(8)),
+                  hi = lo + static_cast<int32_t>(in.below(40));
     interval_tree_t tree = interval_tree_new(lo, hi);
     FZ_CHECK(tree != nullptr);
     Segments model;
@@ -150,8 +153,10 @@ void run_interval_tree(Input &in) {
     while (!in.done()) {
         const uint8_t op = in.byte() % 4;
         // mostly inside the range, sometimes one past either end (refused)
-        const int32_t a = lo - 1 + static_cast<int32_t>(in.below(static_cast<uint32_t>(hi - lo + 3)));
-        const int32_t b = lo - 1 + static_cast<int32_t>(in.below(static_cast<uint32_t>(hi - lo + 3)));
+        const int32_t a =
+            lo - 1 + static_cast<int32_t>(in.below(static_cast<uint32_t>(hi - lo + 3)));
+        const int32_t b =
+            lo - 1 + static_cast<int32_t>(in.below(static_cast<uint32_t>(hi - lo + 3)));
         const bool refused = a < lo || b > hi;
         const intptr_t key = 1 + in.below(16);
         switch (op) {
@@ -166,14 +171,17 @@ void run_interval_tree(Input &in) {
             case 2: {
                 std::vector<intptr_t> got, expected;
                 interval_tree_search(tree, a, b, record, &got);
-                if (!refused) model.walk(lo, hi, a, b, [&expected](intptr_t &k) { expected.push_back(k); });
+                if (!refused)
+                    model.walk(lo, hi, a, b, [&expected](intptr_t &k) { expected.push_back(k); });
                 FZ_CHECK(got == expected);
                 break;
             }
             case 3: {  // the six walks over the slots, against the same walks of the model
                 std::vector<intptr_t> got, expected;
                 const int32_t slots = interval_tree_get_size(tree);
-                auto key_at = [&](int32_t i) { return model.keys[{tree->data[i]->inf, tree->data[i]->sup}]; };
+                auto key_at = [&](int32_t i) {
+                    return model.keys[{tree->data[i]->inf, tree->data[i]->sup}];
+                };
                 auto present = [&](int32_t i) { return i < slots && tree->data[i] != nullptr; };
                 std::function<void(int32_t, int)> walk = [&](int32_t i, int order) {
                     if (!present(i)) return;
@@ -252,7 +260,8 @@ void run_trie(Input &in) {
                 if (word.empty()) break;
                 {
                     auto found = model.find(word);
-                    FZ_CHECK(trie_search(root, word.c_str()) == (found == model.end() ? nullptr : K(found->second)));
+                    FZ_CHECK(trie_search(root, word.c_str()) ==
+                             (found == model.end() ? nullptr : K(found->second)));
                 }
                 break;
             case 3: {
@@ -357,7 +366,8 @@ void run_general_tree(Input &in) {
         FZ_CHECK(tree_get_height(nodes[0]) == height);
         for (size_t i = 0; i < nodes.size(); ++i) {
             FZ_CHECK(tree_get_parent(nodes[i]) == (parent[i] < 0 ? nullptr : nodes[parent[i]]));
-            FZ_CHECK(tree_get_children_number(nodes[i]) == static_cast<int32_t>(children[i].size()));
+            FZ_CHECK(tree_get_children_number(nodes[i]) ==
+                     static_cast<int32_t>(children[i].size()));
         }
     }
     tree_delete(nodes[0]);
@@ -370,10 +380,18 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size) {
     const uint8_t flags = in.byte();
     Log log(flags & 1);
     switch ((flags >> 1) % 4) {
-        case 0: run_b_tree(in); break;
-        case 1: run_interval_tree(in); break;
-        case 2: run_trie(in); break;
-        case 3: run_general_tree(in); break;
+        case 0:
+            run_b_tree(in);
+            break;
+        case 1:
+            run_interval_tree(in);
+            break;
+        case 2:
+            run_trie(in);
+            break;
+        case 3:
+            run_general_tree(in);
+            break;
     }
     return 0;
 }

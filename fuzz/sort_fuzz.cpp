@@ -20,19 +20,22 @@ int32_t compare_values(void *x, void *y, void *) {
     const intptr_t a = V(x) >> 8, b = V(y) >> 8;
     return a < b ? -1 : (a > b ? 1 : 0);
 }
-void *key_at(void *data, int32_t index) { return K((*static_cast<std::vector<intptr_t> *>(data))[index]); }
+void *key_at(void *data, int32_t index) {
+    return K((*static_cast<std::vector<intptr_t> *>(data))[index]);
+}
 void set_key_at(void *data, int32_t index, void *key) {
     (*static_cast<std::vector<intptr_t> *>(data))[index] = V(key);
 }
 
-using Sort = void (*)(void *, int32_t, vardelo_key_at_fn, vardelo_set_key_at_fn, vardelo_compare_fn, void *);
+using Sort = void (*)(void *, int32_t, vardelo_key_at_fn, vardelo_set_key_at_fn, vardelo_compare_fn,
+                      void *);
 struct Entry {
     Sort sort;
     bool stable;
 };
-const Entry sorts[] = {{bubble_sort, true},     {cocktail_sort, true}, {gnome_sort, true},
-                       {insertion_sort, true},  {selection_sort, false}, {shell_sort, false},
-                       {heap_sort, false},      {quick_sort, false},   {merge_sort, false}};
+const Entry sorts[] = {{bubble_sort, true},    {cocktail_sort, true},   {gnome_sort, true},
+                       {insertion_sort, true}, {selection_sort, false}, {shell_sort, false},
+                       {heap_sort, false},     {quick_sort, false},     {merge_sort, false}};
 
 // The merge sort as its description gives it: ties take the right run's key first.
 void model_merge_sort(std::vector<intptr_t> &v, int begin, int end) {
@@ -48,17 +51,22 @@ void model_merge_sort(std::vector<intptr_t> &v, int begin, int end) {
     std::copy(out.begin(), out.end(), v.begin() + begin);
 }
 
-int32_t even(void *key, void *) { return (V(key) >> 8) % 2 == 0; }
+int32_t even(void *key, void *) {
+    return (V(key) >> 8) % 2 == 0;
+}
 
 void run_comparison_sort(Input &in, uint8_t which) {
     std::vector<intptr_t> data;
     const uint32_t n = in.below(200);
-    for (uint32_t i = 0; i < n; ++i) data.push_back(static_cast<intptr_t>(in.below(16)) * 256 + (i % 256));
+    for (uint32_t i = 0; i < n; ++i)
+        data.push_back(static_cast<intptr_t>(in.below(16)) * 256 + (i % 256));
     std::vector<intptr_t> expected = data;
-    std::stable_sort(expected.begin(), expected.end(), [](intptr_t a, intptr_t b) { return (a >> 8) < (b >> 8); });
+    std::stable_sort(expected.begin(), expected.end(),
+                     [](intptr_t a, intptr_t b) { return (a >> 8) < (b >> 8); });
     const Entry &e = sorts[which % 9];
     std::vector<intptr_t> sorted = data;
-    e.sort(&sorted, static_cast<int32_t>(sorted.size()), key_at, set_key_at, compare_values, nullptr);
+    e.sort(&sorted, static_cast<int32_t>(sorted.size()), key_at, set_key_at, compare_values,
+           nullptr);
     if (data.size() < 2) {
         FZ_CHECK(sorted == data);  // refused
         return;
@@ -76,17 +84,22 @@ void run_comparison_sort(Input &in, uint8_t which) {
         FZ_CHECK(a == b);
         for (size_t i = 0; i < sorted.size(); ++i) FZ_CHECK((sorted[i] >> 8) == (expected[i] >> 8));
     }
-    FZ_CHECK(is_sorted(&sorted, static_cast<int32_t>(sorted.size()), key_at, compare_values, nullptr) == 1);
+    FZ_CHECK(is_sorted(&sorted, static_cast<int32_t>(sorted.size()), key_at, compare_values,
+                       nullptr) == 1);
     // Binary search for a value: a position holding it, or -1 when absent.
     const intptr_t probe = static_cast<intptr_t>(in.below(17)) * 256;
     const int32_t at = binary_search(&sorted, static_cast<int32_t>(sorted.size()), K(probe), key_at,
                                      compare_values, nullptr);
-    const bool present = std::any_of(sorted.begin(), sorted.end(), [probe](intptr_t k) { return (k >> 8) == (probe >> 8); });
-    if (present) FZ_CHECK(at >= 0 && (sorted[at] >> 8) == (probe >> 8));
-    else FZ_CHECK(at == -1);
+    const bool present = std::any_of(sorted.begin(), sorted.end(),
+                                     [probe](intptr_t k) { return (k >> 8) == (probe >> 8); });
+    if (present)
+        FZ_CHECK(at >= 0 && (sorted[at] >> 8) == (probe >> 8));
+    else
+        FZ_CHECK(at == -1);
     // Filter and map hand the keys over in position order.
     std::vector<intptr_t> then_keys, else_keys, all;
-    filter(&sorted, static_cast<int32_t>(sorted.size()), key_at, even, record, record, nullptr, &then_keys, &else_keys);
+    filter(&sorted, static_cast<int32_t>(sorted.size()), key_at, even, record, record, nullptr,
+           &then_keys, &else_keys);
     map(&sorted, static_cast<int32_t>(sorted.size()), key_at, record, &all);
     FZ_CHECK(all == sorted);
     std::vector<intptr_t> model_then, model_else;
@@ -101,18 +114,21 @@ void run_integer_sorts(Input &in) {
         std::vector<uint32_t> data(n);
         for (auto &x : data) x = in.below(70);  // sometimes not below max_value: refused whole
         std::vector<uint32_t> expected = data;
-        const bool refused = n < 2 || std::any_of(data.begin(), data.end(), [max_value](uint32_t x) {
-                                          return x >= static_cast<uint32_t>(max_value);
-                                      });
+        const bool refused =
+            n < 2 || std::any_of(data.begin(), data.end(), [max_value](uint32_t x) {
+                return x >= static_cast<uint32_t>(max_value);
+            });
         if (!refused) std::sort(expected.begin(), expected.end());
         number_sort(data.empty() ? nullptr : data.data(), static_cast<int32_t>(n), max_value);
         FZ_CHECK(data == expected);
     } else {
         const int32_t digits = static_cast<int32_t>(in.below(12));
         std::vector<int32_t> data(n);
-        for (auto &x : data) x = static_cast<int32_t>(in.below(65536)) * (in.byte() % 64 == 0 ? -1 : 1);
+        for (auto &x : data)
+            x = static_cast<int32_t>(in.below(65536)) * (in.byte() % 64 == 0 ? -1 : 1);
         std::vector<int32_t> expected = data;
-        const bool refused = n < 2 || std::any_of(data.begin(), data.end(), [](int32_t x) { return x < 0; });
+        const bool refused =
+            n < 2 || std::any_of(data.begin(), data.end(), [](int32_t x) { return x < 0; });
         if (!refused) {
             // stable by the lowest `digits` decimal digits (more than 10 count as 10)
             int64_t mod = 1;

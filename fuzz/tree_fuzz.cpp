@@ -29,7 +29,8 @@ enum Kind { BST, AVL, RED_BLACK, SPLAY, TREAP, SCAPEGOAT, KINDS };
 
 // The caller's key of an engine node: wrapped kinds keep a record whose first field is it.
 intptr_t key_of(Kind kind, _bt_node_t *node) {
-    if (kind == AVL || kind == RED_BLACK || kind == TREAP) return V(*static_cast<void **>(node->key));
+    if (kind == AVL || kind == RED_BLACK || kind == TREAP)
+        return V(*static_cast<void **>(node->key));
     return V(node->key);
 }
 
@@ -86,7 +87,9 @@ void check_avl(_bt_node_t *root) {
 
 void check_red_black(_bt_node_t *root) {
     std::vector<std::pair<_bt_node_t *, int>> black_heights;
-    auto red = [](_bt_node_t *n) { return n && static_cast<red_black_tree_node_t>(n->key)->color == 1; };
+    auto red = [](_bt_node_t *n) {
+        return n && static_cast<red_black_tree_node_t>(n->key)->color == 1;
+    };
     // black height of each subtree, keyed by node, built post-order
     std::vector<std::pair<_bt_node_t *, int>> memo;
     auto bh = [&memo](_bt_node_t *n) {
@@ -115,20 +118,33 @@ void check_treap(_bt_node_t *root) {
 
 struct Tree {
     Kind kind;
-    _bt_node_t *root = nullptr;          // every kind but the scapegoat tree
+    _bt_node_t *root = nullptr;  // every kind but the scapegoat tree
     scapegoat_tree_t scapegoat = nullptr;
 
-    _bt_node_t *top() const { return kind == SCAPEGOAT ? scapegoat_tree_get_root(scapegoat) : root; }
+    _bt_node_t *top() const {
+        return kind == SCAPEGOAT ? scapegoat_tree_get_root(scapegoat) : root;
+    }
 
     // Starts a tree with its first key (the kinds that need one).
     void start(intptr_t key) {
         switch (kind) {
-            case BST: root = binary_search_tree_new(K(key)); break;
-            case AVL: root = avl_tree_new(K(key)); break;
-            case RED_BLACK: root = red_black_tree_new(K(key)); break;
-            case SPLAY: root = splay_tree_new(K(key)); break;
-            case TREAP: root = treap_tree_new(K(key)); break;
-            default: break;
+            case BST:
+                root = binary_search_tree_new(K(key));
+                break;
+            case AVL:
+                root = avl_tree_new(K(key));
+                break;
+            case RED_BLACK:
+                root = red_black_tree_new(K(key));
+                break;
+            case SPLAY:
+                root = splay_tree_new(K(key));
+                break;
+            case TREAP:
+                root = treap_tree_new(K(key));
+                break;
+            default:
+                break;
         }
         FZ_CHECK(root != nullptr);
     }
@@ -140,16 +156,27 @@ struct Tree {
         }
         _bt_node_t *node = nullptr;
         switch (kind) {
-            case BST: node = binary_search_tree_insert(root, K(key), compare_ints, nullptr); break;
-            case AVL: node = avl_tree_insert(&root, K(key), compare_ints, nullptr, 1); break;
-            case RED_BLACK: node = red_black_tree_insert(&root, K(key), compare_ints, nullptr, 1); break;
+            case BST:
+                node = binary_search_tree_insert(root, K(key), compare_ints, nullptr);
+                break;
+            case AVL:
+                node = avl_tree_insert(&root, K(key), compare_ints, nullptr, 1);
+                break;
+            case RED_BLACK:
+                node = red_black_tree_insert(&root, K(key), compare_ints, nullptr, 1);
+                break;
             case SPLAY:
                 root = splay_tree_insert(root, K(key), compare_ints, nullptr);
                 FZ_CHECK(root != nullptr && V(root->key) == key);
                 return;
-            case TREAP: node = treap_tree_insert(&root, K(key), compare_ints, nullptr, 1); break;
-            case SCAPEGOAT: node = scapegoat_tree_insert(scapegoat, K(key), compare_ints, nullptr); break;
-            default: break;
+            case TREAP:
+                node = treap_tree_insert(&root, K(key), compare_ints, nullptr, 1);
+                break;
+            case SCAPEGOAT:
+                node = scapegoat_tree_insert(scapegoat, K(key), compare_ints, nullptr);
+                break;
+            default:
+                break;
         }
         FZ_CHECK((node != nullptr) == !present);
         if (node) FZ_CHECK(key_of(kind, node) == key);
@@ -172,17 +199,25 @@ struct Tree {
                 return;
             }
             case AVL:
-                FZ_CHECK(avl_tree_remove(&root, K(key), compare_ints, nullptr, 1) == (present ? 0 : -1));
+                FZ_CHECK(avl_tree_remove(&root, K(key), compare_ints, nullptr, 1) ==
+                         (present ? 0 : -1));
                 break;
             case RED_BLACK: {
                 const int8_t r = red_black_tree_remove(&root, K(key), compare_ints, nullptr, 1);
                 FZ_CHECK(r == (present && !last ? 1 : 0));
                 break;
             }
-            case SPLAY: root = splay_tree_remove(root, K(key), compare_ints, nullptr); break;
-            case TREAP: treap_tree_remove(&root, K(key), compare_ints, nullptr, 1); break;
-            case SCAPEGOAT: scapegoat_tree_remove(scapegoat, K(key), compare_ints, nullptr); break;
-            default: break;
+            case SPLAY:
+                root = splay_tree_remove(root, K(key), compare_ints, nullptr);
+                break;
+            case TREAP:
+                treap_tree_remove(&root, K(key), compare_ints, nullptr, 1);
+                break;
+            case SCAPEGOAT:
+                scapegoat_tree_remove(scapegoat, K(key), compare_ints, nullptr);
+                break;
+            default:
+                break;
         }
         if (present && last && kind != SCAPEGOAT) FZ_CHECK(root == nullptr);
     }
@@ -190,13 +225,26 @@ struct Tree {
     bool search(intptr_t key) {
         _bt_node_t *n = nullptr;
         switch (kind) {
-            case BST: n = binary_search_tree_search(root, K(key), compare_ints, nullptr); break;
-            case AVL: n = avl_tree_search(root, K(key), compare_ints, nullptr); break;
-            case RED_BLACK: n = red_black_tree_search(root, K(key), compare_ints, nullptr); break;
-            case SPLAY: n = splay_tree_search(root, K(key), compare_ints, nullptr); break;
-            case TREAP: n = treap_tree_search(root, K(key), compare_ints, nullptr); break;
-            case SCAPEGOAT: n = scapegoat_tree_search(scapegoat, K(key), compare_ints, nullptr); break;
-            default: break;
+            case BST:
+                n = binary_search_tree_search(root, K(key), compare_ints, nullptr);
+                break;
+            case AVL:
+                n = avl_tree_search(root, K(key), compare_ints, nullptr);
+                break;
+            case RED_BLACK:
+                n = red_black_tree_search(root, K(key), compare_ints, nullptr);
+                break;
+            case SPLAY:
+                n = splay_tree_search(root, K(key), compare_ints, nullptr);
+                break;
+            case TREAP:
+                n = treap_tree_search(root, K(key), compare_ints, nullptr);
+                break;
+            case SCAPEGOAT:
+                n = scapegoat_tree_search(scapegoat, K(key), compare_ints, nullptr);
+                break;
+            default:
+                break;
         }
         if (n) FZ_CHECK(key_of(kind, n) == key);
         return n != nullptr;
@@ -214,8 +262,10 @@ struct Tree {
             {nullptr, nullptr}};
         if (top() == nullptr) return keys;
         if (kind == SCAPEGOAT) {
-            if (order == 0) scapegoat_tree_inorder(scapegoat, record, &keys);
-            else scapegoat_tree_reverse_inorder(scapegoat, record, &keys);
+            if (order == 0)
+                scapegoat_tree_inorder(scapegoat, record, &keys);
+            else
+                scapegoat_tree_reverse_inorder(scapegoat, record, &keys);
         } else {
             walks[kind][order](root, record, &keys);
         }
@@ -224,25 +274,45 @@ struct Tree {
 
     int32_t size() {
         switch (kind) {
-            case BST: return binary_search_tree_get_size(root);
-            case AVL: return avl_tree_get_size(root);
-            case RED_BLACK: return red_black_tree_get_size(root);
-            case SPLAY: return splay_tree_get_size(root);
-            case TREAP: return treap_tree_get_size(root);
-            case SCAPEGOAT: return scapegoat_tree_get_size(scapegoat);
-            default: return -1;
+            case BST:
+                return binary_search_tree_get_size(root);
+            case AVL:
+                return avl_tree_get_size(root);
+            case RED_BLACK:
+                return red_black_tree_get_size(root);
+            case SPLAY:
+                return splay_tree_get_size(root);
+            case TREAP:
+                return treap_tree_get_size(root);
+            case SCAPEGOAT:
+                return scapegoat_tree_get_size(scapegoat);
+            default:
+                return -1;
         }
     }
 
     void destroy() {
         switch (kind) {
-            case BST: if (root) binary_search_tree_delete(root); break;
-            case AVL: if (root) avl_tree_delete(root); break;
-            case RED_BLACK: if (root) red_black_tree_delete(root); break;
-            case SPLAY: if (root) splay_tree_delete(root); break;
-            case TREAP: if (root) treap_tree_delete(root); break;
-            case SCAPEGOAT: scapegoat_tree_delete(scapegoat); break;
-            default: break;
+            case BST:
+                if (root) binary_search_tree_delete(root);
+                break;
+            case AVL:
+                if (root) avl_tree_delete(root);
+                break;
+            case RED_BLACK:
+                if (root) red_black_tree_delete(root);
+                break;
+            case SPLAY:
+                if (root) splay_tree_delete(root);
+                break;
+            case TREAP:
+                if (root) treap_tree_delete(root);
+                break;
+            case SCAPEGOAT:
+                scapegoat_tree_delete(scapegoat);
+                break;
+            default:
+                break;
         }
     }
 };
@@ -270,7 +340,6 @@ void expect(Tree &t, const std::set<intptr_t> &model) {
     if (t.kind == TREAP) check_treap(t.top());
 }
 
-
 // ----- the plain binary tree ----------------------------------------------------------------
 
 // Node i of the model carries key i + 1; -1 is no node.
@@ -284,9 +353,12 @@ struct Shape {
         return static_cast<int>(parent.size()) - 1;
     }
     void relink(int p, int old_child, int new_child) {
-        if (p < 0) root = new_child;
-        else if (left[p] == old_child) left[p] = new_child;
-        else right[p] = new_child;
+        if (p < 0)
+            root = new_child;
+        else if (left[p] == old_child)
+            left[p] = new_child;
+        else
+            right[p] = new_child;
         if (new_child >= 0) parent[new_child] = p;
     }
     int rotate_left(int x) {  // y = right(x) takes x's place
@@ -324,18 +396,21 @@ void run_plain(Input &in) {
                 if ((dir < 0 ? m.left[at] : m.right[at]) >= 0) break;
                 const int id = m.add(at);
                 (dir < 0 ? m.left : m.right)[at] = id;
-                _bt_node_t *node = binary_tree_create_node(nodes[at], nullptr, nullptr, K(id + 1), dir);
+                _bt_node_t *node =
+                    binary_tree_create_node(nodes[at], nullptr, nullptr, K(id + 1), dir);
                 FZ_CHECK(node != nullptr);
                 nodes.push_back(node);
                 break;
             }
             case 2:
                 if (m.right[at] < 0) break;
-                FZ_CHECK(_self_balanced_binary_search_tree_rotate_left(nodes[at]) == nodes[m.rotate_left(at)]);
+                FZ_CHECK(_self_balanced_binary_search_tree_rotate_left(nodes[at]) ==
+                         nodes[m.rotate_left(at)]);
                 break;
             case 3:
                 if (m.left[at] < 0) break;
-                FZ_CHECK(_self_balanced_binary_search_tree_rotate_right(nodes[at]) == nodes[m.rotate_right(at)]);
+                FZ_CHECK(_self_balanced_binary_search_tree_rotate_right(nodes[at]) ==
+                         nodes[m.rotate_right(at)]);
                 break;
             case 4: {  // right of the right child, then left
                 const int r = m.right[at];

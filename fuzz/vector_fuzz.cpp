@@ -13,7 +13,9 @@
 namespace {
 using fz::compare_ints;
 using fz::K;
-void check(bool ok) { FZ_CHECK(ok); }
+void check(bool ok) {
+    FZ_CHECK(ok);
+}
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size) {
@@ -33,8 +35,14 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size) {
             continue;
         }
         switch (op) {
-            case 0: vector_push_back(v, K(key)); model.push_back(key); break;
-            case 1: vector_push_front(v, K(key)); model.insert(model.begin(), key); break;
+            case 0:
+                vector_push_back(v, K(key));
+                model.push_back(key);
+                break;
+            case 1:
+                vector_push_front(v, K(key));
+                model.insert(model.begin(), key);
+                break;
             case 2: {
                 vector_push_before(v, K(key), K(key / 2), compare_ints, nullptr);
                 auto it = std::find(model.begin(), model.end(), key / 2);
@@ -66,8 +74,13 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size) {
                 vector_set_size(v, static_cast<int32_t>(key));
                 if (key <= vector_get_capacity(v)) model.resize(key, 0);
                 break;
-            case 8: vector_set_capacity_increment(v, static_cast<int32_t>(key % 3)); break;
-            case 9: vector_clear(v); model.clear(); break;
+            case 8:
+                vector_set_capacity_increment(v, static_cast<int32_t>(key % 3));
+                break;
+            case 9:
+                vector_clear(v);
+                model.clear();
+                break;
         }
         check(vector_get_size(v) == static_cast<int32_t>(model.size()));
         for (size_t k = 0; k < model.size(); ++k)

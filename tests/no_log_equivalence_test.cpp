@@ -29,7 +29,8 @@ struct Pool {
     std::vector<vertex_t> vertices;
     std::vector<edge_t> edges;
     Pool() {
-        for (int i = 0; i < kPool; ++i) vertices.push_back(vertex_new("v", static_cast<uint32_t>(i), nullptr));
+        for (int i = 0; i < kPool; ++i)
+            vertices.push_back(vertex_new("v", static_cast<uint32_t>(i), nullptr));
         for (int i = 0; i < kPool; ++i)
             edges.push_back(edge_new(vertices[i], vertices[(i * 3 + 1) % kPool], i, "e", nullptr));
     }
@@ -52,7 +53,9 @@ struct Step {
     int op;
     int64_t result;
     int32_t code;
-    bool operator==(const Step &o) const { return op == o.op && result == o.result && code == o.code; }
+    bool operator==(const Step &o) const {
+        return op == o.op && result == o.result && code == o.code;
+    }
 };
 
 uint32_t identifier(std::mt19937 &rng, int32_t size) {
@@ -63,13 +66,16 @@ uint32_t identifier(std::mt19937 &rng, int32_t size) {
 }
 
 int64_t deleted_edges;
-void count_edge_delete(edge_t) { ++deleted_edges; }
+void count_edge_delete(edge_t) {
+    ++deleted_edges;
+}
 
 std::vector<int64_t> contents(void *store, const Pool &pool) {
     auto *m = static_cast<graph_matrix_t>(store);
     std::vector<int64_t> cells;
     for (int64_t k = 0; k < int64_t{m->adjacency_matrix->rows} * m->adjacency_matrix->columns; ++k)
-        cells.push_back(Pool::index_in(pool.edges, static_cast<edge_t>(m->adjacency_matrix->data[k])));
+        cells.push_back(
+            Pool::index_in(pool.edges, static_cast<edge_t>(m->adjacency_matrix->data[k])));
     cells.push_back(m->size);
     return cells;
 }
@@ -98,8 +104,12 @@ std::vector<Step> run(uint32_t seed, int steps, std::vector<int64_t> *final_cell
                 graph_matrix_add_edge(store, a, b, edge);
                 record(op, 0);
                 break;
-            case 2: record(op, Pool::index_in(pool.edges, graph_matrix_get_edge(store, a, b))); break;
-            case 3: record(op, Pool::index_in(pool.edges, graph_matrix_remove_edge(store, a, b))); break;
+            case 2:
+                record(op, Pool::index_in(pool.edges, graph_matrix_get_edge(store, a, b)));
+                break;
+            case 3:
+                record(op, Pool::index_in(pool.edges, graph_matrix_remove_edge(store, a, b)));
+                break;
             case 4: {  // a whole enumeration of neighbours, and one of edges
                 void *context = nullptr;
                 for (vertex_t v = graph_matrix_first_vertex(store, a, &context); v != nullptr;
@@ -115,7 +125,8 @@ std::vector<Step> run(uint32_t seed, int steps, std::vector<int64_t> *final_cell
             }
             case 5: {  // an enumeration stopped after its first answer
                 void *context = nullptr;
-                record(op, Pool::index_in(pool.vertices, graph_matrix_first_vertex(store, a, &context)));
+                record(op, Pool::index_in(pool.vertices,
+                                          graph_matrix_first_vertex(store, a, &context)));
                 if (context != nullptr) graph_matrix_delete_vertex_context(&context);
                 break;
             }
@@ -124,8 +135,13 @@ std::vector<Step> run(uint32_t seed, int steps, std::vector<int64_t> *final_cell
                 record(op, graph_matrix_vertex_in_degree(store, a));
                 record(op, graph_matrix_vertex_out_degree(store, a));
                 break;
-            case 7: record(op, graph_matrix_dimension(store)); break;
-            case 8: graph_matrix_transpose(store); record(op, 0); break;
+            case 7:
+                record(op, graph_matrix_dimension(store));
+                break;
+            case 8:
+                graph_matrix_transpose(store);
+                record(op, 0);
+                break;
             case 9: {
                 deleted_edges = 0;
                 graph_matrix_delete_vertex_edges(store, a, count_edge_delete);
@@ -157,9 +173,13 @@ std::vector<Step> run(uint32_t seed, int steps, std::vector<int64_t> *final_cell
             }
             case 13: {
                 std::vector<std::string> seen;
-                graph_matrix_iterate_edges(store, [](edge_t e, void *ctx) {
-                    static_cast<std::vector<std::string> *>(ctx)->push_back(std::to_string(e->cost));
-                }, &seen);
+                graph_matrix_iterate_edges(
+                    store,
+                    [](edge_t e, void *ctx) {
+                        static_cast<std::vector<std::string> *>(ctx)->push_back(
+                            std::to_string(e->cost));
+                    },
+                    &seen);
                 record(op, static_cast<int64_t>(seen.size()));
                 break;
             }
@@ -184,11 +204,10 @@ TEST(NoLogEquivalence, AdjacencyMatrixStoreAnswersAlikeWithAndWithoutALog) {
         }
         ASSERT_EQ(quiet.size(), traced.size()) << "seed " << seed;
         for (size_t i = 0; i < quiet.size(); ++i)
-            ASSERT_TRUE(quiet[i] == traced[i]) << "seed " << seed << ", step " << i << ": op "
-                                               << quiet[i].op << " gave " << quiet[i].result
-                                               << " (code " << quiet[i].code << ") without a log, "
-                                               << traced[i].result << " (code " << traced[i].code
-                                               << ") with one";
+            ASSERT_TRUE(quiet[i] == traced[i])
+                << "seed " << seed << ", step " << i << ": op " << quiet[i].op << " gave "
+                << quiet[i].result << " (code " << quiet[i].code << ") without a log, "
+                << traced[i].result << " (code " << traced[i].code << ") with one";
         EXPECT_EQ(quiet_cells, traced_cells) << "seed " << seed;
     }
 }
@@ -205,8 +224,12 @@ TEST(NoLogEquivalence, GraphOverTheStoreAnswersAlikeWithAndWithoutALog) {
                 const int op = std::uniform_int_distribution<int>(0, 6)(rng);
                 const uint32_t a = identifier(rng, 6), b = identifier(rng, 6);
                 switch (op) {
-                    case 0: out.push_back(graph_add_vertex(g, "v", nullptr)); break;
-                    case 1: graph_add_edge(g, a, b, a + b, "e", nullptr); break;
+                    case 0:
+                        out.push_back(graph_add_vertex(g, "v", nullptr));
+                        break;
+                    case 1:
+                        graph_add_edge(g, a, b, a + b, "e", nullptr);
+                        break;
                     case 2: {
                         edge_t e = graph_remove_edge(g, a, b);
                         out.push_back(e != nullptr);
@@ -223,8 +246,13 @@ TEST(NoLogEquivalence, GraphOverTheStoreAnswersAlikeWithAndWithoutALog) {
                         out.push_back(graph_vertex_degree(g, a));
                         out.push_back(graph_is_edge(g, a, b));
                         break;
-                    case 5: out.push_back(graph_get_dimension(g)); out.push_back(graph_is_undirected(g)); break;
-                    case 6: graph_transpose_graph(g); break;
+                    case 5:
+                        out.push_back(graph_get_dimension(g));
+                        out.push_back(graph_is_undirected(g));
+                        break;
+                    case 6:
+                        graph_transpose_graph(g);
+                        break;
                 }
                 out.push_back(vardelo_errno);
                 vardelo_errno = NOT_EXCEPTION;

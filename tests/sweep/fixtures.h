@@ -12,7 +12,9 @@
 
 namespace sweep {
 
-inline void *K(intptr_t v) { return reinterpret_cast<void *>(v); }
+inline void *K(intptr_t v) {
+    return reinterpret_cast<void *>(v);
+}
 
 // ----- harmless callbacks ------------------------------------------------------------------
 
@@ -23,33 +25,60 @@ inline void harmless_vardelo_key_handler_fn(void *, void *) {}
 inline void harmless_vardelo_level_handler_fn(void *, int32_t, void *) {}
 inline void harmless_vardelo_entry_handler_fn(void *, void *, void *) {}
 inline void harmless_avl_tree_debug_handler_fn(void *, int32_t, int32_t, void *) {}
-inline void *harmless_vardelo_key_at_fn(void *, int32_t) { return nullptr; }
+inline void *harmless_vardelo_key_at_fn(void *, int32_t) {
+    return nullptr;
+}
 inline void harmless_vardelo_set_key_at_fn(void *, int32_t, void *) {}
-inline int32_t harmless_vardelo_filter_fn(void *, void *) { return 1; }
-inline int32_t harmless_vardelo_hash_fn(void *, void *) { return 0; }
-inline void *harmless_vardelo_key_combine_fn(void *, void *) { return nullptr; }
+inline int32_t harmless_vardelo_filter_fn(void *, void *) {
+    return 1;
+}
+inline int32_t harmless_vardelo_hash_fn(void *, void *) {
+    return 0;
+}
+inline void *harmless_vardelo_key_combine_fn(void *, void *) {
+    return nullptr;
+}
 inline void harmless_vardelo_key_free_fn(void *) {}
-inline void *harmless_vardelo_key_scale_fn(void *, void *) { return nullptr; }
+inline void *harmless_vardelo_key_scale_fn(void *, void *) {
+    return nullptr;
+}
 inline void harmless_vardelo_sparse_key_handler_fn(void *, int32_t, int32_t, void *) {}
 inline void harmless_vardelo_vertex_delete_fn(vertex_t) {}
 inline void harmless_vardelo_edge_delete_fn(edge_t) {}
 inline void harmless_vardelo_vertex_handler_fn(vertex_t, void *) {}
 inline void harmless_vardelo_edge_handler_fn(edge_t, void *) {}
-inline void harmless_vardelo_edge_fields_fn(vertex_t, vertex_t, double, const char *, void *, int8_t) {}
+inline void harmless_vardelo_edge_fields_fn(vertex_t, vertex_t, double, const char *, void *,
+                                            int8_t) {}
 
 // ----- plain memory ------------------------------------------------------------------------
 
 // A zeroed block, usable as an opaque key, a node-sized record or a context.
-inline void *fx_block() { return calloc(1, 256); }
+inline void *fx_block() {
+    return calloc(1, 256);
+}
 // A block from the library's allocator (for _delete and _realloc).
-inline void *fx_library_block() { return _new(16); }
-inline FILE *fx_stream() { return fopen("/dev/null", "w"); }
-inline void **fx_key_array() { return static_cast<void **>(calloc(16, sizeof(void *))); }
-inline uint32_t *fx_uint32_array() { return static_cast<uint32_t *>(calloc(16, sizeof(uint32_t))); }
-inline int32_t *fx_int32_array() { return static_cast<int32_t *>(calloc(16, sizeof(int32_t))); }
-inline uint8_t *fx_uint8_array() { return static_cast<uint8_t *>(calloc(16, 1)); }
+inline void *fx_library_block() {
+    return _new(16);
+}
+inline FILE *fx_stream() {
+    return fopen("/dev/null", "w");
+}
+inline void **fx_key_array() {
+    return static_cast<void **>(calloc(16, sizeof(void *)));
+}
+inline uint32_t *fx_uint32_array() {
+    return static_cast<uint32_t *>(calloc(16, sizeof(uint32_t)));
+}
+inline int32_t *fx_int32_array() {
+    return static_cast<int32_t *>(calloc(16, sizeof(int32_t)));
+}
+inline uint8_t *fx_uint8_array() {
+    return static_cast<uint8_t *>(calloc(16, 1));
+}
 // Doubles that distance and flow containers point at.
-inline double *fx_double() { return static_cast<double *>(calloc(1, sizeof(double))); }
+inline double *fx_double() {
+    return static_cast<double *>(calloc(1, sizeof(double)));
+}
 
 // ----- containers --------------------------------------------------------------------------
 
@@ -69,7 +98,9 @@ inline linked_list_t fx_linked_list_t() {
     for (int i = 1; i <= 3; ++i) linked_list_push_back(l, K(i));
     return l;
 }
-inline linked_list_iterator_t fx_linked_list_iterator_t() { return linked_list_iterator_new(K(1), nullptr); }
+inline linked_list_iterator_t fx_linked_list_iterator_t() {
+    return linked_list_iterator_new(K(1), nullptr);
+}
 inline doubly_linked_list_t fx_doubly_linked_list_t() {
     doubly_linked_list_t l = doubly_linked_list_new();
     for (int i = 1; i <= 3; ++i) doubly_linked_list_push_back(l, K(i));
@@ -90,7 +121,9 @@ inline heap_t fx_heap_t() {
     heap_insert(h, K(1), harmless_vardelo_compare_fn, nullptr);
     return h;
 }
-inline pair_t fx_pair_t() { return pair_new(K(1), K(2)); }
+inline pair_t fx_pair_t() {
+    return pair_new(K(1), K(2));
+}
 inline skip_list_t fx_skip_list_t() {
     skip_list_t s = skip_list_new(4);
     skip_list_insert(s, K(1), harmless_vardelo_compare_fn, nullptr);
@@ -107,15 +140,33 @@ inline _bt_node_t *fx_engine_tree() {
     binary_search_tree_insert(t, K(3), harmless_vardelo_compare_fn, nullptr);
     return t;
 }
-inline _binary_tree_t fx__binary_tree_t() { return fx_engine_tree(); }
-inline _binary_tree_node_t fx__binary_tree_node_t() { return fx_engine_tree(); }
-inline _binary_search_tree_node_t fx__binary_search_tree_node_t() { return fx_engine_tree(); }
-inline binary_tree_t fx_binary_tree_t() { return fx_engine_tree(); }
-inline binary_tree_node_t fx_binary_tree_node_t() { return fx_engine_tree(); }
-inline binary_search_tree_t fx_binary_search_tree_t() { return fx_engine_tree(); }
-inline binary_search_tree_node_t fx_binary_search_tree_node_t() { return fx_engine_tree(); }
-inline splay_tree_t fx_splay_tree_t() { return fx_engine_tree(); }
-inline scapegoat_node_t fx_scapegoat_node_t() { return fx_engine_tree(); }
+inline _binary_tree_t fx__binary_tree_t() {
+    return fx_engine_tree();
+}
+inline _binary_tree_node_t fx__binary_tree_node_t() {
+    return fx_engine_tree();
+}
+inline _binary_search_tree_node_t fx__binary_search_tree_node_t() {
+    return fx_engine_tree();
+}
+inline binary_tree_t fx_binary_tree_t() {
+    return fx_engine_tree();
+}
+inline binary_tree_node_t fx_binary_tree_node_t() {
+    return fx_engine_tree();
+}
+inline binary_search_tree_t fx_binary_search_tree_t() {
+    return fx_engine_tree();
+}
+inline binary_search_tree_node_t fx_binary_search_tree_node_t() {
+    return fx_engine_tree();
+}
+inline splay_tree_t fx_splay_tree_t() {
+    return fx_engine_tree();
+}
+inline scapegoat_node_t fx_scapegoat_node_t() {
+    return fx_engine_tree();
+}
 
 inline avl_tree_t fx_avl_tree_t() {
     avl_tree_t t = avl_tree_new(K(2));
@@ -123,7 +174,9 @@ inline avl_tree_t fx_avl_tree_t() {
     avl_tree_insert(&t, K(3), harmless_vardelo_compare_fn, nullptr, 1);
     return t;
 }
-inline avl_tree_node_t fx_avl_tree_node_t() { return static_cast<avl_tree_node_t>(fx_avl_tree_t()->key); }
+inline avl_tree_node_t fx_avl_tree_node_t() {
+    return static_cast<avl_tree_node_t>(fx_avl_tree_t()->key);
+}
 inline red_black_tree_t fx_red_black_tree_t() {
     red_black_tree_t t = red_black_tree_new(K(2));
     red_black_tree_insert(&t, K(1), harmless_vardelo_compare_fn, nullptr, 1);
@@ -138,7 +191,8 @@ inline treap_tree_t fx_treap_tree_t() {
 }
 inline scapegoat_tree_t fx_scapegoat_tree_t() {
     scapegoat_tree_t t = scapegoat_tree_new(0.75);
-    for (int i = 1; i <= 3; ++i) scapegoat_tree_insert(t, K(i), harmless_vardelo_compare_fn, nullptr);
+    for (int i = 1; i <= 3; ++i)
+        scapegoat_tree_insert(t, K(i), harmless_vardelo_compare_fn, nullptr);
     return t;
 }
 
@@ -160,13 +214,17 @@ inline b_tree_t fx_b_tree_t() {
     for (int i = 1; i <= 6; ++i) b_tree_insert(t, K(i), harmless_vardelo_compare_fn, nullptr, 0);
     return t;
 }
-inline b_tree_node_t fx_b_tree_node_t() { return b_tree_get_root(fx_b_tree_t()); }
+inline b_tree_node_t fx_b_tree_node_t() {
+    return b_tree_get_root(fx_b_tree_t());
+}
 inline interval_tree_t fx_interval_tree_t() {
     interval_tree_t t = interval_tree_new(0, 7);
     interval_tree_insert(t, 2, 5, K(1));
     return t;
 }
-inline interval_tree_node_t fx_interval_tree_node_t() { return interval_tree_node_new(0, 3, K(1)); }
+inline interval_tree_node_t fx_interval_tree_node_t() {
+    return interval_tree_node_new(0, 3, K(1));
+}
 inline trie_tree_t fx_trie_tree_t() {
     trie_tree_t t = trie_new(nullptr);
     trie_insert(t, "ab", K(1));
@@ -195,9 +253,15 @@ inline sparse_matrix fx_sparse_matrix() {
     sparse_matrix_set_key_at(m, 1, 0, K(2));
     return m;
 }
-inline vertex_t fx_vertex_t() { return vertex_new("v", 0, K(1)); }
-inline edge_t fx_edge_t() { return edge_new(fx_vertex_t(), fx_vertex_t(), 1.0, "e", K(1)); }
-inline graph_implementation_t fx_graph_implementation_t() { return graph_matrix_get_implementation(); }
+inline vertex_t fx_vertex_t() {
+    return vertex_new("v", 0, K(1));
+}
+inline edge_t fx_edge_t() {
+    return edge_new(fx_vertex_t(), fx_vertex_t(), 1.0, "e", K(1));
+}
+inline graph_implementation_t fx_graph_implementation_t() {
+    return graph_matrix_get_implementation();
+}
 // Three vertices (room for four) with the edges 0 <-> 1 and 1 <-> 2.
 inline graph_t fx_graph_t() {
     graph_t g = graph_new(4, graph_matrix_get_implementation(), nullptr, nullptr);
@@ -219,24 +283,60 @@ inline void *fx_matrix_store() {
 // Each container as it is before its first key (or its smallest shape): an operation must
 // treat it as documented, never read a key or node that is not there.
 
-inline vector_t fx_empty_vector_t() { return vector_new(1); }
-inline vardelo_stack_t fx_empty_vardelo_stack_t() { return stack_new(1); }
-inline linked_list_t fx_empty_linked_list_t() { return linked_list_new(); }
-inline doubly_linked_list_t fx_empty_doubly_linked_list_t() { return doubly_linked_list_new(); }
-inline queue_t fx_empty_queue_t() { return queue_new(1); }
-inline heap_t fx_empty_heap_t() { return heap_new(1); }
-inline skip_list_t fx_empty_skip_list_t() { return skip_list_new(1); }
-inline avl_tree_t fx_empty_avl_tree_t() { return avl_tree_new(nullptr); }
-inline scapegoat_tree_t fx_empty_scapegoat_tree_t() { return scapegoat_tree_new(0.75); }
-inline hash_map_t fx_empty_hash_map_t() { return hash_map_new(); }
-inline hash_set_t fx_empty_hash_set_t() { return hash_set_new(1); }
-inline b_tree_t fx_empty_b_tree_t() { return b_tree_new(2); }
-inline interval_tree_t fx_empty_interval_tree_t() { return interval_tree_new(0, 0); }
-inline trie_tree_t fx_empty_trie_tree_t() { return trie_new(nullptr); }
-inline tree_t fx_empty_tree_t() { return tree_new(nullptr, 0); }
-inline matrix_t fx_empty_matrix_t() { return matrix_new(1, 1); }
-inline sparse_matrix fx_empty_sparse_matrix() { return sparse_matrix_new(0, 0, 0); }
-inline graph_t fx_empty_graph_t() { return graph_new(1, graph_matrix_get_implementation(), nullptr, nullptr); }
+inline vector_t fx_empty_vector_t() {
+    return vector_new(1);
+}
+inline vardelo_stack_t fx_empty_vardelo_stack_t() {
+    return stack_new(1);
+}
+inline linked_list_t fx_empty_linked_list_t() {
+    return linked_list_new();
+}
+inline doubly_linked_list_t fx_empty_doubly_linked_list_t() {
+    return doubly_linked_list_new();
+}
+inline queue_t fx_empty_queue_t() {
+    return queue_new(1);
+}
+inline heap_t fx_empty_heap_t() {
+    return heap_new(1);
+}
+inline skip_list_t fx_empty_skip_list_t() {
+    return skip_list_new(1);
+}
+inline avl_tree_t fx_empty_avl_tree_t() {
+    return avl_tree_new(nullptr);
+}
+inline scapegoat_tree_t fx_empty_scapegoat_tree_t() {
+    return scapegoat_tree_new(0.75);
+}
+inline hash_map_t fx_empty_hash_map_t() {
+    return hash_map_new();
+}
+inline hash_set_t fx_empty_hash_set_t() {
+    return hash_set_new(1);
+}
+inline b_tree_t fx_empty_b_tree_t() {
+    return b_tree_new(2);
+}
+inline interval_tree_t fx_empty_interval_tree_t() {
+    return interval_tree_new(0, 0);
+}
+inline trie_tree_t fx_empty_trie_tree_t() {
+    return trie_new(nullptr);
+}
+inline tree_t fx_empty_tree_t() {
+    return tree_new(nullptr, 0);
+}
+inline matrix_t fx_empty_matrix_t() {
+    return matrix_new(1, 1);
+}
+inline sparse_matrix fx_empty_sparse_matrix() {
+    return sparse_matrix_new(0, 0, 0);
+}
+inline graph_t fx_empty_graph_t() {
+    return graph_new(1, graph_matrix_get_implementation(), nullptr, nullptr);
+}
 
 // The address of a fresh handle variable holding a valid object.
 template <class T>

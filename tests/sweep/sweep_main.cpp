@@ -117,7 +117,8 @@ int main(int argc, char **argv) {
         for (std::string line; std::getline(in, line);) {
             if (line.empty() || line[0] == '#') continue;
             const auto colon = line.find(':');
-            expected[line.substr(0, colon)] = colon == std::string::npos ? "" : line.substr(colon + 1);
+            expected[line.substr(0, colon)] =
+                colon == std::string::npos ? "" : line.substr(colon + 1);
         }
     }
     auto *progress = static_cast<Progress *>(
@@ -155,7 +156,8 @@ int main(int argc, char **argv) {
         if (failed_functions.count(function) == 0) {
             for (int i = 0; i < count; ++i)
                 if (function == cases[i].function) {
-                    printf("NOTE: %s no longer fails (listed as:%s)\n", key.c_str(), reason.c_str());
+                    printf("NOTE: %s no longer fails (listed as:%s)\n", key.c_str(),
+                           reason.c_str());
                     break;
                 }
         }
