@@ -1,5 +1,6 @@
 // Drives a vector with the operations encoded in the input and checks it against
-// std::vector after every step; any divergence aborts.
+// std::vector after every step; any divergence aborts. The first byte's low bit attaches a log
+// stream, its other bits choose the capacity.
 #include <algorithm>
 #include <cstdint>
 #include <cstdlib>
@@ -7,20 +8,20 @@
 
 #include <vardelo/vector.h>
 
+#include "fuzz_support.h"
+
 namespace {
-int32_t compare_ints(void *x, void *y, void *) {
-    const auto a = reinterpret_cast<intptr_t>(x), b = reinterpret_cast<intptr_t>(y);
-    return a < b ? -1 : (a > b ? 1 : 0);
-}
-void *K(intptr_t i) { return reinterpret_cast<void *>(i); }
+using fz::compare_ints;
+using fz::K;
 void check(bool ok) {
-    if (!ok) abort();
+    FZ_CHECK(ok);
 }
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size) {
     if (size < 1) return 0;
-    vector_t v = vector_new(1 + data[0] % 8);
+    fz::Log log(data[0] & 1);
+    vector_t v = vector_new(1 + (data[0] >> 1) % 8);
     std::vector<intptr_t> model;
     for (size_t i = 1; i + 1 < size; i += 2) {
         const uint8_t op = data[i] % 10;
@@ -34,8 +35,14 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size) {
             continue;
         }
         switch (op) {
-            case 0: vector_push_back(v, K(key)); model.push_back(key); break;
-            case 1: vector_push_front(v, K(key)); model.insert(model.begin(), key); break;
+            case 0:
+                vector_push_back(v, K(key));
+                model.push_back(key);
+                break;
+            case 1:
+                vector_push_front(v, K(key));
+                model.insert(model.begin(), key);
+                break;
             case 2: {
                 vector_push_before(v, K(key), K(key / 2), compare_ints, nullptr);
                 auto it = std::find(model.begin(), model.end(), key / 2);
@@ -67,8 +74,13 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size) {
                 vector_set_size(v, static_cast<int32_t>(key));
                 if (key <= vector_get_capacity(v)) model.resize(key, 0);
                 break;
-            case 8: vector_set_capacity_increment(v, static_cast<int32_t>(key % 3)); break;
-            case 9: vector_clear(v); model.clear(); break;
+            case 8:
+                vector_set_capacity_increment(v, static_cast<int32_t>(key % 3));
+                break;
+            case 9:
+                vector_clear(v);
+                model.clear();
+                break;
         }
         check(vector_get_size(v) == static_cast<int32_t>(model.size()));
         for (size_t k = 0; k < model.size(); ++k)

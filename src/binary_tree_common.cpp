@@ -11,6 +11,7 @@
 #include "binary_tree_common.h"
 
 #include <cstddef>
+#include <cstdint>
 
 #include "queue.h"
 
@@ -449,6 +450,18 @@ VARDELO_API void _binary_tree_postorder(_binary_tree_t tree, vardelo_key_handler
     walk_keys<Visit::kPost, false>(tree, key_handler, context);
 }
 
+namespace {
+// The level of the deepest node below `tree`, counting `tree` as level 0.
+int32_t deepest_level(_bt_node_t *tree) {
+    struct Deepest : NoVisit {
+        int32_t deepest = 0;
+        void pre(_bt_node_t *, int32_t at) { deepest = at > deepest ? at : deepest; }
+    } visitor;
+    walk_subtree<false>(tree, 0, visitor);
+    return visitor.deepest;
+}
+}  // namespace
+
 VARDELO_API void _binary_tree_show_indented(_binary_tree_t tree,
                                             vardelo_level_handler_fn key_handler, void *context,
                                             int32_t level) {
@@ -464,6 +477,9 @@ VARDELO_API void _binary_tree_show_indented(_binary_tree_t tree,
         return;
     }
     VD_REFUSE_IF(key_handler == nullptr, NULL_POINTER);
+    // A starting level from which the deepest node's level would pass INT32_MAX is refused
+    // (the depth is measured only for a positive start; the kinds all start at 0).
+    VD_REFUSE_IF(level > 0 && level > INT32_MAX - deepest_level(tree), INVALID_INPUT);
     LevelVisitor visitor(key_handler, context);
     if (!walk_subtree<true>(tree, level, visitor)) report_walk_cut_short();
 }

@@ -88,6 +88,7 @@ VARDELO_API int32_t compare_pointers(void *x, void *y, void * /*context*/) {
 }
 
 VARDELO_API void report_error(const char *_format, ...) {
+    VD_REFUSE_IF(_format == nullptr, NULL_POINTER);
     va_list args;
     va_start(args, _format);
     vfprintf(stderr, _format, args);
@@ -110,6 +111,8 @@ VARDELO_API void _vardelo_init(void *output_stream) {
 // for the whole of this one. The stream is read under the log lock, so a message never meets
 // a stream that _vardelo_destroy has closed meanwhile.
 VARDELO_API void _vardelo_logger(const char *_format, ...) {
+    // Refused before the stream test: the report itself has a format.
+    VD_REFUSE_IF(_format == nullptr, NULL_POINTER);
     const LogLock locked;
     auto *stream = static_cast<FILE *>(__atomic_load_n(&log_stream, __ATOMIC_ACQUIRE));
     if (stream == nullptr) return;

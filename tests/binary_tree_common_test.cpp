@@ -240,6 +240,27 @@ TEST(BinaryTreeEngine, AscendingInsertionMakesAChainWalkedInEveryOrder) {
     release(root);
 }
 
+// Levels count up from the caller's start; a start from which the deepest node's level would
+// pass INT32_MAX is refused before any handler call.
+TEST(BinaryTreeEngine, IndentedWalkRefusesAStartLevelThatWouldOverflow) {
+    _bt_node_t *root = make_bst({2, 1, 3});
+    std::vector<std::pair<void *, int>> levels;
+    EXPECT_EQ(vt::errno_after([&] {
+                  _binary_tree_show_indented(root, vt::record_key_level, &levels, INT32_MAX);
+              }),
+              INVALID_INPUT);
+    EXPECT_TRUE(levels.empty());
+    _binary_tree_show_indented(root, vt::record_key_level, &levels, INT32_MAX - 1);
+    EXPECT_EQ(levels, (std::vector<std::pair<void *, int>>{
+                          {K(3), INT32_MAX}, {K(2), INT32_MAX - 1}, {K(1), INT32_MAX}}));
+    _bt_node_t *leaf = make_bst({5});
+    levels.clear();
+    _binary_tree_show_indented(leaf, vt::record_key_level, &levels, INT32_MAX);
+    EXPECT_EQ(levels, (std::vector<std::pair<void *, int>>{{K(5), INT32_MAX}}));
+    release(root);
+    release(leaf);
+}
+
 TEST(BinaryTreeEngine, WalksOfABushyTreeVisitInTheirOrders) {
     //        4
     //      2   6
@@ -413,6 +434,7 @@ TEST(BinaryTreeEngine, SuccessorAndPredecessor) {
     _bt_node_t *four = root->left->right;
     EXPECT_EQ(_binary_search_tree_next(root, four), root);  // climbs to the nearest left ancestor
     EXPECT_EQ(_binary_search_tree_prev(root, root), four);
+    EXPECT_EQ(_binary_search_tree_prev(root, root->right->left), root);  // 7 climbs past 8 to 5
     EXPECT_EQ(_binary_search_tree_next(root, root)->key, K(7));
     EXPECT_EQ(_binary_search_tree_get_min(root)->key, K(1));
     EXPECT_EQ(_binary_search_tree_get_max(root)->key, K(9));

@@ -111,6 +111,17 @@ TEST(Logger, InitWithNullStreamIsRefusedAndKeepsTheCurrentStream) {
     EXPECT_EQ(log.traces(), std::vector<std::string>{"[logger] still here"});
 }
 
+// A null format would be handed to the C library's formatter: both writers refuse it.
+TEST(Logger, NullFormatsAreRefused) {
+    EXPECT_EQ(vt::errno_after([] { _vardelo_logger(nullptr); }), NULL_POINTER);
+    LogCapture log;
+    EXPECT_EQ(vt::errno_after([] { _vardelo_logger(nullptr); }), NULL_POINTER);
+    vt::StderrCapture err;
+    EXPECT_EQ(vt::errno_after([] { report_error(nullptr); }), NULL_POINTER);
+    EXPECT_EQ(err.text(), "");
+    EXPECT_EQ(log.report_modules(), (std::vector<std::string>{"src/common", "src/common"}));
+}
+
 TEST(Logger, ReplacingAStreamDoesNotCloseTheOldOne) {
     char *b1 = nullptr, *b2 = nullptr;
     size_t l1 = 0, l2 = 0;

@@ -189,6 +189,31 @@ TEST_P(TreeKinds, RandomTreesAgainstAParentArrayModel) {
     }
 }
 
+// A null slot that a caller put into a node's children container is reported once per walk
+// with NULL_POINTER and skipped; the rest of the tree is walked, measured and released.
+TEST_P(TreeKinds, ANullChildInTheContainerIsReportedAndSkipped) {
+    tree_t root = tree_new(K(1), GetParam());
+    tree_t child = tree_new(K(2), GetParam());
+    tree_add_child(root, child);
+    tree_add_child(child, tree_new(K(3), GetParam()));
+    if (GetParam() == 0)
+        vector_push_back(static_cast<vector_t>(tree_get_children(root)), nullptr);
+    else
+        linked_list_push_back(static_cast<linked_list_t>(tree_get_children(root)), nullptr);
+    vt::LogCapture log;
+    std::vector<void *> keys;
+    EXPECT_EQ(vt::errno_after([&] { tree_dfs_iterate(root, vt::record_key, &keys); }), NULL_POINTER);
+    EXPECT_EQ(vt::values(keys), (std::vector<intptr_t>{1, 2, 3}));
+    EXPECT_EQ(log.reports(), 1);
+    log.clear();
+    EXPECT_EQ(tree_get_size(root), 3);
+    EXPECT_EQ(tree_get_height(root), 2);
+    EXPECT_EQ(log.reports(), 2);
+    log.clear();
+    EXPECT_EQ(vt::errno_after([&] { tree_delete(root); }), NULL_POINTER);
+    EXPECT_EQ(log.reports(), 1);
+}
+
 TEST(TreeTraces, LinesOfCreationAndOfAQuery) {
     vt::LogCapture log;
     tree_t node = tree_new(K(5), 0);
