@@ -39,6 +39,14 @@ inline void *harmless_vardelo_key_combine_fn(void *, void *) {
     return nullptr;
 }
 inline void harmless_vardelo_key_free_fn(void *) {}
+inline int32_t harmless_vardelo_key_visitor_fn(void *, void *) {
+    return 0;
+}
+// Writes a short label, as snprintf would.
+inline int32_t harmless_vardelo_dot_label_fn(void *, char *buffer, int32_t size, void *) {
+    if (buffer != nullptr && size > 0) buffer[0] = '\0';
+    return 0;
+}
 inline void *harmless_vardelo_key_scale_fn(void *, void *) {
     return nullptr;
 }
