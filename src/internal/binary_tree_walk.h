@@ -265,13 +265,16 @@ void report_key_not_found();
 template <bool Records>
 inline void prefetch_children(const _bt_node_t *node) {
     if (!Records) return;
-    __builtin_prefetch(node->left);
-    __builtin_prefetch(node->right);
-    // Integer arithmetic: an absent child gives an address that is never dereferenced.
-    __builtin_prefetch(
-        reinterpret_cast<const void *>(reinterpret_cast<uintptr_t>(node->left) - kRecordSize));
-    __builtin_prefetch(
-        reinterpret_cast<const void *>(reinterpret_cast<uintptr_t>(node->right) - kRecordSize));
+    // Only children that are there: a prefetch of an address no page backs (a null link, or
+    // the record place in front of one) costs a page walk at every leaf.
+    if (node->left != nullptr) {
+        __builtin_prefetch(node->left);
+        __builtin_prefetch(reinterpret_cast<const char *>(node->left) - kRecordSize);
+    }
+    if (node->right != nullptr) {
+        __builtin_prefetch(node->right);
+        __builtin_prefetch(reinterpret_cast<const char *>(node->right) - kRecordSize);
+    }
 }
 
 template <typename Compare, bool Records = false>
