@@ -443,6 +443,8 @@ VARDELO_API void graph_dijkstra(graph_t graph, uint32_t source, vector_t distanc
     VD_REFUSE_IF(source >= graph->size, INVALID_INPUT);
     VD_REFUSE_IF(distances == nullptr, NULL_POINTER);
     VD_REFUSE_IF(parents == nullptr, NULL_POINTER);
+    // One vector for both would have the parents written over the distance pointers.
+    VD_REFUSE_IF(distances == parents, INVALID_INPUT);
     dijkstra(graph, source, distances, parents);
 }
 
@@ -454,6 +456,8 @@ VARDELO_API int32_t graph_bellman_ford(graph_t graph, uint32_t source, vector_t 
     VD_REFUSE_IF(graph == nullptr, NULL_POINTER, -1);
     VD_REFUSE_IF(distances == nullptr, NULL_POINTER, -1);
     VD_REFUSE_IF(parents == nullptr, NULL_POINTER, -1);
+    // One vector for both would have the parents written over the distance pointers.
+    VD_REFUSE_IF(distances == parents, INVALID_INPUT, -1);
     const uint32_t n = table_length(graph);
     Distances dist(distances, n);
     if (!dist.ready()) return -1;

@@ -105,6 +105,17 @@ TEST(GraphShortestPaths, Refusals) {
          NULL_POINTER},
         {"johnson oblong parents", [&] { EXPECT_EQ(graph_johnson(g, all.distances, oblong), -1); },
          INVALID_INPUT},
+        // One container for distances and parents would have the parents written over the
+        // distance pointers: refused before anything is written.
+        {"dijkstra one vector for both",
+         [&] { graph_dijkstra(g, 0, one.distances, one.distances); }, INVALID_INPUT},
+        {"bellman-ford one vector for both",
+         [&] { EXPECT_EQ(graph_bellman_ford(g, 0, one.distances, one.distances), -1); },
+         INVALID_INPUT},
+        {"floyd one matrix for both",
+         [&] { graph_floyd_warshall(g, all.distances, all.distances); }, INVALID_INPUT},
+        {"johnson one matrix for both",
+         [&] { EXPECT_EQ(graph_johnson(g, all.distances, all.distances), -1); }, INVALID_INPUT},
     };
     for (const Case &c : cases) {
         vt::LogCapture log;

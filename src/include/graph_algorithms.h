@@ -219,7 +219,8 @@ VARDELO_API uint32_t graph_diameter(graph_t graph, uint32_t *first_node, uint32_
  * @param parents    n entries, written with parent identifiers (4294967295 for none)
  *
  * Errors: NULL_POINTER (null graph, null `distances`, null `parents`, an allocation failed);
- * INVALID_INPUT (`source` at or above the maximum size).
+ * INVALID_INPUT (`source` at or above the maximum size; since 1.1 also one vector passed as
+ * both `distances` and `parents`).
  * Cost: O(n^2 log n) with the matrix. Since: 1.0.
  */
 VARDELO_API void graph_dijkstra(graph_t graph, uint32_t source, vector_t distances,
@@ -233,7 +234,8 @@ VARDELO_API void graph_dijkstra(graph_t graph, uint32_t source, vector_t distanc
  * @param parents    n entries, written with parent identifiers (4294967295 for none)
  * @return 0, or -1 when a negative cycle is reachable or refused
  *
- * Errors: NULL_POINTER (null graph, null `distances`, null `parents`).
+ * Errors: NULL_POINTER (null graph, null `distances`, null `parents`); INVALID_INPUT (since 1.1:
+ * one vector passed as both `distances` and `parents`).
  * Cost: O(n^3) with the matrix. Since: 1.0.
  */
 VARDELO_API int32_t graph_bellman_ford(graph_t graph, uint32_t source, vector_t distances,
@@ -245,7 +247,8 @@ VARDELO_API int32_t graph_bellman_ford(graph_t graph, uint32_t source, vector_t 
  * @param distances  n x n cells, each a pointer to a caller-owned double, written
  * @param parents    n x n cells, written with parent identifiers (4294967295 for none)
  *
- * Errors: NULL_POINTER (null graph, null `distances`, null `parents`).
+ * Errors: NULL_POINTER (null graph, null `distances`, null `parents`); INVALID_INPUT (since 1.1:
+ * one matrix passed as both `distances` and `parents`).
  * Cost: O(n^3). Since: 1.0.
  */
 VARDELO_API void graph_floyd_warshall(graph_t graph, matrix_t distances, matrix_t parents);
