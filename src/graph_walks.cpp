@@ -38,9 +38,87 @@ uint32_t present_vertices(graph_t graph) {
     return count;
 }
 
+ArcArrays::~ArcArrays() {
+    clear();
+}
+
+void ArcArrays::clear() {
+    for (uint32_t *block : {offsets_, targets_})
+        if (block != nullptr) _delete(block);
+    offsets_ = targets_ = nullptr;
+    n_ = 0;
+}
+
+bool ArcArrays::copy(graph_t graph) {
+    clear();
+    const uint32_t n = table_length(graph);
+    offsets_ = new_array<uint32_t>(int64_t{n} + 1);
+    int64_t capacity = n < 64 ? 64 : n;
+    targets_ = offsets_ == nullptr ? nullptr : new_array<uint32_t>(capacity);
+    if (targets_ == nullptr) {
+        clear();
+        return false;
+    }
+    n_ = n;
+    int64_t count = 0;
+    bool fits = true;
+    offsets_[0] = 0;
+    // A store may fail to make a cursor and then enumerate nothing, storing a code: such a
+    // copy would lack arcs, so any code stored during the copy fails it (the caller restores
+    // the code it had).
+    vardelo_errno = NOT_EXCEPTION;
+    for (uint32_t u = 0; u < n && fits; ++u) {
+        if (vertex_at(graph, u) != nullptr) {
+            fits = each_neighbour(graph, u, [&](vertex_t v) {
+                const uint32_t id = v->identifier;
+                if (id >= n) return false;
+                if (count == capacity) {
+                    // Doubling keeps the copy linear; past 2^32 arcs the offsets cannot count.
+                    if (capacity > INT64_C(0x7fffffff)) return false;
+                    uint32_t *grown = resize_array(targets_, capacity * 2);
+                    if (grown == nullptr) return false;
+                    targets_ = grown;
+                    capacity *= 2;
+                }
+                targets_[count++] = id;
+                return true;
+            });
+        }
+        offsets_[u + 1] = static_cast<uint32_t>(count);
+        fits = fits && vardelo_errno == NOT_EXCEPTION;
+    }
+    if (!fits) clear();
+    return fits;
+}
+
+bool ArcArrays::reverse_of(const ArcArrays &forward) {
+    clear();
+    if (forward.offsets_ == nullptr) return false;
+    const uint32_t n = forward.n_;
+    const uint32_t total = forward.offsets_[n];
+    offsets_ = new_array<uint32_t>(int64_t{n} + 1);
+    targets_ = offsets_ == nullptr ? nullptr : new_array<uint32_t>(total == 0 ? 1 : total);
+    if (targets_ == nullptr) {
+        clear();
+        return false;
+    }
+    n_ = n;
+    // Counted by far end, then filled walking the sources in increasing order: offsets_[v]
+    // serves as v's fill position, so it ends at v + 1's start and the last pass shifts back.
+    for (uint32_t v = 0; v <= n; ++v) offsets_[v] = 0;
+    for (uint32_t k = 0; k < total; ++k) ++offsets_[forward.targets_[k] + 1];
+    for (uint32_t v = 0; v < n; ++v) offsets_[v + 1] += offsets_[v];
+    for (uint32_t u = 0; u < n; ++u)
+        for (uint32_t k = forward.offsets_[u]; k < forward.offsets_[u + 1]; ++k)
+            targets_[offsets_[forward.targets_[k]]++] = u;
+    for (uint32_t v = n; v > 0; --v) offsets_[v] = offsets_[v - 1];
+    offsets_[0] = 0;
+    return true;
+}
+
 struct DepthFirstWalk::Frame {
     vertex_t vertex;
-    uint32_t reversed_at;  // the next of sources_ when walking the reversed graph
+    uint32_t reversed_at;  // the next of sources_ when following copied arcs
     LookaheadNeighbours neighbours;
 };
 
