@@ -62,6 +62,32 @@ int32_t _compare_nodes_strongly_connected_components(void *x, void *y, void *con
     return static_cast<int32_t>(stops[key_id(y)] - stops[key_id(x)]);
 }
 
+// quick_sort over an array of identifiers with _compare_nodes_strongly_connected_components,
+// without the callbacks: the same pivot draws from _rand, comparisons and exchanges in the same
+// order, so the array and the generator's state end as the call leaves them. `stops` is the
+// comparison's context. Recursion goes into the left part only, as the sort's does.
+void sort_by_decreasing_stop(uint32_t *ids, int32_t begin, int32_t end, const uint32_t *stops) {
+    // Negative when the finishing time of x is above that of y, as the comparison says.
+    auto compare = [stops](uint32_t x, uint32_t y) {
+        return static_cast<int32_t>(stops[y] - stops[x]);
+    };
+    while (begin < end) {
+        const uint32_t pivot = ids[begin + _rand() % (end - begin)];
+        int32_t i = begin - 1, j = end + 1;
+        for (;;) {
+            uint32_t key_i = ids[++i];
+            while (i < end && compare(key_i, pivot) < 0) key_i = ids[++i];
+            uint32_t key_j = ids[--j];
+            while (j > begin && compare(key_j, pivot) > 0) key_j = ids[--j];
+            if (i >= j) break;
+            ids[i] = key_j;
+            ids[j] = key_i;
+        }
+        sort_by_decreasing_stop(ids, begin, j, stops);
+        begin = j + 1;
+    }
+}
+
 // The breadth-first level held in a vertex's cost, truncated toward zero.
 int64_t level_of(vertex_t v) {
     return static_cast<int64_t>(v->cost);
@@ -397,6 +423,7 @@ VARDELO_API void graph_strongly_connected_components(graph_t graph,
             if (first.ready()) {
                 graph_set_current_time(0);
                 first.follow(&forward);
+                first.mirror_marks();
                 for (uint32_t i = 0; i < table_length(graph); ++i) first.visit(i);
                 walked = true;
             }
@@ -418,7 +445,10 @@ VARDELO_API void graph_strongly_connected_components(graph_t graph,
     }
     // Fewer than two slots need no sorting, and the sort refuses them with a report; under quiet
     // misses that report of a call that succeeds is left out by not making the call.
-    if (n >= 2 || !vardelo::detail::quiet_misses_on())
+    // Without a log the sort runs without its callbacks, to the same order.
+    if (n >= 2 && !logging())
+        sort_by_decreasing_stop(order.get(), 0, static_cast<int32_t>(n) - 1, members.get());
+    else if (n >= 2 || !vardelo::detail::quiet_misses_on())
         quick_sort(n == 0 ? nullptr : order.get(), static_cast<int32_t>(n), identifier_at,
                    set_identifier_at, _compare_nodes_strongly_connected_components, members.get());
 
@@ -429,6 +459,7 @@ VARDELO_API void graph_strongly_connected_components(graph_t graph,
         walk.follow(&reversed);
     graph_set_current_time(0);
     reset_marks(graph);
+    if (!transposed) walk.mirror_marks();  // only the visits below change marks from here
     bool ok = true;
     for (uint32_t i = 0; i < n && ok; ++i) {
         vertex_t v = vertex_at(graph, order[i]);

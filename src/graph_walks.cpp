@@ -137,12 +137,33 @@ DepthFirstWalk::DepthFirstWalk(graph_t graph)
 DepthFirstWalk::~DepthFirstWalk() {
     if (frames_ != nullptr) _delete(frames_);
     if (finished_ != nullptr) _delete(finished_);
+    if (entered_ != nullptr) _delete(entered_);
+}
+
+void DepthFirstWalk::mirror_marks() {
+    const int64_t words = (int64_t{capacity_} + 63) / 64;
+    if (entered_ == nullptr) {
+        const int32_t code = vardelo_errno;
+        entered_ = new_array<uint64_t>(words == 0 ? 1 : words);
+        vardelo_errno = code;
+        if (entered_ == nullptr) return;
+    }
+    for (int64_t w = 0; w < words; ++w) entered_[w] = 0;
+    // A hole keeps its bit clear: the walk then meets it as the arcs' walk always did.
+    for (uint32_t i = 0; i < capacity_; ++i) {
+        vertex_t v = vertex_at(graph_, i);
+        if (v != nullptr && (v->color != WHITE || v->visited))
+            entered_[i >> 6] |= uint64_t{1} << (i & 63);
+    }
+    mirrored_ = true;
 }
 
 void DepthFirstWalk::enter(vertex_t v) {
     v->color = GRAY;
     v->visited = 1;
     v->time_start = graph_clock++;
+    const uint32_t id = v->identifier;
+    if (mirrored_ && id < capacity_) entered_[id >> 6] |= uint64_t{1} << (id & 63);
 }
 
 void DepthFirstWalk::visit(uint32_t u) {
@@ -164,8 +185,14 @@ void DepthFirstWalk::visit(uint32_t u) {
         const uint32_t id = top.vertex->identifier;
         vertex_t v = nullptr;
         if (offsets_ != nullptr) {
-            if (top.reversed_at < offsets_[id + 1])
-                v = vertex_at(graph_, sources_[top.reversed_at++]);
+            uint32_t at = top.reversed_at;
+            const uint32_t end = offsets_[id + 1];
+            if (mirrored_)
+                while (at < end &&
+                       (entered_[sources_[at] >> 6] >> (sources_[at] & 63) & 1) != 0)
+                    ++at;
+            if (at < end) v = vertex_at(graph_, sources_[at++]);
+            top.reversed_at = at;
         } else if (excluded_ == nullptr || !excluded_[id]) {
             v = top.neighbours.next(graph_, id, batch);
         }

@@ -344,6 +344,9 @@ std::string outcome(const Shape &shape, graph_implementation_t table, const Algo
             a.run(g, shape.n, cells, out);
         }
         out << "\ncode " << vardelo_errno << "\n";
+        // The next draw shows that both paths took the same number of draws from the shared
+        // generator.
+        out << "next draw " << std::rand() << "\n";
         describe_graph(g, out);
     }
     graph_delete(g);

@@ -267,7 +267,14 @@ public:
     void follow(const ArcArrays *arcs) {
         offsets_ = arcs == nullptr ? nullptr : arcs->offsets();
         sources_ = arcs == nullptr ? nullptr : arcs->targets();
+        mirrored_ = false;
     }
+    // While following copied arcs: from now until the next follow(), reads whether a far end
+    // can be entered (WHITE and not visited) from one bit per slot taken now and kept up to
+    // date by the walk itself, so skipping a far end touches no vertex record. Only for a run
+    // of visits between which nothing else writes those marks. Without room for the bits the
+    // walk reads the records as before (and the error code stays as it was).
+    void mirror_marks();
 
     // After a visit: the vertices it finished, in finishing order.
     const uint32_t *finished() const { return finished_; }
@@ -285,6 +292,8 @@ private:
     const uint8_t *excluded_ = nullptr;
     const uint32_t *offsets_ = nullptr;
     const uint32_t *sources_ = nullptr;
+    uint64_t *entered_ = nullptr;  // the mirrored marks: bit set when a slot cannot be entered
+    bool mirrored_ = false;
 };
 
 // Breadth-first visits with one array queue (every vertex enters it at most once per visit).
