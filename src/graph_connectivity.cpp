@@ -27,10 +27,53 @@ using namespace vardelo::detail;
 
 namespace {
 
-// A new list of the given identifiers, sorted increasingly, appended to `groups`.
-bool append_sorted_group(uint32_t *ids, uint32_t count, linked_list_t groups) {
+// Puts the distinct identifiers ids[0, count), all below n, in increasing order. A group that
+// takes in a large share of the table is ordered by one pass over a bit per slot (`bits`, n
+// bits all clear, left clear again) rather than by comparisons; null `bits` always compares.
+void sort_identifiers(uint32_t *ids, uint32_t count, uint32_t n, uint64_t *bits) {
+    if (bits == nullptr || uint64_t{count} * 16 < n) {
+        std::sort(ids, ids + count);
+        return;
+    }
+    for (uint32_t k = 0; k < count; ++k) bits[ids[k] >> 6] |= uint64_t{1} << (ids[k] & 63);
+    uint32_t out = 0;
+    for (uint32_t w = 0; out < count; ++w) {
+        for (uint64_t word = bits[w]; word != 0; word &= word - 1)
+            ids[out++] = (w << 6) | static_cast<uint32_t>(__builtin_ctzll(word));
+        bits[w] = 0;
+    }
+}
+
+// n clear bits, one per slot, when `n` is not 0 and the room can be had (the error code then
+// stays as it was); otherwise none, and get() is null.
+class SlotBits {
+public:
+    explicit SlotBits(uint32_t n) {
+        if (n == 0) return;
+        const int32_t code = vardelo_errno;
+        const int64_t words = (int64_t{n} + 63) / 64;
+        bits_ = new_array<uint64_t>(words);
+        vardelo_errno = code;
+        if (bits_ != nullptr)
+            for (int64_t w = 0; w < words; ++w) bits_[w] = 0;
+    }
+    ~SlotBits() {
+        if (bits_ != nullptr) _delete(bits_);
+    }
+    SlotBits(const SlotBits &) = delete;
+    SlotBits &operator=(const SlotBits &) = delete;
+    uint64_t *get() const { return bits_; }
+
+private:
+    uint64_t *bits_ = nullptr;
+};
+
+// A new list of the given identifiers (distinct, below n), sorted increasingly, appended to
+// `groups`; `bits` as sort_identifiers takes it.
+bool append_sorted_group(uint32_t *ids, uint32_t count, uint32_t n, uint64_t *bits,
+                         linked_list_t groups) {
     if (count == 0) return true;
-    std::sort(ids, ids + count);
+    sort_identifiers(ids, count, n, bits);
     linked_list_t group = linked_list_new();
     if (group == nullptr) return false;
     for (uint32_t k = 0; k < count; ++k) {
@@ -460,6 +503,8 @@ VARDELO_API void graph_strongly_connected_components(graph_t graph,
     graph_set_current_time(0);
     reset_marks(graph);
     if (!transposed) walk.mirror_marks();  // only the visits below change marks from here
+    // Room to order a large group by slot; without it every group is sorted by comparisons.
+    SlotBits slot_bits(logging() ? 0 : n);
     bool ok = true;
     for (uint32_t i = 0; i < n && ok; ++i) {
         vertex_t v = vertex_at(graph, order[i]);
@@ -471,7 +516,7 @@ VARDELO_API void graph_strongly_connected_components(graph_t graph,
         // finishing time lies between the two clock readings.
         const uint32_t count = walk.finished_count();
         std::copy(walk.finished(), walk.finished() + count, members.get());
-        ok = append_sorted_group(members.get(), count, groups);
+        ok = append_sorted_group(members.get(), count, n, slot_bits.get(), groups);
     }
     if (transposed) graph_transpose_graph(graph);
     if (!ok) {
