@@ -177,7 +177,18 @@ void DepthFirstWalk::visit(uint32_t u) {
         Frame &frame = frames_[depth++];
         frame.vertex = v;
         frame.neighbours.reset();
-        if (offsets_ != nullptr) frame.reversed_at = offsets_[v->identifier];
+        if (offsets_ == nullptr) return;
+        const uint32_t from = offsets_[v->identifier];
+        frame.reversed_at = from;
+        if (!mirrored_) return;
+        // The records of the far ends not yet entered are asked of the cache now, so their
+        // misses overlap the descent instead of following each other when it comes back.
+        const uint32_t to = offsets_[v->identifier + 1];
+        void *const *slots = graph_->vertices->data;
+        for (uint32_t k = from; k < to && k < from + 8; ++k) {
+            const uint32_t t = sources_[k];
+            if ((entered_[t >> 6] >> (t & 63) & 1) == 0) __builtin_prefetch(slots[t], 1);
+        }
     };
     push(root);
     while (depth > 0) {
