@@ -507,8 +507,14 @@ VARDELO_API void graph_strongly_connected_components(graph_t graph,
     SlotBits slot_bits(logging() ? 0 : n);
     bool ok = true;
     for (uint32_t i = 0; i < n && ok; ++i) {
-        vertex_t v = vertex_at(graph, order[i]);
-        if (v == nullptr || v->visited) continue;
+        // After the reset a vertex is not WHITE only once visited, so with mirrored marks
+        // the walk's bit answers without the record.
+        if (transposed) {
+            vertex_t v = vertex_at(graph, order[i]);
+            if (v == nullptr || v->visited) continue;
+        } else if (walk.entered(order[i]) || vertex_at(graph, order[i]) == nullptr) {
+            continue;
+        }
         graph_get_current_time();
         walk.visit(order[i]);
         graph_get_current_time();

@@ -275,6 +275,13 @@ public:
     // of visits between which nothing else writes those marks. Without room for the bits the
     // walk reads the records as before (and the error code stays as it was).
     void mirror_marks();
+    // While the marks are mirrored: true when slot `id` (below the table length) holds a
+    // vertex that is not WHITE or is visited. Otherwise it reads the record.
+    bool entered(uint32_t id) const {
+        if (mirrored_) return (entered_[id >> 6] >> (id & 63) & 1) != 0;
+        vertex_t v = vertex_at(graph_, id);
+        return v != nullptr && (v->color != WHITE || v->visited);
+    }
 
     // After a visit: the vertices it finished, in finishing order.
     const uint32_t *finished() const { return finished_; }
