@@ -455,30 +455,29 @@ VARDELO_API void graph_strongly_connected_components(graph_t graph,
     // Without a log, on one of the library's stores, both passes walk copies of the arcs (the
     // store's, then their reversal) instead of enumerating the store twice and transposing it
     // twice; whatever cannot be had takes the store's way for its pass.
+    // One walk serves both passes (its frames are the largest scratch).
     const bool wanted = !logging() && library_store(graph);
+    DepthFirstWalk walk(graph);
     const int32_t code = vardelo_errno;
     ArcArrays reversed;
     bool walked = false, reversal = false;
-    if (wanted) {
+    if (wanted && walk.ready()) {
         ArcArrays forward;
         if (forward.copy(graph)) {
-            DepthFirstWalk first(graph);
-            if (first.ready()) {
-                graph_set_current_time(0);
-                first.follow(&forward);
-                first.mirror_marks();
-                for (uint32_t i = 0; i < table_length(graph); ++i) first.visit(i);
-                walked = true;
-            }
+            graph_set_current_time(0);
+            walk.follow(&forward);
+            walk.mirror_marks();
+            for (uint32_t i = 0; i < table_length(graph); ++i) walk.visit(i);
+            walked = true;
             reversal = reversed.reverse_of(forward);
         }
+        walk.follow(nullptr);  // the copy goes with this scope
         vardelo_errno = code;
     }
     if (!walked) graph_dfs(graph, kNoVertex);
     const uint32_t n = table_length(graph);
     ScratchArray<uint32_t> order(n == 0 ? 1 : n);
     ScratchArray<uint32_t> members(n == 0 ? 1 : n);
-    DepthFirstWalk walk(graph);
     linked_list_t groups = order && members && walk.ready() ? linked_list_new() : nullptr;
     if (groups == nullptr) return;
     for (uint32_t i = 0; i < n; ++i) {
