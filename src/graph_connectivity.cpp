@@ -27,10 +27,53 @@ using namespace vardelo::detail;
 
 namespace {
 
-// A new list of the given identifiers, sorted increasingly, appended to `groups`.
-bool append_sorted_group(uint32_t *ids, uint32_t count, linked_list_t groups) {
+// Puts the distinct identifiers ids[0, count), all below n, in increasing order. A group that
+// takes in a large share of the table is ordered by one pass over a bit per slot (`bits`, n
+// bits all clear, left clear again) rather than by comparisons; null `bits` always compares.
+void sort_identifiers(uint32_t *ids, uint32_t count, uint32_t n, uint64_t *bits) {
+    if (bits == nullptr || uint64_t{count} * 16 < n) {
+        std::sort(ids, ids + count);
+        return;
+    }
+    for (uint32_t k = 0; k < count; ++k) bits[ids[k] >> 6] |= uint64_t{1} << (ids[k] & 63);
+    uint32_t out = 0;
+    for (uint32_t w = 0; out < count; ++w) {
+        for (uint64_t word = bits[w]; word != 0; word &= word - 1)
+            ids[out++] = (w << 6) | static_cast<uint32_t>(__builtin_ctzll(word));
+        bits[w] = 0;
+    }
+}
+
+// n clear bits, one per slot, when `n` is not 0 and the room can be had (the error code then
+// stays as it was); otherwise none, and get() is null.
+class SlotBits {
+public:
+    explicit SlotBits(uint32_t n) {
+        if (n == 0) return;
+        const int32_t code = vardelo_errno;
+        const int64_t words = (int64_t{n} + 63) / 64;
+        bits_ = new_array<uint64_t>(words);
+        vardelo_errno = code;
+        if (bits_ != nullptr)
+            for (int64_t w = 0; w < words; ++w) bits_[w] = 0;
+    }
+    ~SlotBits() {
+        if (bits_ != nullptr) _delete(bits_);
+    }
+    SlotBits(const SlotBits &) = delete;
+    SlotBits &operator=(const SlotBits &) = delete;
+    uint64_t *get() const { return bits_; }
+
+private:
+    uint64_t *bits_ = nullptr;
+};
+
+// A new list of the given identifiers (distinct, below n), sorted increasingly, appended to
+// `groups`; `bits` as sort_identifiers takes it.
+bool append_sorted_group(uint32_t *ids, uint32_t count, uint32_t n, uint64_t *bits,
+                         linked_list_t groups) {
     if (count == 0) return true;
-    std::sort(ids, ids + count);
+    sort_identifiers(ids, count, n, bits);
     linked_list_t group = linked_list_new();
     if (group == nullptr) return false;
     for (uint32_t k = 0; k < count; ++k) {
@@ -60,6 +103,32 @@ void set_identifier_at(void *data, int32_t index, void *key) {
 int32_t _compare_nodes_strongly_connected_components(void *x, void *y, void *context) {
     const auto *stops = static_cast<const uint32_t *>(context);
     return static_cast<int32_t>(stops[key_id(y)] - stops[key_id(x)]);
+}
+
+// quick_sort over an array of identifiers with _compare_nodes_strongly_connected_components,
+// without the callbacks: the same pivot draws from _rand, comparisons and exchanges in the same
+// order, so the array and the generator's state end as the call leaves them. `stops` is the
+// comparison's context. Recursion goes into the left part only, as the sort's does.
+void sort_by_decreasing_stop(uint32_t *ids, int32_t begin, int32_t end, const uint32_t *stops) {
+    // Negative when the finishing time of x is above that of y, as the comparison says.
+    auto compare = [stops](uint32_t x, uint32_t y) {
+        return static_cast<int32_t>(stops[y] - stops[x]);
+    };
+    while (begin < end) {
+        const uint32_t pivot = ids[begin + _rand() % (end - begin)];
+        int32_t i = begin - 1, j = end + 1;
+        for (;;) {
+            uint32_t key_i = ids[++i];
+            while (i < end && compare(key_i, pivot) < 0) key_i = ids[++i];
+            uint32_t key_j = ids[--j];
+            while (j > begin && compare(key_j, pivot) > 0) key_j = ids[--j];
+            if (i >= j) break;
+            ids[i] = key_j;
+            ids[j] = key_i;
+        }
+        sort_by_decreasing_stop(ids, begin, j, stops);
+        begin = j + 1;
+    }
 }
 
 // The breadth-first level held in a vertex's cost, truncated toward zero.
@@ -182,8 +251,22 @@ private:
 // increasing order. One that becomes free ahead of the pass's position waits for the next
 // pass, one behind it is placed in this one: exactly the passes that test every pair.
 // kNoRoom (before any mark is touched) when its scratch storage could not be had.
-Placement place_by_passes(graph_t graph, uint32_t present, linked_list_t order) {
+// With `arcs`, the far ends are read from that copy of the store's arcs instead.
+Placement place_by_passes(graph_t graph, uint32_t present, linked_list_t order,
+                          const ArcArrays *arcs) {
     const uint32_t n = table_length(graph);
+    // Calls `far(k)` with the identifier of every far end of the arcs leaving `u`.
+    auto each_far_end = [&](uint32_t u, auto far) {
+        if (arcs != nullptr) {
+            const uint32_t *targets = arcs->targets();
+            for (uint32_t k = arcs->offsets()[u]; k < arcs->offsets()[u + 1]; ++k) far(targets[k]);
+            return;
+        }
+        each_neighbour(graph, u, [&](vertex_t v) {
+            far(v->identifier);
+            return true;
+        });
+    };
     ScratchArray<uint32_t> blockers(n == 0 ? 1 : n);
     IdentifierSet waiting(n);
     if (!blockers || !waiting.ready()) return Placement::kNoRoom;
@@ -192,9 +275,8 @@ Placement place_by_passes(graph_t graph, uint32_t present, linked_list_t order) 
     for (uint32_t i = 0; i < n; ++i) blockers[i] = 0;
     for (uint32_t j = 0; j < n; ++j) {
         if (vertex_at(graph, j) == nullptr) continue;
-        each_neighbour(graph, j, [&](vertex_t v) {
-            if (v->identifier < n) ++blockers[v->identifier];
-            return true;
+        each_far_end(j, [&](uint32_t k) {
+            if (k < n) ++blockers[k];
         });
     }
     for (uint32_t p = 0; p < n; ++p)
@@ -210,13 +292,11 @@ Placement place_by_passes(graph_t graph, uint32_t present, linked_list_t order) 
             vertex_at(graph, id)->visited = 1;
             placed = true;
             ++placed_in_all;
-            each_neighbour(graph, id, [&](vertex_t v) {
+            each_far_end(id, [&](uint32_t k) {
                 // A vertex whose count falls to 0 now has not been placed: a placed one had
                 // no blocker left to lose.
-                const uint32_t k = v->identifier;
                 if (k < n && --blockers[k] == 0 && vertex_at(graph, k) != nullptr)
                     waiting.insert(k);
-                return true;
             });
         }
         if (placed_in_all == present) return Placement::kComplete;
@@ -299,73 +379,6 @@ bool group_depth_first_trees(graph_t graph, DepthFirstWalk &walk, linked_list_t 
     return ok;
 }
 
-// The reversed graph, for the second pass of the strongly connected components without
-// transposing the store twice: for every vertex its in-neighbours, in increasing identifier
-// order (the sources are filled by a walk over the sources in increasing order), which is the
-// order in which the library's own stores enumerate a transposed graph. Only for those two
-// stores (a caller's store sees its transposes) and only without a log (the transposes write
-// their trace lines).
-class ReversedArcs {
-public:
-    // Builds the copy when `wanted`; otherwise allocates nothing and is not ready.
-    ReversedArcs(graph_t graph, bool wanted) : n_(table_length(graph)) {
-        if (wanted) ready_ = build(graph);
-    }
-    ~ReversedArcs() {
-        for (uint32_t *block : {offsets_, sources_})
-            if (block != nullptr) _delete(block);
-    }
-    ReversedArcs(const ReversedArcs &) = delete;
-    ReversedArcs &operator=(const ReversedArcs &) = delete;
-
-    bool ready() const { return ready_; }
-    const uint32_t *offsets() const { return offsets_; }
-    const uint32_t *sources() const { return sources_; }
-
-private:
-    bool build(graph_t graph) {
-        offsets_ = new_array<uint32_t>(int64_t{n_} + 1);
-        if (offsets_ == nullptr) return false;
-        // In-degrees counted from the out-lists: one pass to count, one to fill.
-        for (uint32_t v = 0; v <= n_; ++v) offsets_[v] = 0;
-        for (uint32_t u = 0; u < n_; ++u) {
-            if (vertex_at(graph, u) == nullptr) continue;
-            each_neighbour(graph, u, [&](vertex_t v) {
-                if (v->identifier < n_) ++offsets_[v->identifier + 1];
-                return true;
-            });
-        }
-        uint64_t total = 0;
-        for (uint32_t v = 0; v < n_; ++v) {
-            total += offsets_[v + 1];
-            if (total > UINT32_MAX) return false;
-            offsets_[v + 1] = static_cast<uint32_t>(total);
-        }
-        sources_ = new_array<uint32_t>(total == 0 ? 1 : static_cast<int64_t>(total));
-        ScratchArray<uint32_t> fill(n_ == 0 ? 1 : n_);
-        if (sources_ == nullptr || !fill) return false;
-        for (uint32_t v = 0; v < n_; ++v) fill[v] = offsets_[v];
-        for (uint32_t u = 0; u < n_; ++u) {
-            if (vertex_at(graph, u) == nullptr) continue;
-            const bool fits = each_neighbour(graph, u, [&](vertex_t v) {
-                const uint32_t id = v->identifier;
-                if (id >= n_ || fill[id] >= offsets_[id + 1]) return false;
-                sources_[fill[id]++] = u;
-                return true;
-            });
-            if (!fits) return false;
-        }
-        for (uint32_t v = 0; v < n_; ++v)
-            if (fill[v] != offsets_[v + 1]) return false;
-        return true;
-    }
-
-    uint32_t n_;
-    uint32_t *offsets_ = nullptr;
-    uint32_t *sources_ = nullptr;
-    bool ready_ = false;
-};
-
 }  // namespace
 
 bool vardelo::detail::depth_first_trees(graph_t graph, linked_list_t groups,
@@ -398,7 +411,11 @@ VARDELO_API int8_t graph_topological_sort(graph_t graph, linked_list_t sort) {
     Placement result = Placement::kNoRoom;
     if (!logging()) {
         const int32_t code = vardelo_errno;
-        result = place_by_passes(graph, present, order);
+        // The passes read each arc twice: on the library's stores, from one copy of them.
+        ArcArrays arcs;
+        const bool copied = library_store(graph) && arcs.copy(graph);
+        vardelo_errno = code;
+        result = place_by_passes(graph, present, order, copied ? &arcs : nullptr);
         // Without room for the counts, the pair tests give the same order with none.
         if (result == Placement::kNoRoom) vardelo_errno = code;
     }
@@ -435,11 +452,32 @@ VARDELO_API void graph_strongly_connected_components(graph_t graph,
              static_cast<void *>(graph), static_cast<void *>(strongly_connected_components));
     VD_REFUSE_IF(graph == nullptr, NULL_POINTER);
     VD_REFUSE_IF(strongly_connected_components == nullptr, NULL_POINTER);
-    graph_dfs(graph, kNoVertex);
+    // Without a log, on one of the library's stores, both passes walk copies of the arcs (the
+    // store's, then their reversal) instead of enumerating the store twice and transposing it
+    // twice; whatever cannot be had takes the store's way for its pass.
+    // One walk serves both passes (its frames are the largest scratch).
+    const bool wanted = !logging() && library_store(graph);
+    DepthFirstWalk walk(graph);
+    const int32_t code = vardelo_errno;
+    ArcArrays reversed;
+    bool walked = false, reversal = false;
+    if (wanted && walk.ready()) {
+        ArcArrays forward;
+        if (forward.copy(graph)) {
+            graph_set_current_time(0);
+            walk.follow(&forward);
+            walk.mirror_marks();
+            for (uint32_t i = 0; i < table_length(graph); ++i) walk.visit(i);
+            walked = true;
+            reversal = reversed.reverse_of(forward);
+        }
+        walk.follow(nullptr);  // the copy goes with this scope
+        vardelo_errno = code;
+    }
+    if (!walked) graph_dfs(graph, kNoVertex);
     const uint32_t n = table_length(graph);
     ScratchArray<uint32_t> order(n == 0 ? 1 : n);
     ScratchArray<uint32_t> members(n == 0 ? 1 : n);
-    DepthFirstWalk walk(graph);
     linked_list_t groups = order && members && walk.ready() ? linked_list_new() : nullptr;
     if (groups == nullptr) return;
     for (uint32_t i = 0; i < n; ++i) {
@@ -449,28 +487,33 @@ VARDELO_API void graph_strongly_connected_components(graph_t graph,
     }
     // Fewer than two slots need no sorting, and the sort refuses them with a report; under quiet
     // misses that report of a call that succeeds is left out by not making the call.
-    if (n >= 2 || !vardelo::detail::quiet_misses_on())
+    // Without a log the sort runs without its callbacks, to the same order.
+    if (n >= 2 && !logging())
+        sort_by_decreasing_stop(order.get(), 0, static_cast<int32_t>(n) - 1, members.get());
+    else if (n >= 2 || !vardelo::detail::quiet_misses_on())
         quick_sort(n == 0 ? nullptr : order.get(), static_cast<int32_t>(n), identifier_at,
                    set_identifier_at, _compare_nodes_strongly_connected_components, members.get());
 
-    // Without a log, one of the library's stores is walked backwards from a copy of its
-    // in-neighbours instead of being transposed and transposed back; a copy that cannot be
-    // had (or a caller's store, or a log) takes the transposes.
-    const bool wanted = !logging() && library_store(graph);
-    const int32_t code = vardelo_errno;
-    ReversedArcs reversed(graph, wanted);
-    const bool transposed = !reversed.ready();
-    if (wanted && transposed) vardelo_errno = code;
+    const bool transposed = !reversal;
     if (transposed)
         graph_transpose_graph(graph);
     else
-        walk.reverse(reversed.offsets(), reversed.sources());
+        walk.follow(&reversed);
     graph_set_current_time(0);
     reset_marks(graph);
+    if (!transposed) walk.mirror_marks();  // only the visits below change marks from here
+    // Room to order a large group by slot; without it every group is sorted by comparisons.
+    SlotBits slot_bits(logging() ? 0 : n);
     bool ok = true;
     for (uint32_t i = 0; i < n && ok; ++i) {
-        vertex_t v = vertex_at(graph, order[i]);
-        if (v == nullptr || v->visited) continue;
+        // After the reset a vertex is not WHITE only once visited, so with mirrored marks
+        // the walk's bit answers without the record.
+        if (transposed) {
+            vertex_t v = vertex_at(graph, order[i]);
+            if (v == nullptr || v->visited) continue;
+        } else if (walk.entered(order[i]) || vertex_at(graph, order[i]) == nullptr) {
+            continue;
+        }
         graph_get_current_time();
         walk.visit(order[i]);
         graph_get_current_time();
@@ -478,7 +521,7 @@ VARDELO_API void graph_strongly_connected_components(graph_t graph,
         // finishing time lies between the two clock readings.
         const uint32_t count = walk.finished_count();
         std::copy(walk.finished(), walk.finished() + count, members.get());
-        ok = append_sorted_group(members.get(), count, groups);
+        ok = append_sorted_group(members.get(), count, n, slot_bits.get(), groups);
     }
     if (transposed) graph_transpose_graph(graph);
     if (!ok) {

@@ -38,9 +38,87 @@ uint32_t present_vertices(graph_t graph) {
     return count;
 }
 
+ArcArrays::~ArcArrays() {
+    clear();
+}
+
+void ArcArrays::clear() {
+    for (uint32_t *block : {offsets_, targets_})
+        if (block != nullptr) _delete(block);
+    offsets_ = targets_ = nullptr;
+    n_ = 0;
+}
+
+bool ArcArrays::copy(graph_t graph) {
+    clear();
+    const uint32_t n = table_length(graph);
+    offsets_ = new_array<uint32_t>(int64_t{n} + 1);
+    int64_t capacity = n < 64 ? 64 : n;
+    targets_ = offsets_ == nullptr ? nullptr : new_array<uint32_t>(capacity);
+    if (targets_ == nullptr) {
+        clear();
+        return false;
+    }
+    n_ = n;
+    int64_t count = 0;
+    bool fits = true;
+    offsets_[0] = 0;
+    // A store may fail to make a cursor and then enumerate nothing, storing a code: such a
+    // copy would lack arcs, so any code stored during the copy fails it (the caller restores
+    // the code it had).
+    vardelo_errno = NOT_EXCEPTION;
+    for (uint32_t u = 0; u < n && fits; ++u) {
+        if (vertex_at(graph, u) != nullptr) {
+            fits = each_neighbour(graph, u, [&](vertex_t v) {
+                const uint32_t id = v->identifier;
+                if (id >= n) return false;
+                if (count == capacity) {
+                    // Doubling keeps the copy linear; past 2^32 arcs the offsets cannot count.
+                    if (capacity > INT64_C(0x7fffffff)) return false;
+                    uint32_t *grown = resize_array(targets_, capacity * 2);
+                    if (grown == nullptr) return false;
+                    targets_ = grown;
+                    capacity *= 2;
+                }
+                targets_[count++] = id;
+                return true;
+            });
+        }
+        offsets_[u + 1] = static_cast<uint32_t>(count);
+        fits = fits && vardelo_errno == NOT_EXCEPTION;
+    }
+    if (!fits) clear();
+    return fits;
+}
+
+bool ArcArrays::reverse_of(const ArcArrays &forward) {
+    clear();
+    if (forward.offsets_ == nullptr) return false;
+    const uint32_t n = forward.n_;
+    const uint32_t total = forward.offsets_[n];
+    offsets_ = new_array<uint32_t>(int64_t{n} + 1);
+    targets_ = offsets_ == nullptr ? nullptr : new_array<uint32_t>(total == 0 ? 1 : total);
+    if (targets_ == nullptr) {
+        clear();
+        return false;
+    }
+    n_ = n;
+    // Counted by far end, then filled walking the sources in increasing order: offsets_[v]
+    // serves as v's fill position, so it ends at v + 1's start and the last pass shifts back.
+    for (uint32_t v = 0; v <= n; ++v) offsets_[v] = 0;
+    for (uint32_t k = 0; k < total; ++k) ++offsets_[forward.targets_[k] + 1];
+    for (uint32_t v = 0; v < n; ++v) offsets_[v + 1] += offsets_[v];
+    for (uint32_t u = 0; u < n; ++u)
+        for (uint32_t k = forward.offsets_[u]; k < forward.offsets_[u + 1]; ++k)
+            targets_[offsets_[forward.targets_[k]]++] = u;
+    for (uint32_t v = n; v > 0; --v) offsets_[v] = offsets_[v - 1];
+    offsets_[0] = 0;
+    return true;
+}
+
 struct DepthFirstWalk::Frame {
     vertex_t vertex;
-    uint32_t reversed_at;  // the next of sources_ when walking the reversed graph
+    uint32_t reversed_at;  // the next of sources_ when following copied arcs
     LookaheadNeighbours neighbours;
 };
 
@@ -59,12 +137,33 @@ DepthFirstWalk::DepthFirstWalk(graph_t graph)
 DepthFirstWalk::~DepthFirstWalk() {
     if (frames_ != nullptr) _delete(frames_);
     if (finished_ != nullptr) _delete(finished_);
+    if (entered_ != nullptr) _delete(entered_);
+}
+
+void DepthFirstWalk::mirror_marks() {
+    const int64_t words = (int64_t{capacity_} + 63) / 64;
+    if (entered_ == nullptr) {
+        const int32_t code = vardelo_errno;
+        entered_ = new_array<uint64_t>(words == 0 ? 1 : words);
+        vardelo_errno = code;
+        if (entered_ == nullptr) return;
+    }
+    for (int64_t w = 0; w < words; ++w) entered_[w] = 0;
+    // A hole keeps its bit clear: the walk then meets it as the arcs' walk always did.
+    for (uint32_t i = 0; i < capacity_; ++i) {
+        vertex_t v = vertex_at(graph_, i);
+        if (v != nullptr && (v->color != WHITE || v->visited))
+            entered_[i >> 6] |= uint64_t{1} << (i & 63);
+    }
+    mirrored_ = true;
 }
 
 void DepthFirstWalk::enter(vertex_t v) {
     v->color = GRAY;
     v->visited = 1;
     v->time_start = graph_clock++;
+    const uint32_t id = v->identifier;
+    if (mirrored_ && id < capacity_) entered_[id >> 6] |= uint64_t{1} << (id & 63);
 }
 
 void DepthFirstWalk::visit(uint32_t u) {
@@ -78,7 +177,18 @@ void DepthFirstWalk::visit(uint32_t u) {
         Frame &frame = frames_[depth++];
         frame.vertex = v;
         frame.neighbours.reset();
-        if (offsets_ != nullptr) frame.reversed_at = offsets_[v->identifier];
+        if (offsets_ == nullptr) return;
+        const uint32_t from = offsets_[v->identifier];
+        frame.reversed_at = from;
+        if (!mirrored_) return;
+        // The records of the far ends not yet entered are asked of the cache now, so their
+        // misses overlap the descent instead of following each other when it comes back.
+        const uint32_t to = offsets_[v->identifier + 1];
+        void *const *slots = graph_->vertices->data;
+        for (uint32_t k = from; k < to && k < from + 8; ++k) {
+            const uint32_t t = sources_[k];
+            if ((entered_[t >> 6] >> (t & 63) & 1) == 0) __builtin_prefetch(slots[t], 1);
+        }
     };
     push(root);
     while (depth > 0) {
@@ -86,8 +196,14 @@ void DepthFirstWalk::visit(uint32_t u) {
         const uint32_t id = top.vertex->identifier;
         vertex_t v = nullptr;
         if (offsets_ != nullptr) {
-            if (top.reversed_at < offsets_[id + 1])
-                v = vertex_at(graph_, sources_[top.reversed_at++]);
+            uint32_t at = top.reversed_at;
+            const uint32_t end = offsets_[id + 1];
+            if (mirrored_)
+                while (at < end &&
+                       (entered_[sources_[at] >> 6] >> (sources_[at] & 63) & 1) != 0)
+                    ++at;
+            if (at < end) v = vertex_at(graph_, sources_[at++]);
+            top.reversed_at = at;
         } else if (excluded_ == nullptr || !excluded_[id]) {
             v = top.neighbours.next(graph_, id, batch);
         }

@@ -344,6 +344,9 @@ std::string outcome(const Shape &shape, graph_implementation_t table, const Algo
             a.run(g, shape.n, cells, out);
         }
         out << "\ncode " << vardelo_errno << "\n";
+        // The next draw shows that both paths took the same number of draws from the shared
+        // generator.
+        out << "next draw " << std::rand() << "\n";
         describe_graph(g, out);
     }
     graph_delete(g);
@@ -551,10 +554,15 @@ TEST(GraphEquivalence, AFailedScratchAllocationFallsBackToTheTracedResult) {
     };
     for (graph_implementation_t table :
          {graph_matrix_get_implementation(), graph_list_get_implementation()}) {
-        for (Kind kind : {Kind::Directed, Kind::WithHoles}) {
-            const Shape shape = random_shape(kind, 3, 12);
+        // The dense graph has more arcs than a first copy of them has room for.
+        std::mt19937 rng(11);
+        const std::pair<const char *, Shape> shapes[] = {
+            {kind_name(Kind::Directed), random_shape(Kind::Directed, 3, 12)},
+            {kind_name(Kind::WithHoles), random_shape(Kind::WithHoles, 3, 12)},
+            {"dense", Shape{12, gt::random_arcs(rng, 12, 0.8, 1, 9), {}}}};
+        for (const auto &[shape_name, shape] : shapes) {
             for (const Case &c : cases) {
-                SCOPED_TRACE(std::string(c.name) + ", " + kind_name(kind) +
+                SCOPED_TRACE(std::string(c.name) + ", " + shape_name +
                              (table == graph_matrix_get_implementation() ? ", matrix" : ", lists"));
                 bool failed = false;
                 const std::string traced = run(shape, table, c, true, 0, &failed);

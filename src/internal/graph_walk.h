@@ -212,6 +212,39 @@ bool each_edge(graph_t graph, uint32_t u, Visit visit) {
     return each_item<EdgeSlots>(graph, u, visit);
 }
 
+// The store's arcs copied once into two arrays: the far ends of the arcs leaving v are
+// targets()[offsets()[v]] to targets()[offsets()[v + 1] - 1], present vertices in the order the
+// store enumerates them (a hole has no arc). An analysis that walks the graph more than once
+// enumerates the store once this way and then reads the copy, which is sequential memory
+// instead of the store's lookups. Only for the library's own stores without a log (a caller's
+// store or a log would see fewer enumerations); the caller checks that.
+class ArcArrays {
+public:
+    ArcArrays() = default;
+    ~ArcArrays();
+    ArcArrays(const ArcArrays &) = delete;
+    ArcArrays &operator=(const ArcArrays &) = delete;
+
+    // Copies the arcs of `graph`, vertex by vertex in identifier order. False (the copy then
+    // empty) when storage could not be had, a far end lies outside the table or the store
+    // stored a code; the error code is left changed, for the caller to restore.
+    bool copy(graph_t graph);
+    // Makes this the reversal of `forward`: the far ends of v are then the vertices with an arc
+    // into v, in increasing identifier order (the order in which the library's stores
+    // enumerate a transposed graph). False when storage could not be had.
+    bool reverse_of(const ArcArrays &forward);
+
+    const uint32_t *offsets() const { return offsets_; }
+    const uint32_t *targets() const { return targets_; }
+
+private:
+    void clear();
+
+    uint32_t n_ = 0;
+    uint32_t *offsets_ = nullptr;
+    uint32_t *targets_ = nullptr;
+};
+
 // Depth-first visits (the recursive walk turned into a loop over explicit frames, each frame
 // holding its vertex's open cursor, so the representation sees the same calls in the same
 // order). Optionally records every vertex it finishes, in finishing order.
@@ -229,12 +262,25 @@ public:
     // From now on walks the graph as if every edge with an end flagged in `excluded` (one
     // byte per table slot) had been removed; null walks the whole graph again.
     void exclude(const uint8_t *excluded) { excluded_ = excluded; }
-    // From now on walks the reversed graph: the neighbours of v are sources[offsets[v]] to
-    // sources[offsets[v + 1] - 1], present vertices in the order the transposed store would
-    // give them; null offsets walk the store again.
-    void reverse(const uint32_t *offsets, const uint32_t *sources) {
-        offsets_ = offsets;
-        sources_ = sources;
+    // From now on walks the arcs of `arcs` (a copy of the store's, or of its transpose)
+    // instead of enumerating the store; null walks the store again.
+    void follow(const ArcArrays *arcs) {
+        offsets_ = arcs == nullptr ? nullptr : arcs->offsets();
+        sources_ = arcs == nullptr ? nullptr : arcs->targets();
+        mirrored_ = false;
+    }
+    // While following copied arcs: from now until the next follow(), reads whether a far end
+    // can be entered (WHITE and not visited) from one bit per slot taken now and kept up to
+    // date by the walk itself, so skipping a far end touches no vertex record. Only for a run
+    // of visits between which nothing else writes those marks. Without room for the bits the
+    // walk reads the records as before (and the error code stays as it was).
+    void mirror_marks();
+    // While the marks are mirrored: true when slot `id` (below the table length) holds a
+    // vertex that is not WHITE or is visited. Otherwise it reads the record.
+    bool entered(uint32_t id) const {
+        if (mirrored_) return (entered_[id >> 6] >> (id & 63) & 1) != 0;
+        vertex_t v = vertex_at(graph_, id);
+        return v != nullptr && (v->color != WHITE || v->visited);
     }
 
     // After a visit: the vertices it finished, in finishing order.
@@ -253,6 +299,8 @@ private:
     const uint8_t *excluded_ = nullptr;
     const uint32_t *offsets_ = nullptr;
     const uint32_t *sources_ = nullptr;
+    uint64_t *entered_ = nullptr;  // the mirrored marks: bit set when a slot cannot be entered
+    bool mirrored_ = false;
 };
 
 // Breadth-first visits with one array queue (every vertex enters it at most once per visit).
