@@ -424,33 +424,23 @@ VARDELO_API void red_black_tree_show_indented(red_black_tree_t red_black_tree,
 }
 
 // ----- bounds and a walk that can stop (1.1) ----------------------------------------------------
-}  // extern "C"
-
-namespace {
-// The caller's key of a node, read through the kind's own accessors.
-void *caller_key(_bt_node_t *node) {
-    return red_black_tree_get_key(node);
-}
-}  // namespace
-
-extern "C" {
 
 VARDELO_API red_black_tree_t red_black_tree_lower_bound(red_black_tree_t tree, void *key,
                                                         vardelo_compare_fn compare, void *context) {
     VD_REFUSE_IF(compare == nullptr, NULL_POINTER, nullptr);
-    return vardelo::detail::bound_node(tree, key, compare, context, false, caller_key);
+    return vardelo::detail::bound_node(tree, key, compare, context, false, Kind::node_key);
 }
 
 VARDELO_API red_black_tree_t red_black_tree_upper_bound(red_black_tree_t tree, void *key,
                                                         vardelo_compare_fn compare, void *context) {
     VD_REFUSE_IF(compare == nullptr, NULL_POINTER, nullptr);
-    return vardelo::detail::bound_node(tree, key, compare, context, true, caller_key);
+    return vardelo::detail::bound_node(tree, key, compare, context, true, Kind::node_key);
 }
 
 VARDELO_API int32_t red_black_tree_inorder_until(red_black_tree_t tree,
                                                  vardelo_key_visitor_fn visitor, void *context) {
     VD_REFUSE_IF(visitor == nullptr, NULL_POINTER, -1);
-    return vardelo::detail::inorder_until(tree, visitor, context, caller_key);
+    return vardelo::detail::inorder_until(tree, visitor, context, Kind::node_key);
 }
 
 // ----- Graphviz output (1.1) -------------------------------------------------------------------

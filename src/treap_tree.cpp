@@ -225,33 +225,23 @@ VARDELO_API void treap_tree_show_indented(treap_tree_t treap, vardelo_level_hand
 }
 
 // ----- bounds and a walk that can stop (1.1) ----------------------------------------------------
-}  // extern "C"
-
-namespace {
-// The caller's key of a node, read through the kind's own accessors.
-void *caller_key(_bt_node_t *node) {
-    return treap_tree_get_key(node);
-}
-}  // namespace
-
-extern "C" {
 
 VARDELO_API treap_tree_t treap_tree_lower_bound(treap_tree_t treap, void *key,
                                                 vardelo_compare_fn compare, void *context) {
     VD_REFUSE_IF(compare == nullptr, NULL_POINTER, nullptr);
-    return vardelo::detail::bound_node(treap, key, compare, context, false, caller_key);
+    return vardelo::detail::bound_node(treap, key, compare, context, false, Kind::node_key);
 }
 
 VARDELO_API treap_tree_t treap_tree_upper_bound(treap_tree_t treap, void *key,
                                                 vardelo_compare_fn compare, void *context) {
     VD_REFUSE_IF(compare == nullptr, NULL_POINTER, nullptr);
-    return vardelo::detail::bound_node(treap, key, compare, context, true, caller_key);
+    return vardelo::detail::bound_node(treap, key, compare, context, true, Kind::node_key);
 }
 
 VARDELO_API int32_t treap_tree_inorder_until(treap_tree_t treap, vardelo_key_visitor_fn visitor,
                                              void *context) {
     VD_REFUSE_IF(visitor == nullptr, NULL_POINTER, -1);
-    return vardelo::detail::inorder_until(treap, visitor, context, caller_key);
+    return vardelo::detail::inorder_until(treap, visitor, context, Kind::node_key);
 }
 
 // ----- Graphviz output (1.1) -------------------------------------------------------------------

@@ -29,6 +29,8 @@ struct WrappedKind {
     static void *key_of(void *record) {
         return record == nullptr ? nullptr : static_cast<Record *>(record)->key;
     }
+    // The caller's key of a node's record (the bounds and the walks that stop read keys so).
+    static void *node_key(_bt_node_t *node) { return key_of(node->key); }
 
     static int32_t internal_compare(void *x, void *y, void *context) {
         if (compare_slot == nullptr) {
