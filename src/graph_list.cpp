@@ -3,14 +3,9 @@
 // neighbours come in increasing identifier order, exactly as the adjacency matrix gives them,
 // and every algorithm sees the same graph on either store.
 //
-// Layout: one record per vertex (two counts and one block), the per-vertex array growing with
-// the highest identifier an edge has touched (never beyond the store's size). A vertex's block
-// holds, at capacities derived from its two counts,
-//
-//     [ out edges: capacity(out) x edge_t ][ out far ends: capacity(out) x uint32 ]
-//     [ in sources: capacity(in) x uint32 ]
-//
-// so an arc costs 12 bytes where it leaves and 4 where it enters, plus slack below 1.5x.
+// Layout (internal/list_store.h): one record per vertex (two counts and one block) holding the
+// out-edges, their far ends and the in-sources, so an arc costs 12 bytes where it leaves and 4
+// where it enters, plus slack below 1.5x.
 //
 // The sources are an index over the out-edges, built the first time something needs them (a
 // degree counting in-edges, the removal of a vertex, a transposition) and kept by every edit
@@ -46,45 +41,14 @@ constexpr uint32_t kArcsAhead = 32;  // arcs a pass over every arc looks ahead f
 
 using vardelo::detail::checked_bytes;
 
-struct Adjacency {
-    uint32_t out;          // edges leaving the vertex
-    uint32_t in;           // edges entering it
-    unsigned char *block;  // null while both counts are 0
-};
-
-struct ListStore {
-    uint32_t size;    // identifiers served: 0 to size - 1
-    uint32_t length;  // entries of `vertices`; identifiers beyond have no arc
-    uint64_t arcs;    // stored pairs
-    Adjacency *vertices;
-    bool indexed;  // the sources of in-edges are kept
-};
-
-ListStore *store_of(void *graph) {
-    return static_cast<ListStore *>(graph);
-}
-
-// Slots kept for `count` entries: 2, 4, 6, 8, 12, 16, 24, ... (each step at most 1.5x the one
-// before from 4 on, so appends stay amortised O(1) and slack stays small).
-constexpr uint64_t capacity(uint64_t count) {
-    if (count <= 4) return (count + 1) & ~uint64_t{1};
-    const uint64_t p = std::bit_floor(count - 1);
-    return count <= p + p / 2 ? p + p / 2 : 2 * p;
-}
-
-constexpr int64_t block_bytes(uint64_t out, uint64_t in) {
-    return static_cast<int64_t>(capacity(out) * 12 + capacity(in) * 4);
-}
-
-edge_t *out_edges(const Adjacency &a) {
-    return reinterpret_cast<edge_t *>(a.block);
-}
-uint32_t *out_ids(const Adjacency &a) {
-    return reinterpret_cast<uint32_t *>(a.block + capacity(a.out) * 8);
-}
-uint32_t *in_ids(const Adjacency &a) {
-    return reinterpret_cast<uint32_t *>(a.block + capacity(a.out) * 12);
-}
+using vardelo::detail::Adjacency;
+using vardelo::detail::ListStore;
+using vardelo::detail::block_bytes;
+using vardelo::detail::capacity;
+using vardelo::detail::in_ids;
+using vardelo::detail::out_edges;
+using vardelo::detail::out_ids;
+using vardelo::detail::store_of;
 
 // First position in ids[0, count) whose value is not below `id`. Short lists (most vertices
 // of a sparse graph) are counted through without a branch per entry, which a binary search

@@ -1,4 +1,15 @@
-// The adjacency-list store's direct entry for the graph core (not exported).
+// The adjacency-list store's layout and direct entries for the graph core and the algorithms
+// (not exported).
+//
+// Layout: one record per vertex (two counts and one block), the per-vertex array growing with
+// the highest identifier an edge has touched (never beyond the store's size). A vertex's block
+// holds, at capacities derived from its two counts,
+//
+//     [ out edges: capacity(out) x edge_t ][ out far ends: capacity(out) x uint32 ]
+//     [ in sources: capacity(in) x uint32 ]
+//
+// Code outside graph_list.cpp reads this layout only (it never edits a store), and only after
+// checking that the table in use is the list store's own.
 //
 // graph_add_edge reaches a store through its table: it looks the pair up, adds the edge, and
 // looks the pair up again when the store left a code. On the library's own list store, with no
@@ -6,9 +17,52 @@
 // work and gives the same results.
 #pragma once
 
+#include <bit>
+#include <cstdint>
+
 #include "graph.h"
 
 namespace vardelo::detail {
+
+struct Adjacency {
+    uint32_t out;          // edges leaving the vertex
+    uint32_t in;           // edges entering it
+    unsigned char *block;  // null while both counts are 0
+};
+
+struct ListStore {
+    uint32_t size;    // identifiers served: 0 to size - 1
+    uint32_t length;  // entries of `vertices`; identifiers beyond have no arc
+    uint64_t arcs;    // stored pairs
+    Adjacency *vertices;
+    bool indexed;  // the sources of in-edges are kept
+};
+
+inline ListStore *store_of(void *graph) {
+    return static_cast<ListStore *>(graph);
+}
+
+// Slots kept for `count` entries: 2, 4, 6, 8, 12, 16, 24, ... (each step at most 1.5x the one
+// before from 4 on, so appends stay amortised O(1) and slack stays small).
+constexpr uint64_t capacity(uint64_t count) {
+    if (count <= 4) return (count + 1) & ~uint64_t{1};
+    const uint64_t p = std::bit_floor(count - 1);
+    return count <= p + p / 2 ? p + p / 2 : 2 * p;
+}
+
+constexpr int64_t block_bytes(uint64_t out, uint64_t in) {
+    return static_cast<int64_t>(capacity(out) * 12 + capacity(in) * 4);
+}
+
+inline edge_t *out_edges(const Adjacency &a) {
+    return reinterpret_cast<edge_t *>(a.block);
+}
+inline uint32_t *out_ids(const Adjacency &a) {
+    return reinterpret_cast<uint32_t *>(a.block + capacity(a.out) * 8);
+}
+inline uint32_t *in_ids(const Adjacency &a) {
+    return reinterpret_cast<uint32_t *>(a.block + capacity(a.out) * 12);
+}
 
 // True when `implementation`'s add_edge and get_edge slots are the list store's own.
 bool is_list_store(graph_implementation_t implementation);
