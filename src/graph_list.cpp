@@ -42,10 +42,10 @@ constexpr uint32_t kArcsAhead = 32;  // arcs a pass over every arc looks ahead f
 using vardelo::detail::checked_bytes;
 
 using vardelo::detail::Adjacency;
-using vardelo::detail::ListStore;
 using vardelo::detail::block_bytes;
 using vardelo::detail::capacity;
 using vardelo::detail::in_ids;
+using vardelo::detail::ListStore;
 using vardelo::detail::out_edges;
 using vardelo::detail::out_ids;
 using vardelo::detail::store_of;
