@@ -17,6 +17,7 @@
 #include "graph_matrix.h"
 #include "internal/check.h"
 #include "internal/graph_walk.h"
+#include "internal/list_store.h"
 #include "internal/memory.h"
 
 namespace {
@@ -199,8 +200,7 @@ void DepthFirstWalk::visit(uint32_t u) {
             uint32_t at = top.reversed_at;
             const uint32_t end = offsets_[id + 1];
             if (mirrored_)
-                while (at < end &&
-                       (entered_[sources_[at] >> 6] >> (sources_[at] & 63) & 1) != 0)
+                while (at < end && (entered_[sources_[at] >> 6] >> (sources_[at] & 63) & 1) != 0)
                     ++at;
             if (at < end) v = vertex_at(graph_, sources_[at++]);
             top.reversed_at = at;
@@ -274,31 +274,336 @@ void BreadthFirstWalk::visit(uint32_t s) {
     }
 }
 
+// ----- log-free walks over the adjacency lists' layout ------------------------------------
+
+namespace {
+
+constexpr uint32_t kAheadInQueue = 16;  // queued vertices whose lists are asked for early
+
+// Far ends looked at ahead of a descent: their list records are asked of the cache when their
+// vertex is entered, so a later descent into one of them finds its record near.
+constexpr uint32_t kEndsPrefetched = 4;
+
+}  // namespace
+
+bool reads_list_layout(graph_t graph) {
+    return !logging() && graph->implementation == graph_list_get_implementation() &&
+           graph->graph != nullptr && store_of(graph->graph)->size >= table_length(graph);
+}
+
+const uint32_t *StoreArcs::ends(uint32_t u, uint32_t *count) const {
+    const auto *lists = static_cast<const ListStore *>(store);
+    if (u >= lists->length) {
+        *count = 0;
+        return nullptr;
+    }
+    const Adjacency &a = lists->vertices[u];
+    *count = a.out;
+    return a.out == 0 ? nullptr : out_ids(a);
+}
+
+void StoreArcs::prefetch(uint32_t u) const {
+    const auto *lists = static_cast<const ListStore *>(store);
+    if (u < lists->length) __builtin_prefetch(lists->vertices + u);
+}
+
+SlotMarks::SlotMarks(graph_t graph)
+    : graph_(graph), n_(table_length(graph)), words_((int64_t{n_} + 63) / 64) {
+    const int32_t code = vardelo_errno;
+    bits_ = new_array<uint64_t>(words_ == 0 ? 2 : 2 * words_);
+    vardelo_errno = code;
+}
+
+SlotMarks::~SlotMarks() {
+    if (bits_ != nullptr) _delete(bits_);
+}
+
+bool SlotMarks::load(uint32_t *stops) {
+    void *const *slots = graph_->vertices->data;
+    for (int64_t w = 0; w < words_; ++w) {
+        uint64_t present = 0, blocked = 0;
+        const uint32_t first = static_cast<uint32_t>(w * 64);
+        const uint32_t last = n_ - first < 64 ? n_ - first : 64;
+        for (uint32_t b = 0; b < last; ++b) {
+            const uint32_t i = first + b;
+            if (i + 8 < n_) __builtin_prefetch(slots[i + 8]);
+            const auto v = static_cast<vertex_t>(slots[i]);
+            const uint64_t bit = uint64_t{1} << b;
+            if (v == nullptr) {
+                blocked |= bit;
+                if (stops != nullptr) stops[i] = 0;
+                continue;
+            }
+            if (v->identifier != i) return false;
+            present |= bit;
+            if (v->color != WHITE || v->visited) blocked |= bit;
+            if (stops != nullptr) stops[i] = v->time_stop;
+        }
+        bits_[w] = present;
+        bits_[words_ + w] = blocked;
+    }
+    return true;
+}
+
+void SlotMarks::reset() {
+    for (int64_t w = 0; w < words_; ++w) bits_[words_ + w] = ~bits_[w];
+}
+
+ListDepthFirst::ListDepthFirst(graph_t graph) : marks_(graph), n_(table_length(graph)) {
+    const int32_t code = vardelo_errno;
+    const int64_t n = n_ == 0 ? 1 : n_;
+    start_ = new_array<uint32_t>(n);
+    stop_ = start_ == nullptr ? nullptr : new_array<uint32_t>(n);
+    parent_ = stop_ == nullptr ? nullptr : new_array<uint32_t>(n);
+    finished_ = parent_ == nullptr ? nullptr : new_array<uint32_t>(n);
+    entered_ = finished_ == nullptr ? nullptr : new_array<uint64_t>((n + 63) / 64);
+    frames_ = entered_ == nullptr ? nullptr : new_array<Frame>(n);
+    if (entered_ != nullptr)
+        for (int64_t w = 0; w < (n + 63) / 64; ++w) entered_[w] = 0;
+    vardelo_errno = code;
+}
+
+ListDepthFirst::~ListDepthFirst() {
+    for (void *block : {static_cast<void *>(start_), static_cast<void *>(stop_),
+                        static_cast<void *>(parent_), static_cast<void *>(finished_),
+                        static_cast<void *>(entered_), static_cast<void *>(frames_)})
+        if (block != nullptr) _delete(block);
+}
+
+bool ListDepthFirst::ready() const {
+    return marks_.ready() && frames_ != nullptr;
+}
+
+void ListDepthFirst::reset() {
+    marks_.reset();
+    for (uint32_t i = 0; i < n_; ++i) stop_[i] = 0;
+    for (uint32_t w = 0; w < (n_ + 63) / 64; ++w) entered_[w] = 0;
+    after_reset_ = true;
+}
+
+template <typename Arcs>
+bool ListDepthFirst::visit(uint32_t root, const Arcs &arcs) {
+    finished_count_ = 0;
+    uint32_t depth = 0;
+    auto enter = [&](uint32_t v) {
+        marks_.block(v);
+        entered_[v >> 6] |= uint64_t{1} << (v & 63);
+        start_[v] = clock++;
+        Frame &frame = frames_[depth++];
+        frame.next = arcs.ends(v, &frame.left);
+        frame.id = v;
+        for (uint32_t k = 0; k < frame.left && k < kEndsPrefetched; ++k) {
+            const uint32_t t = frame.next[k];
+            if (t < n_ && !marks_.blocked(t)) arcs.prefetch(t);
+        }
+    };
+    parent_[root] = kNoVertex;
+    enter(root);
+    while (depth > 0) {
+        Frame &top = frames_[depth - 1];
+        bool found = false;
+        uint32_t t = 0;
+        while (top.left > 0) {
+            t = *top.next++;
+            --top.left;
+            if (t >= n_) return false;
+            if (!marks_.blocked(t)) {
+                found = true;
+                break;
+            }
+            if (!marks_.present(t)) return false;
+        }
+        if (!found) {
+            // Every far end handled: the vertex is finished. The frame below is read next after
+            // this one's return; the one below that is asked for now.
+            stop_[top.id] = clock++;
+            finished_[finished_count_++] = top.id;
+            if (--depth >= 2) __builtin_prefetch(frames_[depth - 2].next);
+            continue;
+        }
+        // A vertex is entered once, so the path never holds more than n frames.
+        parent_[t] = top.id;
+        enter(t);
+    }
+    return true;
+}
+
+template bool ListDepthFirst::visit<StoreArcs>(uint32_t, const StoreArcs &);
+template bool ListDepthFirst::visit<PackedArcs>(uint32_t, const PackedArcs &);
+
+void ListDepthFirst::commit() {
+    void *const *slots = marks_.graph()->vertices->data;
+    for (uint32_t w = 0; w < (n_ + 63) / 64; ++w) {
+        for (uint64_t bits = entered_[w]; bits != 0; bits &= bits - 1) {
+            const uint32_t i = (w << 6) | static_cast<uint32_t>(__builtin_ctzll(bits));
+            if (i + 8 < n_) __builtin_prefetch(slots[i + 8], 1);
+            const auto v = static_cast<vertex_t>(slots[i]);
+            v->color = BLACK;
+            v->visited = 1;
+            v->time_start = start_[i];
+            v->time_stop = stop_[i];
+            // A root keeps the parent it had, which after a reset is none.
+            if (parent_[i] != kNoVertex || after_reset_) v->parent_identifier = parent_[i];
+        }
+    }
+}
+
+ListBreadthFirst::ListBreadthFirst(graph_t graph) : marks_(graph) {
+    const int32_t code = vardelo_errno;
+    const uint32_t n = table_length(graph);
+    queue_ = new_array<Queued>(n == 0 ? 1 : n);
+    vardelo_errno = code;
+}
+
+ListBreadthFirst::~ListBreadthFirst() {
+    if (queue_ != nullptr) _delete(queue_);
+}
+
+bool ListBreadthFirst::visit(uint32_t s) {
+    const uint32_t n = marks_.length();
+    const auto *lists = store_of(marks_.graph()->graph);
+    const StoreArcs arcs{lists};
+    uint32_t head = tail_;
+    marks_.block(s);
+    queue_[tail_++] = Queued{s, kNoVertex, 0};
+    while (head < tail_) {
+        // The list records of the vertices a little further on are asked for now, and the far
+        // ends of those nearer, whose records came in meanwhile.
+        if (head + kAheadInQueue < tail_) arcs.prefetch(queue_[head + kAheadInQueue].id);
+        if (head + kAheadInQueue / 2 < tail_) {
+            uint32_t count;
+            const uint32_t *ahead = arcs.ends(queue_[head + kAheadInQueue / 2].id, &count);
+            if (count > 0) __builtin_prefetch(ahead);
+        }
+        const Queued u = queue_[head++];
+        uint32_t count;
+        const uint32_t *ends = arcs.ends(u.id, &count);
+        for (uint32_t k = 0; k < count; ++k) {
+            const uint32_t t = ends[k];
+            if (t >= n) return false;
+            if (marks_.blocked(t)) {
+                if (!marks_.present(t)) return false;
+                continue;
+            }
+            marks_.block(t);
+            queue_[tail_++] = Queued{t, u.id, u.level + 1};
+        }
+    }
+    return true;
+}
+
+uint32_t ListBreadthFirst::commit(uint32_t clock) {
+    void *const *slots = marks_.graph()->vertices->data;
+    for (uint32_t k = 0; k < tail_; ++k) {
+        // The vertex table and then the records are reached in queue order: ask ahead for both.
+        if (k + 2 * kAheadInQueue < tail_)
+            __builtin_prefetch(slots + queue_[k + 2 * kAheadInQueue].id);
+        if (k + kAheadInQueue < tail_) __builtin_prefetch(slots[queue_[k + kAheadInQueue].id], 1);
+        const Queued &q = queue_[k];
+        const auto v = static_cast<vertex_t>(slots[q.id]);
+        v->color = BLACK;
+        v->visited = 1;
+        v->cost = q.level;
+        v->parent_identifier = q.parent;
+        v->time_start = clock++;
+        v->time_stop = clock++;
+    }
+    return clock;
+}
+
+TransposedArcs::~TransposedArcs() {
+    if (offsets_ != nullptr) _delete(offsets_);
+    if (targets_ != nullptr) _delete(targets_);
+}
+
+bool TransposedArcs::build(const SlotMarks &marks) {
+    const auto *lists = store_of(marks.graph()->graph);
+    const uint32_t n = marks.length();
+    if (lists->arcs > UINT32_MAX) return false;
+    const int32_t code = vardelo_errno;
+    offsets_ = new_array<uint32_t>(int64_t{n} + 1);
+    targets_ = new_array<uint32_t>(lists->arcs == 0 ? 1 : static_cast<int64_t>(lists->arcs));
+    vardelo_errno = code;
+    if (offsets_ == nullptr || targets_ == nullptr) return false;
+    uint32_t *counted = offsets_;
+    for (uint32_t v = 0; v <= n; ++v) counted[v] = 0;
+    for (uint32_t s = 0; s < lists->length; ++s) {
+        const Adjacency &a = lists->vertices[s];
+        if (a.out == 0) continue;
+        if (s >= n || !marks.present(s)) return false;
+        const uint32_t *ends = out_ids(a);
+        for (uint32_t k = 0; k < a.out; ++k) {
+            if (ends[k] >= n || !marks.present(ends[k])) return false;
+            ++counted[ends[k] + 1];
+        }
+    }
+    for (uint32_t v = 0; v < n; ++v) counted[v + 1] += counted[v];
+    // counted[t] serves as t's fill position, ending at t + 1's start; the last pass shifts it
+    // back. Sources are taken in increasing order, so each vertex's come out sorted.
+    for (uint32_t s = 0; s < lists->length; ++s) {
+        const Adjacency &a = lists->vertices[s];
+        const uint32_t *ends = a.out == 0 ? nullptr : out_ids(a);
+        for (uint32_t k = 0; k < a.out; ++k) targets_[counted[ends[k]]++] = s;
+    }
+    for (uint32_t v = n; v > 0; --v) counted[v] = counted[v - 1];
+    counted[0] = 0;
+    return true;
+}
+
 }  // namespace vardelo::detail
 
 using vardelo::detail::BreadthFirstWalk;
 using vardelo::detail::DepthFirstWalk;
 using vardelo::detail::graph_clock;
 using vardelo::detail::kNoVertex;
+using vardelo::detail::ListBreadthFirst;
+using vardelo::detail::ListDepthFirst;
 using vardelo::detail::Neighbours;
+using vardelo::detail::reads_list_layout;
+using vardelo::detail::StoreArcs;
 using vardelo::detail::table_length;
 using vardelo::detail::vertex_at;
 
 namespace {
 
-// Both walks share their entry: refusals, the clock reset, then one vertex or the whole table.
+// graph_dfs over the list store's layout; false, with no record written, when the traced walk
+// must run instead.
+bool walk_layout_depth_first(graph_t graph, uint32_t first, uint32_t last) {
+    ListDepthFirst walk(graph);
+    if (!walk.ready() || !walk.load()) return false;
+    const StoreArcs arcs{graph->graph};
+    walk.clock = graph_clock;
+    for (uint32_t i = first; i < last; ++i)
+        if (walk.can_enter(i) && !walk.visit(i, arcs)) return false;
+    walk.commit();
+    graph_clock = walk.clock;
+    return true;
+}
+
+// graph_bfs likewise.
+bool walk_layout_breadth_first(graph_t graph, uint32_t first, uint32_t last) {
+    ListBreadthFirst walk(graph);
+    if (!walk.ready() || !walk.load()) return false;
+    for (uint32_t i = first; i < last; ++i)
+        if (walk.can_enter(i) && !walk.visit(i)) return false;
+    graph_clock = walk.commit(graph_clock);
+    return true;
+}
+
+// Both walks share their entry: refusals, the clock reset, then one vertex or the whole table,
+// over the list store's layout where it can stand in for the traced walk.
 template <typename Walk>
-void walk_from(graph_t graph, uint32_t start) {
+void walk_from(graph_t graph, uint32_t start,
+               bool (*walk_layout)(graph_t, uint32_t first, uint32_t last)) {
     VD_REFUSE_IF(graph == nullptr, NULL_POINTER);
     graph_set_current_time(0);
     VD_REFUSE_IF(start != kNoVertex && start >= table_length(graph), INVALID_INPUT);
+    const uint32_t first = start == kNoVertex ? 0 : start;
+    const uint32_t last = start == kNoVertex ? table_length(graph) : start + 1;
+    if (reads_list_layout(graph) && walk_layout(graph, first, last)) return;
     Walk walk(graph);
     if (!walk.ready()) return;
-    if (start != kNoVertex) {
-        walk.visit(start);
-        return;
-    }
-    for (uint32_t i = 0; i < table_length(graph); ++i) walk.visit(i);
+    for (uint32_t i = first; i < last; ++i) walk.visit(i);
 }
 
 int8_t dfs_edge_type(vertex_t u, vertex_t v) {
@@ -369,13 +674,13 @@ VARDELO_API void graph_set_current_time(uint32_t time) {
 VARDELO_API void graph_dfs(graph_t graph, uint32_t start_vertex_identifier) {
     VD_TRACE("[graph dfs] graph %p, start vertex %u\n", static_cast<void *>(graph),
              start_vertex_identifier);
-    walk_from<DepthFirstWalk>(graph, start_vertex_identifier);
+    walk_from<DepthFirstWalk>(graph, start_vertex_identifier, walk_layout_depth_first);
 }
 
 VARDELO_API void graph_bfs(graph_t graph, uint32_t start_vertex_identifier) {
     VD_TRACE("[graph bfs] graph %p, start vertex %u\n", static_cast<void *>(graph),
              start_vertex_identifier);
-    walk_from<BreadthFirstWalk>(graph, start_vertex_identifier);
+    walk_from<BreadthFirstWalk>(graph, start_vertex_identifier, walk_layout_breadth_first);
 }
 
 VARDELO_API void graph_dfs_edges_classification(graph_t graph) {

@@ -14,6 +14,7 @@
 #include "linked_list.h"
 #include "internal/check.h"
 #include "internal/graph.h"
+#include "internal/memory.h"
 #include "internal/per_thread.h"
 #include "vertex.h"
 
@@ -325,6 +326,177 @@ private:
     graph_t graph_;
     uint32_t capacity_;
     Queued *queue_;
+};
+
+// ----- log-free walks over the adjacency lists' layout ------------------------------------
+//
+// With no log stream attached and the library's own list store serving every identifier of
+// the table, the walks read each vertex's far ends straight from the store's layout and keep
+// their state in scratch arrays: which slots can still be entered (a bit each), the times and
+// parents of the vertices they enter. Nothing is written to a vertex record until the walk is
+// over; then commit() writes each entered vertex's final marks once. So a walk that meets
+// something the layout cannot answer for (an arc into a hole or past the table) gives up with
+// every record as it was, and the caller takes the traced way from the start.
+//
+// The far ends read from the layout are those the table's enumeration gives through the edge
+// records (an edge stored under (i, j) joins the vertices of slots i and j, as graph_add_edge
+// makes it and the store's transposition keeps it).
+
+// True when the walks may read the list store's layout for this call (see above).
+bool reads_list_layout(graph_t graph);
+
+// The far ends leaving each vertex, as the list store keeps them.
+struct StoreArcs {
+    const void *store;  // a ListStore
+    const uint32_t *ends(uint32_t u, uint32_t *count) const;
+    void prefetch(uint32_t u) const;
+};
+
+// The far ends leaving each vertex in one array: targets[offsets[u]] to
+// targets[offsets[u + 1] - 1].
+struct PackedArcs {
+    const uint32_t *offsets;
+    const uint32_t *targets;
+    const uint32_t *ends(uint32_t u, uint32_t *count) const {
+        *count = offsets[u + 1] - offsets[u];
+        return targets + offsets[u];
+    }
+    void prefetch(uint32_t u) const { __builtin_prefetch(offsets + u); }
+};
+
+// The marks of every slot as a walk over the layout sees them, one bit each: which slots hold
+// a vertex, and which can no longer be entered (a hole, a vertex not WHITE or visited, or one
+// the walk entered).
+class SlotMarks {
+public:
+    explicit SlotMarks(graph_t graph);
+    ~SlotMarks();
+    SlotMarks(const SlotMarks &) = delete;
+    SlotMarks &operator=(const SlotMarks &) = delete;
+
+    bool ready() const { return bits_ != nullptr; }
+    // Reads every record's colour and visited mark (and, with `stops`, its finishing time, 0
+    // for a hole). False when a vertex's identifier is not its slot: the layout's far ends
+    // would then name other vertices than the records do.
+    bool load(uint32_t *stops);
+    // Every present vertex can be entered again (the marks after a reset).
+    void reset();
+    bool present(uint32_t id) const { return test(bits_, id); }
+    bool blocked(uint32_t id) const { return test(bits_ + words_, id); }
+    void block(uint32_t id) { bits_[words_ + (id >> 6)] |= uint64_t{1} << (id & 63); }
+    uint32_t length() const { return n_; }
+    graph_t graph() const { return graph_; }
+
+private:
+    static bool test(const uint64_t *bits, uint32_t id) {
+        return (bits[id >> 6] >> (id & 63) & 1) != 0;
+    }
+
+    graph_t graph_;
+    uint32_t n_;
+    int64_t words_;
+    uint64_t *bits_ = nullptr;  // present, then blocked
+};
+
+// Depth-first visits over the layout (or a packed copy of arcs), in the order of DepthFirstWalk.
+class ListDepthFirst {
+public:
+    explicit ListDepthFirst(graph_t graph);
+    ~ListDepthFirst();
+    ListDepthFirst(const ListDepthFirst &) = delete;
+    ListDepthFirst &operator=(const ListDepthFirst &) = delete;
+
+    // False when the scratch could not be had (the error code is then as it was).
+    bool ready() const;
+    // Reads the marks (SlotMarks::load); false when the layout cannot stand in for them.
+    bool load() { return marks_.load(stop_); }
+    // The marks after a reset: every present vertex can be entered, times 0, no parent.
+    void reset();
+    bool can_enter(uint32_t u) const { return !marks_.blocked(u); }
+    bool present(uint32_t u) const { return marks_.present(u); }
+    // Visits u (which can be entered) along `arcs`, stamping times from `clock`. False when an
+    // arc leads into a hole or past the table: nothing has been written to a record.
+    template <typename Arcs>
+    bool visit(uint32_t u, const Arcs &arcs);
+    // After a visit: the vertices it finished, in finishing order.
+    const uint32_t *finished() const { return finished_; }
+    uint32_t finished_count() const { return finished_count_; }
+    // Every slot's finishing time as the records would now hold it (0 for a hole).
+    const uint32_t *stops() const { return stop_; }
+    const SlotMarks &marks() const { return marks_; }
+    // Writes the marks of every vertex entered since load() or reset() into its record: BLACK,
+    // visited, its times and its parent (a root's parent only after a reset, where it is none).
+    void commit();
+
+    uint32_t clock = 0;
+
+private:
+    struct Frame {
+        const uint32_t *next;  // far ends not yet looked at
+        uint32_t left;
+        uint32_t id;
+    };
+
+    SlotMarks marks_;
+    uint32_t n_;
+    bool after_reset_ = false;
+    uint32_t *start_ = nullptr;  // start, stop, parent and finished: n entries each
+    uint32_t *stop_ = nullptr;
+    uint32_t *parent_ = nullptr;
+    uint32_t *finished_ = nullptr;
+    uint64_t *entered_ = nullptr;  // a bit per slot entered since load() or reset()
+    Frame *frames_ = nullptr;
+    uint32_t finished_count_ = 0;
+};
+
+// Breadth-first visits over the layout, in the order of BreadthFirstWalk. The queue of every
+// visit since load() stays in one array (each vertex with its parent and distance): the k-th
+// vertex to leave it got the times 2k and 2k + 1 of a clock set to 0.
+class ListBreadthFirst {
+public:
+    explicit ListBreadthFirst(graph_t graph);
+    ~ListBreadthFirst();
+    ListBreadthFirst(const ListBreadthFirst &) = delete;
+    ListBreadthFirst &operator=(const ListBreadthFirst &) = delete;
+
+    bool ready() const { return marks_.ready() && queue_ != nullptr; }
+    bool load() { return marks_.load(nullptr); }
+    bool can_enter(uint32_t u) const { return !marks_.blocked(u); }
+    // As ListDepthFirst::visit.
+    bool visit(uint32_t s);
+    // Writes every queued vertex's marks, stamping times from `clock`; returns the clock the
+    // traced walk leaves.
+    uint32_t commit(uint32_t clock);
+
+private:
+    struct Queued {
+        uint32_t id;
+        uint32_t parent;
+        uint32_t level;
+    };
+
+    SlotMarks marks_;
+    Queued *queue_ = nullptr;
+    uint32_t tail_ = 0;
+};
+
+// The transposition of the store's arcs, each vertex's far ends in increasing order (the order
+// in which the store enumerates a transposed graph).
+class TransposedArcs {
+public:
+    TransposedArcs() = default;
+    ~TransposedArcs();
+    TransposedArcs(const TransposedArcs &) = delete;
+    TransposedArcs &operator=(const TransposedArcs &) = delete;
+
+    // False when storage could not be had (the error code is then as it was) or an arc leaves
+    // or enters a slot that holds no vertex or lies past the table.
+    bool build(const SlotMarks &marks);
+    PackedArcs arcs() const { return PackedArcs{offsets_, targets_}; }
+
+private:
+    uint32_t *offsets_ = nullptr;
+    uint32_t *targets_ = nullptr;
 };
 
 // The connected components' depth-first trees (clock set to 0 first, marks as they are),
