@@ -327,36 +327,74 @@ Placement place_by_pair_tests(graph_t graph, uint32_t present, linked_list_t ord
     }
 }
 
+// How grouping the depth-first trees ended.
+enum class Grouping { kDone, kFailed, kNoRoom, kAborted };
+
+// The depth-first walk of the traced way, as group_depth_first_trees reads it.
+struct TracedTrees {
+    graph_t graph;
+    DepthFirstWalk &walk;
+
+    bool visit(uint32_t a) {
+        walk.visit(a);
+        return true;
+    }
+    const uint32_t *finished() const { return walk.finished(); }
+    uint32_t finished_count() const { return walk.finished_count(); }
+    bool present(uint32_t i) const { return vertex_at(graph, i) != nullptr; }
+    uint32_t stop(uint32_t i) const { return vertex_at(graph, i)->time_stop; }
+};
+
+// The walk over the list store's layout, likewise; a visit fails when the layout cannot
+// stand in for the traced walk.
+struct LayoutTrees {
+    ListDepthFirst &walk;
+    StoreArcs arcs;
+    bool entered = false;
+
+    bool visit(uint32_t a) {
+        entered = walk.can_enter(a);
+        return !entered || walk.visit(a, arcs);
+    }
+    const uint32_t *finished() const { return walk.finished(); }
+    uint32_t finished_count() const { return entered ? walk.finished_count() : 0; }
+    bool present(uint32_t i) const { return walk.present(i); }
+    uint32_t stop(uint32_t i) const { return walk.stops()[i]; }
+};
+
 // Connected components: after the visit of every slot a, the group is every vertex whose
 // finishing time exceeds the largest one seen before. A visit changes the finishing times of
 // the vertices it finishes only, so after the first group (which also takes in every finishing
 // time the marks held before) a group is exactly those of the visit's finished vertices that
 // end above the bound; `group_of` keeps each vertex's group, and one pass over the identifiers
-// then fills the groups in increasing order.
-bool group_depth_first_trees(graph_t graph, DepthFirstWalk &walk, linked_list_t groups) {
+// then fills the groups in increasing order. kNoRoom (before any visit) when the scratch
+// arrays could not be had, kAborted when a visit failed.
+template <typename Trees>
+Grouping group_depth_first_trees(graph_t graph, Trees walk, linked_list_t groups) {
     const uint32_t n = table_length(graph);
     constexpr uint32_t kNoGroup = UINT32_MAX;
     ScratchArray<uint32_t> group_of(n == 0 ? 1 : n);
     ScratchArray<linked_list_t> lists(n == 0 ? 1 : n);
-    if (!group_of || !lists) return false;
+    if (!group_of || !lists) return Grouping::kNoRoom;
     uint32_t last = 0, count = 0;
     for (uint32_t a = 0; a < n; ++a) {
-        walk.visit(a);
+        if (!walk.visit(a)) return Grouping::kAborted;
         uint32_t bound = last;
         bool any = false;
         if (a == 0) {
             for (uint32_t i = 0; i < n; ++i) {
-                vertex_t v = vertex_at(graph, i);
                 group_of[i] = kNoGroup;
-                if (v == nullptr || v->time_stop <= last) continue;
+                if (!walk.present(i)) continue;
+                const uint32_t stop = walk.stop(i);
+                if (stop <= last) continue;
                 group_of[i] = count;
                 any = true;
-                if (v->time_stop > bound) bound = v->time_stop;
+                if (stop > bound) bound = stop;
             }
         } else {
             for (uint32_t k = 0; k < walk.finished_count(); ++k) {
                 const uint32_t id = walk.finished()[k];
-                const uint32_t stop = vertex_at(graph, id)->time_stop;
+                const uint32_t stop = walk.stop(id);
                 if (stop <= last) continue;
                 group_of[id] = count;
                 any = true;
@@ -376,7 +414,89 @@ bool group_depth_first_trees(graph_t graph, DepthFirstWalk &walk, linked_list_t 
     }
     for (uint32_t g = 0; g < count; ++g)
         if (lists[g] != nullptr) linked_list_delete(lists[g]);
-    return ok;
+    return ok ? Grouping::kDone : Grouping::kFailed;
+}
+
+// The depth-first trees over the list store's layout, appended to `groups` (the clock is
+// already 0). kNoRoom or kAborted, with nothing written and the error code as it was, when
+// the traced way must run instead.
+Grouping layout_depth_first_trees(graph_t graph, linked_list_t groups) {
+    const int32_t code = vardelo_errno;
+    ListDepthFirst walk(graph);
+    if (!walk.ready()) return Grouping::kNoRoom;
+    if (!walk.load()) return Grouping::kAborted;
+    linked_list_t staged = linked_list_new();
+    if (staged == nullptr) return Grouping::kFailed;
+    const Grouping result =
+        group_depth_first_trees(graph, LayoutTrees{walk, StoreArcs{graph->graph}}, staged);
+    if (result == Grouping::kNoRoom || result == Grouping::kAborted) {
+        linked_list_delete(staged);
+        vardelo_errno = code;
+        return result;
+    }
+    walk.commit();
+    graph_clock = walk.clock;
+    if (result == Grouping::kFailed) {
+        delete_list_of_lists(staged);
+        return result;
+    }
+    move_nodes(groups, staged);
+    return result;
+}
+
+// The strongly connected components over the list store's layout: the first pass along the
+// store's arcs, the second along their transposition, with the marks kept aside until the
+// end. False, with nothing written and the error code as it was, when the traced way must run
+// instead; that is known before the sort draws from the generator.
+bool layout_strong_components(graph_t graph, linked_list_t out) {
+    const uint32_t n = table_length(graph);
+    // The sort refuses fewer than two slots with a report, which the traced way writes.
+    if (n < 2) return false;
+    const int32_t code = vardelo_errno;
+    ListDepthFirst walk(graph);
+    if (!walk.ready() || !walk.load()) return false;
+    TransposedArcs reversed;
+    ScratchArray<uint32_t> order(n);
+    ScratchArray<uint32_t> members(n);
+    vardelo_errno = code;
+    if (!order || !members || !reversed.build(walk.marks())) {
+        vardelo_errno = code;
+        return false;
+    }
+    const StoreArcs arcs{graph->graph};
+    for (uint32_t i = 0; i < n; ++i)
+        if (walk.can_enter(i) && !walk.visit(i, arcs)) return false;
+    linked_list_t groups = linked_list_new();
+    if (groups == nullptr) {
+        // As the traced way leaves it: the first pass's marks and nothing appended.
+        walk.commit();
+        graph_clock = walk.clock;
+        return true;
+    }
+    for (uint32_t i = 0; i < n; ++i) order[i] = i;
+    sort_by_decreasing_stop(order.get(), 0, static_cast<int32_t>(n) - 1, walk.stops());
+    walk.reset();
+    walk.clock = 0;
+    SlotBits slot_bits(n);
+    const PackedArcs transposed = reversed.arcs();
+    bool ok = true;
+    for (uint32_t i = 0; i < n && ok; ++i) {
+        if (!walk.can_enter(order[i])) continue;
+        walk.visit(order[i], transposed);  // the transposition's far ends are all vertices
+        const uint32_t count = walk.finished_count();
+        std::copy(walk.finished(), walk.finished() + count, members.get());
+        ok = append_sorted_group(members.get(), count, n, slot_bits.get(), groups);
+    }
+    // Every vertex is entered unless a group could not be made: the others keep the reset.
+    if (!ok) reset_marks(graph);
+    walk.commit();
+    graph_clock = walk.clock;
+    if (!ok) {
+        delete_list_of_lists(groups);
+        return true;
+    }
+    move_nodes(out, groups);
+    return true;
 }
 
 }  // namespace
@@ -384,12 +504,17 @@ bool group_depth_first_trees(graph_t graph, DepthFirstWalk &walk, linked_list_t 
 bool vardelo::detail::depth_first_trees(graph_t graph, linked_list_t groups,
                                         const uint8_t *excluded) {
     graph_set_current_time(0);
+    if (excluded == nullptr && reads_list_layout(graph)) {
+        const Grouping result = layout_depth_first_trees(graph, groups);
+        if (result == Grouping::kDone || result == Grouping::kFailed)
+            return result == Grouping::kDone;
+    }
     DepthFirstWalk walk(graph);
     if (!walk.ready()) return false;
     walk.exclude(excluded);
     linked_list_t staged = linked_list_new();
     if (staged == nullptr) return false;
-    if (!group_depth_first_trees(graph, walk, staged)) {
+    if (group_depth_first_trees(graph, TracedTrees{graph, walk}, staged) != Grouping::kDone) {
         delete_list_of_lists(staged);
         return false;
     }
@@ -452,6 +577,8 @@ VARDELO_API void graph_strongly_connected_components(graph_t graph,
              static_cast<void *>(graph), static_cast<void *>(strongly_connected_components));
     VD_REFUSE_IF(graph == nullptr, NULL_POINTER);
     VD_REFUSE_IF(strongly_connected_components == nullptr, NULL_POINTER);
+    if (reads_list_layout(graph) && layout_strong_components(graph, strongly_connected_components))
+        return;
     // Without a log, on one of the library's stores, both passes walk copies of the arcs (the
     // store's, then their reversal) instead of enumerating the store twice and transposing it
     // twice; whatever cannot be had takes the store's way for its pass.
