@@ -107,26 +107,29 @@ int32_t _compare_nodes_strongly_connected_components(void *x, void *y, void *con
 
 // quick_sort over an array of identifiers with _compare_nodes_strongly_connected_components,
 // without the callbacks: the same pivot draws from _rand, comparisons and exchanges in the same
-// order, so the array and the generator's state end as the call leaves them. `stops` is the
-// comparison's context. Recursion goes into the left part only, as the sort's does.
-void sort_by_decreasing_stop(uint32_t *ids, int32_t begin, int32_t end, const uint32_t *stops) {
+// order, so the array and the generator's state end as the call leaves them. An item is an
+// identifier, or one carried with its finishing time (which the sort then reads beside it
+// instead of in a table); `stop_of` gives an item's finishing time. Recursion goes into the
+// left part only, as the sort's does.
+template <typename Item, typename StopOf>
+void sort_by_decreasing_stop(Item *ids, int32_t begin, int32_t end, StopOf stop_of) {
     // Negative when the finishing time of x is above that of y, as the comparison says.
-    auto compare = [stops](uint32_t x, uint32_t y) {
-        return static_cast<int32_t>(stops[y] - stops[x]);
+    auto compare = [stop_of](Item x, Item y) {
+        return static_cast<int32_t>(stop_of(y) - stop_of(x));
     };
     while (begin < end) {
-        const uint32_t pivot = ids[begin + _rand() % (end - begin)];
+        const Item pivot = ids[begin + _rand() % (end - begin)];
         int32_t i = begin - 1, j = end + 1;
         for (;;) {
-            uint32_t key_i = ids[++i];
+            Item key_i = ids[++i];
             while (i < end && compare(key_i, pivot) < 0) key_i = ids[++i];
-            uint32_t key_j = ids[--j];
+            Item key_j = ids[--j];
             while (j > begin && compare(key_j, pivot) > 0) key_j = ids[--j];
             if (i >= j) break;
             ids[i] = key_j;
             ids[j] = key_i;
         }
-        sort_by_decreasing_stop(ids, begin, j, stops);
+        sort_by_decreasing_stop(ids, begin, j, stop_of);
         begin = j + 1;
     }
 }
@@ -359,7 +362,7 @@ struct LayoutTrees {
     const uint32_t *finished() const { return walk.finished(); }
     uint32_t finished_count() const { return entered ? walk.finished_count() : 0; }
     bool present(uint32_t i) const { return walk.present(i); }
-    uint32_t stop(uint32_t i) const { return walk.stops()[i]; }
+    uint32_t stop(uint32_t i) const { return walk.stop(i); }
 };
 
 // Connected components: after the visit of every slot a, the group is every vertex whose
@@ -455,17 +458,17 @@ bool layout_strong_components(graph_t graph, linked_list_t out) {
     const int32_t code = vardelo_errno;
     ListDepthFirst walk(graph);
     if (!walk.ready() || !walk.load()) return false;
-    TransposedArcs reversed;
-    ScratchArray<uint32_t> order(n);
+    PackedLists packed;
+    ScratchArray<uint64_t> order(n);  // finishing time and identifier
     ScratchArray<uint32_t> members(n);
     vardelo_errno = code;
-    if (!order || !members || !reversed.build(walk.marks())) {
+    if (!order || !members || !packed.build(walk.marks())) {
         vardelo_errno = code;
         return false;
     }
-    const StoreArcs arcs{graph->graph};
+    // Packed arcs are all between vertices: the visits cannot fail.
     for (uint32_t i = 0; i < n; ++i)
-        if (walk.can_enter(i) && !walk.visit(i, arcs)) return false;
+        if (walk.can_enter(i)) walk.visit(i, packed.forward());
     linked_list_t groups = linked_list_new();
     if (groups == nullptr) {
         // As the traced way leaves it: the first pass's marks and nothing appended.
@@ -473,16 +476,17 @@ bool layout_strong_components(graph_t graph, linked_list_t out) {
         graph_clock = walk.clock;
         return true;
     }
-    for (uint32_t i = 0; i < n; ++i) order[i] = i;
-    sort_by_decreasing_stop(order.get(), 0, static_cast<int32_t>(n) - 1, walk.stops());
+    for (uint32_t i = 0; i < n; ++i) order[i] = uint64_t{walk.stop(i)} << 32 | i;
+    sort_by_decreasing_stop(order.get(), 0, static_cast<int32_t>(n) - 1,
+                            [](uint64_t item) { return static_cast<uint32_t>(item >> 32); });
     walk.reset();
     walk.clock = 0;
     SlotBits slot_bits(n);
-    const PackedArcs transposed = reversed.arcs();
     bool ok = true;
     for (uint32_t i = 0; i < n && ok; ++i) {
-        if (!walk.can_enter(order[i])) continue;
-        walk.visit(order[i], transposed);  // the transposition's far ends are all vertices
+        const auto v = static_cast<uint32_t>(order[i]);
+        if (!walk.can_enter(v)) continue;
+        walk.visit(v, packed.transposed());
         const uint32_t count = walk.finished_count();
         std::copy(walk.finished(), walk.finished() + count, members.get());
         ok = append_sorted_group(members.get(), count, n, slot_bits.get(), groups);
@@ -616,7 +620,8 @@ VARDELO_API void graph_strongly_connected_components(graph_t graph,
     // misses that report of a call that succeeds is left out by not making the call.
     // Without a log the sort runs without its callbacks, to the same order.
     if (n >= 2 && !logging())
-        sort_by_decreasing_stop(order.get(), 0, static_cast<int32_t>(n) - 1, members.get());
+        sort_by_decreasing_stop(order.get(), 0, static_cast<int32_t>(n) - 1,
+                                [stops = members.get()](uint32_t id) { return stops[id]; });
     else if (n >= 2 || !vardelo::detail::quiet_misses_on())
         quick_sort(n == 0 ? nullptr : order.get(), static_cast<int32_t>(n), identifier_at,
                    set_identifier_at, _compare_nodes_strongly_connected_components, members.get());

@@ -318,7 +318,7 @@ SlotMarks::~SlotMarks() {
     if (bits_ != nullptr) _delete(bits_);
 }
 
-bool SlotMarks::load(uint32_t *stops) {
+bool SlotMarks::load(Stamp *stamps) {
     void *const *slots = graph_->vertices->data;
     for (int64_t w = 0; w < words_; ++w) {
         uint64_t present = 0, blocked = 0;
@@ -331,13 +331,13 @@ bool SlotMarks::load(uint32_t *stops) {
             const uint64_t bit = uint64_t{1} << b;
             if (v == nullptr) {
                 blocked |= bit;
-                if (stops != nullptr) stops[i] = 0;
+                if (stamps != nullptr) stamps[i].stop = 0;
                 continue;
             }
             if (v->identifier != i) return false;
             present |= bit;
             if (v->color != WHITE || v->visited) blocked |= bit;
-            if (stops != nullptr) stops[i] = v->time_stop;
+            if (stamps != nullptr) stamps[i].stop = v->time_stop;
         }
         bits_[w] = present;
         bits_[words_ + w] = blocked;
@@ -352,10 +352,8 @@ void SlotMarks::reset() {
 ListDepthFirst::ListDepthFirst(graph_t graph) : marks_(graph), n_(table_length(graph)) {
     const int32_t code = vardelo_errno;
     const int64_t n = n_ == 0 ? 1 : n_;
-    start_ = new_array<uint32_t>(n);
-    stop_ = start_ == nullptr ? nullptr : new_array<uint32_t>(n);
-    parent_ = stop_ == nullptr ? nullptr : new_array<uint32_t>(n);
-    finished_ = parent_ == nullptr ? nullptr : new_array<uint32_t>(n);
+    stamps_ = new_array<Stamp>(n);
+    finished_ = stamps_ == nullptr ? nullptr : new_array<uint32_t>(n);
     entered_ = finished_ == nullptr ? nullptr : new_array<uint64_t>((n + 63) / 64);
     frames_ = entered_ == nullptr ? nullptr : new_array<Frame>(n);
     if (entered_ != nullptr)
@@ -364,8 +362,7 @@ ListDepthFirst::ListDepthFirst(graph_t graph) : marks_(graph), n_(table_length(g
 }
 
 ListDepthFirst::~ListDepthFirst() {
-    for (void *block : {static_cast<void *>(start_), static_cast<void *>(stop_),
-                        static_cast<void *>(parent_), static_cast<void *>(finished_),
+    for (void *block : {static_cast<void *>(stamps_), static_cast<void *>(finished_),
                         static_cast<void *>(entered_), static_cast<void *>(frames_)})
         if (block != nullptr) _delete(block);
 }
@@ -376,7 +373,7 @@ bool ListDepthFirst::ready() const {
 
 void ListDepthFirst::reset() {
     marks_.reset();
-    for (uint32_t i = 0; i < n_; ++i) stop_[i] = 0;
+    for (uint32_t i = 0; i < n_; ++i) stamps_[i].stop = 0;
     for (uint32_t w = 0; w < (n_ + 63) / 64; ++w) entered_[w] = 0;
     after_reset_ = true;
 }
@@ -388,7 +385,7 @@ bool ListDepthFirst::visit(uint32_t root, const Arcs &arcs) {
     auto enter = [&](uint32_t v) {
         marks_.block(v);
         entered_[v >> 6] |= uint64_t{1} << (v & 63);
-        start_[v] = clock++;
+        stamps_[v].start = clock++;
         Frame &frame = frames_[depth++];
         frame.next = arcs.ends(v, &frame.left);
         frame.id = v;
@@ -397,7 +394,7 @@ bool ListDepthFirst::visit(uint32_t root, const Arcs &arcs) {
             if (t < n_ && !marks_.blocked(t)) arcs.prefetch(t);
         }
     };
-    parent_[root] = kNoVertex;
+    stamps_[root].parent = kNoVertex;
     enter(root);
     while (depth > 0) {
         Frame &top = frames_[depth - 1];
@@ -416,13 +413,13 @@ bool ListDepthFirst::visit(uint32_t root, const Arcs &arcs) {
         if (!found) {
             // Every far end handled: the vertex is finished. The frame below is read next after
             // this one's return; the one below that is asked for now.
-            stop_[top.id] = clock++;
+            stamps_[top.id].stop = clock++;
             finished_[finished_count_++] = top.id;
             if (--depth >= 2) __builtin_prefetch(frames_[depth - 2].next);
             continue;
         }
         // A vertex is entered once, so the path never holds more than n frames.
-        parent_[t] = top.id;
+        stamps_[t].parent = top.id;
         enter(t);
     }
     return true;
@@ -440,10 +437,11 @@ void ListDepthFirst::commit() {
             const auto v = static_cast<vertex_t>(slots[i]);
             v->color = BLACK;
             v->visited = 1;
-            v->time_start = start_[i];
-            v->time_stop = stop_[i];
+            const Stamp &stamp = stamps_[i];
+            v->time_start = stamp.start;
+            v->time_stop = stamp.stop;
             // A root keeps the parent it had, which after a reset is none.
-            if (parent_[i] != kNoVertex || after_reset_) v->parent_identifier = parent_[i];
+            if (stamp.parent != kNoVertex || after_reset_) v->parent_identifier = stamp.parent;
         }
     }
 }
@@ -511,40 +509,49 @@ uint32_t ListBreadthFirst::commit(uint32_t clock) {
     return clock;
 }
 
-TransposedArcs::~TransposedArcs() {
-    if (offsets_ != nullptr) _delete(offsets_);
-    if (targets_ != nullptr) _delete(targets_);
+PackedLists::~PackedLists() {
+    for (uint32_t *block : arrays_)
+        if (block != nullptr) _delete(block);
 }
 
-bool TransposedArcs::build(const SlotMarks &marks) {
+bool PackedLists::build(const SlotMarks &marks) {
     const auto *lists = store_of(marks.graph()->graph);
     const uint32_t n = marks.length();
     if (lists->arcs > UINT32_MAX) return false;
+    const int64_t arcs = lists->arcs == 0 ? 1 : static_cast<int64_t>(lists->arcs);
     const int32_t code = vardelo_errno;
-    offsets_ = new_array<uint32_t>(int64_t{n} + 1);
-    targets_ = new_array<uint32_t>(lists->arcs == 0 ? 1 : static_cast<int64_t>(lists->arcs));
-    vardelo_errno = code;
-    if (offsets_ == nullptr || targets_ == nullptr) return false;
-    uint32_t *counted = offsets_;
-    for (uint32_t v = 0; v <= n; ++v) counted[v] = 0;
-    for (uint32_t s = 0; s < lists->length; ++s) {
-        const Adjacency &a = lists->vertices[s];
-        if (a.out == 0) continue;
-        if (s >= n || !marks.present(s)) return false;
-        const uint32_t *ends = out_ids(a);
-        for (uint32_t k = 0; k < a.out; ++k) {
-            if (ends[k] >= n || !marks.present(ends[k])) return false;
-            ++counted[ends[k] + 1];
+    for (int k = 0; k < 4; ++k) {
+        arrays_[k] = new_array<uint32_t>(k % 2 == 0 ? int64_t{n} + 1 : arcs);
+        if (arrays_[k] == nullptr) {
+            vardelo_errno = code;
+            return false;
         }
+    }
+    uint32_t *offsets = arrays_[0], *targets = arrays_[1];
+    uint32_t *counted = arrays_[2], *sources = arrays_[3];
+    for (uint32_t v = 0; v <= n; ++v) counted[v] = 0;
+    // The arcs leave present vertices only, and the store keeps no arc past its length.
+    for (uint32_t s = n; s < lists->length; ++s)
+        if (lists->vertices[s].out > 0) return false;
+    uint32_t total = 0;
+    offsets[0] = 0;
+    for (uint32_t s = 0; s < n; ++s) {
+        const uint32_t out = s < lists->length ? lists->vertices[s].out : 0;
+        if (out > 0 && !marks.present(s)) return false;
+        const uint32_t *ends = out == 0 ? nullptr : out_ids(lists->vertices[s]);
+        for (uint32_t k = 0; k < out; ++k) {
+            const uint32_t t = ends[k];
+            if (t >= n || !marks.present(t)) return false;
+            ++counted[t + 1];
+            targets[total++] = t;
+        }
+        offsets[s + 1] = total;
     }
     for (uint32_t v = 0; v < n; ++v) counted[v + 1] += counted[v];
     // counted[t] serves as t's fill position, ending at t + 1's start; the last pass shifts it
     // back. Sources are taken in increasing order, so each vertex's come out sorted.
-    for (uint32_t s = 0; s < lists->length; ++s) {
-        const Adjacency &a = lists->vertices[s];
-        const uint32_t *ends = a.out == 0 ? nullptr : out_ids(a);
-        for (uint32_t k = 0; k < a.out; ++k) targets_[counted[ends[k]]++] = s;
-    }
+    for (uint32_t s = 0; s < n; ++s)
+        for (uint32_t k = offsets[s]; k < offsets[s + 1]; ++k) sources[counted[targets[k]]++] = s;
     for (uint32_t v = n; v > 0; --v) counted[v] = counted[v - 1];
     counted[0] = 0;
     return true;

@@ -364,6 +364,14 @@ struct PackedArcs {
     void prefetch(uint32_t u) const { __builtin_prefetch(offsets + u); }
 };
 
+// The times and parent a walk over the layout gives one vertex, kept together so that entering
+// and finishing it touch one place.
+struct Stamp {
+    uint32_t start;
+    uint32_t stop;
+    uint32_t parent;
+};
+
 // The marks of every slot as a walk over the layout sees them, one bit each: which slots hold
 // a vertex, and which can no longer be entered (a hole, a vertex not WHITE or visited, or one
 // the walk entered).
@@ -375,10 +383,10 @@ public:
     SlotMarks &operator=(const SlotMarks &) = delete;
 
     bool ready() const { return bits_ != nullptr; }
-    // Reads every record's colour and visited mark (and, with `stops`, its finishing time, 0
-    // for a hole). False when a vertex's identifier is not its slot: the layout's far ends
-    // would then name other vertices than the records do.
-    bool load(uint32_t *stops);
+    // Reads every record's colour and visited mark (and, with `stamps`, its finishing time
+    // into the stamp's stop, 0 for a hole). False when a vertex's identifier is not its slot: the
+    // layout's far ends would then name other vertices than the records do.
+    bool load(Stamp *stamps);
     // Every present vertex can be entered again (the marks after a reset).
     void reset();
     bool present(uint32_t id) const { return test(bits_, id); }
@@ -409,7 +417,7 @@ public:
     // False when the scratch could not be had (the error code is then as it was).
     bool ready() const;
     // Reads the marks (SlotMarks::load); false when the layout cannot stand in for them.
-    bool load() { return marks_.load(stop_); }
+    bool load() { return marks_.load(stamps_); }
     // The marks after a reset: every present vertex can be entered, times 0, no parent.
     void reset();
     bool can_enter(uint32_t u) const { return !marks_.blocked(u); }
@@ -421,8 +429,8 @@ public:
     // After a visit: the vertices it finished, in finishing order.
     const uint32_t *finished() const { return finished_; }
     uint32_t finished_count() const { return finished_count_; }
-    // Every slot's finishing time as the records would now hold it (0 for a hole).
-    const uint32_t *stops() const { return stop_; }
+    // Slot u's finishing time as its record would now hold it (0 for a hole).
+    uint32_t stop(uint32_t u) const { return stamps_[u].stop; }
     const SlotMarks &marks() const { return marks_; }
     // Writes the marks of every vertex entered since load() or reset() into its record: BLACK,
     // visited, its times and its parent (a root's parent only after a reset, where it is none).
@@ -440,9 +448,7 @@ private:
     SlotMarks marks_;
     uint32_t n_;
     bool after_reset_ = false;
-    uint32_t *start_ = nullptr;  // start, stop, parent and finished: n entries each
-    uint32_t *stop_ = nullptr;
-    uint32_t *parent_ = nullptr;
+    Stamp *stamps_ = nullptr;  // stamps and finished: n entries each
     uint32_t *finished_ = nullptr;
     uint64_t *entered_ = nullptr;  // a bit per slot entered since load() or reset()
     Frame *frames_ = nullptr;
@@ -480,23 +486,24 @@ private:
     uint32_t tail_ = 0;
 };
 
-// The transposition of the store's arcs, each vertex's far ends in increasing order (the order
-// in which the store enumerates a transposed graph).
-class TransposedArcs {
+// The store's arcs packed into arrays, as they are and transposed (each vertex's far ends in
+// increasing order, the order in which the store enumerates a transposed graph): a walk over
+// them reads compact memory instead of a record and a block per vertex.
+class PackedLists {
 public:
-    TransposedArcs() = default;
-    ~TransposedArcs();
-    TransposedArcs(const TransposedArcs &) = delete;
-    TransposedArcs &operator=(const TransposedArcs &) = delete;
+    PackedLists() = default;
+    ~PackedLists();
+    PackedLists(const PackedLists &) = delete;
+    PackedLists &operator=(const PackedLists &) = delete;
 
     // False when storage could not be had (the error code is then as it was) or an arc leaves
     // or enters a slot that holds no vertex or lies past the table.
     bool build(const SlotMarks &marks);
-    PackedArcs arcs() const { return PackedArcs{offsets_, targets_}; }
+    PackedArcs forward() const { return PackedArcs{arrays_[0], arrays_[1]}; }
+    PackedArcs transposed() const { return PackedArcs{arrays_[2], arrays_[3]}; }
 
 private:
-    uint32_t *offsets_ = nullptr;
-    uint32_t *targets_ = nullptr;
+    uint32_t *arrays_[4] = {};  // offsets and targets, forward then transposed
 };
 
 // The connected components' depth-first trees (clock set to 0 first, marks as they are),
