@@ -27,15 +27,24 @@ using namespace vardelo::detail;
 
 namespace {
 
-// Puts the distinct identifiers ids[0, count), all below n, in increasing order. A group that
-// takes in a large share of the table is ordered by one pass over a bit per slot (`bits`, n
-// bits all clear, left clear again) rather than by comparisons; null `bits` always compares.
+// Puts the identifiers ids[0, count) in increasing order. A group that takes in a large share
+// of the table is ordered by one pass over a bit per slot (`bits`, n bits all clear, left
+// clear again) rather than by comparisons, when its identifiers are distinct and below n (a
+// store whose edges name vertices outside their slots can make them otherwise); null `bits`
+// always compares.
 void sort_identifiers(uint32_t *ids, uint32_t count, uint32_t n, uint64_t *bits) {
-    if (bits == nullptr || uint64_t{count} * 16 < n) {
+    bool distinct = bits != nullptr && uint64_t{count} * 16 >= n;
+    uint32_t marked = 0;
+    for (; distinct && marked < count; ++marked) {
+        const uint32_t id = ids[marked];
+        distinct = id < n && (bits[id >> 6] >> (id & 63) & 1) == 0;
+        if (distinct) bits[id >> 6] |= uint64_t{1} << (id & 63);
+    }
+    if (!distinct) {
+        for (uint32_t k = 0; k + 1 < marked; ++k) bits[ids[k] >> 6] = 0;
         std::sort(ids, ids + count);
         return;
     }
-    for (uint32_t k = 0; k < count; ++k) bits[ids[k] >> 6] |= uint64_t{1} << (ids[k] & 63);
     uint32_t out = 0;
     for (uint32_t w = 0; out < count; ++w) {
         for (uint64_t word = bits[w]; word != 0; word &= word - 1)
@@ -581,13 +590,15 @@ VARDELO_API void graph_strongly_connected_components(graph_t graph,
              static_cast<void *>(graph), static_cast<void *>(strongly_connected_components));
     VD_REFUSE_IF(graph == nullptr, NULL_POINTER);
     VD_REFUSE_IF(strongly_connected_components == nullptr, NULL_POINTER);
-    if (reads_list_layout(graph) && layout_strong_components(graph, strongly_connected_components))
-        return;
-    // Without a log, on one of the library's stores, both passes walk copies of the arcs (the
+    // The list store's layout serves both passes; where it cannot answer for a graph, the
+    // traced way follows (the copies below read far ends the way the layout does).
+    const bool layout = reads_list_layout(graph);
+    if (layout && layout_strong_components(graph, strongly_connected_components)) return;
+    // Without a log, on the adjacency matrix, both passes walk copies of the arcs (the
     // store's, then their reversal) instead of enumerating the store twice and transposing it
     // twice; whatever cannot be had takes the store's way for its pass.
     // One walk serves both passes (its frames are the largest scratch).
-    const bool wanted = !logging() && library_store(graph);
+    const bool wanted = !logging() && library_store(graph) && !layout;
     DepthFirstWalk walk(graph);
     const int32_t code = vardelo_errno;
     ArcArrays reversed;

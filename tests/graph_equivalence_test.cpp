@@ -6,7 +6,9 @@
 // graph, cells sharing a double, a double inside the parents matrix).
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdlib>
+#include <iterator>
 #include <functional>
 #include <optional>
 #include <iomanip>
@@ -329,9 +331,15 @@ std::vector<Algorithm> algorithms() {
 
 // Two calls in a row on one graph (the second meets the marks the first left), each with its
 // result, code and the graph's state after it.
+// Something done to a built graph behind the core's back; vertices it takes out of the graph
+// go into `kept`, to be deleted after the graph.
+using Twist = std::function<void(graph_t, std::vector<vertex_t> &kept)>;
+
 std::string outcome(const Shape &shape, graph_implementation_t table, const Algorithm &a,
-                    Cells cells, bool with_log) {
+                    Cells cells, bool with_log, const Twist &twist = nullptr) {
     graph_t g = build(shape, table);
+    std::vector<vertex_t> kept;
+    if (twist) twist(g, kept);
     graph_set_current_time(5);  // the clock is process-wide: each run starts from the same value
     std::ostringstream out;
     for (int round = 0; round < 2; ++round) {
@@ -350,6 +358,7 @@ std::string outcome(const Shape &shape, graph_implementation_t table, const Algo
         describe_graph(g, out);
     }
     graph_delete(g);
+    for (vertex_t v : kept) vertex_delete(v);
     return out.str();
 }
 
@@ -406,6 +415,96 @@ TEST(GraphEquivalence, TheListStoreGivesTheMatrixResults) {
             EXPECT_EQ(outcome(shape, graph_list_get_implementation(), a, cells, false), plain);
             EXPECT_EQ(outcome(shape, graph_list_get_implementation(), a, cells, true), plain);
         });
+}
+
+// A table of the caller's that holds the list store's own operations is still a caller's
+// table: the log-free walks read the layout only behind the library's own table.
+TEST(GraphEquivalence, ACopyOfTheListTableGivesTheMatrixResults) {
+    _graph_implementation_t copy = *graph_list_get_implementation();
+    for_every_case(
+        [&](const Shape &shape, const Algorithm &a, Cells cells, const std::string &plain) {
+            EXPECT_EQ(outcome(shape, &copy, a, cells, false), plain);
+        });
+}
+
+vertex_t slot_vertex(graph_t g, uint32_t id) {
+    return static_cast<vertex_t>(g->vertices->data[id]);
+}
+
+uint32_t table_length(graph_t g) {
+    return static_cast<uint32_t>(g->vertices->size);
+}
+
+// Stores an edge under (from, to) straight into the store, joining the records given.
+void store_arc(graph_t g, uint32_t from, uint32_t to, vertex_t v1, vertex_t v2) {
+    g->implementation->add_edge(g->graph, from, to, edge_new(v1, v2, 1, nullptr, nullptr));
+}
+
+void delete_edge_handler(edge_t edge, void *) {
+    edge_delete(edge);
+}
+
+// Stores that the list store's layout cannot answer for as the table's enumeration does, each
+// made from a built graph: arcs into or out of a hole (the edge joins a removed vertex's
+// record) or stored under an identifier past the table (the edge joins vertices of the
+// table, so the traced walks enter no more records than the table holds), a vertex whose
+// identifier is not its slot, and a store serving fewer identifiers than the table holds.
+const std::pair<const char *, Twist> kTwists[] = {
+    {"an arc into a hole",
+     [](graph_t g, std::vector<vertex_t> &kept) {
+         kept.push_back(graph_remove_vertex(g, 2));
+         store_arc(g, 0, 2, slot_vertex(g, 0), kept.back());
+     }},
+    {"an arc out of a hole",
+     [](graph_t g, std::vector<vertex_t> &kept) {
+         kept.push_back(graph_remove_vertex(g, 3));
+         store_arc(g, 3, 0, kept.back(), slot_vertex(g, 0));
+     }},
+    {"an arc past the table",
+     [](graph_t g, std::vector<vertex_t> &) {
+         store_arc(g, 1, table_length(g), slot_vertex(g, 1), slot_vertex(g, 5));
+     }},
+    {"an arc from past the table",
+     [](graph_t g, std::vector<vertex_t> &) {
+         store_arc(g, table_length(g), 1, slot_vertex(g, 5), slot_vertex(g, 1));
+     }},
+    {"a vertex whose identifier is not its slot",
+     [](graph_t g, std::vector<vertex_t> &) { slot_vertex(g, 4)->identifier = 0; }},
+    {"a store smaller than the table",
+     [](graph_t g, std::vector<vertex_t> &) {
+         const uint32_t small = table_length(g) - 3;
+         void *old = g->graph;
+         g->graph = g->implementation->new_(static_cast<int32_t>(small));
+         for (uint32_t i = 0; i < small; ++i)
+             for (uint32_t j = 0; j < small; ++j)
+                 if (edge_t e = g->implementation->remove_edge(old, i, j))
+                     g->implementation->add_edge(g->graph, i, j, e);
+         g->implementation->iterate_edges(old, delete_edge_handler, nullptr);
+         g->implementation->delete_(old);
+     }},
+};
+
+// On such stores every algorithm that walks the graph gives without a log exactly what it
+// gives with one (the traced way, which reads every far end through its edge record).
+TEST(GraphEquivalence, TheListWalksTakeTheTracedWayWhereTheLayoutCannotAnswer) {
+    const char *const walks[] = {"dfs all",    "dfs 0",     "bfs all",           "bfs 3",
+                                 "components", "bipartite", "strong components", "dfs classes",
+                                 "bfs classes"};
+    for (const Algorithm &a : algorithms()) {
+        if (std::find_if(std::begin(walks), std::end(walks), [&](const char *name) {
+                return std::string(name) == a.name;
+            }) == std::end(walks))
+            continue;
+        for (const auto &[twist_name, twist] : kTwists) {
+            for (Kind kind : {Kind::Directed, Kind::Symmetric, Kind::WithHoles}) {
+                SCOPED_TRACE(std::string(a.name) + ", " + twist_name + ", " + kind_name(kind));
+                const Shape shape = random_shape(kind, 2, 16);
+                graph_implementation_t lists = graph_list_get_implementation();
+                EXPECT_EQ(outcome(shape, lists, a, Cells::Full, false, twist),
+                          outcome(shape, lists, a, Cells::Full, true, twist));
+            }
+        }
+    }
 }
 
 // A caller's own store (the test lists, with and without the optional slots) gets the same.
@@ -498,6 +597,8 @@ TEST(GraphEquivalence, AFailedScratchAllocationFallsBackToTheTracedResult) {
         int kind;  // 0 identifiers, 1 lists, 2 pairs
     };
     const Case cases[] = {
+        {"dfs", [](graph_t g, linked_list_t, std::ostream &) { graph_dfs(g, kNone); }, 0},
+        {"bfs", [](graph_t g, linked_list_t, std::ostream &) { graph_bfs(g, 0); }, 0},
         {"topological",
          [](graph_t g, linked_list_t l, std::ostream &out) {
              out << int(graph_topological_sort(g, l)) << " ";
