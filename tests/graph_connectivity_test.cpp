@@ -355,9 +355,9 @@ TEST(GraphConnectivity, AllocationFailuresLeakNothing) {
     const std::vector<Case> cases = {
         {[&] { graph_topological_sort(g, first); }, false, true},
         {[&] { graph_topological_sort(dag, first); }, false, true},
-        {[&] { graph_connected_components(g, first, 1); }, true},
+        {[&] { graph_connected_components(g, first, 1); }, true, true},
         {[&] { graph_strongly_connected_components(g, first); }, true, true},
-        {[&] { graph_bipartite(g, first, second); }, false},
+        {[&] { graph_bipartite(g, first, second); }, false, true},
         {[&] {
              uint32_t a = 0, b = 0;
              graph_diameter(g, &a, &b);
