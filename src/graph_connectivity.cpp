@@ -10,6 +10,12 @@
 // (where those tests write their trace lines); without one it counts in-edges and gets the
 // same passes in time linear in the graph, falling back to the pair tests when its counts
 // cannot be had.
+//
+// On the library's adjacency lists without a log, the connected components and the strongly
+// connected components walk the store's layout (ListDepthFirst): the first group by the trees
+// of one walk, the second over packed copies of the arcs and of their transposition, so the
+// store is neither enumerated through its table nor transposed; both fall back to the traced
+// way, with nothing written, where the layout cannot answer or scratch cannot be had.
 #include <algorithm>
 
 #include "graph_algorithms.h"

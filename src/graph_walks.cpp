@@ -10,6 +10,15 @@
 // the cursors read a few neighbours ahead (and breadth-first search opens those of the next
 // queued vertices early), which changes when the representation is called, never what the
 // walk finds.
+//
+// On the library's adjacency lists without a log, the walks read the far ends straight from
+// the store's layout and keep their state in scratch (a bit per slot for "can still be
+// entered", the times and parents aside), writing each vertex record once when the walk is
+// over. A vertex then costs its list record and block, and a far end one bit, instead of the
+// enumeration's three dependent misses per vertex (list record, block, edge record) and a
+// record read per far end. Where the layout cannot answer as the table's enumeration would (an arc
+// into a hole or past the table, a vertex whose identifier is not its slot) or the scratch cannot
+// be had, the walk finds out before writing anything and the traced way runs instead.
 #include <cstddef>
 
 #include "graph_algorithms.h"
