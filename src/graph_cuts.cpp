@@ -31,42 +31,90 @@ namespace {
 
 // ----- articulation points ----------------------------------------------------------------
 
+// The far ends of the traced way: the table's enumeration, a few at a time.
+struct TableReader {
+    graph_t graph;
+    uint8_t batch;
+    struct Cursor {
+        LookaheadNeighbours neighbours;
+    };
+    void open(Cursor &c, uint32_t) const { c.neighbours.reset(); }
+    // 1 with the next far end in *id, 0 at the end, -1 when the walk cannot go on.
+    int next(Cursor &c, uint32_t x, uint32_t *id) const {
+        vertex_t v = c.neighbours.next(graph, x, batch);
+        if (v == nullptr) return 0;
+        *id = v->identifier;
+        return 1;
+    }
+};
+
+// The far ends as the list store's layout keeps them (see ListDepthFirst); an arc into a hole
+// or past the table stops the walk, which the traced way then runs again.
+struct LayoutReader {
+    StoreArcs arcs;
+    const SlotMarks &marks;
+    struct Cursor {
+        const uint32_t *ends;
+        uint32_t left;
+    };
+    void open(Cursor &c, uint32_t v) const {
+        c.ends = arcs.ends(v, &c.left);
+        // The lists of the first far ends are asked of the cache now: a descent reads one soon.
+        for (uint32_t k = 0; k < c.left && k < 4; ++k) arcs.prefetch(c.ends[k]);
+    }
+    int next(Cursor &c, uint32_t, uint32_t *id) const {
+        if (c.left == 0) return 0;
+        const uint32_t t = *c.ends++;
+        --c.left;
+        if (t >= marks.length() || !marks.present(t)) return -1;
+        *id = t;
+        return 1;
+    }
+};
+
+template <typename Reader>
 struct CutFrame {
     uint32_t vertex;
     uint32_t children;
-    LookaheadNeighbours neighbours;
+    typename Reader::Cursor cursor;
 };
 
-// The depth-first step from u over explicit frames (`frames` holds one per table slot).
-uint32_t articulation_walk(graph_t graph, uint32_t u, uint8_t *color, uint32_t *start,
-                           uint32_t *low, uint32_t *parent, uint8_t *cut_vertex, CutFrame *frames) {
-    const uint8_t batch = lookahead_batch();
+// The depth-first step from u over explicit frames (`frames` holds one per table slot). A
+// reader that cannot go on sets *stopped and the step returns at once.
+template <typename Reader>
+uint32_t articulation_walk(const Reader &reader, uint32_t u, uint8_t *color, uint32_t *start,
+                           uint32_t *low, uint32_t *parent, uint8_t *cut_vertex,
+                           CutFrame<Reader> *frames, bool *stopped) {
     uint32_t depth = 0;
     auto enter = [&](uint32_t v) {
         color[v] = GRAY;
         start[v] = low[v] = ++graph_clock;
-        CutFrame &frame = frames[depth++];
+        CutFrame<Reader> &frame = frames[depth++];
         frame.vertex = v;
         frame.children = 0;
-        frame.neighbours.reset();
+        reader.open(frame.cursor, v);
     };
     enter(u);
     for (;;) {
-        CutFrame &top = frames[depth - 1];
+        CutFrame<Reader> &top = frames[depth - 1];
         const uint32_t x = top.vertex;
-        vertex_t next = top.neighbours.next(graph, x, batch);
-        if (next == nullptr) {
+        uint32_t v = 0;
+        const int got = reader.next(top.cursor, x, &v);
+        if (got < 0) {
+            *stopped = true;
+            return 0;
+        }
+        if (got == 0) {
             color[x] = BLACK;
             const uint32_t children = top.children;
             if (--depth == 0) return children;
             // Back in the parent's step, right after the child's return.
-            CutFrame &up = frames[depth - 1];
+            CutFrame<Reader> &up = frames[depth - 1];
             ++up.children;
             if (low[x] < low[up.vertex]) low[up.vertex] = low[x];
             if (low[x] >= start[up.vertex]) cut_vertex[up.vertex] = 1;
             continue;
         }
-        const uint32_t v = next->identifier;
         if (color[v] == WHITE) {
             parent[v] = x;
             enter(v);
@@ -76,15 +124,20 @@ uint32_t articulation_walk(graph_t graph, uint32_t u, uint8_t *color, uint32_t *
     }
 }
 
-// The cut vertices of the graph, in increasing order, appended to `out`; false on an
-// allocation failure (`out` may then hold some of them).
-bool find_cut_vertices(graph_t graph, linked_list_t out) {
+// How a search for the cut vertices ended: kNoRoom (nothing touched) when its scratch could
+// not be had, kStopped when its reader could not go on (the clock then advanced; nothing
+// else touched), kFailed when `out` could not take them all.
+enum class CutSearch { kDone, kFailed, kNoRoom, kStopped };
+
+// The cut vertices of the graph, in increasing order, appended to `out`.
+template <typename Reader>
+CutSearch search_cut_vertices(graph_t graph, const Reader &reader, linked_list_t out) {
     const uint32_t n = table_length(graph);
     const int64_t count = n == 0 ? 1 : n;
     ScratchArray<uint32_t> parent(count), low(count), start(count);
     ScratchArray<uint8_t> color(count), cut(count);
-    ScratchArray<CutFrame> frames(count);
-    if (!parent || !low || !start || !color || !cut || !frames) return false;
+    ScratchArray<CutFrame<Reader>> frames(count);
+    if (!parent || !low || !start || !color || !cut || !frames) return CutSearch::kNoRoom;
     for (uint32_t i = 0; i < n; ++i) {
         parent[i] = kNoVertex;
         low[i] = start[i] = 0;
@@ -94,13 +147,37 @@ bool find_cut_vertices(graph_t graph, linked_list_t out) {
     for (uint32_t i = 0; i < n; ++i) {
         if (color[i] != WHITE || vertex_at(graph, i) == nullptr) continue;
         // A root of the depth-first forest cuts exactly when it has two children or more.
-        const uint32_t children = articulation_walk(graph, i, color.get(), start.get(), low.get(),
-                                                    parent.get(), cut.get(), frames.get());
+        bool stopped = false;
+        const uint32_t children =
+            articulation_walk(reader, i, color.get(), start.get(), low.get(), parent.get(),
+                              cut.get(), frames.get(), &stopped);
+        if (stopped) return CutSearch::kStopped;
         cut[i] = children >= 2;
     }
     for (uint32_t i = 0; i < n; ++i)
-        if (cut[i] && !push_back(out, id_key(i))) return false;
-    return true;
+        if (cut[i] && !push_back(out, id_key(i))) return CutSearch::kFailed;
+    return CutSearch::kDone;
+}
+
+// The cut vertices of the graph, in increasing order, appended to `out`; false on an
+// allocation failure (`out` may then hold some of them). Without a log, on the list store,
+// the layout is read where it can answer.
+bool find_cut_vertices(graph_t graph, linked_list_t out) {
+    if (reads_list_layout(graph)) {
+        const int32_t code = vardelo_errno;
+        const uint32_t clock = graph_clock;
+        SlotMarks marks(graph);
+        if (marks.ready() && marks.load(nullptr)) {
+            const CutSearch result =
+                search_cut_vertices(graph, LayoutReader{StoreArcs{graph->graph}, marks}, out);
+            if (result == CutSearch::kDone || result == CutSearch::kFailed)
+                return result == CutSearch::kDone;
+            graph_clock = clock;
+        }
+        vardelo_errno = code;
+    }
+    return search_cut_vertices(graph, TableReader{graph, lookahead_batch()}, out) ==
+           CutSearch::kDone;
 }
 
 // ----- cycles -----------------------------------------------------------------------------
@@ -530,9 +607,11 @@ VARDELO_API uint32_t _articulation_points_travel(graph_t graph, uint32_t u, uint
     VD_REFUSE_IF(parent == nullptr, NULL_POINTER, 0);
     VD_REFUSE_IF(cut_vertex == nullptr, NULL_POINTER, 0);
     VD_REFUSE_IF(u >= table_length(graph), INVALID_INPUT, 0);
-    ScratchArray<CutFrame> frames(table_length(graph) == 0 ? 1 : table_length(graph));
+    ScratchArray<CutFrame<TableReader>> frames(table_length(graph) == 0 ? 1 : table_length(graph));
     if (!frames) return 0;
-    return articulation_walk(graph, u, color, start, low, parent, cut_vertex, frames.get());
+    bool stopped = false;
+    return articulation_walk(TableReader{graph, lookahead_batch()}, u, color, start, low, parent,
+                             cut_vertex, frames.get(), &stopped);
 }
 
 VARDELO_API void graph_articulation_points(graph_t graph, linked_list_t articulation_points) {

@@ -257,7 +257,7 @@ TEST(GraphCuts, AllocationFailuresLeakNothingAndRestoreTheGraph) {
         // Scratch storage the call can do without: its failure ends in the full result.
         bool absorbs = false;
     };
-    const std::vector<Case> cases = {{[&] { graph_articulation_points(g, l); }, 0},
+    const std::vector<Case> cases = {{[&] { graph_articulation_points(g, l); }, 0, true},
                                      {[&] { graph_biconex_components(g, l); }, 1, true},
                                      {[&] { graph_cycles(g, l); }, 1},
                                      {[&] { graph_bridges(g, l); }, 2}};
@@ -266,7 +266,7 @@ TEST(GraphCuts, AllocationFailuresLeakNothingAndRestoreTheGraph) {
         if (c.absorbs) {
             c.call();
             full_size = l->size;
-            for (linked_list_iterator_t it = l->begin; it != nullptr; it = it->next)
+            for (linked_list_iterator_t it = l->begin; it != nullptr && c.kind == 1; it = it->next)
                 linked_list_delete(static_cast<linked_list_t>(it->key));
             while (l->size > 0) linked_list_pop_front(l);
         }

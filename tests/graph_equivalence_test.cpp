@@ -487,9 +487,12 @@ const std::pair<const char *, Twist> kTwists[] = {
 // On such stores every algorithm that walks the graph gives without a log exactly what it
 // gives with one (the traced way, which reads every far end through its edge record).
 TEST(GraphEquivalence, TheListWalksTakeTheTracedWayWhereTheLayoutCannotAnswer) {
-    const char *const walks[] = {"dfs all",    "dfs 0",     "bfs all",           "bfs 3",
-                                 "components", "bipartite", "strong components", "dfs classes",
-                                 "bfs classes"};
+    // The algorithms whose log-free way on the list store reads its layout.
+    const char *const walks[] = {"dfs all",           "dfs 0",
+                                 "bfs all",           "bfs 3",
+                                 "dfs classes",       "bfs classes",
+                                 "components",        "bipartite",
+                                 "strong components", "articulation points"};
     for (const Algorithm &a : algorithms()) {
         if (std::find_if(std::begin(walks), std::end(walks), [&](const char *name) {
                 return std::string(name) == a.name;
@@ -612,6 +615,8 @@ TEST(GraphEquivalence, AFailedScratchAllocationFallsBackToTheTracedResult) {
              graph_strongly_connected_components(g, l);
          },
          1},
+        {"articulation points",
+         [](graph_t g, linked_list_t l, std::ostream &) { graph_articulation_points(g, l); }, 0},
         {"biconnected",
          [](graph_t g, linked_list_t l, std::ostream &) { graph_biconex_components(g, l); }, 1},
         {"bridges", [](graph_t g, linked_list_t l, std::ostream &) { graph_bridges(g, l); }, 2},
