@@ -365,9 +365,10 @@ struct TracedTrees {
 
 // The walk over the list store's layout, likewise; a visit fails when the layout cannot
 // stand in for the traced walk.
+template <typename Arcs>
 struct LayoutTrees {
     ListDepthFirst &walk;
-    StoreArcs arcs;
+    Arcs arcs;
     bool entered = false;
 
     bool visit(uint32_t a) {
@@ -445,8 +446,14 @@ Grouping layout_depth_first_trees(graph_t graph, linked_list_t groups) {
     if (!walk.load()) return Grouping::kAborted;
     linked_list_t staged = linked_list_new();
     if (staged == nullptr) return Grouping::kFailed;
+    // The trees cover the whole table: their walk reads the lists from one packed copy.
+    PackedLists packed;
     const Grouping result =
-        group_depth_first_trees(graph, LayoutTrees{walk, StoreArcs{graph->graph}}, staged);
+        packed.build(walk.marks(), false)
+            ? group_depth_first_trees(graph, LayoutTrees<PackedArcs>{walk, packed.forward()},
+                                      staged)
+            : group_depth_first_trees(graph, LayoutTrees<StoreArcs>{walk, StoreArcs{graph->graph}},
+                                      staged);
     if (result == Grouping::kNoRoom || result == Grouping::kAborted) {
         linked_list_delete(staged);
         vardelo_errno = code;
@@ -477,7 +484,7 @@ bool layout_strong_components(graph_t graph, linked_list_t out) {
     ScratchArray<uint64_t> order(n);  // finishing time and identifier
     ScratchArray<uint32_t> members(n);
     vardelo_errno = code;
-    if (!order || !members || !packed.build(walk.marks())) {
+    if (!order || !members || !packed.build(walk.marks(), true)) {
         vardelo_errno = code;
         return false;
     }

@@ -523,13 +523,13 @@ PackedLists::~PackedLists() {
         if (block != nullptr) _delete(block);
 }
 
-bool PackedLists::build(const SlotMarks &marks) {
+bool PackedLists::build(const SlotMarks &marks, bool transposed) {
     const auto *lists = store_of(marks.graph()->graph);
     const uint32_t n = marks.length();
     if (lists->arcs > UINT32_MAX) return false;
     const int64_t arcs = lists->arcs == 0 ? 1 : static_cast<int64_t>(lists->arcs);
     const int32_t code = vardelo_errno;
-    for (int k = 0; k < 4; ++k) {
+    for (int k = 0; k < (transposed ? 4 : 2); ++k) {
         arrays_[k] = new_array<uint32_t>(k % 2 == 0 ? int64_t{n} + 1 : arcs);
         if (arrays_[k] == nullptr) {
             vardelo_errno = code;
@@ -537,25 +537,30 @@ bool PackedLists::build(const SlotMarks &marks) {
         }
     }
     uint32_t *offsets = arrays_[0], *targets = arrays_[1];
-    uint32_t *counted = arrays_[2], *sources = arrays_[3];
-    for (uint32_t v = 0; v <= n; ++v) counted[v] = 0;
     // The arcs leave present vertices only, and the store keeps no arc past its length.
     for (uint32_t s = n; s < lists->length; ++s)
         if (lists->vertices[s].out > 0) return false;
     uint32_t total = 0;
     offsets[0] = 0;
     for (uint32_t s = 0; s < n; ++s) {
+        // The list records come in order; their blocks are asked for a few vertices ahead.
+        constexpr uint32_t kAhead = 16;
+        if (s + kAhead < lists->length && lists->vertices[s + kAhead].out > 0)
+            __builtin_prefetch(out_ids(lists->vertices[s + kAhead]));
         const uint32_t out = s < lists->length ? lists->vertices[s].out : 0;
         if (out > 0 && !marks.present(s)) return false;
         const uint32_t *ends = out == 0 ? nullptr : out_ids(lists->vertices[s]);
         for (uint32_t k = 0; k < out; ++k) {
             const uint32_t t = ends[k];
             if (t >= n || !marks.present(t)) return false;
-            ++counted[t + 1];
             targets[total++] = t;
         }
         offsets[s + 1] = total;
     }
+    if (!transposed) return true;
+    uint32_t *counted = arrays_[2], *sources = arrays_[3];
+    for (uint32_t v = 0; v <= n; ++v) counted[v] = 0;
+    for (uint32_t k = 0; k < total; ++k) ++counted[targets[k] + 1];
     for (uint32_t v = 0; v < n; ++v) counted[v + 1] += counted[v];
     // counted[t] serves as t's fill position, ending at t + 1's start; the last pass shifts it
     // back. Sources are taken in increasing order, so each vertex's come out sorted.
@@ -575,6 +580,7 @@ using vardelo::detail::kNoVertex;
 using vardelo::detail::ListBreadthFirst;
 using vardelo::detail::ListDepthFirst;
 using vardelo::detail::Neighbours;
+using vardelo::detail::PackedLists;
 using vardelo::detail::reads_list_layout;
 using vardelo::detail::StoreArcs;
 using vardelo::detail::table_length;
@@ -587,10 +593,21 @@ namespace {
 bool walk_layout_depth_first(graph_t graph, uint32_t first, uint32_t last) {
     ListDepthFirst walk(graph);
     if (!walk.ready() || !walk.load()) return false;
-    const StoreArcs arcs{graph->graph};
     walk.clock = graph_clock;
-    for (uint32_t i = first; i < last; ++i)
-        if (walk.can_enter(i) && !walk.visit(i, arcs)) return false;
+    // A walk over the whole table reads every list: it reads them from one packed copy, whose
+    // making is a pass in memory order instead of two dependent misses per vertex entered. A
+    // visit of one vertex reads only what it reaches, and reads it in place.
+    PackedLists packed;
+    const int32_t code = vardelo_errno;
+    if (last - first > 1 && packed.build(walk.marks(), false)) {
+        for (uint32_t i = first; i < last; ++i)
+            if (walk.can_enter(i)) walk.visit(i, packed.forward());
+    } else {
+        vardelo_errno = code;
+        const StoreArcs arcs{graph->graph};
+        for (uint32_t i = first; i < last; ++i)
+            if (walk.can_enter(i) && !walk.visit(i, arcs)) return false;
+    }
     walk.commit();
     graph_clock = walk.clock;
     return true;

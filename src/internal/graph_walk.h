@@ -496,9 +496,10 @@ public:
     PackedLists(const PackedLists &) = delete;
     PackedLists &operator=(const PackedLists &) = delete;
 
-    // False when storage could not be had (the error code is then as it was) or an arc leaves
-    // or enters a slot that holds no vertex or lies past the table.
-    bool build(const SlotMarks &marks);
+    // Packs the arcs, and with `transposed` their transposition too. False when storage could
+    // not be had (the error code is then as it was) or an arc leaves or enters a slot that
+    // holds no vertex or lies past the table.
+    bool build(const SlotMarks &marks, bool transposed);
     PackedArcs forward() const { return PackedArcs{arrays_[0], arrays_[1]}; }
     PackedArcs transposed() const { return PackedArcs{arrays_[2], arrays_[3]}; }
 
