@@ -50,8 +50,9 @@ struct TableReader {
 
 // The far ends as the list store's layout keeps them (see ListDepthFirst); an arc into a hole
 // or past the table stops the walk, which the traced way then runs again.
+template <typename Arcs>
 struct LayoutReader {
-    StoreArcs arcs;
+    Arcs arcs;
     const SlotMarks &marks;
     struct Cursor {
         const uint32_t *ends;
@@ -168,8 +169,14 @@ bool find_cut_vertices(graph_t graph, linked_list_t out) {
         const uint32_t clock = graph_clock;
         SlotMarks marks(graph);
         if (marks.ready() && marks.load(nullptr)) {
+            // The search covers the whole table: it reads the lists from one packed copy.
+            PackedLists packed;
             const CutSearch result =
-                search_cut_vertices(graph, LayoutReader{StoreArcs{graph->graph}, marks}, out);
+                packed.build(marks, false)
+                    ? search_cut_vertices(graph, LayoutReader<PackedArcs>{packed.forward(), marks},
+                                          out)
+                    : search_cut_vertices(
+                          graph, LayoutReader<StoreArcs>{StoreArcs{graph->graph}, marks}, out);
             if (result == CutSearch::kDone || result == CutSearch::kFailed)
                 return result == CutSearch::kDone;
             graph_clock = clock;
