@@ -271,13 +271,14 @@ private:
 // kNoRoom (before any mark is touched) when its scratch storage could not be had.
 // With `arcs`, the far ends are read from that copy of the store's arcs instead.
 Placement place_by_passes(graph_t graph, uint32_t present, linked_list_t order,
-                          const ArcArrays *arcs) {
+                          const PackedArcs *arcs) {
     const uint32_t n = table_length(graph);
     // Calls `far(k)` with the identifier of every far end of the arcs leaving `u`.
     auto each_far_end = [&](uint32_t u, auto far) {
         if (arcs != nullptr) {
-            const uint32_t *targets = arcs->targets();
-            for (uint32_t k = arcs->offsets()[u]; k < arcs->offsets()[u + 1]; ++k) far(targets[k]);
+            uint32_t count;
+            const uint32_t *ends = arcs->ends(u, &count);
+            for (uint32_t k = 0; k < count; ++k) far(ends[k]);
             return;
         }
         each_neighbour(graph, u, [&](vertex_t v) {
@@ -562,9 +563,18 @@ VARDELO_API int8_t graph_topological_sort(graph_t graph, linked_list_t sort) {
     Placement result = Placement::kNoRoom;
     if (!logging()) {
         const int32_t code = vardelo_errno;
-        // The passes read each arc twice: on the library's stores, from one copy of them.
-        ArcArrays arcs;
-        const bool copied = library_store(graph) && arcs.copy(graph);
+        // The passes read each arc twice: on the library's stores, from one copy of them (on
+        // the lists, packed from their layout where it can answer).
+        PackedLists packed;
+        ArcArrays copy;
+        PackedArcs arcs{};
+        bool copied = reads_list_layout(graph) && pack_list_layout(graph, packed);
+        if (copied) {
+            arcs = packed.forward();
+        } else if (library_store(graph) && copy.copy(graph)) {
+            arcs = PackedArcs{copy.offsets(), copy.targets()};
+            copied = true;
+        }
         vardelo_errno = code;
         result = place_by_passes(graph, present, order, copied ? &arcs : nullptr);
         // Without room for the counts, the pair tests give the same order with none.

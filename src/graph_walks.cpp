@@ -571,6 +571,11 @@ bool PackedLists::build(const SlotMarks &marks, bool transposed) {
     return true;
 }
 
+bool pack_list_layout(graph_t graph, PackedLists &packed) {
+    SlotMarks marks(graph);
+    return marks.ready() && marks.load(nullptr) && packed.build(marks, false);
+}
+
 }  // namespace vardelo::detail
 
 using vardelo::detail::BreadthFirstWalk;

@@ -507,6 +507,11 @@ private:
     uint32_t *arrays_[4] = {};  // offsets and targets, forward then transposed
 };
 
+// Packs the list store's arcs (no transposition) when its layout can answer for the table
+// (see SlotMarks::load and PackedLists::build); the caller has checked reads_list_layout.
+// False otherwise, with the error code as it was.
+bool pack_list_layout(graph_t graph, PackedLists &packed);
+
 // The connected components' depth-first trees (clock set to 0 first, marks as they are),
 // appended to `groups` as new lists; with `excluded`, of the graph without the edges that
 // touch a flagged vertex. False on an allocation failure, with `groups` unchanged.
