@@ -510,6 +510,45 @@ TEST(GraphEquivalence, TheListWalksTakeTheTracedWayWhereTheLayoutCannotAnswer) {
     }
 }
 
+// Sparse graphs of a few hundred vertices (deep depth-first paths, long queues, marks spread
+// over several words, large groups), with holes and without: the walks over the layout leave
+// what the traced way leaves, on the first call and on a second that meets the marks it left.
+TEST(GraphEquivalence, TheListWalksMatchTheTracedWayOnLargerSparseGraphs) {
+    const char *const walks[] = {"dfs all",
+                                 "dfs 0",
+                                 "bfs all",
+                                 "bfs 3",
+                                 "components",
+                                 "bipartite",
+                                 "strong components",
+                                 "topological",
+                                 "articulation points"};
+    for (const Algorithm &a : algorithms()) {
+        if (std::find_if(std::begin(walks), std::end(walks), [&](const char *name) {
+                return std::string(name) == a.name;
+            }) == std::end(walks))
+            continue;
+        for (uint32_t n : {130u, 700u}) {
+            for (int shape_kind = 0; shape_kind < 3; ++shape_kind) {
+                SCOPED_TRACE(std::string(a.name) + ", n " + std::to_string(n) + ", shape " +
+                             std::to_string(shape_kind));
+                std::mt19937 rng(n + shape_kind);
+                Shape shape{n, {}, {}};
+                if (shape_kind == 0) shape.arcs = gt::random_arcs(rng, n, 2.5 / n, 1, 9);
+                if (shape_kind == 1)
+                    shape.arcs = gt::symmetric(gt::random_edges(rng, n, 1.5 / n, 1, 9));
+                if (shape_kind == 2) {
+                    shape.arcs = gt::random_edges(rng, n, 3.0 / n, 1, 9);  // acyclic
+                    shape.holes = {1, 64, n / 2, n - 2};
+                }
+                graph_implementation_t lists = graph_list_get_implementation();
+                EXPECT_EQ(outcome(shape, lists, a, Cells::Full, false),
+                          outcome(shape, lists, a, Cells::Full, true));
+            }
+        }
+    }
+}
+
 // A caller's own store (the test lists, with and without the optional slots) gets the same.
 TEST(GraphEquivalence, ACallersStoreGivesTheMatrixResults) {
     for (bool optional_slots : {false, true}) {
