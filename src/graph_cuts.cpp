@@ -11,7 +11,9 @@
 // own stores the biconnected components walk the graph as if the cut vertices' edges were
 // gone instead of removing and restoring them, and the bridges come from low depths of the cycles
 // walk instead of the listed cycles. Both fall back to the traced way when their scratch arrays
-// cannot be had.
+// cannot be had. On the library's adjacency lists, the articulation-point search (and so the
+// biconnected components) reads the far ends from a packed copy of the store's layout instead
+// of the table's enumeration, where the layout can answer for the graph (see ListDepthFirst).
 #include <algorithm>
 
 #include "graph_algorithms.h"

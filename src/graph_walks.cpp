@@ -16,9 +16,10 @@
 // entered", the times and parents aside), writing each vertex record once when the walk is
 // over. A vertex then costs its list record and block, and a far end one bit, instead of the
 // enumeration's three dependent misses per vertex (list record, block, edge record) and a
-// record read per far end. Where the layout cannot answer as the table's enumeration would (an arc
-// into a hole or past the table, a vertex whose identifier is not its slot) or the scratch cannot
-// be had, the walk finds out before writing anything and the traced way runs instead.
+// record read per far end. Where the layout cannot answer as the table's enumeration would
+// (an arc into a hole or past the table, a vertex whose identifier is not its slot) or the
+// scratch cannot be had, the walk finds out before writing anything and the traced way runs
+// instead.
 #include <cstddef>
 
 #include "graph_algorithms.h"
@@ -209,7 +210,8 @@ void DepthFirstWalk::visit(uint32_t u) {
             uint32_t at = top.reversed_at;
             const uint32_t end = offsets_[id + 1];
             if (mirrored_)
-                while (at < end && (entered_[sources_[at] >> 6] >> (sources_[at] & 63) & 1) != 0)
+                while (at < end &&
+                       (entered_[sources_[at] >> 6] >> (sources_[at] & 63) & 1) != 0)
                     ++at;
             if (at < end) v = vertex_at(graph_, sources_[at++]);
             top.reversed_at = at;

@@ -14,7 +14,6 @@
 #include "linked_list.h"
 #include "internal/check.h"
 #include "internal/graph.h"
-#include "internal/memory.h"
 #include "internal/per_thread.h"
 #include "vertex.h"
 
