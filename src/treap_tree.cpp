@@ -49,11 +49,15 @@ void sift_up(_bt_node_t *handle, _bt_node_t *a, vardelo_compare_fn compare, void
     while (a != handle && a->parent != nullptr) {
         _bt_node_t *p = a->parent;
         // Two comparisons per step, both with the parent's key first, where one would tell the
-        // side: the calls are part of the treap's documented behaviour, not a slip.
-        if (compare(key_of(p), key_of(a), context) > 0 && priority_of(p) > priority_of(a))
-            _self_balanced_binary_search_tree_rotate_right(p);
-        if (compare(key_of(p), key_of(a), context) < 0 && priority_of(p) > priority_of(a))
-            _self_balanced_binary_search_tree_rotate_left(p);
+        // side: the calls are part of the treap's documented behaviour, not a slip. Each is made
+        // before its test; the test then asks the priorities first, which above the place where
+        // the new node stops are in heap order, so the comparison's sign (either way at random)
+        // is looked at only where a rotation is due.
+        const bool parent_greater = priority_of(p) > priority_of(a);
+        const int32_t towards_left = compare(key_of(p), key_of(a), context);
+        if (parent_greater && towards_left > 0) _self_balanced_binary_search_tree_rotate_right(p);
+        const int32_t towards_right = compare(key_of(p), key_of(a), context);
+        if (parent_greater && towards_right < 0) _self_balanced_binary_search_tree_rotate_left(p);
         a = p;
     }
 }

@@ -262,19 +262,30 @@ void report_key_not_found();
 // Where keys are records (the wrapping kinds), asks for both children of `node` and the records
 // in front of them while the comparisons at `node` run: a deep descent then waits less on
 // memory. The plain kinds' descents, mostly short and in cache, go without.
+// The child of `node` on the right side when `right`, else on the left: the two links lie side
+// by side, so the side indexes them instead of branching. A descent then follows the
+// comparison's result through a data dependency, and a tree in cache no longer pays a
+// mispredicted branch at every second level.
+inline _bt_node_t *child_on(const _bt_node_t *node, bool right) {
+    static_assert(offsetof(_bt_node_t, right) == offsetof(_bt_node_t, left) + sizeof(void *));
+    const char *links = reinterpret_cast<const char *>(node) + offsetof(_bt_node_t, left);
+    return *reinterpret_cast<_bt_node_t *const *>(links + (right ? sizeof(void *) : 0));
+}
+
 template <bool Records>
 inline void prefetch_children(const _bt_node_t *node) {
     if (!Records) return;
     // Only children that are there: a prefetch of an address no page backs (a null link, or
-    // the record place in front of one) costs a page walk at every leaf.
-    if (node->left != nullptr) {
-        __builtin_prefetch(node->left);
-        __builtin_prefetch(reinterpret_cast<const char *>(node->left) - kRecordSize);
-    }
-    if (node->right != nullptr) {
-        __builtin_prefetch(node->right);
-        __builtin_prefetch(reinterpret_cast<const char *>(node->right) - kRecordSize);
-    }
+    // the record place in front of one) costs a page walk at every leaf. An absent child's
+    // prefetch asks for `node` again, which is in cache: no branch on the links' presence,
+    // which near the leaves goes either way.
+    const char *left = reinterpret_cast<const char *>(node->left != nullptr ? node->left : node);
+    const char *right =
+        reinterpret_cast<const char *>(node->right != nullptr ? node->right : node);
+    __builtin_prefetch(left);
+    __builtin_prefetch(left - kRecordSize);
+    __builtin_prefetch(right);
+    __builtin_prefetch(right - kRecordSize);
 }
 
 template <typename Compare, bool Records = false>
@@ -285,7 +296,7 @@ _bt_node_t *search_below(_bt_node_t *bst, void *key, Compare compare, void *cont
         // Two comparisons per node passed, in the two argument orders, where one would do:
         // callers count and see these calls, so this is the documented search, not a slip.
         if (compare(node->key, key, context) == 0) return node;
-        node = compare(key, node->key, context) < 0 ? node->left : node->right;
+        node = child_on(node, compare(key, node->key, context) >= 0);
         if (node == nullptr) {
             report_empty_link();
             return nullptr;
@@ -303,11 +314,11 @@ bool leaf_place_below(_bt_node_t *bst, void *key, Compare compare, void *context
         prefetch_children<Records>(node);
         // The same comparison twice per level (equality, then the side): documented, not a slip.
         if (compare(key, node->key, context) == 0) return false;
-        const int32_t side = compare(key, node->key, context) < 0 ? -1 : 1;
-        _bt_node_t *child = side == -1 ? node->left : node->right;
+        const bool right = compare(key, node->key, context) >= 0;
+        _bt_node_t *child = child_on(node, right);
         if (child == nullptr) {
             *parent = node;
-            *dir = side;
+            *dir = right ? 1 : -1;
             return true;
         }
         node = child;
