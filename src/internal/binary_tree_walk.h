@@ -280,8 +280,7 @@ inline void prefetch_children(const _bt_node_t *node) {
     // prefetch asks for `node` again, which is in cache: no branch on the links' presence,
     // which near the leaves goes either way.
     const char *left = reinterpret_cast<const char *>(node->left != nullptr ? node->left : node);
-    const char *right =
-        reinterpret_cast<const char *>(node->right != nullptr ? node->right : node);
+    const char *right = reinterpret_cast<const char *>(node->right != nullptr ? node->right : node);
     __builtin_prefetch(left);
     __builtin_prefetch(left - kRecordSize);
     __builtin_prefetch(right);
