@@ -259,19 +259,29 @@ void report_key_not_found();
 
 // The search from the non-empty `bst`: the node whose key compares equal, or null after the
 // report of a search that fell off the tree.
-// Where keys are records (the wrapping kinds), asks for both children of `node` and the records
-// in front of them while the comparisons at `node` run: a deep descent then waits less on
-// memory. The plain kinds' descents, mostly short and in cache, go without.
-// The child of `node` on the right side when `right`, else on the left: the two links lie side
-// by side, so the side indexes them instead of branching. A descent then follows the
-// comparison's result through a data dependency, and a tree in cache no longer pays a
-// mispredicted branch at every second level.
-inline _bt_node_t *child_on(const _bt_node_t *node, bool right) {
+// The child of `node` on the right side when `right`, else on the left.
+//
+// Near the root, where a tree's nodes stay in cache, the side indexes the two links (which lie
+// side by side) instead of branching: the descent follows the comparison's result through a
+// data dependency and does not pay a mispredicted branch at every second level. Deeper down,
+// where a node's block is a cache miss, it branches: the processor then goes on down the side
+// it guesses while the comparison waits for memory, and half its guesses fetch the next level
+// early.
+inline constexpr int32_t kIndexedLevels = 16;
+
+inline _bt_node_t *child_on(const _bt_node_t *node, bool right, int32_t level) {
     static_assert(offsetof(_bt_node_t, right) == offsetof(_bt_node_t, left) + sizeof(void *));
+    if (level >= kIndexedLevels) {
+        if (__builtin_expect_with_probability(right, 1, 0.5)) return node->right;
+        return node->left;
+    }
     const char *links = reinterpret_cast<const char *>(node) + offsetof(_bt_node_t, left);
     return *reinterpret_cast<_bt_node_t *const *>(links + (right ? sizeof(void *) : 0));
 }
 
+// Where keys are records (the wrapping kinds), asks for both children of `node` and the records
+// in front of them while the comparisons at `node` run: a deep descent then waits less on
+// memory. The plain kinds' descents, mostly short and in cache, go without.
 template <bool Records>
 inline void prefetch_children(const _bt_node_t *node) {
     if (!Records) return;
@@ -290,12 +300,12 @@ inline void prefetch_children(const _bt_node_t *node) {
 template <typename Compare, bool Records = false>
 _bt_node_t *search_below(_bt_node_t *bst, void *key, Compare compare, void *context) {
     _bt_node_t *node = bst;
-    for (;;) {
+    for (int32_t level = 0;; ++level) {
         prefetch_children<Records>(node);
         // Two comparisons per node passed, in the two argument orders, where one would do:
         // callers count and see these calls, so this is the documented search, not a slip.
         if (compare(node->key, key, context) == 0) return node;
-        node = child_on(node, compare(key, node->key, context) >= 0);
+        node = child_on(node, compare(key, node->key, context) >= 0, level);
         if (node == nullptr) {
             report_empty_link();
             return nullptr;
@@ -309,12 +319,12 @@ template <typename Compare, bool Records = false>
 bool leaf_place_below(_bt_node_t *bst, void *key, Compare compare, void *context,
                       _bt_node_t **parent, int32_t *dir) {
     _bt_node_t *node = bst;
-    for (;;) {
+    for (int32_t level = 0;; ++level) {
         prefetch_children<Records>(node);
         // The same comparison twice per level (equality, then the side): documented, not a slip.
         if (compare(key, node->key, context) == 0) return false;
         const bool right = compare(key, node->key, context) >= 0;
-        _bt_node_t *child = child_on(node, right);
+        _bt_node_t *child = child_on(node, right, level);
         if (child == nullptr) {
             *parent = node;
             *dir = right ? 1 : -1;
