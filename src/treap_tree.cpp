@@ -50,14 +50,14 @@ void sift_up(_bt_node_t *handle, _bt_node_t *a, vardelo_compare_fn compare, void
         _bt_node_t *p = a->parent;
         // Two comparisons per step, both with the parent's key first, where one would tell the
         // side: the calls are part of the treap's documented behaviour, not a slip. Each is made
-        // before its test; the test then asks the priorities first, which above the place where
-        // the new node stops are in heap order, so the comparison's sign (either way at random)
-        // is looked at only where a rotation is due.
-        const bool parent_greater = priority_of(p) > priority_of(a);
-        const int32_t towards_left = compare(key_of(p), key_of(a), context);
-        if (parent_greater && towards_left > 0) _self_balanced_binary_search_tree_rotate_right(p);
-        const int32_t towards_right = compare(key_of(p), key_of(a), context);
-        if (parent_greater && towards_right < 0) _self_balanced_binary_search_tree_rotate_left(p);
+        // before its test, and the test masks the sign with the priorities' order: above the
+        // place where the new node stops the priorities are in heap order, so the one branch
+        // that remains is nearly always not taken, where the sign alone goes either way.
+        const int32_t gate = -static_cast<int32_t>(priority_of(p) > priority_of(a));
+        const int32_t towards_left = compare(key_of(p), key_of(a), context) & gate;
+        if (towards_left > 0) _self_balanced_binary_search_tree_rotate_right(p);
+        const int32_t towards_right = compare(key_of(p), key_of(a), context) & gate;
+        if (towards_right < 0) _self_balanced_binary_search_tree_rotate_left(p);
         a = p;
     }
 }

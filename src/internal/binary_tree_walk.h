@@ -279,10 +279,23 @@ inline _bt_node_t *child_on(const _bt_node_t *node, bool right, int32_t level) {
     return *reinterpret_cast<_bt_node_t *const *>(links + (right ? sizeof(void *) : 0));
 }
 
-// Where keys are records (the wrapping kinds), asks for both children of `node` and the records
-// in front of them while the comparisons at `node` run: a deep descent then waits less on
-// memory. The plain kinds' descents, mostly short and in cache, go without.
-template <bool Records>
+// How far past a node's start a descent reads in the node's block: up to the end of its right
+// link, or further where a comparison type names its own reach (kReach) because it reads a
+// part behind the node, as the ordered map's comparison reads the entry's key.
+template <typename Compare>
+constexpr size_t descent_reach() {
+    if constexpr (requires { Compare::kReach; })
+        return Compare::kReach;
+    else
+        return sizeof(_bt_node_t);
+}
+
+// Where keys are records (the wrapping kinds), asks for both children of `node` while the
+// comparisons at `node` run: a deep descent then waits less on memory. A child's block is
+// asked for at its first byte (the record in front of the node) and at the last byte the
+// descent reads, which between them name every cache line the descent touches there. The
+// plain kinds' descents, mostly short and in cache, go without.
+template <bool Records, size_t Reach>
 inline void prefetch_children(const _bt_node_t *node) {
     if (!Records) return;
     // Only children that are there: a prefetch of an address no page backs (a null link, or
@@ -291,17 +304,17 @@ inline void prefetch_children(const _bt_node_t *node) {
     // which near the leaves goes either way.
     const char *left = reinterpret_cast<const char *>(node->left != nullptr ? node->left : node);
     const char *right = reinterpret_cast<const char *>(node->right != nullptr ? node->right : node);
-    __builtin_prefetch(left);
     __builtin_prefetch(left - kRecordSize);
-    __builtin_prefetch(right);
+    __builtin_prefetch(left + Reach - 1);
     __builtin_prefetch(right - kRecordSize);
+    __builtin_prefetch(right + Reach - 1);
 }
 
 template <typename Compare, bool Records = false>
 _bt_node_t *search_below(_bt_node_t *bst, void *key, Compare compare, void *context) {
     _bt_node_t *node = bst;
     for (int32_t level = 0;; ++level) {
-        prefetch_children<Records>(node);
+        prefetch_children<Records, descent_reach<Compare>()>(node);
         // Two comparisons per node passed, in the two argument orders, where one would do:
         // callers count and see these calls, so this is the documented search, not a slip.
         if (compare(node->key, key, context) == 0) return node;
@@ -320,7 +333,7 @@ bool leaf_place_below(_bt_node_t *bst, void *key, Compare compare, void *context
                       _bt_node_t **parent, int32_t *dir) {
     _bt_node_t *node = bst;
     for (int32_t level = 0;; ++level) {
-        prefetch_children<Records>(node);
+        prefetch_children<Records, descent_reach<Compare>()>(node);
         // The same comparison twice per level (equality, then the side): documented, not a slip.
         if (compare(key, node->key, context) == 0) return false;
         const bool right = compare(key, node->key, context) >= 0;
