@@ -237,9 +237,10 @@ struct EntryCompare {
         offsetof(EntryBlock, extra) + sizeof(void *) - offsetof(EntryBlock, node);
     vardelo_compare_fn map_compare;
     int32_t operator()(void *x, void *y, void *context) const {
-        if (Kind::compare_slot != map_compare || x == nullptr || y == nullptr)
-            return Kind::internal_compare(x, y, context);
-        return compare_entry_keys(Kind::key_of(x), Kind::key_of(y), context);
+        // The map's own descents nearly always take the first way: lay it out straight.
+        if (__builtin_expect(Kind::compare_slot == map_compare && x != nullptr && y != nullptr, 1))
+            return compare_entry_keys(Kind::key_of(x), Kind::key_of(y), context);
+        return Kind::internal_compare(x, y, context);
     }
 };
 
