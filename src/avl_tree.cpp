@@ -28,7 +28,9 @@ using Kind = vardelo::detail::WrappedKind<_avl_tree_node_t, kModule>;
 using vardelo::detail::topmost;
 
 // What an absent child reads as: a node whose record has height 0. Reading through it instead
-// of testing the link spares the walk up a branch that near the leaves goes either way.
+// of testing the link spares the walk up a branch that near the leaves goes either way. Both
+// are only ever read (any thread may); they are not const, since the compiler would then fold
+// the reading back into the test of the link.
 _avl_tree_node_t absent_record{nullptr, 0};
 _bt_node_t absent_child{&absent_record, nullptr, nullptr, nullptr};
 
