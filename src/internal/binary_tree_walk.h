@@ -257,8 +257,6 @@ void report_key_not_found();
 // caller's function, the wrapping kinds their record comparison, which then needs no call
 // through a pointer. `compare` orders keys as the caller's comparison does.
 
-// The search from the non-empty `bst`: the node whose key compares equal, or null after the
-// report of a search that fell off the tree.
 // The child of `node` on the right side when `right`, else on the left.
 //
 // Near the root, where a tree's nodes stay in cache, the side indexes the two links (which lie
@@ -310,6 +308,8 @@ inline void prefetch_children(const _bt_node_t *node) {
     __builtin_prefetch(right + Reach - 1);
 }
 
+// The search from the non-empty `bst`: the node whose key compares equal, or null after the
+// report of a search that fell off the tree.
 template <typename Compare, bool Records = false>
 _bt_node_t *search_below(_bt_node_t *bst, void *key, Compare compare, void *context) {
     _bt_node_t *node = bst;
