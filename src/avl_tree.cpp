@@ -27,8 +27,15 @@ constexpr const char kModule[] = "src/avl_tree";
 using Kind = vardelo::detail::WrappedKind<_avl_tree_node_t, kModule>;
 using vardelo::detail::topmost;
 
+// What an absent child reads as: a node whose record has height 0. Reading through it instead
+// of testing the link spares the walk up a branch that near the leaves goes either way. Both
+// are only ever read (any thread may); they are not const, since the compiler would then fold
+// the reading back into the test of the link.
+_avl_tree_node_t absent_record{nullptr, 0};
+_bt_node_t absent_child{&absent_record, nullptr, nullptr, nullptr};
+
 int32_t height_of(_bt_node_t *n) {
-    return n == nullptr ? 0 : Kind::record(n)->height;
+    return Kind::record(n != nullptr ? n : &absent_child)->height;
 }
 
 void update_height(_bt_node_t *n) {

@@ -206,9 +206,11 @@ void release_unlinked(const vardelo::detail::Unlinked &out) {
 
 namespace vardelo::detail {
 
+// An entry of the ordered map: the colour record, the node and the entry pair in one block.
+using EntryBlock = RecordBlockWith<_red_black_tree_node_t, _pair_t>;
+
 _bt_node_t *red_black_tree_new_entry(void *key, void *value) {
-    using Block = RecordBlockWith<_red_black_tree_node_t, _pair_t>;
-    Block *block = new_record_block<Block>(_red_black_tree_node_t{nullptr, kRed});
+    EntryBlock *block = new_record_block<EntryBlock>(_red_black_tree_node_t{nullptr, kRed});
     if (block == nullptr) return nullptr;
     block->extra = _pair_t{key, value};
     block->record.key = &block->extra;
@@ -230,11 +232,15 @@ namespace {
 // The slot's comparison applied to two colour records, with the map's comparison of entries
 // inlined while the slot holds it.
 struct EntryCompare {
+    // A descent reads the entry's key, in the pair behind the node and its tag.
+    static constexpr size_t kReach =
+        offsetof(EntryBlock, extra) + sizeof(void *) - offsetof(EntryBlock, node);
     vardelo_compare_fn map_compare;
     int32_t operator()(void *x, void *y, void *context) const {
-        if (Kind::compare_slot != map_compare || x == nullptr || y == nullptr)
-            return Kind::internal_compare(x, y, context);
-        return compare_entry_keys(Kind::key_of(x), Kind::key_of(y), context);
+        // The map's own descents nearly always take the first way: lay it out straight.
+        if (__builtin_expect(Kind::compare_slot == map_compare && x != nullptr && y != nullptr, 1))
+            return compare_entry_keys(Kind::key_of(x), Kind::key_of(y), context);
+        return Kind::internal_compare(x, y, context);
     }
 };
 

@@ -44,15 +44,25 @@ void report_empty_link() {
     VD_REPORT_MISS(NULL_POINTER);
 }
 
+// All bits set when p's priority is greater than a's, else none.
+int32_t parent_greater_mask(_bt_node_t *p, _bt_node_t *a) {
+    return -static_cast<int32_t>(priority_of(p) > priority_of(a));
+}
+
 // Lifts the new node a while its parent's priority is greater, up to the handle's node.
 void sift_up(_bt_node_t *handle, _bt_node_t *a, vardelo_compare_fn compare, void *context) {
     while (a != handle && a->parent != nullptr) {
         _bt_node_t *p = a->parent;
         // Two comparisons per step, both with the parent's key first, where one would tell the
-        // side: the calls are part of the treap's documented behaviour, not a slip.
-        if (compare(key_of(p), key_of(a), context) > 0 && priority_of(p) > priority_of(a))
+        // side: the calls are part of the treap's documented behaviour, not a slip. Each
+        // comparison's sign is masked with the priorities' order, so one branch remains: above
+        // the place where the new node stops the priorities are in heap order and that branch
+        // is nearly never taken, where the sign alone goes either way.
+        const int32_t towards_left = compare(key_of(p), key_of(a), context);
+        if ((towards_left & parent_greater_mask(p, a)) > 0)
             _self_balanced_binary_search_tree_rotate_right(p);
-        if (compare(key_of(p), key_of(a), context) < 0 && priority_of(p) > priority_of(a))
+        const int32_t towards_right = compare(key_of(p), key_of(a), context);
+        if ((towards_right & parent_greater_mask(p, a)) < 0)
             _self_balanced_binary_search_tree_rotate_left(p);
         a = p;
     }

@@ -102,6 +102,43 @@ TEST(BinarySearchTree, OrderedOperations) {
     binary_search_tree_delete(bst);
 }
 
+// Keys taken alternately from both ends hang in one zig-zag path, so a descent turns at every
+// level, far below the levels that stay in cache. Every descent still follows each comparison:
+// a key found at depth d costs 2d + 1 comparisons, a key that falls off the path costs two per
+// node passed and ends with the search's report.
+TEST(BinarySearchTree, DeepZigZagDescentsFollowEveryComparison) {
+    constexpr intptr_t kKeys = 80;
+    std::vector<intptr_t> order;
+    for (intptr_t low = 1, high = 2 * kKeys; low < high; ++low, --high) {
+        order.push_back(2 * low);
+        order.push_back(2 * high);
+    }
+    binary_search_tree_t root = binary_search_tree_new(K(order[0]));
+    for (size_t i = 1; i < order.size(); ++i) {
+        binary_search_tree_node_t node =
+            binary_search_tree_insert(root, K(order[i]), vt::compare_ints, nullptr);
+        ASSERT_NE(node, nullptr);
+        ASSERT_EQ(binary_search_tree_get_depth(node), static_cast<int32_t>(i));
+    }
+    for (size_t depth = 0; depth < order.size(); ++depth) {
+        long comparisons = 0;
+        binary_search_tree_node_t found = binary_search_tree_search(
+            root, K(order[depth]), vt::counting_compare_ints, &comparisons);
+        ASSERT_NE(found, nullptr);
+        EXPECT_EQ(V(binary_search_tree_get_key(found)), order[depth]);
+        EXPECT_EQ(comparisons, static_cast<long>(2 * depth + 1));
+    }
+    // An odd key falls off below the deepest node it passes: all of them for the middle keys.
+    long comparisons = 0;
+    vardelo_errno = NOT_EXCEPTION;
+    EXPECT_EQ(
+        binary_search_tree_search(root, K(2 * kKeys + 1), vt::counting_compare_ints, &comparisons),
+        nullptr);
+    EXPECT_EQ(vardelo_errno, NULL_POINTER);
+    EXPECT_EQ(comparisons, static_cast<long>(2 * order.size()));
+    binary_search_tree_delete(root);
+}
+
 TEST(BinaryTree, ShapedByHand) {
     binary_tree_t root = binary_tree_new(K(1));
     binary_tree_t left = binary_tree_create_node(root, nullptr, nullptr, K(2), -1);

@@ -257,35 +257,68 @@ void report_key_not_found();
 // caller's function, the wrapping kinds their record comparison, which then needs no call
 // through a pointer. `compare` orders keys as the caller's comparison does.
 
-// The search from the non-empty `bst`: the node whose key compares equal, or null after the
-// report of a search that fell off the tree.
-// Where keys are records (the wrapping kinds), asks for both children of `node` and the records
-// in front of them while the comparisons at `node` run: a deep descent then waits less on
-// memory. The plain kinds' descents, mostly short and in cache, go without.
-template <bool Records>
+// The child of `node` on the right side when `right`, else on the left.
+//
+// Near the root, where a tree's nodes stay in cache, the side indexes the two links (which lie
+// side by side) instead of branching: the descent follows the comparison's result through a
+// data dependency and does not pay a mispredicted branch at every second level. Deeper down,
+// where a node's block is a cache miss, it branches: the processor then goes on down the side
+// it guesses while the comparison waits for memory, and half its guesses fetch the next level
+// early.
+inline constexpr int32_t kIndexedLevels = 16;
+
+inline _bt_node_t *child_on(const _bt_node_t *node, bool right, int32_t level) {
+    static_assert(offsetof(_bt_node_t, right) == offsetof(_bt_node_t, left) + sizeof(void *));
+    if (level >= kIndexedLevels) {
+        if (__builtin_expect_with_probability(right, 1, 0.5)) return node->right;
+        return node->left;
+    }
+    const char *links = reinterpret_cast<const char *>(node) + offsetof(_bt_node_t, left);
+    return *reinterpret_cast<_bt_node_t *const *>(links + (right ? sizeof(void *) : 0));
+}
+
+// How far past a node's start a descent reads in the node's block: up to the end of its right
+// link, or further where a comparison type names its own reach (kReach) because it reads a
+// part behind the node, as the ordered map's comparison reads the entry's key.
+template <typename Compare>
+constexpr size_t descent_reach() {
+    if constexpr (requires { Compare::kReach; })
+        return Compare::kReach;
+    else
+        return sizeof(_bt_node_t);
+}
+
+// Where keys are records (the wrapping kinds), asks for both children of `node` while the
+// comparisons at `node` run: a deep descent then waits less on memory. A child's block is
+// asked for at its first byte (the record in front of the node) and at the last byte the
+// descent reads, which between them name every cache line the descent touches there. The
+// plain kinds' descents, mostly short and in cache, go without.
+template <bool Records, size_t Reach>
 inline void prefetch_children(const _bt_node_t *node) {
     if (!Records) return;
     // Only children that are there: a prefetch of an address no page backs (a null link, or
-    // the record place in front of one) costs a page walk at every leaf.
-    if (node->left != nullptr) {
-        __builtin_prefetch(node->left);
-        __builtin_prefetch(reinterpret_cast<const char *>(node->left) - kRecordSize);
-    }
-    if (node->right != nullptr) {
-        __builtin_prefetch(node->right);
-        __builtin_prefetch(reinterpret_cast<const char *>(node->right) - kRecordSize);
-    }
+    // the record place in front of one) costs a page walk at every leaf. An absent child's
+    // prefetch asks for `node` again, which is in cache: no branch on the links' presence,
+    // which near the leaves goes either way.
+    const char *left = reinterpret_cast<const char *>(node->left != nullptr ? node->left : node);
+    const char *right = reinterpret_cast<const char *>(node->right != nullptr ? node->right : node);
+    __builtin_prefetch(left - kRecordSize);
+    __builtin_prefetch(left + Reach - 1);
+    __builtin_prefetch(right - kRecordSize);
+    __builtin_prefetch(right + Reach - 1);
 }
 
+// The search from the non-empty `bst`: the node whose key compares equal, or null after the
+// report of a search that fell off the tree.
 template <typename Compare, bool Records = false>
 _bt_node_t *search_below(_bt_node_t *bst, void *key, Compare compare, void *context) {
     _bt_node_t *node = bst;
-    for (;;) {
-        prefetch_children<Records>(node);
+    for (int32_t level = 0;; ++level) {
+        prefetch_children<Records, descent_reach<Compare>()>(node);
         // Two comparisons per node passed, in the two argument orders, where one would do:
         // callers count and see these calls, so this is the documented search, not a slip.
         if (compare(node->key, key, context) == 0) return node;
-        node = compare(key, node->key, context) < 0 ? node->left : node->right;
+        node = child_on(node, compare(key, node->key, context) >= 0, level);
         if (node == nullptr) {
             report_empty_link();
             return nullptr;
@@ -299,15 +332,15 @@ template <typename Compare, bool Records = false>
 bool leaf_place_below(_bt_node_t *bst, void *key, Compare compare, void *context,
                       _bt_node_t **parent, int32_t *dir) {
     _bt_node_t *node = bst;
-    for (;;) {
-        prefetch_children<Records>(node);
+    for (int32_t level = 0;; ++level) {
+        prefetch_children<Records, descent_reach<Compare>()>(node);
         // The same comparison twice per level (equality, then the side): documented, not a slip.
         if (compare(key, node->key, context) == 0) return false;
-        const int32_t side = compare(key, node->key, context) < 0 ? -1 : 1;
-        _bt_node_t *child = side == -1 ? node->left : node->right;
+        const bool right = compare(key, node->key, context) >= 0;
+        _bt_node_t *child = child_on(node, right, level);
         if (child == nullptr) {
             *parent = node;
-            *dir = side;
+            *dir = right ? 1 : -1;
             return true;
         }
         node = child;
