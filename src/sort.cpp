@@ -144,7 +144,16 @@ void merge_runs(const Collection &c, int32_t begin, int32_t middle, int32_t end,
     while (j <= end) *out++ = key_at(data, j++);
     const vardelo_set_key_at_fn set_key_at = c.set_key_at;
     void *const *in = buffer;
-    for (int32_t p = begin; p <= end; ++p) set_key_at(data, p, *in++);
+    // Written back four at a time: the loop's own jumps and counters cost less per key.
+    int32_t p = begin;
+    for (; end - p >= 3; p += 4) {
+        set_key_at(data, p, in[0]);
+        set_key_at(data, p + 1, in[1]);
+        set_key_at(data, p + 2, in[2]);
+        set_key_at(data, p + 3, in[3]);
+        in += 4;
+    }
+    for (; p <= end; ++p) set_key_at(data, p, *in++);
 }
 
 // One merge step with a buffer of its own, as the sort is described: false, with nothing
