@@ -101,7 +101,8 @@ void _quick_sort(const Collection &c, int32_t begin, int32_t end) {
 
 // `order < 0 ? a : b` for the result of a comparison, computed without a branch: the outcome
 // follows the caller's data, so a branch on it would be mispredicted about every other time
-// on keys in random order. A conditional move where the compiler would rebuild the branch.
+// on keys in random order. On x86-64 it is spelt as the conditional move itself, because the
+// compiler turns the plain expressions of a merge step back into one branch.
 template <typename T>
 inline T select_if_before(int32_t order, T a, T b) {
 #if defined(__GNUC__) && defined(__x86_64__)
@@ -118,8 +119,8 @@ inline T select_if_before(int32_t order, T a, T b) {
 // their combined length; a tie takes the right run's key. Each run's first key is read, then
 // after each comparison the next key of the run that gave one; when a run is used up, the rest
 // of the other is read from its current position on (its current key a second time). The run
-// that advances is chosen without a branch. The callbacks are held in locals so that they stay
-// in registers across the caller's calls.
+// that advances is chosen without a branch. The callbacks are copied into locals: read through
+// `c`, they would have to be loaded again after every call into the caller's code.
 void merge_runs(const Collection &c, int32_t begin, int32_t middle, int32_t end, void **buffer) {
     void *const data = c.data;
     const vardelo_key_at_fn key_at = c.key_at;
