@@ -42,12 +42,20 @@ std::vector<void *> random_keys(int64_t n) {
     return keys;
 }
 
+// The same keys in ascending order: every merge takes its whole left run first.
+std::vector<void *> ascending_keys(int64_t n) {
+    auto keys = random_keys(n);
+    std::sort(keys.begin(), keys.end());
+    return keys;
+}
+
 using SortFn = void (*)(void *, int32_t, vardelo_key_at_fn, vardelo_set_key_at_fn,
                         vardelo_compare_fn, void *);
+using KeysFn = std::vector<void *> (*)(int64_t);
 
-template <SortFn Sort>
+template <SortFn Sort, KeysFn Keys = random_keys>
 void BM_vardelo(benchmark::State &state) {
-    const auto input = random_keys(state.range(0));
+    const auto input = Keys(state.range(0));
     std::vector<void *> work(input.size());
     const vardelo_compare_fn compare = g_compare;
     for (auto _ : state) {
@@ -62,8 +70,9 @@ int qsort_compare(const void *a, const void *b) {
     return g_compare(*static_cast<void *const *>(a), *static_cast<void *const *>(b), nullptr);
 }
 
-void BM_qsort(benchmark::State &state) {
-    const auto input = random_keys(state.range(0));
+template <KeysFn Keys>
+void BM_qsort_of(benchmark::State &state) {
+    const auto input = Keys(state.range(0));
     std::vector<void *> work(input.size());
     for (auto _ : state) {
         std::memcpy(work.data(), input.data(), input.size() * sizeof(void *));
@@ -71,6 +80,38 @@ void BM_qsort(benchmark::State &state) {
         benchmark::DoNotOptimize(work.data());
     }
     state.SetItemsProcessed(state.iterations() * state.range(0));
+}
+
+void BM_qsort(benchmark::State &state) {
+    BM_qsort_of<random_keys>(state);
+}
+
+// Sixteen different random inputs of the same size, sorted in turn. Sorting one input over and
+// over lets the branch predictor learn the comparisons' outcomes at 10^3 keys, which favours
+// the sorts that branch on them; fresh inputs show what a program sorting new data meets.
+constexpr int64_t kFreshInputs = 16;
+
+template <void (*SortWork)(std::vector<void *> &)>
+void BM_fresh_inputs(benchmark::State &state) {
+    const int64_t n = state.range(0);
+    const auto inputs = random_keys(n * kFreshInputs);
+    std::vector<void *> work(static_cast<size_t>(n));
+    int64_t turn = 0;
+    for (auto _ : state) {
+        std::memcpy(work.data(), inputs.data() + turn++ % kFreshInputs * n,
+                    work.size() * sizeof(void *));
+        SortWork(work);
+        benchmark::DoNotOptimize(work.data());
+    }
+    state.SetItemsProcessed(state.iterations() * n);
+}
+
+void qsort_work(std::vector<void *> &work) {
+    qsort(work.data(), work.size(), sizeof(void *), qsort_compare);
+}
+void merge_sort_work(std::vector<void *> &work) {
+    merge_sort(work.data(), static_cast<int32_t>(work.size()), key_at, set_key_at, g_compare,
+               nullptr);
 }
 
 void BM_std_sort(benchmark::State &state) {
@@ -144,6 +185,20 @@ NLOGN(BM_vardelo<shell_sort>)->Name("BM_shell_sort");
 NLOGN(BM_vardelo<heap_sort>)->Name("BM_heap_sort");
 NLOGN(BM_vardelo<quick_sort>)->Name("BM_quick_sort");
 NLOGN(BM_vardelo<merge_sort>)->Name("BM_merge_sort");
+// Input already in order, where qsort's merges copy back only the left run.
+NLOGN(BM_qsort_of<ascending_keys>)->Name("BM_qsort_ascending");
+NLOGN((BM_vardelo<merge_sort, ascending_keys>))->Name("BM_merge_sort_ascending");
+// A fresh input every time, 10^3 to 10^5 keys.
+BENCHMARK(BM_fresh_inputs<qsort_work>)
+    ->Name("BM_qsort_fresh")
+    ->RangeMultiplier(10)
+    ->Range(1000, 100000)
+    ->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_fresh_inputs<merge_sort_work>)
+    ->Name("BM_merge_sort_fresh")
+    ->RangeMultiplier(10)
+    ->Range(1000, 100000)
+    ->Unit(benchmark::kMicrosecond);
 
 // Quadratic sorts and their peers: 10^2 to 10^4 keys.
 #define QUADRATIC(b) \

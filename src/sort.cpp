@@ -8,7 +8,9 @@
 // holding the same keys it started with, whatever the outcome.
 #include "sort.h"
 
+#include <bit>
 #include <cstring>
+#include <type_traits>
 
 #include "internal/check.h"
 #include "internal/memory.h"
@@ -97,25 +99,62 @@ void _quick_sort(const Collection &c, int32_t begin, int32_t end) {
 
 // ----- merge sort --------------------------------------------------------------------------
 
+// `order < 0 ? a : b` for the result of a comparison, computed without a branch: the outcome
+// follows the caller's data, so a branch on it would be mispredicted about every other time
+// on keys in random order. On x86-64 it is spelt as the conditional move itself, because the
+// compiler turns the plain expressions of a merge step back into one branch.
+template <typename T>
+inline T select_if_before(int32_t order, T a, T b) {
+#if defined(__GNUC__) && defined(__x86_64__)
+    asm("test %2, %2\n\tcmovs %1, %0" : "+r"(b) : "r"(a), "r"(order) : "cc");
+    return b;
+#else
+    using Bits = std::conditional_t<sizeof(T) == 8, uint64_t, uint32_t>;
+    const Bits mask = 0 - static_cast<Bits>(order < 0);
+    return std::bit_cast<T>((std::bit_cast<Bits>(a) & mask) | (std::bit_cast<Bits>(b) & ~mask));
+#endif
+}
+
 // Merges the sorted runs begin..middle and middle+1..end through `buffer`, which has room for
-// their combined length; a tie takes the right run's key.
+// their combined length; a tie takes the right run's key. Each run's first key is read, then
+// after each comparison the next key of the run that gave one; when a run is used up, the rest
+// of the other is read from its current position on (its current key a second time). The run
+// that advances is chosen without a branch. The callbacks are copied into locals: read through
+// `c`, they would have to be loaded again after every call into the caller's code.
 void merge_runs(const Collection &c, int32_t begin, int32_t middle, int32_t end, void **buffer) {
-    int32_t i = begin, j = middle + 1, out = 0;
-    void *left = c.at(i), *right = c.at(j);
-    while (true) {
-        if (c.cmp(left, right) < 0) {
-            buffer[out++] = left;
-            if (++i > middle) break;
-            left = c.at(i);
-        } else {
-            buffer[out++] = right;
-            if (++j > end) break;
-            right = c.at(j);
-        }
+    void *const data = c.data;
+    const vardelo_key_at_fn key_at = c.key_at;
+    const vardelo_compare_fn compare = c.compare;
+    void *const context = c.context;
+    void **out = buffer;
+    int32_t i = begin, j = middle + 1;
+    void *left = key_at(data, i), *right = key_at(data, j);
+    for (;;) {
+        const int32_t order = compare(left, right, context);
+        *out++ = select_if_before(order, left, right);
+        // Chosen straight from the comparison's result, before i and j move.
+        const int32_t next_index = select_if_before(order, i + 1, j + 1);
+        i += order < 0;
+        j += order >= 0;
+        if (i > middle || j > end) break;
+        void *const next = key_at(data, next_index);
+        left = select_if_before(order, next, left);
+        right = select_if_before(order, right, next);
     }
-    while (i <= middle) buffer[out++] = c.at(i++);
-    while (j <= end) buffer[out++] = c.at(j++);
-    for (int32_t k = 0; k < out; ++k) c.set(begin + k, buffer[k]);
+    while (i <= middle) *out++ = key_at(data, i++);
+    while (j <= end) *out++ = key_at(data, j++);
+    const vardelo_set_key_at_fn set_key_at = c.set_key_at;
+    void *const *in = buffer;
+    // Written back four at a time: the loop's own jumps and counters cost less per key.
+    int32_t p = begin;
+    for (; end - p >= 3; p += 4) {
+        set_key_at(data, p, in[0]);
+        set_key_at(data, p + 1, in[1]);
+        set_key_at(data, p + 2, in[2]);
+        set_key_at(data, p + 3, in[3]);
+        in += 4;
+    }
+    for (; p <= end; ++p) set_key_at(data, p, *in++);
 }
 
 // One merge step with a buffer of its own, as the sort is described: false, with nothing
@@ -136,13 +175,27 @@ bool _merge_sort(const Collection &c, int32_t begin, int32_t end) {
            _merge(c, begin, middle, end);
 }
 
-// The same merges in the same order through one buffer that serves every step: the reads,
-// comparisons and writes are those of _merge_sort; only the allocations differ.
+// merge_runs(begin, begin, begin + 1) without its loop, for the most frequent merge: one
+// comparison takes one key, and the other is read again from the run it stayed in.
+void merge_pair(const Collection &c, int32_t begin) {
+    void *const left = c.at(begin), *const right = c.at(begin + 1);
+    const int32_t order = c.cmp(left, right);
+    void *const rest = c.at(select_if_before(order, begin + 1, begin));
+    c.set(begin, select_if_before(order, left, right));
+    c.set(begin + 1, rest);
+}
+
+// The merges of _merge_sort in the same order through one buffer that serves every step: the
+// reads, comparisons and writes are those of _merge_sort; only the allocations differ.
+// begin..end holds two keys or more; the calls for single keys, which do nothing, are not made.
 void merge_sort_shared(const Collection &c, int32_t begin, int32_t end, void **buffer) {
-    if (begin >= end) return;
+    if (end - begin == 1) {
+        merge_pair(c, begin);
+        return;
+    }
     const int32_t middle = begin + (end - begin) / 2;
     merge_sort_shared(c, begin, middle, buffer);
-    merge_sort_shared(c, middle + 1, end, buffer);
+    if (middle + 1 < end) merge_sort_shared(c, middle + 1, end, buffer);
     merge_runs(c, begin, middle, end, buffer);
 }
 

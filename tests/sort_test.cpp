@@ -464,6 +464,122 @@ TEST(ComparisonSorts, CompareAndWriteExactlyAsTheTextbookSteps) {
         }
 }
 
+// ----- the paths taken without a log --------------------------------------------------------
+
+// A collection that records every call a sort makes on it: reads ('r', index), writes ('w',
+// index, id) and comparisons ('c', id, id), the comparison finding the collection through its
+// context. With `drift`, every seventh read answers with another key than the one stored, so a
+// path that skipped a read, or kept a key instead of reading it again, ends up elsewhere.
+struct CallRecorder {
+    Keys stored;
+    Keys others;
+    bool drift = false;
+    long reads = 0;
+    std::vector<std::tuple<char, int, int>> calls;
+
+    static void *at(void *data, int32_t index) {
+        auto *self = static_cast<CallRecorder *>(data);
+        self->calls.emplace_back('r', index, 0);
+        if (self->drift && ++self->reads % 7 == 0)
+            return self->others[static_cast<size_t>(self->reads / 7) % self->others.size()];
+        return self->stored[static_cast<size_t>(index)];
+    }
+    static void set_at(void *data, int32_t index, void *key) {
+        auto *self = static_cast<CallRecorder *>(data);
+        self->calls.emplace_back('w', index, static_cast<Item *>(key)->id);
+        self->stored[static_cast<size_t>(index)] = key;
+    }
+    static int32_t compare(void *x, void *y, void *context) {
+        static_cast<CallRecorder *>(context)->calls.emplace_back('c', static_cast<Item *>(x)->id,
+                                                                 static_cast<Item *>(y)->id);
+        return vt::compare_items(x, y, nullptr);
+    }
+};
+
+// Merge sort step by step on a recorder: each run's first key is read, then after each
+// comparison the next key of the run that gave one; when a run is used up the rest of the
+// other is read from its current position on, its current key a second time.
+void textbook_merge_sort(CallRecorder &r, int begin, int end) {
+    if (begin >= end) return;
+    const int middle = (begin + end) / 2;
+    textbook_merge_sort(r, begin, middle);
+    textbook_merge_sort(r, middle + 1, end);
+    Keys buffer;
+    int i = begin, j = middle + 1;
+    void *left = CallRecorder::at(&r, i), *right = CallRecorder::at(&r, j);
+    for (;;) {
+        if (CallRecorder::compare(left, right, &r) < 0) {
+            buffer.push_back(left);
+            if (++i > middle) break;
+            left = CallRecorder::at(&r, i);
+        } else {
+            buffer.push_back(right);
+            if (++j > end) break;
+            right = CallRecorder::at(&r, j);
+        }
+    }
+    while (i <= middle) buffer.push_back(CallRecorder::at(&r, i++));
+    while (j <= end) buffer.push_back(CallRecorder::at(&r, j++));
+    for (size_t k = 0; k < buffer.size(); ++k)
+        CallRecorder::set_at(&r, begin + static_cast<int>(k), buffer[k]);
+}
+
+// The sorts whose loops are bounded by positions alone, so that they end even on reads that
+// drift; the others repeat until the keys they read are in order.
+bool ends_on_drifting_reads(const SortCase &s) {
+    const std::string name = s.name;
+    return name != "bubble_sort" && name != "cocktail_sort" && name != "gnome_sort" &&
+           name != "quick_sort";
+}
+
+// Without a log a sort may take a direct path; every read, write and comparison, their order
+// and the final contents are those of the path it takes with a log, and for merge sort those of
+// the step-by-step model.
+TEST(ComparisonSorts, WithoutALogTheCallsAreThoseOfTheTracedPath) {
+    std::mt19937 rng(29);
+    for (const SortCase &s : kSorts) {
+        std::vector<int> sizes = {2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 16, 17, 33, 100};
+        if (!s.quadratic) sizes.insert(sizes.end(), {1000, 4097});
+        for (const bool drift : {false, true}) {
+            if (drift && !ends_on_drifting_reads(s)) continue;
+            for (int n : sizes) {
+                for (int value_range : {3, 1000000}) {
+                    std::vector<Item> items(static_cast<size_t>(n));
+                    for (int i = 0; i < n; ++i)
+                        items[static_cast<size_t>(i)] = {static_cast<int>(rng() % value_range), i};
+                    // Without a log, with a log, and (for merge sort) the model.
+                    CallRecorder runs[3];
+                    for (CallRecorder &run : runs) {
+                        for (Item &item : items) run.stored.push_back(&item);
+                        run.others = {&items[0], &items[static_cast<size_t>(n) / 2],
+                                      &items[static_cast<size_t>(n) - 1]};
+                        run.drift = drift;
+                    }
+                    const unsigned seed = rng();
+                    for (const bool logged : {false, true}) {
+                        CallRecorder &run = runs[logged];
+                        std::optional<vt::LogCapture> log;
+                        if (logged) log.emplace();
+                        srand(seed);
+                        s.sort(&run, n, CallRecorder::at, CallRecorder::set_at,
+                               CallRecorder::compare, &run);
+                    }
+                    const auto where = ::testing::Message()
+                                       << s.name << " n=" << n << " range=" << value_range
+                                       << " drift=" << drift;
+                    EXPECT_EQ(runs[0].calls, runs[1].calls) << where;
+                    EXPECT_EQ(runs[0].stored, runs[1].stored) << where;
+                    if (std::string(s.name) == "merge_sort") {
+                        textbook_merge_sort(runs[2], 0, n - 1);
+                        EXPECT_EQ(runs[1].calls, runs[2].calls) << where;
+                        EXPECT_EQ(runs[1].stored, runs[2].stored) << where;
+                    }
+                }
+            }
+        }
+    }
+}
+
 // ----- refusals ------------------------------------------------------------------------------
 
 TEST(ComparisonSorts, RefusalsReportTheirCodeAndTouchNothing) {
