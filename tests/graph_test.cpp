@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <cstdlib>
 #include <functional>
 #include <map>
 #include <random>
@@ -786,6 +787,55 @@ TEST(GraphVertexTable, AdditionsTakeTheLowestHoleThroughLongEditRuns) {
     }
     EXPECT_EQ(length, max);
     graph_delete(g);
+}
+
+// Whatever addresses the vertex records get (runs of neighbouring blocks, blocks of the
+// caller's in between, a removed vertex's block given again to the next one), an edge joins
+// exactly the records in its two slots, and an edge to a hole is refused.
+TEST(GraphVertexTable, EdgesJoinTheRecordsInTheirSlotsWhereverTheRecordsLie) {
+    for (uint32_t seed : {5u, 6u, 7u}) {
+        std::mt19937 rng(seed);
+        const uint32_t max = 1500;
+        graph_t g = graph_new(max, graph_list_get_implementation(), nullptr, nullptr);
+        std::vector<void *> noise;   // the caller's own blocks, taken between additions
+        std::vector<vertex_t> kept;  // removed vertices whose blocks stay taken
+        uint32_t length = 0;
+        for (int step = 0; step < 12000; ++step) {
+            const uint32_t action = rng() % 16;
+            if (action < 6) {
+                if (rng() % 4 == 0) noise.push_back(std::malloc(16 + rng() % 80));
+                if (rng() % 8 == 0 && !noise.empty()) {
+                    std::free(noise.back());
+                    noise.pop_back();
+                }
+                if (graph_add_vertex(g, nullptr, nullptr) != kNone) length = g->vertices->size;
+            } else if (action < 8 && length > 0) {
+                vertex_t v = graph_remove_vertex(g, rng() % length);
+                if (v == nullptr) continue;
+                if (rng() % 2 == 0)
+                    vertex_delete(v);  // its block may well come back for the next vertex
+                else
+                    kept.push_back(v);
+            } else if (length > 0) {
+                const uint32_t a = rng() % length, b = rng() % length;
+                vertex_t from = graph_get_vertex(g, a), to = graph_get_vertex(g, b);
+                vardelo_errno = NOT_EXCEPTION;
+                graph_add_edge(g, a, b, 1.0, nullptr, nullptr);
+                if (from == nullptr || to == nullptr) {
+                    ASSERT_EQ(vardelo_errno, NULL_POINTER) << "step " << step;
+                    continue;
+                }
+                edge_t e = graph_get_edge(g, a, b);
+                ASSERT_NE(e, nullptr);
+                ASSERT_EQ(e->vertex1, from) << "step " << step << ", edge " << a << "-" << b;
+                ASSERT_EQ(e->vertex2, to) << "step " << step << ", edge " << a << "-" << b;
+            }
+        }
+        EXPECT_EQ(length, max);
+        graph_delete(g);
+        for (vertex_t v : kept) vertex_delete(v);
+        for (void *block : noise) std::free(block);
+    }
 }
 
 // ----- the adjacency matrix's own limits ---------------------------------------------------
