@@ -751,6 +751,19 @@ bool vardelo::detail::is_list_store(graph_implementation_t implementation) {
     return implementation->add_edge == list_add_edge && implementation->get_edge == list_get_edge;
 }
 
+const ListStore *vardelo::detail::readable_lists(graph_t graph) {
+    graph_implementation_t impl = graph->implementation;
+    if (impl != &graph_list_table || impl->first_edge != list_first_edge ||
+        impl->next_edge != list_next_edge)
+        return nullptr;
+    const ListStore *store = store_of(graph->graph);
+    return store->size >= static_cast<uint32_t>(graph->vertices->size) ? store : nullptr;
+}
+
+uint32_t vardelo::detail::recorded_far_end(edge_t edge) {
+    return edge->vertex2->identifier;
+}
+
 bool vardelo::detail::list_store_put(void *store, uint32_t src, uint32_t dest, edge_t edge,
                                      edge_t *replaced) {
     ListStore *lists = store_of(store);

@@ -17,6 +17,7 @@
 #include "internal/graph_heap.h"
 #include "internal/graph_lists.h"
 #include "internal/graph_walk.h"
+#include "internal/list_store.h"
 #include "internal/memory.h"
 #include "pair.h"
 
@@ -381,18 +382,23 @@ VARDELO_API double graph_prim(graph_t graph, uint32_t start_vertex_identifier,
     linked_list_t tree = frontier.ready() ? linked_list_new() : nullptr;
     if (tree == nullptr) return -1.0;
     frontier.fill();
+    // Without a log the library's lists are read in place: the same edges in the same order.
+    const ListStore *lists = logging() ? nullptr : readable_lists(graph);
     while (!frontier.empty()) {
         const uint32_t u = frontier.pop_min();
         done[u] = 1;
-        each_edge(graph, u, [&](edge_t e) {
-            const uint32_t v = e->vertex2->identifier;
+        auto relax = [&](edge_t e, uint32_t v) {
             if (!done[v] && e->cost < keys[v]) {
                 parents[v] = u;
                 keys[v] = e->cost;
                 frontier.lowered(v);
             }
             return v != n - 1;  // the last identifier ends the enumeration
-        });
+        };
+        if (lists != nullptr)
+            each_listed_edge(*lists, u, relax);
+        else
+            each_edge(graph, u, [&](edge_t e) { return relax(e, e->vertex2->identifier); });
     }
     double total = 0.0;
     for (uint32_t b = 0; b < n; ++b) {
