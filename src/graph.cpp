@@ -251,9 +251,15 @@ VARDELO_API graph_t graph_new(uint32_t max, graph_implementation_t implementatio
 VARDELO_API void graph_delete(graph_t graph) {
     VD_TRACE("[graph delete] graph %p\n", static_cast<void *>(graph));
     VD_REFUSE_IF(graph == nullptr, NULL_POINTER);
-    graph->implementation->iterate_edges(graph->graph, _graph_delete_edge,
-                                         reinterpret_cast<void *>(graph->edge_delete));
-    graph->implementation->delete_(graph->graph);
+    // Without a log the library's lists are released in one pass, with the same destructor
+    // calls in the same order (the store's own calls would write nothing).
+    if (vardelo::detail::logging() ||
+        !vardelo::detail::list_store_release(graph->implementation, graph->graph,
+                                             graph->edge_delete)) {
+        graph->implementation->iterate_edges(graph->graph, _graph_delete_edge,
+                                             reinterpret_cast<void *>(graph->edge_delete));
+        graph->implementation->delete_(graph->graph);
+    }
     for (uint32_t i = 0, n = table_length(graph); i < n; ++i)
         if (vertex_t vertex = slot(graph, i)) graph->vertex_delete(vertex);
     vector_delete(graph->vertices);

@@ -751,6 +751,28 @@ bool vardelo::detail::is_list_store(graph_implementation_t implementation) {
     return implementation->add_edge == list_add_edge && implementation->get_edge == list_get_edge;
 }
 
+bool vardelo::detail::list_store_release(graph_implementation_t implementation, void *store,
+                                         vardelo_edge_delete_fn edge_delete) {
+    if (implementation->iterate_edges != list_iterate_edges ||
+        implementation->delete_ != list_delete)
+        return false;
+    ListStore *lists = store_of(store);
+    // Each vertex's entry is emptied before its edges go, so a destructor that looks into the
+    // store finds no edge it has been given.
+    for (uint32_t v = 0; v < lists->length; ++v) {
+        const Adjacency a = lists->vertices[v];
+        if (a.block == nullptr) continue;
+        lists->vertices[v] = {0, 0, nullptr};
+        lists->arcs -= a.out;
+        const edge_t *edges = out_edges(a);
+        for (uint32_t k = 0; k < a.out; ++k) edge_delete(edges[k]);
+        _delete(a.block);
+    }
+    release_lists(lists);
+    _delete(lists);
+    return true;
+}
+
 const ListStore *vardelo::detail::readable_lists(graph_t graph) {
     graph_implementation_t impl = graph->implementation;
     if (impl != &graph_list_table || impl->first_edge != list_first_edge ||

@@ -10,6 +10,7 @@
 #include <cstdlib>
 #include <functional>
 #include <map>
+#include <optional>
 #include <random>
 #include <set>
 #include <string>
@@ -835,6 +836,52 @@ TEST(GraphVertexTable, EdgesJoinTheRecordsInTheirSlotsWhereverTheRecordsLie) {
         graph_delete(g);
         for (vertex_t v : kept) vertex_delete(v);
         for (void *block : noise) std::free(block);
+    }
+}
+
+// graph_delete hands every edge to the edge destructor in the store's iteration order and then
+// every remaining vertex in slot order, with a log stream attached or not.
+std::vector<std::string> &destructor_calls() {
+    static std::vector<std::string> calls;
+    return calls;
+}
+
+TEST(GraphDelete, EdgesGoInIterationOrderThenVerticesInSlotOrderWithOrWithoutALog) {
+    auto record_edge = [](edge_t e, void *) {
+        destructor_calls().push_back("e" + std::to_string(V(e->key)));
+    };
+    for (graph_implementation_t table :
+         {graph_list_get_implementation(), graph_matrix_get_implementation()}) {
+        for (bool with_log : {false, true}) {
+            std::mt19937 rng(17);
+            graph_t g = graph_new(
+                60, table,
+                [](vertex_t v) {
+                    destructor_calls().push_back("v" + std::to_string(V(v->key)));
+                    vertex_delete(v);
+                },
+                [](edge_t e) {
+                    destructor_calls().push_back("e" + std::to_string(V(e->key)));
+                    edge_delete(e);
+                });
+            for (intptr_t i = 0; i < 50; ++i) graph_add_vertex(g, nullptr, K(i));
+            for (intptr_t k = 0; k < 300; ++k)
+                graph_add_edge(g, rng() % 50, rng() % 50, 1.0, nullptr, K(1000 + k));
+            for (uint32_t id : {3u, 17u, 49u}) vertex_delete(graph_remove_vertex(g, id));
+            destructor_calls().clear();
+            graph_iterate_edges(g, record_edge, nullptr);
+            std::vector<std::string> expected = destructor_calls();
+            for (uint32_t i = 0; i < 50; ++i)
+                if (vertex_t v = graph_get_vertex(g, i))
+                    expected.push_back("v" + std::to_string(V(v->key)));
+            destructor_calls().clear();
+            {
+                std::optional<vt::LogCapture> log;
+                if (with_log) log.emplace();
+                graph_delete(g);
+            }
+            EXPECT_EQ(destructor_calls(), expected) << "log " << with_log;
+        }
     }
 }
 

@@ -83,6 +83,13 @@ namespace vardelo::detail {
 // log stream attached (the reader checks that) nothing written that the calls would write.
 const ListStore *readable_lists(graph_t graph);
 
+// graph_delete's release of the store, when `implementation` iterates and deletes as the list
+// store does: every edge to `edge_delete` in iterate_edges' order, each vertex's block
+// released once its edges are gone (one pass over the lists instead of two), then the store.
+// False, with nothing done, for any other table.
+bool list_store_release(graph_implementation_t implementation, void *store,
+                        vardelo_edge_delete_fn edge_delete);
+
 // The far end of `edge` as an algorithm reading the record finds it: its vertex2's
 // identifier. Kept apart so that the check below stays a branch.
 [[gnu::noinline, gnu::cold]] uint32_t recorded_far_end(edge_t edge);
