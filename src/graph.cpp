@@ -220,8 +220,8 @@ VARDELO_API graph_t graph_new(uint32_t max, graph_implementation_t implementatio
     // The store's and the vertex table's sizes are signed 32-bit.
     VD_REFUSE_IF(max > INT32_MAX, INVALID_INPUT, nullptr);
     VD_REFUSE_IF(implementation == nullptr, NULL_POINTER, nullptr);
-    const int32_t bytes = vardelo::detail::checked_bytes(record_bytes(max), 1);
-    auto *record = static_cast<GraphRecord *>(bytes < 0 ? nullptr : _new(bytes));
+    auto *record = reinterpret_cast<GraphRecord *>(
+        vardelo::detail::new_array<unsigned char>(record_bytes(max)));
     if (record == nullptr) return nullptr;
     record->holes = 0;
     record->first_maybe = 0;

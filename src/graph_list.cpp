@@ -155,6 +155,50 @@ void insert_out(Adjacency &a, uint32_t at, uint32_t id, edge_t edge) {
     ids[at] = id;
 }
 
+// Inserts (far end `id`, `edge`) at position `at` of the out-edges of a vertex whose block
+// holds no sources (as every block does before the index is built): in place while the
+// capacity lasts, otherwise into a new block laid out for the new count from the start, so
+// that each entry is copied once. False when storage failed, with the block as it was.
+bool insert_unindexed(Adjacency &a, uint32_t at, uint32_t id, edge_t edge) {
+    const uint32_t old = a.out;
+    const uint64_t grown = capacity(uint64_t{old} + 1);
+    if (grown == capacity(old)) {
+        edge_t *edges = out_edges(a);
+        uint32_t *ids = out_ids(a);
+        for (uint32_t k = old; k > at; --k) {  // few entries: no library call for them
+            edges[k] = edges[k - 1];
+            ids[k] = ids[k - 1];
+        }
+        edges[at] = edge;
+        ids[at] = id;
+        a.out = old + 1;
+        return true;
+    }
+    const int32_t bytes = checked_bytes(block_bytes(uint64_t{old} + 1, 0), 1);
+    auto *block = static_cast<unsigned char *>(bytes < 0 ? nullptr : _new(bytes));
+    if (block == nullptr) {
+        if (bytes < 0) vardelo_errno = MEMORY_ALLOCATION;
+        return false;
+    }
+    auto *edges = reinterpret_cast<edge_t *>(block);
+    auto *ids = reinterpret_cast<uint32_t *>(block + grown * 8);
+    if (old > 0) {
+        const edge_t *was_edges = out_edges(a);
+        const uint32_t *was_ids = out_ids(a);
+        for (uint32_t k = 0; k < old; ++k) {
+            const uint32_t to = k < at ? k : k + 1;
+            edges[to] = was_edges[k];
+            ids[to] = was_ids[k];
+        }
+        _delete(a.block);
+    }
+    edges[at] = edge;
+    ids[at] = id;
+    a.block = block;
+    a.out = old + 1;
+    return true;
+}
+
 // Inserts source `id` at position `at` of a's in-edges; the block is reserved.
 void insert_in(Adjacency &a, uint32_t at, uint32_t id) {
     uint32_t *ids = in_ids(a);
@@ -386,8 +430,7 @@ bool put(ListStore *store, uint32_t src, uint32_t dest, edge_t edge, edge_t *rep
         }
     }
     if (!store->indexed) {
-        if (!reserve(from, uint64_t{from.out} + 1, 0)) return false;
-        insert_out(from, at, dest, edge);
+        if (!insert_unindexed(from, at, dest, edge)) return false;
         ++store->arcs;
         return true;
     }
