@@ -11,7 +11,7 @@
 //
 // The private record also knows where most vertex records lie without reading the table:
 // vertices added one after another usually get records at one fixed distance from each other,
-// so for each run of 64 slots it keeps the address the run's first record has and which slots
+// so for each run of 128 slots it keeps where the run's records are expected and which slots
 // hold exactly the record that distance predicts. graph_add_edge then finds both ends in an
 // index of a quarter byte per slot instead of the table's eight, which for a large graph is
 // the difference between a cache hit and a memory access per edge. A slot the index does not

@@ -97,10 +97,11 @@ bool list_store_release(graph_implementation_t implementation, void *store,
 // Calls visit(edge, far end) for the out-edges of `u` in order, until visit returns false;
 // false when it stopped early. The far end is the slot the edge is stored under, checked
 // against the edge's record: only an edge or vertex a caller rewrote makes them differ, and
-// then the record's identifier is taken, as the enumeration would. The check is a branch
-// that is always predicted, so the next steps need not wait for the vertex record.
+// then the record's identifier is taken, as the enumeration would (and *rewritten, when
+// given, is set). The check is a branch that is always predicted, so the next steps need not
+// wait for the vertex record.
 template <typename Visit>
-bool each_listed_edge(const ListStore &store, uint32_t u, Visit visit) {
+bool each_listed_edge(const ListStore &store, uint32_t u, Visit visit, bool *rewritten = nullptr) {
     if (u >= store.length) return true;
     const Adjacency &a = store.vertices[u];
     const edge_t *edges = out_edges(a);
@@ -115,8 +116,10 @@ bool each_listed_edge(const ListStore &store, uint32_t u, Visit visit) {
         // for v after the comparison and make the next steps wait for it after all.
         uint32_t stored = v;
         asm("" : "+r"(stored));
-        if (e->vertex2->identifier != stored) [[unlikely]]
+        if (e->vertex2->identifier != stored) [[unlikely]] {
             v = recorded_far_end(e);
+            if (rewritten != nullptr) *rewritten = true;
+        }
         if (!visit(e, v)) return false;
     }
     return true;
