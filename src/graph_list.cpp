@@ -825,6 +825,34 @@ const ListStore *vardelo::detail::readable_lists(graph_t graph) {
     return store->size >= static_cast<uint32_t>(graph->vertices->size) ? store : nullptr;
 }
 
+bool vardelo::detail::far_ends_match(const ListStore &store) {
+    // Vertex s's edges are checked once their records (asked for kEdgesAhead vertices before)
+    // and their far ends' records (kFarAhead vertices before) have had time to arrive.
+    constexpr uint32_t kEdgesAhead = 8, kFarAhead = 4;
+    const Adjacency *v = store.vertices;
+    const uint32_t n = store.length;
+    auto ask_edges = [v](uint32_t s) {
+        const edge_t *edges = out_edges(v[s]);
+        for (uint32_t k = 0; k < v[s].out && k < kPrefetched; ++k) __builtin_prefetch(edges[k]);
+    };
+    auto ask_far_ends = [v](uint32_t s) {
+        const edge_t *edges = out_edges(v[s]);
+        for (uint32_t k = 0; k < v[s].out && k < kPrefetched; ++k)
+            __builtin_prefetch(edges[k]->vertex2);
+    };
+    for (uint32_t s = 0; s < n && s < kEdgesAhead; ++s) ask_edges(s);
+    for (uint32_t s = 0; s < n && s < kFarAhead; ++s) ask_far_ends(s);
+    for (uint32_t s = 0; s < n; ++s) {
+        if (s + kEdgesAhead < n) ask_edges(s + kEdgesAhead);
+        if (s + kFarAhead < n) ask_far_ends(s + kFarAhead);
+        const edge_t *edges = out_edges(v[s]);
+        const uint32_t *ids = out_ids(v[s]);
+        for (uint32_t k = 0; k < v[s].out; ++k)
+            if (edges[k]->vertex2->identifier != ids[k]) return false;
+    }
+    return true;
+}
+
 uint32_t vardelo::detail::recorded_far_end(edge_t edge) {
     return edge->vertex2->identifier;
 }

@@ -395,6 +395,7 @@ VARDELO_API double graph_prim(graph_t graph, uint32_t start_vertex_identifier,
     frontier.fill();
     // Without a log the library's lists are read in place: the same edges in the same order.
     const ListStore *lists = logging() ? nullptr : readable_lists(graph);
+    const bool checked = lists == nullptr || !far_ends_match(*lists);
     while (!frontier.empty()) {
         const uint32_t u = frontier.pop_min();
         done[u] = 1;
@@ -407,7 +408,7 @@ VARDELO_API double graph_prim(graph_t graph, uint32_t start_vertex_identifier,
             return v != n - 1;  // the last identifier ends the enumeration
         };
         if (lists != nullptr)
-            each_listed_edge(*lists, u, relax);
+            each_listed_edge(*lists, u, relax, nullptr, checked);
         else
             each_edge(graph, u, [&](edge_t e) { return relax(e, e->vertex2->identifier); });
     }

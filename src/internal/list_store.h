@@ -94,14 +94,21 @@ bool list_store_release(graph_implementation_t implementation, void *store,
 // identifier. Kept apart so that the check below stays a branch.
 [[gnu::noinline, gnu::cold]] uint32_t recorded_far_end(edge_t edge);
 
+// True when every stored edge's record names as its far end the slot the edge is stored under,
+// as it does unless a caller rewrote an edge or a vertex: a reader may then take far ends from
+// the layout without checking each edge (each_listed_edge's `checked` false). One pass over
+// every arc, the records asked for ahead.
+bool far_ends_match(const ListStore &store);
+
 // Calls visit(edge, far end) for the out-edges of `u` in order, until visit returns false;
 // false when it stopped early. The far end is the slot the edge is stored under, checked
 // against the edge's record: only an edge or vertex a caller rewrote makes them differ, and
 // then the record's identifier is taken, as the enumeration would (and *rewritten, when
 // given, is set). The check is a branch that is always predicted, so the next steps need not
-// wait for the vertex record.
+// wait for the vertex record; with `checked` false (far_ends_match said yes) it is left out.
 template <typename Visit>
-bool each_listed_edge(const ListStore &store, uint32_t u, Visit visit, bool *rewritten = nullptr) {
+bool each_listed_edge(const ListStore &store, uint32_t u, Visit visit, bool *rewritten = nullptr,
+                      bool checked = true) {
     if (u >= store.length) return true;
     const Adjacency &a = store.vertices[u];
     const edge_t *edges = out_edges(a);
@@ -116,7 +123,7 @@ bool each_listed_edge(const ListStore &store, uint32_t u, Visit visit, bool *rew
         // for v after the comparison and make the next steps wait for it after all.
         uint32_t stored = v;
         asm("" : "+r"(stored));
-        if (e->vertex2->identifier != stored) [[unlikely]] {
+        if (checked && e->vertex2->identifier != stored) [[unlikely]] {
             v = recorded_far_end(e);
             if (rewritten != nullptr) *rewritten = true;
         }
