@@ -8,8 +8,17 @@
 // The record the caller sees is the head of a larger private one that counts the holes and
 // keeps a bound below which no slot is a hole, so that adding a vertex finds the lowest hole
 // without rescanning the table from slot 0 (n additions cost O(n) in all).
+//
+// The private record also knows where most vertex records lie without reading the table:
+// vertices added one after another usually get records at one fixed distance from each other,
+// so for each run of 128 slots it keeps where the run's records are expected and which slots
+// hold exactly the record that distance predicts. graph_add_edge then finds both ends in an
+// index of a quarter byte per slot instead of the table's eight, which for a large graph is
+// the difference between a cache hit and a memory access per edge. A slot the index does not
+// vouch for is read from the table.
 #include "graph.h"
 
+#include <bit>
 #include <cstddef>
 
 #include "internal/check.h"
@@ -34,17 +43,41 @@ namespace {
 constexpr const char kModule[] = "src/graph";
 constexpr uint32_t kNone = UINT32_MAX;
 
-// The graph record with its hole bookkeeping. Every graph is made by graph_new, so every
-// graph_t points at the head of one of these.
+// Slots kPlaced * r to kPlaced * r + kPlaced - 1 of the table. Invariant: bit k of `placed`
+// is set only while slot kPlaced * r + k holds the record at first + k * stride. A run is
+// written when its first slot is appended, before any of its bits is read.
+constexpr uint32_t kPlaced = 128;
+struct PlacedRun {
+    uintptr_t first;
+    uintptr_t stride;  // 0 until learned
+    uint64_t placed[kPlaced / 64];
+};
+static_assert(sizeof(PlacedRun) == 32);  // a run never straddles a cache line
+
+// The graph record with its hole bookkeeping and its placement index, in one block. Every
+// graph is made by graph_new, so every graph_t points at the head of one of these.
 struct GraphRecord {
     _graph_t graph;
     uint32_t holes;        // null slots in the table
     uint32_t first_maybe;  // every slot below this one holds a vertex
+    // followed by one PlacedRun per kPlaced slots of `size`
 };
 static_assert(offsetof(GraphRecord, graph) == 0);
+static_assert(sizeof(GraphRecord) % alignof(PlacedRun) == 0);
 
 GraphRecord *record_of(graph_t graph) {
     return reinterpret_cast<GraphRecord *>(graph);
+}
+
+PlacedRun &run_of(const GraphRecord *record, uint32_t identifier) {
+    auto *runs = reinterpret_cast<PlacedRun *>(const_cast<GraphRecord *>(record) + 1);
+    return runs[identifier / kPlaced];
+}
+
+// Bytes of a graph record for `max` slots.
+int64_t record_bytes(uint32_t max) {
+    return static_cast<int64_t>(sizeof(GraphRecord)) +
+           static_cast<int64_t>((uint64_t{max} + kPlaced - 1) / kPlaced * sizeof(PlacedRun));
 }
 
 uint32_t table_length(graph_t graph) {
@@ -53,6 +86,52 @@ uint32_t table_length(graph_t graph) {
 
 vertex_t slot(graph_t graph, uint32_t identifier) {
     return static_cast<vertex_t>(graph->vertices->data[identifier]);
+}
+
+uint64_t placed_bit(uint32_t k) {
+    return uint64_t{1} << (k % 64);
+}
+
+// Records that `vertex` now fills slot `identifier`: appended at the table's end or put into a
+// hole. A run learns its stride from two records appended one after the other, and learns it
+// again while at most two slots agree with it: the allocator's first few blocks may come in
+// another order than the rest.
+void place(graph_t graph, uint32_t identifier, vertex_t vertex, bool appended) {
+    PlacedRun &run = run_of(record_of(graph), identifier);
+    const uint32_t k = identifier % kPlaced;
+    const auto at = reinterpret_cast<uintptr_t>(vertex);
+    if (appended && k == 0) {
+        run = PlacedRun{at, 0, {1, 0}};
+        return;
+    }
+    if (run.stride != 0 && at == run.first + run.stride * k) {
+        run.placed[k / 64] |= placed_bit(k);
+        return;
+    }
+    if (!appended || std::popcount(run.placed[0]) + std::popcount(run.placed[1]) > 2) return;
+    const auto previous = reinterpret_cast<uintptr_t>(slot(graph, identifier - 1));
+    if (previous == 0) return;
+    run.stride = at - previous;
+    run.first = at - run.stride * k;
+    run.placed[0] = run.placed[1] = 0;
+    run.placed[(k - 1) / 64] |= placed_bit(k - 1);
+    run.placed[k / 64] |= placed_bit(k);
+}
+
+// Slot `identifier` no longer holds the record the index may vouch for.
+void unplace(graph_t graph, uint32_t identifier) {
+    const uint32_t k = identifier % kPlaced;
+    run_of(record_of(graph), identifier).placed[k / 64] &= ~placed_bit(k);
+}
+
+// The vertex in slot `identifier` (below the table's length), or null for a hole: from the
+// index when it vouches for the slot, else from the table.
+vertex_t present(graph_t graph, uint32_t identifier) {
+    const PlacedRun &run = run_of(record_of(graph), identifier);
+    const uint32_t k = identifier % kPlaced;
+    if ((run.placed[k / 64] & placed_bit(k)) != 0)
+        return reinterpret_cast<vertex_t>(run.first + run.stride * k);
+    return slot(graph, identifier);
 }
 
 // The default release of an enumeration cursor stopped early.
@@ -141,7 +220,8 @@ VARDELO_API graph_t graph_new(uint32_t max, graph_implementation_t implementatio
     // The store's and the vertex table's sizes are signed 32-bit.
     VD_REFUSE_IF(max > INT32_MAX, INVALID_INPUT, nullptr);
     VD_REFUSE_IF(implementation == nullptr, NULL_POINTER, nullptr);
-    auto *record = vardelo::detail::new_record<GraphRecord>();
+    auto *record = reinterpret_cast<GraphRecord *>(
+        vardelo::detail::new_array<unsigned char>(record_bytes(max)));
     if (record == nullptr) return nullptr;
     record->holes = 0;
     record->first_maybe = 0;
@@ -171,9 +251,15 @@ VARDELO_API graph_t graph_new(uint32_t max, graph_implementation_t implementatio
 VARDELO_API void graph_delete(graph_t graph) {
     VD_TRACE("[graph delete] graph %p\n", static_cast<void *>(graph));
     VD_REFUSE_IF(graph == nullptr, NULL_POINTER);
-    graph->implementation->iterate_edges(graph->graph, _graph_delete_edge,
-                                         reinterpret_cast<void *>(graph->edge_delete));
-    graph->implementation->delete_(graph->graph);
+    // Without a log the library's lists are released in one pass, with the same destructor
+    // calls in the same order (the store's own calls would write nothing).
+    if (vardelo::detail::logging() ||
+        !vardelo::detail::list_store_release(graph->implementation, graph->graph,
+                                             graph->edge_delete)) {
+        graph->implementation->iterate_edges(graph->graph, _graph_delete_edge,
+                                             reinterpret_cast<void *>(graph->edge_delete));
+        graph->implementation->delete_(graph->graph);
+    }
     for (uint32_t i = 0, n = table_length(graph); i < n; ++i)
         if (vertex_t vertex = slot(graph, i)) graph->vertex_delete(vertex);
     vector_delete(graph->vertices);
@@ -202,6 +288,7 @@ VARDELO_API uint32_t graph_add_vertex(graph_t graph, const char *label, void *ke
     } else {
         vector_push_back(graph->vertices, vertex);  // within the table's capacity of `size`
     }
+    place(graph, identifier, vertex, identifier == length);
     record->first_maybe = identifier + 1;
     return identifier;
 }
@@ -212,6 +299,7 @@ VARDELO_API vertex_t graph_remove_vertex(graph_t graph, uint32_t identifier) {
     VD_REFUSE_IF(identifier >= table_length(graph), EMPTY, nullptr);
     vertex_t vertex = slot(graph, identifier);
     graph->vertices->data[identifier] = nullptr;
+    unplace(graph, identifier);
     if (vertex != nullptr) {
         GraphRecord *record = record_of(graph);
         ++record->holes;
@@ -254,9 +342,11 @@ VARDELO_API void graph_add_edge(graph_t graph, uint32_t vertex1, uint32_t vertex
     VD_REFUSE_IF(graph == nullptr, NULL_POINTER);
     VD_REFUSE_IF(vertex1 >= table_length(graph), INVALID_INPUT);
     VD_REFUSE_IF(vertex2 >= table_length(graph), INVALID_INPUT);
-    VD_REFUSE_IF(slot(graph, vertex1) == nullptr, NULL_POINTER);
-    VD_REFUSE_IF(slot(graph, vertex2) == nullptr, NULL_POINTER);
-    edge_t edge = edge_new(slot(graph, vertex1), slot(graph, vertex2), cost, label, key);
+    vertex_t from = present(graph, vertex1);
+    vertex_t to = present(graph, vertex2);
+    VD_REFUSE_IF(from == nullptr, NULL_POINTER);
+    VD_REFUSE_IF(to == nullptr, NULL_POINTER);
+    edge_t edge = edge_new(from, to, cost, label, key);
     VD_REFUSE_IF(edge == nullptr, NULL_POINTER);
     // The edge this one replaces would otherwise belong to no one: the graph destroys it.
     graph_implementation_t impl = graph->implementation;

@@ -155,6 +155,50 @@ void insert_out(Adjacency &a, uint32_t at, uint32_t id, edge_t edge) {
     ids[at] = id;
 }
 
+// Inserts (far end `id`, `edge`) at position `at` of the out-edges of a vertex whose block
+// holds no sources (as every block does before the index is built): in place while the
+// capacity lasts, otherwise into a new block laid out for the new count from the start, so
+// that each entry is copied once. False when storage failed, with the block as it was.
+bool insert_unindexed(Adjacency &a, uint32_t at, uint32_t id, edge_t edge) {
+    const uint32_t old = a.out;
+    const uint64_t grown = capacity(uint64_t{old} + 1);
+    if (grown == capacity(old)) {
+        edge_t *edges = out_edges(a);
+        uint32_t *ids = out_ids(a);
+        for (uint32_t k = old; k > at; --k) {  // few entries: no library call for them
+            edges[k] = edges[k - 1];
+            ids[k] = ids[k - 1];
+        }
+        edges[at] = edge;
+        ids[at] = id;
+        a.out = old + 1;
+        return true;
+    }
+    const int32_t bytes = checked_bytes(block_bytes(uint64_t{old} + 1, 0), 1);
+    auto *block = static_cast<unsigned char *>(bytes < 0 ? nullptr : _new(bytes));
+    if (block == nullptr) {
+        if (bytes < 0) vardelo_errno = MEMORY_ALLOCATION;
+        return false;
+    }
+    auto *edges = reinterpret_cast<edge_t *>(block);
+    auto *ids = reinterpret_cast<uint32_t *>(block + grown * 8);
+    if (old > 0) {
+        const edge_t *was_edges = out_edges(a);
+        const uint32_t *was_ids = out_ids(a);
+        for (uint32_t k = 0; k < old; ++k) {
+            const uint32_t to = k < at ? k : k + 1;
+            edges[to] = was_edges[k];
+            ids[to] = was_ids[k];
+        }
+        _delete(a.block);
+    }
+    edges[at] = edge;
+    ids[at] = id;
+    a.block = block;
+    a.out = old + 1;
+    return true;
+}
+
 // Inserts source `id` at position `at` of a's in-edges; the block is reserved.
 void insert_in(Adjacency &a, uint32_t at, uint32_t id) {
     uint32_t *ids = in_ids(a);
@@ -386,8 +430,7 @@ bool put(ListStore *store, uint32_t src, uint32_t dest, edge_t edge, edge_t *rep
         }
     }
     if (!store->indexed) {
-        if (!reserve(from, uint64_t{from.out} + 1, 0)) return false;
-        insert_out(from, at, dest, edge);
+        if (!insert_unindexed(from, at, dest, edge)) return false;
         ++store->arcs;
         return true;
     }
@@ -749,6 +792,69 @@ constinit _graph_implementation_t graph_list_table = {
 
 bool vardelo::detail::is_list_store(graph_implementation_t implementation) {
     return implementation->add_edge == list_add_edge && implementation->get_edge == list_get_edge;
+}
+
+bool vardelo::detail::list_store_release(graph_implementation_t implementation, void *store,
+                                         vardelo_edge_delete_fn edge_delete) {
+    if (implementation->iterate_edges != list_iterate_edges ||
+        implementation->delete_ != list_delete)
+        return false;
+    ListStore *lists = store_of(store);
+    // Each vertex's entry is emptied before its edges go, so a destructor that looks into the
+    // store finds no edge it has been given.
+    for (uint32_t v = 0; v < lists->length; ++v) {
+        const Adjacency a = lists->vertices[v];
+        if (a.block == nullptr) continue;
+        lists->vertices[v] = {0, 0, nullptr};
+        lists->arcs -= a.out;
+        const edge_t *edges = out_edges(a);
+        for (uint32_t k = 0; k < a.out; ++k) edge_delete(edges[k]);
+        _delete(a.block);
+    }
+    release_lists(lists);
+    _delete(lists);
+    return true;
+}
+
+const ListStore *vardelo::detail::readable_lists(graph_t graph) {
+    graph_implementation_t impl = graph->implementation;
+    if (impl != &graph_list_table || impl->first_edge != list_first_edge ||
+        impl->next_edge != list_next_edge)
+        return nullptr;
+    const ListStore *store = store_of(graph->graph);
+    return store->size >= static_cast<uint32_t>(graph->vertices->size) ? store : nullptr;
+}
+
+bool vardelo::detail::far_ends_match(const ListStore &store) {
+    // Vertex s's edges are checked once their records (asked for kEdgesAhead vertices before)
+    // and their far ends' records (kFarAhead vertices before) have had time to arrive.
+    constexpr uint32_t kEdgesAhead = 8, kFarAhead = 4;
+    const Adjacency *v = store.vertices;
+    const uint32_t n = store.length;
+    auto ask_edges = [v](uint32_t s) {
+        const edge_t *edges = out_edges(v[s]);
+        for (uint32_t k = 0; k < v[s].out && k < kPrefetched; ++k) __builtin_prefetch(edges[k]);
+    };
+    auto ask_far_ends = [v](uint32_t s) {
+        const edge_t *edges = out_edges(v[s]);
+        for (uint32_t k = 0; k < v[s].out && k < kPrefetched; ++k)
+            __builtin_prefetch(edges[k]->vertex2);
+    };
+    for (uint32_t s = 0; s < n && s < kEdgesAhead; ++s) ask_edges(s);
+    for (uint32_t s = 0; s < n && s < kFarAhead; ++s) ask_far_ends(s);
+    for (uint32_t s = 0; s < n; ++s) {
+        if (s + kEdgesAhead < n) ask_edges(s + kEdgesAhead);
+        if (s + kFarAhead < n) ask_far_ends(s + kFarAhead);
+        const edge_t *edges = out_edges(v[s]);
+        const uint32_t *ids = out_ids(v[s]);
+        for (uint32_t k = 0; k < v[s].out; ++k)
+            if (edges[k]->vertex2->identifier != ids[k]) return false;
+    }
+    return true;
+}
+
+uint32_t vardelo::detail::recorded_far_end(edge_t edge) {
+    return edge->vertex2->identifier;
 }
 
 bool vardelo::detail::list_store_put(void *store, uint32_t src, uint32_t dest, edge_t edge,

@@ -13,6 +13,7 @@
 #include "internal/check.h"
 #include "internal/graph_heap.h"
 #include "internal/graph_walk.h"
+#include "internal/list_store.h"
 #include "internal/memory.h"
 
 namespace {
@@ -84,10 +85,12 @@ void dijkstra(graph_t graph, uint32_t source, vector_t distance_entries, vector_
     IndexedMinHeap<DistancePriority> frontier(n, DistancePriority{&distances});
     if (!frontier.ready()) return;
     frontier.fill();
+    // Without a log the library's lists are read in place: the same edges in the same order.
+    const ListStore *lists = logging() ? nullptr : readable_lists(graph);
+    const bool checked = lists == nullptr || !far_ends_match(*lists);
     while (!frontier.empty()) {
         const uint32_t u = frontier.pop_min();
-        each_edge(graph, u, [&](edge_t e) {
-            const uint32_t v = e->vertex2->identifier;
+        auto relax = [&](edge_t e, uint32_t v) {
             if (v == u) return true;
             const double through_u = distances[u] + e->cost;
             if (!(distances[v] > through_u)) return true;
@@ -98,7 +101,11 @@ void dijkstra(graph_t graph, uint32_t source, vector_t distance_entries, vector_
             else
                 report_settled_vertex(v);
             return true;
-        });
+        };
+        if (lists != nullptr)
+            each_listed_edge(*lists, u, relax, nullptr, checked);
+        else
+            each_edge(graph, u, [&](edge_t e) { return relax(e, e->vertex2->identifier); });
     }
 }
 

@@ -17,6 +17,7 @@
 #include "internal/graph_heap.h"
 #include "internal/graph_lists.h"
 #include "internal/graph_walk.h"
+#include "internal/list_store.h"
 #include "internal/memory.h"
 #include "pair.h"
 
@@ -37,15 +38,15 @@ struct KeyPriority {
 
 // ----- Kruskal ----------------------------------------------------------------------------
 
-// A candidate's cost and its place in the collection order.
-struct CostOrder {
+// A candidate edge: its cost and its two ends as its record names them, read once when it is
+// collected (nothing changes them before they are used), so the joins read no record.
+struct Candidate {
     double cost;
-    uint32_t index;
+    uint32_t from, to;
 };
 
-// Candidates by increasing cost; equal costs keep their collection order. The costs are
-// copied beside the indexes, so the merges read no edge record.
-void stable_sort_by_cost(CostOrder *items, CostOrder *buffer, uint32_t count) {
+// Candidates by increasing cost; equal costs keep their collection order.
+void stable_sort_by_cost(Candidate *items, Candidate *buffer, uint32_t count) {
     for (uint32_t width = 1; width < count; width *= 2) {
         for (uint32_t lo = 0; lo < count; lo += 2 * width) {
             const uint32_t mid = lo + width < count ? lo + width : count;
@@ -61,32 +62,43 @@ void stable_sort_by_cost(CostOrder *items, CostOrder *buffer, uint32_t count) {
 }
 
 // Collects the edges from a lower to a higher identifier whose cost is below infinity, vertex
-// by vertex and in the representation's order. Null on an allocation failure.
-edge_t *collect_candidates(graph_t graph, uint32_t *count) {
+// by vertex and in the representation's order (without a log, read in place from the
+// library's lists). *own tells whether every candidate is known to be the edge stored under
+// its two ends, so that looking that pair up would give the candidate back. Null on an
+// allocation failure.
+Candidate *collect_candidates(graph_t graph, uint32_t *count, bool *own) {
     uint32_t capacity = 16, size = 0;
-    edge_t *edges = new_array<edge_t>(capacity);
-    if (edges == nullptr) return nullptr;
+    Candidate *items = new_array<Candidate>(capacity);
+    if (items == nullptr) return nullptr;
     const uint32_t n = table_length(graph);
+    const ListStore *lists = logging() ? nullptr : readable_lists(graph);
+    bool rewritten = lists == nullptr;  // a caller's store may file an edge anywhere
     for (uint32_t i = 0; i + 1 < n; ++i) {
         if (vertex_at(graph, i) == nullptr) continue;
-        const bool grown = each_edge(graph, i, [&](edge_t e) {
-            if (e->vertex2->identifier <= i || !(e->cost < kInfinity)) return true;
+        auto take = [&](edge_t e, uint32_t far) {
+            if (far <= i || !(e->cost < kInfinity)) return true;
+            rewritten = rewritten || e->vertex1->identifier != i;
             if (size == capacity) {
-                edge_t *more = resize_array(edges, static_cast<int64_t>(capacity) * 2);
+                Candidate *more = resize_array(items, static_cast<int64_t>(capacity) * 2);
                 if (more == nullptr) return false;
-                edges = more;
+                items = more;
                 capacity *= 2;
             }
-            edges[size++] = e;
+            items[size++] = Candidate{e->cost, e->vertex1->identifier, far};
             return true;
-        });
+        };
+        const bool grown =
+            lists != nullptr
+                ? each_listed_edge(*lists, i, take, &rewritten)
+                : each_edge(graph, i, [&](edge_t e) { return take(e, e->vertex2->identifier); });
         if (!grown) {
-            _delete(edges);
+            _delete(items);
             return nullptr;
         }
     }
     *count = size;
-    return edges;
+    *own = !rewritten;
+    return items;
 }
 
 // Union-find over identifiers; each root knows the slot of the component list it stands for.
@@ -381,18 +393,24 @@ VARDELO_API double graph_prim(graph_t graph, uint32_t start_vertex_identifier,
     linked_list_t tree = frontier.ready() ? linked_list_new() : nullptr;
     if (tree == nullptr) return -1.0;
     frontier.fill();
+    // Without a log the library's lists are read in place: the same edges in the same order.
+    const ListStore *lists = logging() ? nullptr : readable_lists(graph);
+    const bool checked = lists == nullptr || !far_ends_match(*lists);
     while (!frontier.empty()) {
         const uint32_t u = frontier.pop_min();
         done[u] = 1;
-        each_edge(graph, u, [&](edge_t e) {
-            const uint32_t v = e->vertex2->identifier;
+        auto relax = [&](edge_t e, uint32_t v) {
             if (!done[v] && e->cost < keys[v]) {
                 parents[v] = u;
                 keys[v] = e->cost;
                 frontier.lowered(v);
             }
             return v != n - 1;  // the last identifier ends the enumeration
-        });
+        };
+        if (lists != nullptr)
+            each_listed_edge(*lists, u, relax, nullptr, checked);
+        else
+            each_edge(graph, u, [&](edge_t e) { return relax(e, e->vertex2->identifier); });
     }
     double total = 0.0;
     for (uint32_t b = 0; b < n; ++b) {
@@ -430,25 +448,25 @@ VARDELO_API double graph_kruskal(graph_t graph, uint32_t start_vertex_identifier
         alive[k] = vertex_at(graph, k) != nullptr;
     }
     uint32_t count = 0;
-    edge_t *candidates = collect_candidates(graph, &count);
-    ScratchArray<CostOrder> order(count == 0 ? 1 : count), buffer(count == 0 ? 1 : count);
-    if (candidates == nullptr || !order || !buffer) {
+    bool own = false;
+    Candidate *candidates = collect_candidates(graph, &count, &own);
+    ScratchArray<Candidate> buffer(count == 0 ? 1 : count);
+    if (candidates == nullptr || !buffer) {
         if (candidates != nullptr) _delete(candidates);
         return -1.0;
     }
-    for (uint32_t c = 0; c < count; ++c) order[c] = CostOrder{candidates[c]->cost, c};
-    stable_sort_by_cost(order.get(), buffer.get(), count);
+    stable_sort_by_cost(candidates, buffer.get(), count);
 
     double total = 0.0;
     for (uint32_t c = 0; c < count; ++c) {
-        edge_t e = candidates[order[c].index];
-        const uint32_t k1 = e->vertex1->identifier;
-        const uint32_t k2 = e->vertex2->identifier;
+        const uint32_t k1 = candidates[c].from;
+        const uint32_t k2 = candidates[c].to;
         const uint32_t r1 = components.find(k1), r2 = components.find(k2);
         if (r1 == r2) continue;  // both ends in one tree: the edge would close a cycle
         const uint32_t a = components.slot(r1), b = components.slot(r2);
-        // The edge of (k1, k2) is the candidate itself; with a log the lookup shows.
-        total += logging() ? edge_get_cost(graph_get_edge(graph, k1, k2)) : e->cost;
+        // The cost of the edge of (k1, k2): the candidate's own when it is known to be that
+        // edge and no log would show the lookup.
+        total += own ? candidates[c].cost : edge_get_cost(graph_get_edge(graph, k1, k2));
         next[tail[b]] = head[a];  // A's members after B's last
         tail[b] = tail[a];
         alive[a] = 0;

@@ -723,3 +723,41 @@ TEST(GraphEquivalence, AFailedScratchAllocationFallsBackToTheTracedResult) {
 }
 
 }  // namespace
+
+namespace {
+
+// Without a log the library's lists are read in place. An edge whose end a caller rewrote
+// (its record now names another vertex than the slot it is stored under) is still taken to
+// join the vertices its record names, as the enumeration hands it to the traced path.
+TEST(GraphEquivalenceInPlace, AnEdgeWhoseFarEndWasRewrittenGoesWhereItsRecordSays) {
+    auto outcome = [](bool with_log) {
+        const Shape shape{
+            5, gt::symmetric({{0, 1, 1}, {1, 2, 1}, {2, 3, 1}, {3, 4, 1}, {0, 4, 10}}), {}};
+        graph_t g = build(shape, graph_list_get_implementation());
+        edge_set_vertex2(graph_get_edge(g, 0, 1), graph_get_vertex(g, 3));
+        edge_set_vertex2(graph_get_edge(g, 2, 1), graph_get_vertex(g, 4));
+        edge_set_vertex1(graph_get_edge(g, 3, 4), graph_get_vertex(g, 1));
+        std::ostringstream out;
+        std::optional<vt::LogCapture> log;
+        if (with_log) log.emplace();
+        Vectors v(5, Cells::Full);
+        graph_dijkstra(g, 0, v.distances, v.parents);
+        v.describe(out);
+        linked_list_t l = linked_list_new();
+        out << hex(graph_prim(g, 0, l)) << " ";
+        for (auto [a, b] : gt::take_pairs(l)) out << a << ":" << b << " ";
+        linked_list_t tree = nullptr;
+        out << hex(graph_kruskal(g, 0, &tree)) << " ";
+        describe_ids(tree, out);
+        linked_list_delete(tree);
+        log.reset();
+        graph_delete(g);
+        return out.str();
+    };
+    const std::string traced = outcome(true);
+    EXPECT_EQ(outcome(false), traced);
+    // The rewritten edge took vertex 3 to distance 1 from 0.
+    EXPECT_NE(traced.find(hex(1.0)), std::string::npos);
+}
+
+}  // namespace

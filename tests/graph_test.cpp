@@ -7,8 +7,10 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <cstdlib>
 #include <functional>
 #include <map>
+#include <optional>
 #include <random>
 #include <set>
 #include <string>
@@ -786,6 +788,101 @@ TEST(GraphVertexTable, AdditionsTakeTheLowestHoleThroughLongEditRuns) {
     }
     EXPECT_EQ(length, max);
     graph_delete(g);
+}
+
+// Whatever addresses the vertex records get (runs of neighbouring blocks, blocks of the
+// caller's in between, a removed vertex's block given again to the next one), an edge joins
+// exactly the records in its two slots, and an edge to a hole is refused.
+TEST(GraphVertexTable, EdgesJoinTheRecordsInTheirSlotsWhereverTheRecordsLie) {
+    for (uint32_t seed : {5u, 6u, 7u}) {
+        std::mt19937 rng(seed);
+        const uint32_t max = 1500;
+        graph_t g = graph_new(max, graph_list_get_implementation(), nullptr, nullptr);
+        std::vector<void *> noise;   // the caller's own blocks, taken between additions
+        std::vector<vertex_t> kept;  // removed vertices whose blocks stay taken
+        uint32_t length = 0;
+        for (int step = 0; step < 12000; ++step) {
+            const uint32_t action = rng() % 16;
+            if (action < 6) {
+                if (rng() % 4 == 0) noise.push_back(std::malloc(16 + rng() % 80));
+                if (rng() % 8 == 0 && !noise.empty()) {
+                    std::free(noise.back());
+                    noise.pop_back();
+                }
+                if (graph_add_vertex(g, nullptr, nullptr) != kNone) length = g->vertices->size;
+            } else if (action < 8 && length > 0) {
+                vertex_t v = graph_remove_vertex(g, rng() % length);
+                if (v == nullptr) continue;
+                if (rng() % 2 == 0)
+                    vertex_delete(v);  // its block may well come back for the next vertex
+                else
+                    kept.push_back(v);
+            } else if (length > 0) {
+                const uint32_t a = rng() % length, b = rng() % length;
+                vertex_t from = graph_get_vertex(g, a), to = graph_get_vertex(g, b);
+                vardelo_errno = NOT_EXCEPTION;
+                graph_add_edge(g, a, b, 1.0, nullptr, nullptr);
+                if (from == nullptr || to == nullptr) {
+                    ASSERT_EQ(vardelo_errno, NULL_POINTER) << "step " << step;
+                    continue;
+                }
+                edge_t e = graph_get_edge(g, a, b);
+                ASSERT_NE(e, nullptr);
+                ASSERT_EQ(e->vertex1, from) << "step " << step << ", edge " << a << "-" << b;
+                ASSERT_EQ(e->vertex2, to) << "step " << step << ", edge " << a << "-" << b;
+            }
+        }
+        EXPECT_EQ(length, max);
+        graph_delete(g);
+        for (vertex_t v : kept) vertex_delete(v);
+        for (void *block : noise) std::free(block);
+    }
+}
+
+// graph_delete hands every edge to the edge destructor in the store's iteration order and then
+// every remaining vertex in slot order, with a log stream attached or not.
+std::vector<std::string> &destructor_calls() {
+    static std::vector<std::string> calls;
+    return calls;
+}
+
+TEST(GraphDelete, EdgesGoInIterationOrderThenVerticesInSlotOrderWithOrWithoutALog) {
+    auto record_edge = [](edge_t e, void *) {
+        destructor_calls().push_back("e" + std::to_string(V(e->key)));
+    };
+    for (graph_implementation_t table :
+         {graph_list_get_implementation(), graph_matrix_get_implementation()}) {
+        for (bool with_log : {false, true}) {
+            std::mt19937 rng(17);
+            graph_t g = graph_new(
+                60, table,
+                [](vertex_t v) {
+                    destructor_calls().push_back("v" + std::to_string(V(v->key)));
+                    vertex_delete(v);
+                },
+                [](edge_t e) {
+                    destructor_calls().push_back("e" + std::to_string(V(e->key)));
+                    edge_delete(e);
+                });
+            for (intptr_t i = 0; i < 50; ++i) graph_add_vertex(g, nullptr, K(i));
+            for (intptr_t k = 0; k < 300; ++k)
+                graph_add_edge(g, rng() % 50, rng() % 50, 1.0, nullptr, K(1000 + k));
+            for (uint32_t id : {3u, 17u, 49u}) vertex_delete(graph_remove_vertex(g, id));
+            destructor_calls().clear();
+            graph_iterate_edges(g, record_edge, nullptr);
+            std::vector<std::string> expected = destructor_calls();
+            for (uint32_t i = 0; i < 50; ++i)
+                if (vertex_t v = graph_get_vertex(g, i))
+                    expected.push_back("v" + std::to_string(V(v->key)));
+            destructor_calls().clear();
+            {
+                std::optional<vt::LogCapture> log;
+                if (with_log) log.emplace();
+                graph_delete(g);
+            }
+            EXPECT_EQ(destructor_calls(), expected) << "log " << with_log;
+        }
+    }
 }
 
 // ----- the adjacency matrix's own limits ---------------------------------------------------

@@ -73,3 +73,63 @@ bool is_list_store(graph_implementation_t implementation);
 bool list_store_put(void *store, uint32_t src, uint32_t dest, edge_t edge, edge_t *replaced);
 
 }  // namespace vardelo::detail
+
+namespace vardelo::detail {
+
+// The store of `graph` when the graph enumerates edges through the library's own list table
+// (its enumeration slots as the library set them) and the store serves every identifier of
+// the vertex table; null otherwise. A reader may then take a vertex's out-edges from the
+// layout above instead of first_edge/next_edge: the same edges in the same order, and with no
+// log stream attached (the reader checks that) nothing written that the calls would write.
+const ListStore *readable_lists(graph_t graph);
+
+// graph_delete's release of the store, when `implementation` iterates and deletes as the list
+// store does: every edge to `edge_delete` in iterate_edges' order, each vertex's block
+// released once its edges are gone (one pass over the lists instead of two), then the store.
+// False, with nothing done, for any other table.
+bool list_store_release(graph_implementation_t implementation, void *store,
+                        vardelo_edge_delete_fn edge_delete);
+
+// The far end of `edge` as an algorithm reading the record finds it: its vertex2's
+// identifier. Kept apart so that the check below stays a branch.
+[[gnu::noinline, gnu::cold]] uint32_t recorded_far_end(edge_t edge);
+
+// True when every stored edge's record names as its far end the slot the edge is stored under,
+// as it does unless a caller rewrote an edge or a vertex: a reader may then take far ends from
+// the layout without checking each edge (each_listed_edge's `checked` false). One pass over
+// every arc, the records asked for ahead.
+bool far_ends_match(const ListStore &store);
+
+// Calls visit(edge, far end) for the out-edges of `u` in order, until visit returns false;
+// false when it stopped early. The far end is the slot the edge is stored under, checked
+// against the edge's record: only an edge or vertex a caller rewrote makes them differ, and
+// then the record's identifier is taken, as the enumeration would (and *rewritten, when
+// given, is set). The check is a branch that is always predicted, so the next steps need not
+// wait for the vertex record; with `checked` false (far_ends_match said yes) it is left out.
+template <typename Visit>
+bool each_listed_edge(const ListStore &store, uint32_t u, Visit visit, bool *rewritten = nullptr,
+                      bool checked = true) {
+    if (u >= store.length) return true;
+    const Adjacency &a = store.vertices[u];
+    const edge_t *edges = out_edges(a);
+    const uint32_t *ids = out_ids(a);
+    const uint32_t count = a.out;
+    for (uint32_t k = 0; k < count && k < 8; ++k) __builtin_prefetch(edges[k]);
+    for (uint32_t k = 0; k < count; ++k) {
+        if (k + 8 < count) __builtin_prefetch(edges[k + 8]);
+        const edge_t e = edges[k];
+        uint32_t v = ids[k];
+        // Compared through an opaque copy, so that the compiler cannot use the record's value
+        // for v after the comparison and make the next steps wait for it after all.
+        uint32_t stored = v;
+        asm("" : "+r"(stored));
+        if (checked && e->vertex2->identifier != stored) [[unlikely]] {
+            v = recorded_far_end(e);
+            if (rewritten != nullptr) *rewritten = true;
+        }
+        if (!visit(e, v)) return false;
+    }
+    return true;
+}
+
+}  // namespace vardelo::detail
