@@ -265,7 +265,7 @@ TEST(AvlTree, AllocationFailuresOfNewAndInsert) {
     avl_tree_delete(root);
 }
 
-// With a log attached every step of the walk up is traced; without one the walk may end early.
+// With a log attached every step of the walk up is traced; without one it takes its untraced path.
 // Both give the same trees, with exact heights, after every step.
 TEST(AvlTree, RandomSequencesAgainstStdSet) {
     for (unsigned seed : {21u, 22u, 23u}) {
