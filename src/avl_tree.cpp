@@ -61,13 +61,9 @@ _bt_node_t *rotate(_bt_node_t *n, bool right) {
     return c;
 }
 
-// Recomputes x's height and rebalances it; the result is the node now standing in x's place.
-_bt_node_t *balance(_bt_node_t *x) {
-    VD_REFUSE_IF(x == nullptr, NULL_POINTER, nullptr);
-    const int32_t lh = height_of(x->left);
-    const int32_t rh = height_of(x->right);
-    Kind::record(x)->height = std::max(lh, rh) + 1;
-    VD_TRACE("[_avl_tree_balance] node %d, left %d, right %d\n", Kind::record(x)->height, lh, rh);
+// Rotates where x's child heights lh and rh (x's height already stored) differ by more than
+// one; the result is the node now standing in x's place.
+_bt_node_t *rotate_if_unbalanced(_bt_node_t *x, int32_t lh, int32_t rh) {
     if (lh > rh + 1) {
         _bt_node_t *l = x->left;
         if (height_of(l->right) > height_of(l->left)) rotate(l, false);
@@ -81,11 +77,40 @@ _bt_node_t *balance(_bt_node_t *x) {
     return x;
 }
 
+// Recomputes x's height and rebalances it; the result is the node now standing in x's place.
+_bt_node_t *balance(_bt_node_t *x) {
+    VD_REFUSE_IF(x == nullptr, NULL_POINTER, nullptr);
+    const int32_t lh = height_of(x->left);
+    const int32_t rh = height_of(x->right);
+    Kind::record(x)->height = std::max(lh, rh) + 1;
+    VD_TRACE("[_avl_tree_balance] node %d, left %d, right %d\n", Kind::record(x)->height, lh, rh);
+    return rotate_if_unbalanced(x, lh, rh);
+}
+
+// rebalance_upward with no log attached, where no trace line can show: the same heights
+// read and stored and the same rotations, without the two tests of the stream per step.
+void rebalance_upward_untraced(_bt_node_t *n) {
+    while (n != nullptr) {
+        const int32_t lh = height_of(n->left);
+        const int32_t rh = height_of(n->right);
+        Kind::record(n)->height = std::max(lh, rh) + 1;
+        // |lh - rh| > 1 in one test (in 64 bits, which no pair of heights overflows): rotations
+        // are the rare case.
+        if (static_cast<uint64_t>(int64_t{lh} - rh + 1) > 2u) n = rotate_if_unbalanced(n, lh, rh);
+        n = n->parent;
+    }
+}
+
 // Rebalances every node from n up to the root, with one trace line per step. The walk goes
 // all the way up also with no log attached: a stored height above the change may be stale (a
 // subtree hung by hand, a removal made through the engine directly), and the rotations it
 // calls for depend on every height on the way.
 void rebalance_upward(_bt_node_t *n, const char *step_format) {
+    // Nothing on the walk calls out of the library, so the stream stays as it is now.
+    if (!vardelo::detail::logging()) {
+        rebalance_upward_untraced(n);
+        return;
+    }
     while (n != nullptr) {
         VD_TRACE(step_format, static_cast<void *>(n), static_cast<void *>(n->parent));
         n = balance(n)->parent;

@@ -265,7 +265,7 @@ TEST(AvlTree, AllocationFailuresOfNewAndInsert) {
     avl_tree_delete(root);
 }
 
-// With a log attached every step of the walk up is traced; without one the walk may end early.
+// With a log attached every step of the walk up is traced; without one it takes its untraced path.
 // Both give the same trees, with exact heights, after every step.
 TEST(AvlTree, RandomSequencesAgainstStdSet) {
     for (unsigned seed : {21u, 22u, 23u}) {
@@ -311,6 +311,35 @@ TEST(AvlTree, RandomSequencesAgainstStdSet) {
         EXPECT_EQ(shapes[0], shapes[1]);
         EXPECT_EQ(heights[0], heights[1]);
     }
+}
+
+}  // namespace
+
+namespace {
+
+// Heights stored by hand above the place of a change (stale, as after a subtree hung by hand)
+// are recomputed by the walk up whether or not a log is attached: both ways end with the same
+// heights and shape.
+TEST(AvlTree, StaleHeightsAboveTheChangeAreRecomputedWithOrWithoutALog) {
+    std::vector<int32_t> heights[2];
+    std::vector<intptr_t> shapes[2];
+    for (int logged = 0; logged < 2; ++logged) {
+        avl_tree_t root = make_tree({8, 4, 12, 2, 6, 10, 14, 1, 3, 5, 7});
+        static_cast<_avl_tree_node_t *>(root->key)->height = 99;
+        static_cast<_avl_tree_node_t *>(root->left->key)->height = 1;
+        std::optional<vt::LogCapture> log;
+        if (logged == 1) log.emplace();
+        ASSERT_NE(avl_tree_insert(&root, K(9), vt::compare_ints, nullptr, 1), nullptr);
+        ASSERT_EQ(avl_tree_remove(&root, K(1), vt::compare_ints, nullptr, 1), 0);
+        for (_bt_node_t *n : vt::nodes_of(root)) {
+            heights[logged].push_back(stored_height(n));
+            shapes[logged].push_back(reinterpret_cast<intptr_t>(vt::wrapped_key(n)));
+        }
+        EXPECT_TRUE(balanced(root));
+        avl_tree_delete(root);
+    }
+    EXPECT_EQ(heights[0], heights[1]);
+    EXPECT_EQ(shapes[0], shapes[1]);
 }
 
 }  // namespace
