@@ -484,7 +484,6 @@ bool layout_strong_components(graph_t graph, linked_list_t out) {
     PackedLists packed;
     ScratchArray<uint64_t> order(n);  // finishing time and identifier
     ScratchArray<uint32_t> members(n);
-    vardelo_errno = code;
     if (!order || !members || !packed.build(walk.marks(), true)) {
         vardelo_errno = code;
         return false;

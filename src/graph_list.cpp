@@ -818,8 +818,10 @@ bool vardelo::detail::list_store_release(graph_implementation_t implementation, 
 
 const ListStore *vardelo::detail::readable_lists(graph_t graph) {
     graph_implementation_t impl = graph->implementation;
-    if (impl != &graph_list_table || impl->first_edge != list_first_edge ||
-        impl->next_edge != list_next_edge)
+    if (vardelo::detail::logging() || impl != &graph_list_table ||
+        impl->first_edge != list_first_edge || impl->next_edge != list_next_edge ||
+        impl->first_vertex != list_first_vertex || impl->next_vertex != list_next_vertex ||
+        graph->graph == nullptr)
         return nullptr;
     const ListStore *store = store_of(graph->graph);
     return store->size >= static_cast<uint32_t>(graph->vertices->size) ? store : nullptr;

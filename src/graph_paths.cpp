@@ -86,8 +86,7 @@ void dijkstra(graph_t graph, uint32_t source, vector_t distance_entries, vector_
     if (!frontier.ready()) return;
     frontier.fill();
     // Without a log the library's lists are read in place: the same edges in the same order.
-    const ListStore *lists = logging() ? nullptr : readable_lists(graph);
-    const bool checked = lists == nullptr || !far_ends_match(*lists);
+    const RelaxedEdges edges_of(graph);
     while (!frontier.empty()) {
         const uint32_t u = frontier.pop_min();
         auto relax = [&](edge_t e, uint32_t v) {
@@ -102,10 +101,7 @@ void dijkstra(graph_t graph, uint32_t source, vector_t distance_entries, vector_
                 report_settled_vertex(v);
             return true;
         };
-        if (lists != nullptr)
-            each_listed_edge(*lists, u, relax, nullptr, checked);
-        else
-            each_edge(graph, u, [&](edge_t e) { return relax(e, e->vertex2->identifier); });
+        edges_of.each(u, relax);
     }
 }
 

@@ -71,7 +71,7 @@ Candidate *collect_candidates(graph_t graph, uint32_t *count, bool *own) {
     Candidate *items = new_array<Candidate>(capacity);
     if (items == nullptr) return nullptr;
     const uint32_t n = table_length(graph);
-    const ListStore *lists = logging() ? nullptr : readable_lists(graph);
+    const ListStore *lists = readable_lists(graph);
     bool rewritten = lists == nullptr;  // a caller's store may file an edge anywhere
     for (uint32_t i = 0; i + 1 < n; ++i) {
         if (vertex_at(graph, i) == nullptr) continue;
@@ -394,8 +394,7 @@ VARDELO_API double graph_prim(graph_t graph, uint32_t start_vertex_identifier,
     if (tree == nullptr) return -1.0;
     frontier.fill();
     // Without a log the library's lists are read in place: the same edges in the same order.
-    const ListStore *lists = logging() ? nullptr : readable_lists(graph);
-    const bool checked = lists == nullptr || !far_ends_match(*lists);
+    const RelaxedEdges edges_of(graph);
     while (!frontier.empty()) {
         const uint32_t u = frontier.pop_min();
         done[u] = 1;
@@ -407,10 +406,7 @@ VARDELO_API double graph_prim(graph_t graph, uint32_t start_vertex_identifier,
             }
             return v != n - 1;  // the last identifier ends the enumeration
         };
-        if (lists != nullptr)
-            each_listed_edge(*lists, u, relax, nullptr, checked);
-        else
-            each_edge(graph, u, [&](edge_t e) { return relax(e, e->vertex2->identifier); });
+        edges_of.each(u, relax);
     }
     double total = 0.0;
     for (uint32_t b = 0; b < n; ++b) {

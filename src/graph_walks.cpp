@@ -298,8 +298,7 @@ constexpr uint32_t kEndsPrefetched = 4;
 }  // namespace
 
 bool reads_list_layout(graph_t graph) {
-    return !logging() && graph->implementation == graph_list_get_implementation() &&
-           graph->graph != nullptr && store_of(graph->graph)->size >= table_length(graph);
+    return readable_lists(graph) != nullptr;
 }
 
 const uint32_t *StoreArcs::ends(uint32_t u, uint32_t *count) const {

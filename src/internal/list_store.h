@@ -21,6 +21,7 @@
 #include <cstdint>
 
 #include "graph.h"
+#include "internal/graph_walk.h"
 
 namespace vardelo::detail {
 
@@ -72,15 +73,12 @@ bool is_list_store(graph_implementation_t implementation);
 // identifier is not below the store's size (INVALID_INPUT); every pair keeps its edge.
 bool list_store_put(void *store, uint32_t src, uint32_t dest, edge_t edge, edge_t *replaced);
 
-}  // namespace vardelo::detail
-
-namespace vardelo::detail {
-
-// The store of `graph` when the graph enumerates edges through the library's own list table
-// (its enumeration slots as the library set them) and the store serves every identifier of
-// the vertex table; null otherwise. A reader may then take a vertex's out-edges from the
-// layout above instead of first_edge/next_edge: the same edges in the same order, and with no
-// log stream attached (the reader checks that) nothing written that the calls would write.
+// The store of `graph` when no log stream is attached, the graph enumerates through the
+// library's own list table (its enumeration slots as the library set them) and the store is
+// there and serves every identifier of the vertex table; null otherwise. An algorithm may then
+// take a vertex's out-edges and far ends from the layout above instead of the table's
+// enumeration: the same edges in the same order, and nothing written that the calls would
+// write.
 const ListStore *readable_lists(graph_t graph);
 
 // graph_delete's release of the store, when `implementation` iterates and deletes as the list
@@ -131,5 +129,30 @@ bool each_listed_edge(const ListStore &store, uint32_t u, Visit visit, bool *rew
     }
     return true;
 }
+
+// The out-edges of each vertex as Dijkstra and Prim relax them, visit(edge, far end): read in
+// place from the library's lists where readable_lists allows (each far end checked against its
+// record unless far_ends_match found that every one agrees), else through the table's
+// enumeration with the far end the record names.
+class RelaxedEdges {
+public:
+    explicit RelaxedEdges(graph_t graph)
+        : graph_(graph),
+          lists_(readable_lists(graph)),
+          checked_(lists_ == nullptr || !far_ends_match(*lists_)) {}
+
+    template <typename Visit>
+    void each(uint32_t u, Visit visit) const {
+        if (lists_ != nullptr)
+            each_listed_edge(*lists_, u, visit, nullptr, checked_);
+        else
+            each_edge(graph_, u, [&](edge_t e) { return visit(e, e->vertex2->identifier); });
+    }
+
+private:
+    graph_t graph_;
+    const ListStore *lists_;
+    bool checked_;
+};
 
 }  // namespace vardelo::detail
