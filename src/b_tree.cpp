@@ -420,7 +420,8 @@ VARDELO_API b_tree_node_t b_tree_insert(b_tree_t b_tree, void *key, vardelo_comp
         int32_t i = descent_index(x, key, compare, context);
         if (keys_of(child(x, i)) == 2 * t - 1) {
             if (!split_child(t, x, i)) return nullptr;
-            if (compare(key, key_at(x, i), context) > 0) ++i;
+            // Right of a promoted median that compares equal too: it was stored earlier.
+            if (compare(key, key_at(x, i), context) >= 0) ++i;
         }
         x = child(x, i);
     }

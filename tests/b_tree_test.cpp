@@ -6,6 +6,7 @@
 #include <cctype>
 #include <cstring>
 #include <iterator>
+#include <map>
 #include <random>
 #include <set>
 #include <string>
@@ -212,6 +213,64 @@ TEST(BTreeInsert, EqualKeysOnlyOnRequestAndAfterTheStoredOne) {
     EXPECT_EQ(b_tree_node_get_key(leaf, 1), &first);
     EXPECT_EQ(b_tree_node_get_key(leaf, 2), &second);
     b_tree_delete(tree);
+}
+
+std::vector<int> ids_in_order(b_tree_t tree) {
+    std::vector<void *> keys;
+    b_tree_inorder(tree, vt::record_key, &keys);
+    std::vector<int> ids;
+    for (void *k : keys) ids.push_back(static_cast<vt::Item *>(k)->id);
+    return ids;
+}
+
+TEST(BTreeInsert, SixEqualKeysComeBackInInsertionOrder) {
+    // The sixth key meets a full child whose median is equal to it.
+    vt::Item items[6];
+    b_tree_t tree = b_tree_new(2);
+    for (int i = 0; i < 6; ++i) {
+        items[i] = vt::Item{7, i};
+        b_tree_insert(tree, &items[i], vt::compare_items, nullptr, 1);
+    }
+    EXPECT_EQ(ids_in_order(tree), (std::vector<int>{0, 1, 2, 3, 4, 5}));
+    b_tree_delete(tree);
+}
+
+// Few distinct values, so most keys have many equals; removals take out one equal key each,
+// and whichever goes, those that stay keep the order in which std::multimap holds them.
+TEST(BTreeRandom, EqualKeysKeepInsertionOrderThroughInsertionsAndRemovals) {
+    for (int32_t degree : {2, 3, 4}) {
+        std::mt19937 rng(99 + degree);
+        std::vector<vt::Item> records(2500);
+        b_tree_t tree = b_tree_new(degree);
+        std::multimap<int, int> model;  // value -> id, equal values in insertion order
+        for (int id = 0; id < 2500; ++id) {
+            const int value = static_cast<int>(rng() % 6);
+            if (rng() % 3 == 0 && model.count(value) > 0) {
+                vt::Item probe{value, -1};
+                ASSERT_EQ(b_tree_remove(tree, &probe, vt::compare_items, nullptr), 1);
+                // Find which of the equal keys went, and take that one out of the model.
+                std::set<int> present;
+                std::vector<void *> keys;
+                b_tree_inorder(tree, vt::record_key, &keys);
+                for (void *k : keys) present.insert(static_cast<vt::Item *>(k)->id);
+                auto [from, to] = model.equal_range(value);
+                for (auto it = from; it != to; ++it)
+                    if (present.count(it->second) == 0) {
+                        model.erase(it);
+                        break;
+                    }
+            } else {
+                records[id] = vt::Item{value, id};
+                ASSERT_NE(b_tree_insert(tree, &records[id], vt::compare_items, nullptr, 1), nullptr);
+                model.emplace(value, id);
+            }
+            std::vector<int> expected;
+            for (const auto &entry : model) expected.push_back(entry.second);
+            ASSERT_EQ(ids_in_order(tree), expected) << "degree " << degree << " step " << id;
+            ASSERT_EQ(checked_pointers(tree, vt::compare_items).size(), model.size());
+        }
+        b_tree_delete(tree);
+    }
 }
 
 TEST(BTreeInsert, SizeTraceLine) {
@@ -779,6 +838,27 @@ TEST(BTreeCursor, WalksAndBoundsAgreeWithAMultisetOnRandomTrees) {
         b_tree_cursor_delete(cursor);
         b_tree_delete(tree);
     }
+}
+
+TEST(BTreeCursor, EqualKeysComeInTheOrderOfTheirInsertion) {
+    std::vector<vt::Item> records(40);
+    b_tree_t tree = b_tree_new(2);
+    for (int i = 0; i < 40; ++i) {
+        records[i] = vt::Item{i % 3, i};
+        b_tree_insert(tree, &records[i], vt::compare_items, nullptr, 1);
+    }
+    b_tree_cursor_t cursor = b_tree_cursor_new(tree);
+    vt::Item probe{1, -1};
+    std::vector<int> ids;
+    for (int32_t on = b_tree_cursor_lower_bound(cursor, &probe, vt::compare_items, nullptr);
+         on == 1 && static_cast<vt::Item *>(b_tree_cursor_get_key(cursor))->value == 1;
+         on = b_tree_cursor_next(cursor))
+        ids.push_back(static_cast<vt::Item *>(b_tree_cursor_get_key(cursor))->id);
+    std::vector<int> expected;
+    for (int i = 1; i < 40; i += 3) expected.push_back(i);
+    EXPECT_EQ(ids, expected);
+    b_tree_cursor_delete(cursor);
+    b_tree_delete(tree);
 }
 
 TEST(BTreeCursor, TheEndsAreQuietAndACursorOffEveryKeyStaysOff) {

@@ -75,7 +75,8 @@ VARDELO_API void b_tree_delete(b_tree_t b_tree);
  * @param key            stored as given; never freed
  * @param compare        orders keys
  * @param context        handed to `compare` untouched
- * @param add_if_exists  non-zero to store a key equal to one present as well
+ * @param add_if_exists  non-zero to store a key equal to one present as well; it goes after
+ *                       every equal key, so the walks meet equal keys in insertion order
  * @return the leaf that received `key`, or null when it was not inserted (an equal key present
  *         and `add_if_exists` 0: no report; refused; out of memory)
  *
