@@ -135,6 +135,44 @@ TEST(Dot, EscapingKeepsEveryLabelValidAndReadable) {
     tree_delete(root);
 }
 
+// Each byte that is not part of a well-formed UTF-8 sequence becomes '?'; well-formed ones at
+// the edges of the ranges pass unchanged.
+TEST(Dot, OnlyWellFormedUtf8PassesThrough) {
+    struct Case {
+        const char *name;
+        std::string in, out;
+    };
+    const std::vector<Case> cases = {
+        {"two bytes", "\xc3\xa9", "\xc3\xa9"},
+        {"U+0800", "\xe0\xa0\x80", "\xe0\xa0\x80"},
+        {"U+D7FF", "\xed\x9f\xbf", "\xed\x9f\xbf"},
+        {"U+E000", "\xee\x80\x80", "\xee\x80\x80"},
+        {"U+10000", "\xf0\x90\x80\x80", "\xf0\x90\x80\x80"},
+        {"U+10FFFF", "\xf4\x8f\xbf\xbf", "\xf4\x8f\xbf\xbf"},
+        {"surrogate", "\xed\xa0\x80", "???"},
+        {"last surrogate", "\xed\xbf\xbf", "???"},
+        {"overlong three bytes", "\xe0\x80\x80", "???"},
+        {"overlong four bytes", "\xf0\x80\x80\x80", "????"},
+        {"overlong two bytes", "\xc0\xaf", "??"},
+        {"past U+10FFFF", "\xf4\x90\x80\x80", "????"},
+        {"lead F5", "\xf5\x80\x80\x80", "????"},
+        {"lone continuation", "a\x80" "b", "a?b"},
+        {"cut short", "\xe2\x82", "??"},
+        {"cut short before ASCII", "\xe2\x82z", "??z"},
+    };
+    std::vector<std::string> labels;
+    for (const Case &c : cases) labels.push_back(c.in);
+    tree_t root = tree_new(K(0), 1);
+    for (size_t i = 1; i < labels.size(); ++i) tree_add_child(root, tree_new(K(intptr_t(i)), 0));
+    const std::string text =
+        written([&](FILE *f) { return tree_write_dot(root, f, table_label, &labels); });
+    for (const Case &c : cases)
+        EXPECT_NE(text.find("[label=\"" + c.out + "\"]"), std::string::npos) << c.name << "\n"
+                                                                           << text;
+    if (dot_installed()) canonical(text);  // and Graphviz reads it without a warning
+    tree_delete(root);
+}
+
 TEST(Dot, BinaryTreeKindsShowTheirRecords) {
     REQUIRE_DOT();
     srand(5);
