@@ -198,8 +198,9 @@ VARDELO_API void _vardelo_init(void *output_stream);
  */
 VARDELO_API void _vardelo_logger(const char *_format, ...) VARDELO_PRINTF(1, 2);
 /**
- * Writes "[logger] destroying logger", closes the stream unless it is standard output, and
- * detaches it; later log messages write nothing.
+ * Writes "[logger] destroying logger", closes the stream unless it is standard output or
+ * standard error (those belong to the program and are only flushed; since 1.1), and detaches
+ * it; later log messages write nothing.
  *
  * Errors: NULL_POINTER (no stream attached; the report itself then writes nothing).
  * Cost: O(1). Since: 1.0.
