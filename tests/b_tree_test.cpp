@@ -261,7 +261,8 @@ TEST(BTreeRandom, EqualKeysKeepInsertionOrderThroughInsertionsAndRemovals) {
                     }
             } else {
                 records[id] = vt::Item{value, id};
-                ASSERT_NE(b_tree_insert(tree, &records[id], vt::compare_items, nullptr, 1), nullptr);
+                ASSERT_NE(b_tree_insert(tree, &records[id], vt::compare_items, nullptr, 1),
+                          nullptr);
                 model.emplace(value, id);
             }
             std::vector<int> expected;
@@ -812,16 +813,19 @@ TEST(BTreeCursor, WalksAndBoundsAgreeWithAMultisetOnRandomTrees) {
                     upper ? b_tree_cursor_upper_bound(cursor, K(probe), vt::compare_ints, nullptr)
                           : b_tree_cursor_lower_bound(cursor, K(probe), vt::compare_ints, nullptr);
                 auto it = upper ? model.upper_bound(probe) : model.lower_bound(probe);
-                void *single = upper ? b_tree_upper_bound(tree, K(probe), vt::compare_ints, nullptr)
-                                     : b_tree_lower_bound(tree, K(probe), vt::compare_ints, nullptr);
+                void *single = upper
+                                   ? b_tree_upper_bound(tree, K(probe), vt::compare_ints, nullptr)
+                                   : b_tree_lower_bound(tree, K(probe), vt::compare_ints, nullptr);
                 ASSERT_EQ(placed, it != model.end() ? 1 : 0) << probe;
                 EXPECT_EQ(b_tree_cursor_get_key(cursor), single) << probe;
                 // A few steps on, then back past the bound.
                 std::vector<intptr_t> expected;
                 auto step = it;
-                for (int k = 0; k < 5 && step != model.end(); ++k, ++step) expected.push_back(*step);
+                for (int k = 0; k < 5 && step != model.end(); ++k, ++step)
+                    expected.push_back(*step);
                 std::vector<intptr_t> got;
-                for (int32_t on = placed; on == 1 && got.size() < 5; on = b_tree_cursor_next(cursor))
+                for (int32_t on = placed; on == 1 && got.size() < 5;
+                     on = b_tree_cursor_next(cursor))
                     got.push_back(V(b_tree_cursor_get_key(cursor)));
                 EXPECT_EQ(got, expected) << "degree " << degree << " probe " << probe;
                 const int32_t before =

@@ -179,19 +179,8 @@ TEST(Allocations, LookupsBoundsAndCallbacksAllocateNothing) {
 namespace {
 namespace lookups_walks_and_the_log {
 
-// Turns quiet misses on for one scope.
-struct Quiet {
-    Quiet() { vardelo_set_quiet_misses(1); }
-    ~Quiet() { vardelo_set_quiet_misses(0); }
-};
-
-// Runs `body` under a fresh log capture and returns (code, report lines).
-std::pair<int, int> refusal(const std::function<void()> &body) {
-    vt::LogCapture log;
-    const int code = vt::errno_after(body);
-    return {code, log.reports()};
-}
-
+using Quiet = vt::QuietMissesOn;
+using vt::refusal;
 
 TEST(HashMapGet, MapLookupAgreesWithStdMapAndAnAbsenceIsNoRefusal) {
     for (unsigned seed = 1; seed <= 4; ++seed) {

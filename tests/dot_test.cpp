@@ -158,7 +158,10 @@ TEST(Dot, OnlyWellFormedUtf8PassesThrough) {
         {"overlong two bytes", "\xc0\xaf", "??"},
         {"past U+10FFFF", "\xf4\x90\x80\x80", "????"},
         {"lead F5", "\xf5\x80\x80\x80", "????"},
-        {"lone continuation", "a\x80" "b", "a?b"},
+        {"lone continuation",
+         "a\x80"
+         "b",
+         "a?b"},
         {"cut short", "\xe2\x82", "??"},
         {"cut short before ASCII", "\xe2\x82z", "??z"},
     };
@@ -170,7 +173,7 @@ TEST(Dot, OnlyWellFormedUtf8PassesThrough) {
         written([&](FILE *f) { return tree_write_dot(root, f, table_label, &labels); });
     for (const Case &c : cases)
         EXPECT_NE(text.find("[label=\"" + c.out + "\"]"), std::string::npos) << c.name << "\n"
-                                                                           << text;
+                                                                             << text;
     if (dot_installed()) canonical(text);  // and Graphviz reads it without a warning
     tree_delete(root);
 }
@@ -200,8 +203,7 @@ TEST(Dot, BinaryTreeKindsShowTheirRecords) {
     canonical(a);
     EXPECT_EQ(count(a, "\\nh="), n);
     // The root carries the tree's height.
-    EXPECT_NE(a.find("\\nh=" + std::to_string(avl_tree_get_height(avl)) + "\""),
-              std::string::npos);
+    EXPECT_NE(a.find("\\nh=" + std::to_string(avl_tree_get_height(avl)) + "\""), std::string::npos);
     const std::string r =
         written([&](FILE *f) { return red_black_tree_write_dot(rb, f, integer_label, nullptr); });
     canonical(r);

@@ -1086,7 +1086,6 @@ TEST(GraphList, StoreLoadResizeAndTransposeAgreeOnTheTable) {
     for (vertex_t v : vertices) vertex_delete(v);
 }
 
-
 template <class T>
 std::string str(const std::vector<T> &v) {
     std::string out = "[";

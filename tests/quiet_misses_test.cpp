@@ -518,19 +518,8 @@ namespace refusals_under_the_switch {
 
 using vt::V;
 
-// Turns quiet misses on for one scope.
-struct Quiet {
-    Quiet() { vardelo_set_quiet_misses(1); }
-    ~Quiet() { vardelo_set_quiet_misses(0); }
-};
-
-// Runs `body` under a fresh log capture and returns (code, report lines).
-std::pair<int, int> refusal(const std::function<void()> &body) {
-    vt::LogCapture log;
-    const int code = vt::errno_after(body);
-    return {code, log.reports()};
-}
-
+using Quiet = vt::QuietMissesOn;
+using vt::refusal;
 
 TEST(QuietMissesSwitch, RefusalsOfEveryContainerStillReportAndStoreTheirCode) {
     red_black_tree_t rb = red_black_tree_new(K(2));
