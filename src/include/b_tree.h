@@ -18,8 +18,10 @@
  * Every node keeps its keys and its children in two vectors (@ref vardelo_vector); a node holds
  * at most 2t - 1 keys and, the root aside, at least t - 1, and all leaves share one depth, so the
  * height is O(log_t n). Insertion splits full nodes and removal repairs thin ones on a single
- * pass from the root to a leaf: O(t log_t n) comparisons. Equal keys are allowed on request. The
- * tree owns its nodes and vectors; keys stay the caller's. Reports name `src/b_tree`.
+ * pass from the root to a leaf: O(t log_t n) comparisons. Equal keys are allowed on request and
+ * kept in their order of insertion. A cursor (since 1.2) walks on from an end or a bound in O(1)
+ * amortised per step. The tree owns its nodes and vectors; keys stay the caller's. Reports name
+ * `src/b_tree`.
  * @{
  */
 
