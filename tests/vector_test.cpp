@@ -497,3 +497,35 @@ TEST(VectorChecks, EmptyExtremesGiveEmpty) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(VectorUnchecked, ReadsAndWritesAreTheCheckedOnesWithoutChecks) {
+    vector_t v = vector_new(3);  // grows, so the slot array moves under the reads
+    for (intptr_t k = 0; k < 50; ++k) vector_push_back(v, K(k * 3));
+    vt::LogCapture log;
+    EXPECT_EQ(vt::errno_after([&] {
+                  for (int32_t i = 0; i < v->size; ++i) {
+                      EXPECT_EQ(VARDELO_VECTOR_AT(v, i), vector_get_key_at(v, i));
+                      EXPECT_EQ(vector_get_key_at_unchecked(v, i), vector_get_key_at(v, i));
+                  }
+                  vector_set_key_at_unchecked(v, 7, K(-7));
+                  VARDELO_VECTOR_AT(v, 8) = K(-8);
+                  void **slot = &VARDELO_VECTOR_AT(v, 9);
+                  *slot = K(-9);
+                  // Each macro argument is evaluated once.
+                  int32_t i = 10;
+                  vector_t handles[] = {v};
+                  int32_t which = 0;
+                  VARDELO_VECTOR_AT(handles[which++], i++) = K(-10);
+                  EXPECT_EQ(i, 11);
+                  EXPECT_EQ(which, 1);
+              }),
+              NOT_EXCEPTION);
+    EXPECT_EQ(log.reports(), 0);
+    for (int32_t i = 7; i <= 10; ++i) EXPECT_EQ(V(vector_get_key_at(v, i)), -i);
+    EXPECT_EQ(vector_get_size(v), 50);
+    vector_delete(v);
+}
+
+}  // namespace

@@ -1,5 +1,5 @@
-/** vardelo core runtime: error codes, the global error variable, the logger, the memory
- * wrappers and the handler stack shared by the traversals of the red-black tree.
+/** vardelo core runtime: error codes, the per-thread error variable, the logger, the memory
+ * wrappers and the per-thread handler stack that lets red-black traversals nest.
  *
  * Every other vardelo header includes this one.
  * @file
@@ -45,8 +45,8 @@
 
 /**
  * @defgroup vardelo_common Core runtime: errors, the log and memory
- * Error codes, the global error variable, the logger, the memory wrappers and the handler stack
- * shared by the traversals of the red-black tree. Every other header includes this one.
+ * Error codes, the per-thread error variable, the logger, the memory wrappers and the per-thread
+ * handler stack that lets red-black traversals nest. Every other header includes this one.
  *
  * Every operation checks its arguments first, one condition at a time. A failed check writes
  * "[logger] assertion failed on (file, line) (src/<module>, <line>)" to the attached log stream,
@@ -198,8 +198,9 @@ VARDELO_API void _vardelo_init(void *output_stream);
  */
 VARDELO_API void _vardelo_logger(const char *_format, ...) VARDELO_PRINTF(1, 2);
 /**
- * Writes "[logger] destroying logger", closes the stream unless it is standard output, and
- * detaches it; later log messages write nothing.
+ * Writes "[logger] destroying logger", closes the stream unless it is standard output or
+ * standard error (those belong to the program and are only flushed; since 1.1), and detaches
+ * it; later log messages write nothing.
  *
  * Errors: NULL_POINTER (no stream attached; the report itself then writes nothing).
  * Cost: O(1). Since: 1.0.

@@ -31,9 +31,14 @@
  * marks and never reset them first; a second walk over the same graph does nothing until
  * graph_reset_vertices. No algorithm recurses per vertex. Every algorithm writes a trace line
  * naming itself first ("[graph dijkstra] graph %p, ...") and reaches the edge store through its
- * traced operations when a log is attached. Costs are for the adjacency matrix, with n the
- * table's length (neighbour enumeration is O(n) per vertex). The graph clock and the vertex marks
- * are process-wide state: one algorithm call at a time. Reports name `src/graph`.
+ * traced operations when a log is attached. Costs: n is the table's length and m the number of
+ * stored edges. Each function's Cost line gives the adjacency matrix, whose neighbour
+ * enumeration is O(n) per vertex; the adjacency lists enumerate a vertex's neighbours in
+ * O(out-degree), so there each O(n^2) of enumeration becomes O(n + m) (the table of both stores,
+ * algorithm by algorithm, is in "Graphs and their stores"). The marks live on the graph's own
+ * vertices and the graph clock is per thread: threads may run algorithms on graphs of their own
+ * at the same time, while one graph takes one algorithm call at a time. Reports name
+ * `src/graph`.
  * @{
  */
 
@@ -301,7 +306,7 @@ VARDELO_API double graph_prim(graph_t graph, uint32_t start_vertex_identifier,
  *
  * Errors: NULL_POINTER (null graph, null `minimum_spanning_tree`, an allocation failed);
  * INVALID_INPUT (start at or beyond the table length).
- * Cost: O(n^2 + m^2) (the candidate sort is quadratic in the m edges). Since: 1.0.
+ * Cost: O(n^2 + m log m) with the matrix (the candidates are merge-sorted by cost). Since: 1.0.
  */
 VARDELO_API double graph_kruskal(graph_t graph, uint32_t start_vertex_identifier,
                                  linked_list_t *minimum_spanning_tree);

@@ -135,4 +135,10 @@ int errno_after(const std::function<void()> &body) {
     return vardelo_errno;
 }
 
+std::pair<int, int> refusal(const std::function<void()> &body) {
+    LogCapture log;
+    const int code = errno_after(body);
+    return {code, log.reports()};
+}
+
 }  // namespace vt

@@ -6,6 +6,7 @@
 #include <cstdio>
 #include <functional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include <vardelo/common.h>
@@ -86,6 +87,16 @@ private:
 
 // Clears vardelo_errno, runs `body`, and returns the code it left.
 int errno_after(const std::function<void()> &body);
+
+// Clears vardelo_errno, runs `body` under a fresh log capture, and returns the code it left and
+// the number of argument-check reports it wrote.
+std::pair<int, int> refusal(const std::function<void()> &body);
+
+// Turns the calling thread's quiet misses on for its lifetime.
+struct QuietMissesOn {
+    QuietMissesOn() { vardelo_set_quiet_misses(1); }
+    ~QuietMissesOn() { vardelo_set_quiet_misses(0); }
+};
 
 // ----- allocation-failure injector -------------------------------------------------------------
 //

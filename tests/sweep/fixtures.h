@@ -225,6 +225,11 @@ inline b_tree_t fx_b_tree_t() {
 inline b_tree_node_t fx_b_tree_node_t() {
     return b_tree_get_root(fx_b_tree_t());
 }
+inline b_tree_cursor_t fx_b_tree_cursor_t() {
+    b_tree_cursor_t c = b_tree_cursor_new(fx_b_tree_t());
+    b_tree_cursor_first(c);
+    return c;
+}
 inline interval_tree_t fx_interval_tree_t() {
     interval_tree_t t = interval_tree_new(0, 7);
     interval_tree_insert(t, 2, 5, K(1));
