@@ -7,7 +7,12 @@
 #include <set>
 #include <vector>
 
+#include <vardelo/avl_tree.h>
 #include <vardelo/binary_tree_common.h>
+#include <vardelo/red_black_tree.h>
+#include <vardelo/scapegoat_tree.h>
+#include <vardelo/splay_tree.h>
+#include <vardelo/treap_tree.h>
 
 #include "support.h"
 #include "tree_support.h"
@@ -451,6 +456,129 @@ TEST(BinaryTreeEngine, SuccessorAndPredecessor) {
               INVALID_INPUT);
     EXPECT_EQ(log.reports(), 2);
     release(root);
+}
+
+TEST(BinaryTreeEngine, NextAndPrevPastTheEndsAreQuietMisses) {
+    _bt_node_t *root = make_bst({5, 3, 8});
+    vt::LogCapture log;
+    vardelo_set_quiet_misses(1);
+    vardelo_errno = NOT_EXCEPTION;
+    EXPECT_EQ(_binary_search_tree_next(root, _binary_search_tree_get_max(root)), nullptr);
+    EXPECT_EQ(_binary_search_tree_prev(root, _binary_search_tree_get_min(root)), nullptr);
+    EXPECT_EQ(vardelo_errno, NOT_EXCEPTION);
+    EXPECT_EQ(_binary_search_tree_next(root, root->left), root);
+    // A null argument stays a refusal.
+    EXPECT_EQ(vt::errno_after([&] { EXPECT_EQ(_binary_search_tree_next(root, nullptr), nullptr); }),
+              NULL_POINTER);
+    vardelo_set_quiet_misses(0);
+    EXPECT_EQ(log.reports(), 1);
+    release(root);
+}
+
+// One tree of every search-tree kind built from the same keys, with the documented reading of
+// the caller's key from one of its nodes.
+struct KindUnderWalk {
+    const char *name;
+    std::function<_bt_node_t *(const std::vector<intptr_t> &)> build;  // the root
+    std::function<intptr_t(_bt_node_t *)> key_of;
+    std::function<void(_bt_node_t *)> release;
+};
+
+std::vector<KindUnderWalk> kinds_under_walk() {
+    static scapegoat_tree_t scapegoat = nullptr;
+    return {
+        {"binary search",
+         [](const std::vector<intptr_t> &keys) {
+             _bt_node_t *root = _binary_tree_new(K(keys[0]));
+             for (intptr_t k : keys)
+                 _binary_search_tree_insert(root, K(k), vt::compare_ints, nullptr);
+             return root;
+         },
+         [](_bt_node_t *n) { return V(_binary_tree_get_key(n)); }, _binary_tree_delete},
+        {"splay",
+         [](const std::vector<intptr_t> &keys) {
+             splay_tree_t root = nullptr;
+             for (intptr_t k : keys)
+                 root = splay_tree_insert(root, K(k), vt::compare_ints, nullptr);
+             return root;
+         },
+         [](_bt_node_t *n) { return V(n->key); }, splay_tree_delete},
+        {"scapegoat",
+         [](const std::vector<intptr_t> &keys) {
+             scapegoat = scapegoat_tree_new(0.7);
+             for (intptr_t k : keys)
+                 scapegoat_tree_insert(scapegoat, K(k), vt::compare_ints, nullptr);
+             return scapegoat->root;
+         },
+         [](_bt_node_t *n) { return V(n->key); },
+         [](_bt_node_t *) { scapegoat_tree_delete(scapegoat); }},
+        {"AVL",
+         [](const std::vector<intptr_t> &keys) {
+             avl_tree_t root = avl_tree_new(nullptr);
+             for (intptr_t k : keys) avl_tree_insert(&root, K(k), vt::compare_ints, nullptr, 1);
+             return root;
+         },
+         [](_bt_node_t *n) {
+             return V(avl_tree_node_get_key(static_cast<avl_tree_node_t>(avl_tree_get_key(n))));
+         },
+         avl_tree_delete},
+        {"red-black",
+         [](const std::vector<intptr_t> &keys) {
+             red_black_tree_t root = red_black_tree_new(K(keys[0]));
+             for (size_t i = 1; i < keys.size(); ++i)
+                 red_black_tree_insert(&root, K(keys[i]), vt::compare_ints, nullptr, 1);
+             return root;
+         },
+         [](_bt_node_t *n) { return V(red_black_tree_get_key(n)); }, red_black_tree_delete},
+        {"treap",
+         [](const std::vector<intptr_t> &keys) {
+             treap_tree_t root = treap_tree_new(K(keys[0]));
+             for (size_t i = 1; i < keys.size(); ++i)
+                 treap_tree_insert(&root, K(keys[i]), vt::compare_ints, nullptr, 1);
+             return root;
+         },
+         [](_bt_node_t *n) { return V(treap_tree_get_key(n)); }, treap_tree_delete},
+    };
+}
+
+TEST(BinaryTreeEngine, SuccessorAndPredecessorWalkEveryKindInOrder) {
+    std::mt19937 rng(7);
+    std::uniform_int_distribution<int> key(1, 5000);
+    std::vector<intptr_t> keys;
+    for (int i = 0; i < 1500; ++i) keys.push_back(key(rng));  // with repeats, refused quietly
+    const std::set<intptr_t> model(keys.begin(), keys.end());
+    const std::vector<intptr_t> ascending(model.begin(), model.end());
+    const std::vector<intptr_t> descending(model.rbegin(), model.rend());
+    vt::LogCapture log;
+    for (const KindUnderWalk &kind : kinds_under_walk()) {
+        SCOPED_TRACE(kind.name);
+        _bt_node_t *root = kind.build(keys);
+        std::vector<intptr_t> forward, backward;
+        vardelo_errno = NOT_EXCEPTION;
+        const int reports = log.reports();
+        for (_bt_node_t *n = _binary_search_tree_get_min(root); n != nullptr;
+             n = _binary_search_tree_successor(n))
+            forward.push_back(kind.key_of(n));
+        for (_bt_node_t *n = _binary_search_tree_get_max(root); n != nullptr;
+             n = _binary_search_tree_predecessor(n))
+            backward.push_back(kind.key_of(n));
+        EXPECT_EQ(forward, ascending);
+        EXPECT_EQ(backward, descending);
+        // The ends are answers: no code, no report.
+        EXPECT_EQ(vardelo_errno, NOT_EXCEPTION);
+        EXPECT_EQ(log.reports(), reports);
+        kind.release(root);
+    }
+}
+
+TEST(BinaryTreeEngine, SuccessorOfANullNodeIsRefused) {
+    vt::LogCapture log;
+    EXPECT_EQ(vt::errno_after([] { EXPECT_EQ(_binary_search_tree_successor(nullptr), nullptr); }),
+              NULL_POINTER);
+    EXPECT_EQ(vt::errno_after([] { EXPECT_EQ(_binary_search_tree_predecessor(nullptr), nullptr); }),
+              NULL_POINTER);
+    EXPECT_EQ(log.reports(), 2);
+    EXPECT_EQ(log.text().find(kEngine) != std::string::npos, true);
 }
 
 TEST(BinaryTreeEngine, RotationsAndTheirRefusals) {

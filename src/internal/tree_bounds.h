@@ -34,6 +34,26 @@ inline _bt_node_t *leftmost(_bt_node_t *n) {
     return n;
 }
 
+inline _bt_node_t *rightmost(_bt_node_t *n) {
+    while (n->right != nullptr) n = n->right;
+    return n;
+}
+
+// The in-order successor of n in its whole tree, by parent links; null after the greatest node.
+// Over a walk of the tree every link is followed at most twice, so a step is O(1) amortised.
+inline _bt_node_t *successor_of(_bt_node_t *n) {
+    if (n->right != nullptr) return leftmost(n->right);
+    while (n->parent != nullptr && n->parent->right == n) n = n->parent;
+    return n->parent;
+}
+
+// The in-order predecessor of n, the mirror of successor_of; null before the smallest node.
+inline _bt_node_t *predecessor_of(_bt_node_t *n) {
+    if (n->left != nullptr) return rightmost(n->left);
+    while (n->parent != nullptr && n->parent->left == n) n = n->parent;
+    return n->parent;
+}
+
 // The in-order successor of n inside the subtree of `root`, or null after its last node. A
 // parent link that does not name the node's parent (a hand-linked tree) ends the walk there
 // instead of leading it out of the subtree.
