@@ -207,13 +207,14 @@ void release_unlinked(const vardelo::detail::Unlinked &out) {
 namespace vardelo::detail {
 
 // An entry of the ordered map: the colour record, the node and the entry pair in one block.
-using EntryBlock = RecordBlockWith<_red_black_tree_node_t, _pair_t>;
+using EntryBlock = RecordBlockWith<_red_black_tree_node_t, MapEntry>;
+static_assert(offsetof(MapEntry, pair) == 0);
 
 _bt_node_t *red_black_tree_new_entry(void *key, void *value) {
     EntryBlock *block = new_record_block<EntryBlock>(_red_black_tree_node_t{nullptr, kRed});
     if (block == nullptr) return nullptr;
-    block->extra = _pair_t{key, value};
-    block->record.key = &block->extra;
+    block->extra = MapEntry{_pair_t{key, value}, &block->node};
+    block->record.key = &block->extra.pair;
     return &block->node;
 }
 
@@ -244,6 +245,12 @@ struct EntryCompare {
     }
 };
 
+// release_unlinked for an entry: the entry that moved into the found node learns its node.
+void release_entry(const Unlinked &out) {
+    if (out.found != out.node) map_entry_of(out.found)->node = out.found;
+    release_unlinked(out);
+}
+
 }  // namespace
 
 _bt_node_t *red_black_tree_search_entry(_bt_node_t *tree, pair_t probe, vardelo_compare_fn compare,
@@ -266,13 +273,13 @@ int8_t red_black_tree_remove_entry(_bt_node_t **root, pair_t probe, vardelo_comp
     if (Kind::remove_lone_root(root, probe, compare, context_pair, release_node)) return 0;
     const Unlinked out = Kind::remove(root, probe, compare, context_pair, EntryCompare{compare});
     if (out.node == nullptr) return 0;
-    release_unlinked(out);
+    release_entry(out);
     *root = topmost(*root);
     return 1;
 }
 
 void red_black_tree_erase(_bt_node_t **root, _bt_node_t *node) {
-    release_unlinked(unlink_node(root, node));
+    release_entry(unlink_node(root, node));
     *root = topmost(*root);
 }
 

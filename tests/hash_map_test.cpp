@@ -3,6 +3,8 @@
 // sequences against std::map, and allocation failures.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <functional>
 #include <map>
 #include <random>
 #include <string>
@@ -306,6 +308,136 @@ TEST(HashMapRandom, SequencesAgainstAnOrderedMap) {
                       (std::vector<std::pair<intptr_t, intptr_t>>(model.begin(), model.end())));
         }
     }
+    hash_map_delete(map);
+}
+
+// ----- entry handles (1.2) ---------------------------------------------------------------------
+
+std::vector<std::pair<intptr_t, intptr_t>> walked_forward(hash_map_entry_t from) {
+    std::vector<std::pair<intptr_t, intptr_t>> out;
+    for (hash_map_entry_t e = from; e != nullptr; e = hash_map_entry_next(e))
+        out.emplace_back(V(hash_map_entry_get_key(e)), V(hash_map_entry_get_value(e)));
+    return out;
+}
+
+TEST(HashMapEntries, WalksAndBoundsAgainstAnOrderedMap) {
+    std::mt19937 rng(11);
+    hash_map_t map = hash_map_new();
+    std::map<intptr_t, intptr_t> model;
+    vt::LogCapture log;
+    for (int i = 0; i < 2000; ++i) {
+        const intptr_t k = 2 * intptr_t(rng() % 1500) + 2;
+        hash_map_put(map, K(k), K(k * 10), vt::compare_ints, nullptr);
+        model[k] = k * 10;
+    }
+    const std::vector<std::pair<intptr_t, intptr_t>> all(model.begin(), model.end());
+    const int reports = log.reports();
+    vardelo_errno = NOT_EXCEPTION;
+    EXPECT_EQ(walked_forward(hash_map_first(map)), all);
+    std::vector<std::pair<intptr_t, intptr_t>> backward;
+    for (hash_map_entry_t e = hash_map_last(map); e != nullptr; e = hash_map_entry_prev(e))
+        backward.emplace_back(V(hash_map_entry_get_key(e)), V(hash_map_entry_get_value(e)));
+    const std::vector<std::pair<intptr_t, intptr_t>> reversed(all.rbegin(), all.rend());
+    EXPECT_EQ(backward, reversed);
+    for (intptr_t probe = 0; probe <= 3003; ++probe) {
+        hash_map_entry_t lower = hash_map_lower_bound(map, K(probe), vt::compare_ints, nullptr);
+        hash_map_entry_t upper = hash_map_upper_bound(map, K(probe), vt::compare_ints, nullptr);
+        auto lo = model.lower_bound(probe), up = model.upper_bound(probe);
+        ASSERT_EQ(lower == nullptr, lo == model.end()) << probe;
+        ASSERT_EQ(upper == nullptr, up == model.end()) << probe;
+        if (lower != nullptr) {
+            ASSERT_EQ(V(hash_map_entry_get_key(lower)), lo->first);
+        }
+        if (upper != nullptr) {
+            ASSERT_EQ(V(hash_map_entry_get_key(upper)), up->first);
+        }
+    }
+    // Ends and misses are answers: no code, no report.
+    EXPECT_EQ(vardelo_errno, NOT_EXCEPTION);
+    EXPECT_EQ(log.reports(), reports);
+    hash_map_delete(map);
+}
+
+TEST(HashMapEntries, BoundsCallTheComparisonProbeFirst) {
+    hash_map_t map = make_map({{10, 1}, {20, 2}, {30, 3}});
+    struct Seen {
+        std::vector<std::pair<intptr_t, intptr_t>> calls;
+    } seen;
+    auto recording = [](void *x, void *y, void *context) -> int32_t {
+        static_cast<Seen *>(context)->calls.emplace_back(V(x), V(y));
+        return vt::compare_ints(x, y, nullptr);
+    };
+    hash_map_entry_t e = hash_map_lower_bound(map, K(15), recording, &seen);
+    ASSERT_NE(e, nullptr);
+    EXPECT_EQ(V(hash_map_entry_get_key(e)), 20);
+    ASSERT_FALSE(seen.calls.empty());
+    for (auto [probe, stored] : seen.calls) EXPECT_EQ(probe, 15) << stored;
+    EXPECT_EQ(V(hash_map_entry_get_key(hash_map_upper_bound(map, K(20), recording, &seen))), 30);
+    EXPECT_EQ(hash_map_upper_bound(map, K(30), recording, &seen), nullptr);
+    hash_map_delete(map);
+}
+
+TEST(HashMapEntries, HandlesSurviveTheRemovalOfOtherEntries) {
+    std::mt19937 rng(5);
+    hash_map_t map = hash_map_new();
+    std::map<intptr_t, hash_map_entry_t> handles;
+    vt::LogCapture quiet;
+    for (intptr_t k = 1; k <= 400; ++k) hash_map_put(map, K(k), K(-k), vt::compare_ints, nullptr);
+    for (hash_map_entry_t e = hash_map_first(map); e != nullptr; e = hash_map_entry_next(e))
+        handles[V(hash_map_entry_get_key(e))] = e;
+    std::vector<intptr_t> order;
+    for (intptr_t k = 1; k <= 400; ++k) order.push_back(k);
+    std::shuffle(order.begin(), order.end(), rng);
+    for (size_t i = 0; i < order.size(); ++i) {
+        const intptr_t gone = order[i];
+        if (i % 2 == 0)
+            ASSERT_EQ(hash_map_remove_key(map, K(gone), vt::compare_ints, nullptr), 1);
+        else
+            ASSERT_EQ(hash_map_remove_value(map, K(-gone), vt::compare_ints, nullptr), 1);
+        handles.erase(gone);
+        if (handles.empty()) break;
+        // Every remaining handle still reads its entry and steps to its neighbour in order.
+        for (auto it = handles.begin(); it != handles.end(); ++it) {
+            ASSERT_EQ(V(hash_map_entry_get_key(it->second)), it->first);
+            auto next = std::next(it);
+            hash_map_entry_t step = hash_map_entry_next(it->second);
+            ASSERT_EQ(step, next == handles.end() ? nullptr : next->second);
+        }
+    }
+    hash_map_delete(map);
+}
+
+TEST(HashMapEntries, SetValueEmptyMapsAndRefusals) {
+    hash_map_t map = make_map({{1, 10}, {2, 20}});
+    hash_map_entry_t second = hash_map_entry_next(hash_map_first(map));
+    hash_map_entry_set_value(second, K(99));
+    void *value = nullptr;
+    EXPECT_EQ(hash_map_get(map, K(2), vt::compare_ints, nullptr, &value), 1);
+    EXPECT_EQ(V(value), 99);
+    EXPECT_EQ(hash_map_entry_next(second), nullptr);
+    EXPECT_EQ(hash_map_entry_prev(hash_map_first(map)), nullptr);
+    hash_map_clear(map);
+    vt::LogCapture log;
+    vardelo_errno = NOT_EXCEPTION;
+    EXPECT_EQ(hash_map_first(map), nullptr);
+    EXPECT_EQ(hash_map_last(map), nullptr);
+    EXPECT_EQ(hash_map_lower_bound(map, K(1), vt::compare_ints, nullptr), nullptr);
+    EXPECT_EQ(hash_map_upper_bound(map, K(1), vt::compare_ints, nullptr), nullptr);
+    EXPECT_EQ(vardelo_errno, NOT_EXCEPTION);
+    EXPECT_EQ(log.reports(), 0);
+    const std::vector<std::function<void()>> refused = {
+        [] { EXPECT_EQ(hash_map_first(nullptr), nullptr); },
+        [] { EXPECT_EQ(hash_map_last(nullptr), nullptr); },
+        [&] { EXPECT_EQ(hash_map_lower_bound(map, K(1), nullptr, nullptr), nullptr); },
+        [&] { EXPECT_EQ(hash_map_upper_bound(nullptr, K(1), vt::compare_ints, nullptr), nullptr); },
+        [] { EXPECT_EQ(hash_map_entry_next(nullptr), nullptr); },
+        [] { EXPECT_EQ(hash_map_entry_prev(nullptr), nullptr); },
+        [] { EXPECT_EQ(hash_map_entry_get_key(nullptr), nullptr); },
+        [] { EXPECT_EQ(hash_map_entry_get_value(nullptr), nullptr); },
+        [] { hash_map_entry_set_value(nullptr, K(1)); },
+    };
+    for (const auto &call : refused) EXPECT_EQ(vt::errno_after(call), NULL_POINTER);
+    EXPECT_EQ(log.reports(), static_cast<int>(refused.size()));
     hash_map_delete(map);
 }
 

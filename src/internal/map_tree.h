@@ -37,6 +37,19 @@ inline pair_t entry_of(_bt_node_t *node) {
     return static_cast<pair_t>(*static_cast<void **>(node->key));
 }
 
+// What lives in an entry's block behind its node: the entry pair and the node that holds the
+// entry now. A removal may move an entry's colour record into another node (the engine's
+// unlink); the map's removals then set `node` again, so an entry handle (the MapEntry, which
+// never moves) finds its node whatever was removed around it.
+struct MapEntry {
+    _pair_t pair;
+    _bt_node_t *node;
+};
+
+inline MapEntry *map_entry_of(_bt_node_t *node) {
+    return reinterpret_cast<MapEntry *>(entry_of(node));
+}
+
 // red_black_tree_insert for a node made by red_black_tree_new_entry, with the same slot,
 // comparisons, reports and rebalancing; null, with the node released, when its key is present.
 _bt_node_t *red_black_tree_insert_made(_bt_node_t **root, _bt_node_t *node,
