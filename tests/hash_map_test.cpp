@@ -502,4 +502,47 @@ TEST(HashMapMemory, FailedPutsAddNothingAndNothingLeaks) {
     EXPECT_EQ(vt::library_live_blocks(), before);
 }
 
+// The outer map ascends; its comparison first searches and grows an inner map that descends
+// and a red-black tree that descends. Neither order leaks into the other.
+namespace nested {
+hash_map_t inner = nullptr;
+red_black_tree_t inner_tree = nullptr;
+int32_t descending(void *x, void *y, void *) {
+    return vt::compare_ints(y, x, nullptr);
+}
+int32_t ascending_through_inner(void *x, void *y, void *) {
+    hash_map_put(inner, x, x, descending, nullptr);
+    red_black_tree_search(inner_tree, x, descending, nullptr);
+    return vt::compare_ints(x, y, nullptr);
+}
+}  // namespace nested
+
+TEST(HashMapNesting, ComparisonsMayUseAnotherMapOrRedBlackTree) {
+    vt::LogCapture quiet;  // the inner searches' misses
+    nested::inner = hash_map_new();
+    nested::inner_tree = red_black_tree_new(K(1));
+    for (intptr_t k = 8; k <= 100; k += 7)
+        red_black_tree_insert(&nested::inner_tree, K(k), nested::descending, nullptr, 1);
+    const std::vector<intptr_t> keys = {50, 20, 80, 13, 33, 60, 93, 40, 73, 53};
+    hash_map_t outer = hash_map_new();
+    for (intptr_t k : keys)
+        hash_map_put(outer, K(k), K(-k), nested::ascending_through_inner, nullptr);
+    std::vector<intptr_t> sorted = keys;
+    std::sort(sorted.begin(), sorted.end());
+    std::vector<intptr_t> walked;
+    for (hash_map_entry_t e = hash_map_first(outer); e != nullptr; e = hash_map_entry_next(e))
+        walked.push_back(V(hash_map_entry_get_key(e)));
+    EXPECT_EQ(walked, sorted);
+    for (intptr_t k : keys)
+        EXPECT_EQ(hash_map_contains_key(outer, K(k), nested::ascending_through_inner, nullptr), 1);
+    std::vector<intptr_t> inner_walked;
+    for (hash_map_entry_t e = hash_map_first(nested::inner); e != nullptr;
+         e = hash_map_entry_next(e))
+        inner_walked.push_back(V(hash_map_entry_get_key(e)));
+    EXPECT_TRUE(std::is_sorted(inner_walked.rbegin(), inner_walked.rend()));
+    hash_map_delete(outer);
+    hash_map_delete(nested::inner);
+    red_black_tree_delete(nested::inner_tree);
+}
+
 }  // namespace
