@@ -1,13 +1,18 @@
 // The binary tree engine: links and their checks, measures, walks, rotations, and the search,
 // insertion and removal of a binary search tree, against std::set on random sequences.
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <algorithm>
+#include <cstdio>
+#include <functional>
 #include <random>
 #include <set>
+#include <string>
 #include <vector>
 
 #include <vardelo/avl_tree.h>
+#include <vardelo/binary_search_tree.h>
 #include <vardelo/binary_tree_common.h>
 #include <vardelo/red_black_tree.h>
 #include <vardelo/scapegoat_tree.h>
@@ -800,6 +805,180 @@ TEST(BinaryTreeEngine, WalksFollowChildLinksWhateverTheParentLinksSay) {
     _binary_tree_delete_node(other);
     _binary_tree_delete(a);
     _binary_tree_delete(b);
+}
+
+// ----- folded in from the tree review: golden transcripts, records, regressions ----------
+
+// ----- shapes linked by hand ---------------------------------------------------------------
+//
+// Random trees linked through the public setters, with stale parent links (a child hung under a
+// second node and taken off it again, so that its parent link names that node) and, in some,
+// one node whose two child links name the same subtree: every walk, measure and comparison of
+// the engine, and the release, with all their handler calls and report lines, kept and
+// checked against the golden text tests/golden/binary_tree_hand_linked.txt.
+
+class ShapeLog {
+public:
+    ShapeLog() {
+        current_ = this;
+        _vardelo_init(stream_ = tmpfile());
+        // The greeting names the stream's address: not part of the transcript.
+        fflush(stream_);
+        rewind(stream_);
+        if (ftruncate(fileno(stream_), 0) != 0) ADD_FAILURE();
+    }
+    ~ShapeLog() {
+        _vardelo_destroy();
+        current_ = nullptr;
+    }
+    static void line(const std::string &text) { fprintf(current_->stream_, "%s\n", text.c_str()); }
+    static int32_t compare(void *x, void *y, void *) {
+        line("cmp " + std::to_string(V(x)) + " " + std::to_string(V(y)));
+        return V(x) < V(y) ? -1 : V(x) > V(y) ? 1 : 0;
+    }
+    static void visit(void *key, void *walk) {
+        line(std::string(static_cast<const char *>(walk)) + " " + std::to_string(V(key)));
+    }
+    static void visit_level(void *key, int32_t level, void *) {
+        line("ind " + std::to_string(V(key)) + " " + std::to_string(level));
+    }
+    // The log with the line numbers of the reports dropped.
+    std::string text() {
+        fflush(stream_);
+        const long length = ftell(stream_);
+        std::string log(size_t(length), '\0');
+        rewind(stream_);
+        if (length > 0 && fread(&log[0], 1, size_t(length), stream_) != size_t(length)) return "";
+        std::string out;
+        for (size_t i = 0; i < log.size(); ++i) {
+            if (log.compare(i, 5, "(src/") == 0) {
+                const size_t comma = log.find(", ", i);
+                const size_t close = log.find(')', i);
+                out += log.substr(i, comma - i) + ")";
+                i = close;
+                continue;
+            }
+            out += log[i];
+        }
+        return out;
+    }
+
+private:
+    static ShapeLog *current_;
+    FILE *stream_ = nullptr;
+};
+ShapeLog *ShapeLog::current_ = nullptr;
+
+TEST(BinaryTreeEngine, HandLinkedShapesWalkMeasureCompareAndReleaseAsTheGoldenTextSays) {
+    ShapeLog log;
+    for (unsigned seed = 1; seed <= 40; ++seed) {
+        std::mt19937 rng(seed);
+        const int n = 1 + int(rng() % (seed % 10 == 0 ? 300 : 30));
+        const bool shared = rng() % 5 == 0;
+        std::vector<_bt_node_t *> a, b;  // b: the same shape, a few keys differing
+        for (int i = 0; i < n; ++i) {
+            a.push_back(_binary_tree_new(K(i + 1)));
+            b.push_back(_binary_tree_new(K(i + 1 + (rng() % 20 == 0))));
+        }
+        const bool chain = rng() % 3 == 0;
+        for (int i = 1; i < n; ++i) {
+            for (;;) {
+                const int p = chain ? i - 1 : int(rng() % unsigned(i));
+                bool left = rng() % 2 != 0;
+                if ((left ? a[p]->left : a[p]->right) != nullptr) {
+                    if (!chain) continue;
+                    left = !left;
+                }
+                if (left) {
+                    _binary_tree_set_left_child(a[p], a[i]);
+                    _binary_tree_set_left_child(b[p], b[i]);
+                } else {
+                    _binary_tree_set_right_child(a[p], a[i]);
+                    _binary_tree_set_right_child(b[p], b[i]);
+                }
+                break;
+            }
+        }
+        const int stale = int(rng() % unsigned(n + 1));
+        for (int j = 0; j < stale; ++j) {
+            const int c = int(rng() % unsigned(n)), x = int(rng() % unsigned(n));
+            if (c == x) continue;
+            _bt_node_t *kept = a[x]->left;
+            _binary_tree_set_left_child(a[x], a[c]);
+            a[x]->left = kept;
+            if (rng() % 2 != 0) {
+                kept = b[x]->left;
+                _binary_tree_set_left_child(b[x], b[c]);
+                b[x]->left = kept;
+            }
+        }
+        if (shared && n > 2) {
+            _bt_node_t *s = a[rng() % unsigned(n)];
+            if (s->left == nullptr && s->right != nullptr)
+                s->left = s->right;
+            else if (s->right == nullptr && s->left != nullptr)
+                s->right = s->left;
+        }
+        ShapeLog::line("=== seed " + std::to_string(seed));
+        vardelo_errno = NOT_EXCEPTION;
+        _binary_tree_preorder(a[0], ShapeLog::visit, const_cast<char *>("pre"));
+        _binary_tree_inorder(a[0], ShapeLog::visit, const_cast<char *>("in"));
+        _binary_tree_reverse_inorder(a[0], ShapeLog::visit, const_cast<char *>("rin"));
+        _binary_tree_postorder(a[0], ShapeLog::visit, const_cast<char *>("post"));
+        _binary_tree_level_order(a[0], ShapeLog::visit, const_cast<char *>("lvl"));
+        _binary_tree_show_indented(a[0], ShapeLog::visit_level, nullptr, 0);
+        ShapeLog::line("size " + std::to_string(_binary_tree_get_size(a[0])) + " height " +
+                       std::to_string(_binary_tree_get_height(a[0])) + " errno " +
+                       std::to_string(vardelo_errno));
+        ShapeLog::line("self " + std::to_string(_binary_tree_compare_trees(
+                                     a[0], a[0], ShapeLog::compare, nullptr)));
+        ShapeLog::line("other " + std::to_string(_binary_tree_compare_trees(
+                                      a[0], b[0], ShapeLog::compare, nullptr)));
+        ShapeLog::line("back " + std::to_string(_binary_tree_compare_trees(
+                                     b[0], a[0], ShapeLog::compare, nullptr)));
+        if (n > 3) {
+            ShapeLog::line("sub " + std::to_string(_binary_tree_compare_trees(
+                                        a[1], b[2], ShapeLog::compare, nullptr)));
+        }
+        if (shared) {
+            for (_bt_node_t *m : a) {
+                m->left = m->right = nullptr;
+                _binary_tree_delete_node(m);
+            }
+        } else {
+            _binary_tree_delete(a[0]);
+        }
+        for (_bt_node_t *m : b) {
+            m->left = m->right = nullptr;
+            _binary_tree_delete_node(m);
+        }
+        ShapeLog::line("errno " + std::to_string(vardelo_errno));
+    }
+    EXPECT_TRUE(vt::matches_golden("binary_tree_hand_linked", log.text()));
+}
+
+// Comparing two search trees built from 200 ascending keys (a right chain each, so 200 pending
+// left results) allocates nothing and so cannot fail: the pending results stay inside the
+// comparison up to 256 of them.
+TEST(BinaryTreeEngine, ComparingTwoAscendingChainsOf200KeysCannotFail) {
+    VT_REQUIRE_INJECTOR();
+    _bt_node_t *a = binary_search_tree_new(K(1));
+    _bt_node_t *b = binary_search_tree_new(K(1));
+    for (intptr_t k = 2; k <= 200; ++k) {
+        binary_search_tree_insert(a, K(k), vt::compare_ints, nullptr);
+        binary_search_tree_insert(b, K(k == 200 ? 201 : k), vt::compare_ints, nullptr);
+    }
+    const long made = vt::library_allocations();
+    EXPECT_EQ(_binary_tree_compare_trees(a, b, vt::compare_ints, nullptr), -1);
+    EXPECT_EQ(vt::library_allocations() - made, 0);
+    vt::for_each_allocation_failure([&](int) {
+        vt::LogCapture log;
+        EXPECT_EQ(_binary_tree_compare_trees(a, b, vt::compare_ints, nullptr), -1);
+        EXPECT_EQ(log.reports(), 0);
+    });
+    vt::LogCapture quiet;
+    binary_search_tree_delete(a);
+    binary_search_tree_delete(b);
 }
 
 }  // namespace

@@ -13,6 +13,8 @@
 #include <vardelo/hash_map.h>
 
 #include "support.h"
+#include "tree_support.h"
+#include "tree_transcript.h"
 
 namespace {
 
@@ -543,6 +545,96 @@ TEST(HashMapNesting, ComparisonsMayUseAnotherMapOrRedBlackTree) {
     hash_map_delete(outer);
     hash_map_delete(nested::inner);
     red_black_tree_delete(nested::inner_tree);
+}
+
+// ----- folded in from the tree review: golden transcripts, records, regressions ----------
+
+// Random sequences of insertions (from the root and from inner handles), removals, searches,
+// walks and releases, with every comparison, report and trace line, result, code and shape,
+// with a log attached and without, against the golden texts under tests/golden/.
+TEST(HashMapTranscripts, RandomSequencesMatchTheGoldenTranscripts) {
+    for (const vt::transcripts::TranscriptCase &c :
+         {vt::transcripts::TranscriptCase{"hash_map_logged", vt::transcripts::Kind::kMap, true,
+                                          false},
+          vt::transcripts::TranscriptCase{"hash_map_silent", vt::transcripts::Kind::kMap, false,
+                                          false}}) {
+        EXPECT_TRUE(vt::matches_golden(c.name, vt::transcripts::transcript_of(c)));
+    }
+}
+
+// The map's entries: a put of an equal key keeps the first key pointer and the entry pair, and
+// every entry pair stays the same object while its key is present, across removals by key and
+// by value; clearing and deleting leave no block behind. Checked against std::map.
+TEST(HashMapEntries, PairsStayTheSameObjectsWhileTheirKeysArePresent) {
+    const long blocks = vt::library_live_blocks();
+    std::mt19937 rng(5);
+    hash_map_t map = hash_map_new();
+    struct Entry {
+        intptr_t stored_key;
+        intptr_t value;
+        pair_t pair;
+    };
+    std::map<intptr_t, Entry> model;  // key / 4 -> entry
+    auto pair_of = [&](intptr_t key) -> pair_t {
+        std::vector<_bt_node_t *> all = vt::nodes_of(static_cast<_bt_node_t *>(map->root));
+        for (_bt_node_t *n : all) {
+            auto *p = static_cast<pair_t>(*static_cast<void **>(n->key));
+            if (V(p->key) / 4 == key) return p;
+        }
+        return nullptr;
+    };
+    auto compare_quarters = [](void *x, void *y, void *) -> int32_t {
+        return V(x) / 4 < V(y) / 4 ? -1 : V(x) / 4 > V(y) / 4 ? 1 : 0;
+    };
+    vt::LogCapture quiet;
+    for (int step = 0; step < 4000; ++step) {
+        const intptr_t key = intptr_t(rng() % 200 + 1);
+        const intptr_t stored = key * 4 + intptr_t(rng() % 4);
+        const intptr_t value = intptr_t(rng() % 60 + 1);
+        const unsigned what = rng() % 10;
+        if (what < 5) {
+            void *old = hash_map_put(map, K(stored), K(value), compare_quarters, nullptr);
+            auto it = model.find(key);
+            if (it == model.end()) {
+                EXPECT_EQ(old, nullptr);
+                model[key] = Entry{stored, value, pair_of(key)};
+            } else {
+                EXPECT_EQ(V(old), it->second.value);
+                it->second.value = value;
+                EXPECT_EQ(pair_of(key), it->second.pair);
+            }
+        } else if (model.empty()) {
+            // An empty map refuses the removals.
+            EXPECT_EQ(hash_map_remove_key(map, K(stored), compare_quarters, nullptr), -1);
+        } else if (what < 8) {
+            const int32_t removed = hash_map_remove_key(map, K(stored), compare_quarters, nullptr);
+            EXPECT_EQ(removed, model.erase(key) == 1 ? 1 : 0);
+        } else {
+            // The first entry in key order holding the value goes.
+            auto it = model.begin();
+            while (it != model.end() && it->second.value != value) ++it;
+            const int32_t removed = hash_map_remove_value(map, K(value), vt::compare_ints, nullptr);
+            EXPECT_EQ(removed, it != model.end() ? 1 : 0);
+            if (it != model.end()) model.erase(it);
+        }
+        if (model.empty()) {
+            ASSERT_EQ(map->root, nullptr);
+            continue;
+        }
+        if (step % 40 != 0) continue;
+        ASSERT_EQ(hash_map_get_size(map), int32_t(model.size()));
+        for (const auto &[k, e] : model) {
+            ASSERT_EQ(pair_of(k), e.pair) << k;
+            EXPECT_EQ(V(e.pair->key), e.stored_key) << k;
+            EXPECT_EQ(V(e.pair->value), e.value) << k;
+        }
+    }
+    hash_map_clear(map);
+    EXPECT_EQ(hash_map_put(map, K(4), K(1), compare_quarters, nullptr), nullptr);
+    hash_map_delete(map);
+    if (vt::injector_available()) {
+        EXPECT_EQ(vt::library_live_blocks(), blocks);
+    }
 }
 
 }  // namespace

@@ -8,6 +8,8 @@
 #include <string>
 #include <vector>
 
+#include <gtest/gtest.h>
+
 #include <vardelo/common.h>
 
 namespace vt {
@@ -15,8 +17,12 @@ namespace vt {
 // ----- keys ----------------------------------------------------------------------------------
 
 // Integer keys travel in the pointer itself.
-inline void *K(intptr_t value) { return reinterpret_cast<void *>(value); }
-inline intptr_t V(const void *key) { return reinterpret_cast<intptr_t>(key); }
+inline void *K(intptr_t value) {
+    return reinterpret_cast<void *>(value);
+}
+inline intptr_t V(const void *key) {
+    return reinterpret_cast<intptr_t>(key);
+}
 
 // compare(x, y) on integer keys.
 int32_t compare_ints(void *x, void *y, void *context);
@@ -87,6 +93,13 @@ private:
 // Clears vardelo_errno, runs `body`, and returns the code it left.
 int errno_after(const std::function<void()> &body);
 
+// ----- golden transcripts ---------------------------------------------------------------------
+
+// Whether `text` equals the golden file tests/golden/<name>.txt. On a difference the failure
+// shows a unified diff of the two (the text is left in <name>.actual.txt in the working
+// directory); with VT_UPDATE_GOLDEN=1 in the environment the golden file is rewritten instead.
+::testing::AssertionResult matches_golden(const std::string &name, const std::string &text);
+
 // ----- allocation-failure injector -------------------------------------------------------------
 //
 // The test executables define malloc, realloc, calloc and free, so the library's calls reach
@@ -112,9 +125,9 @@ int for_each_allocation_failure(const std::function<void(int failing)> &body, in
 }  // namespace vt
 
 // Skip the current test when the injector cannot run in this build.
-#define VT_REQUIRE_INJECTOR()                                                           \
-    do {                                                                               \
-        if (!::vt::injector_available())                                               \
+#define VT_REQUIRE_INJECTOR()                                                            \
+    do {                                                                                 \
+        if (!::vt::injector_available())                                                 \
             GTEST_SKIP() << "allocation-failure injection runs only in the plain build " \
-                            "(the sanitizer owns malloc here)";                        \
+                            "(the sanitizer owns malloc here)";                          \
     } while (0)
