@@ -308,21 +308,14 @@ _bt_node_t *node_of(hash_map_entry_t entry) {
     return entry_record(entry)->node;
 }
 
-// The first entry whose key is not less than `key` (upper: greater than `key`), one
-// comparison compare(key, stored key, context) per level.
+// The first entry whose key is not less than `key` (upper: greater than `key`): the trees'
+// bound, with one comparison compare(key, stored key, context) per level.
 hash_map_entry_t bound_entry(hash_map_t hash_map, void *key, vardelo_compare_fn compare_keys,
                              void *context, bool upper) {
-    _bt_node_t *found = nullptr;
-    for (_bt_node_t *node = hash_map->root; node != nullptr;) {
-        const int32_t order = compare_keys(key, entry_of(node)->key, context);
-        if (order < 0 || (order == 0 && !upper)) {
-            found = node;  // a candidate; anything smaller that still qualifies lies on its left
-            node = node->left;
-        } else {
-            node = node->right;
-        }
-    }
-    return handle_of(found);
+    auto stored_key = [](_bt_node_t *node) { return entry_of(node)->key; };
+    return handle_of(vardelo::detail::bound_node(hash_map->root, key,
+                                                 vardelo::detail::probe_first(compare_keys),
+                                                 context, upper, stored_key));
 }
 
 }  // namespace

@@ -402,50 +402,16 @@ TEST(RedBlackTree, AscendingInsertionStaysLogarithmic) {
     red_black_tree_delete(root);
 }
 
-// ----- a comparison that itself uses another tree of the kind ----------------------------------
-
-// The outer tree ascends; its comparison first searches (and grows) an inner tree that
-// descends. Each operation carries its own comparison, so neither order leaks into the other.
-namespace nested {
-red_black_tree_t inner = nullptr;
-int32_t descending(void *x, void *y, void *) {
-    return vt::compare_ints(y, x, nullptr);
-}
-int32_t ascending_through_inner(void *x, void *y, void *) {
-    red_black_tree_search(inner, x, descending, nullptr);
-    return vt::compare_ints(x, y, nullptr);
-}
-void collect(void *key, void *context) {
-    static_cast<std::vector<intptr_t> *>(context)->push_back(V(key));
-}
-}  // namespace nested
-
 TEST(RedBlackTreeNesting, ComparisonsMayUseAnotherTreeOfTheKind) {
-    vt::LogCapture quiet;  // the inner searches' misses
-    const std::vector<intptr_t> keys = {50, 20, 80, 13, 33, 60, 93, 40, 73, 53};
-    std::vector<intptr_t> inner_keys;
-    for (intptr_t k = 1; k <= 100; k += 7) inner_keys.push_back(k);
-    nested::inner = red_black_tree_new(K(inner_keys[0]));
-    for (size_t i = 1; i < inner_keys.size(); ++i)
-        red_black_tree_insert(&nested::inner, K(inner_keys[i]), nested::descending, nullptr, 1);
-    red_black_tree_t outer = red_black_tree_new(K(keys[0]));
-    for (size_t i = 1; i < keys.size(); ++i)
-        red_black_tree_insert(&outer, K(keys[i]), nested::ascending_through_inner, nullptr, 1);
-    std::vector<intptr_t> walked, inner_walked;
-    red_black_tree_inorder(outer, nested::collect, &walked);
-    red_black_tree_inorder(nested::inner, nested::collect, &inner_walked);
-    std::vector<intptr_t> sorted = keys;
-    std::sort(sorted.begin(), sorted.end());
-    EXPECT_EQ(walked, sorted);
-    std::vector<intptr_t> inner_sorted(inner_keys.rbegin(), inner_keys.rend());
-    EXPECT_EQ(inner_walked, inner_sorted);
-    for (intptr_t k : keys) {
-        EXPECT_NE(red_black_tree_search(outer, K(k), nested::ascending_through_inner, nullptr),
-                  nullptr)
-            << k;
-    }
-    red_black_tree_delete(outer);
-    red_black_tree_delete(nested::inner);
+    vt::expect_comparisons_may_use_another_tree(
+        vt::KindWithCompare{red_black_tree_new,
+                            [](_bt_node_t **t, void *k, vardelo_compare_fn c) {
+                                red_black_tree_insert(t, k, c, nullptr, 1);
+                            },
+                            [](_bt_node_t *t, void *k, vardelo_compare_fn c) {
+                                return red_black_tree_search(t, k, c, nullptr);
+                            },
+                            red_black_tree_inorder, red_black_tree_delete});
 }
 
 // ----- folded in from the tree review: golden transcripts, records, regressions ----------

@@ -266,49 +266,16 @@ TEST(Treap, RandomSequencesAgainstStdSet) {
     }
 }
 
-// ----- a comparison that itself uses another tree of the kind ----------------------------------
-
-// The outer tree ascends; its comparison first searches (and grows) an inner tree that
-// descends. Each operation carries its own comparison, so neither order leaks into the other.
-namespace nested {
-treap_tree_t inner = nullptr;
-int32_t descending(void *x, void *y, void *) {
-    return vt::compare_ints(y, x, nullptr);
-}
-int32_t ascending_through_inner(void *x, void *y, void *) {
-    treap_tree_search(inner, x, descending, nullptr);
-    return vt::compare_ints(x, y, nullptr);
-}
-void collect(void *key, void *context) {
-    static_cast<std::vector<intptr_t> *>(context)->push_back(V(key));
-}
-}  // namespace nested
-
 TEST(TreapTreeNesting, ComparisonsMayUseAnotherTreeOfTheKind) {
-    vt::LogCapture quiet;  // the inner searches' misses
-    const std::vector<intptr_t> keys = {50, 20, 80, 13, 33, 60, 93, 40, 73, 53};
-    std::vector<intptr_t> inner_keys;
-    for (intptr_t k = 1; k <= 100; k += 7) inner_keys.push_back(k);
-    nested::inner = treap_tree_new(K(inner_keys[0]));
-    for (size_t i = 1; i < inner_keys.size(); ++i)
-        treap_tree_insert(&nested::inner, K(inner_keys[i]), nested::descending, nullptr, 1);
-    treap_tree_t outer = treap_tree_new(K(keys[0]));
-    for (size_t i = 1; i < keys.size(); ++i)
-        treap_tree_insert(&outer, K(keys[i]), nested::ascending_through_inner, nullptr, 1);
-    std::vector<intptr_t> walked, inner_walked;
-    treap_tree_inorder(outer, nested::collect, &walked);
-    treap_tree_inorder(nested::inner, nested::collect, &inner_walked);
-    std::vector<intptr_t> sorted = keys;
-    std::sort(sorted.begin(), sorted.end());
-    EXPECT_EQ(walked, sorted);
-    std::vector<intptr_t> inner_sorted(inner_keys.rbegin(), inner_keys.rend());
-    EXPECT_EQ(inner_walked, inner_sorted);
-    for (intptr_t k : keys) {
-        EXPECT_NE(treap_tree_search(outer, K(k), nested::ascending_through_inner, nullptr), nullptr)
-            << k;
-    }
-    treap_tree_delete(outer);
-    treap_tree_delete(nested::inner);
+    vt::expect_comparisons_may_use_another_tree(
+        vt::KindWithCompare{treap_tree_new,
+                            [](_bt_node_t **t, void *k, vardelo_compare_fn c) {
+                                treap_tree_insert(t, k, c, nullptr, 1);
+                            },
+                            [](_bt_node_t *t, void *k, vardelo_compare_fn c) {
+                                return treap_tree_search(t, k, c, nullptr);
+                            },
+                            treap_tree_inorder, treap_tree_delete});
 }
 
 // ----- folded in from the tree review: golden transcripts, records, regressions ----------

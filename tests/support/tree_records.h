@@ -1,18 +1,21 @@
 // The records of the wrapping tree kinds (AVL heights, red-black colours, treap priorities) seen
 // from outside: the record of a key is one object from its insertion to its removal, whatever
 // node holds it, and every allocation failure ends cleanly. Each kind's suite instantiates
-// these tests with its own operations:
+// these tests with its own operations, and checks that its comparisons may use another tree of
+// the kind:
 //
 //   INSTANTIATE_TEST_SUITE_P(Avl, WrappedKinds, ::testing::Values(vt::WrappedOps{...}));
 #pragma once
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <cstdlib>
 #include <functional>
 #include <map>
 #include <random>
+#include <set>
 #include <string>
 #include <utility>
 #include <vector>
@@ -204,3 +207,65 @@ TEST_P(WrappedKinds, EveryAllocationFailureEndsCleanly) {
 }
 
 }  // namespace
+
+// ----- comparisons that use another tree of the kind ----------------------------------------
+
+namespace vt {
+
+// A wrapping kind's operations with the comparison as an argument.
+struct KindWithCompare {
+    _bt_node_t *(*make)(void *key);
+    void (*insert)(_bt_node_t **tree, void *key, vardelo_compare_fn compare);
+    _bt_node_t *(*search)(_bt_node_t *tree, void *key, vardelo_compare_fn compare);
+    void (*inorder)(_bt_node_t *tree, vardelo_key_handler_fn handler, void *context);
+    void (*release)(_bt_node_t *tree);
+};
+
+namespace nesting {
+inline const KindWithCompare *ops = nullptr;
+inline _bt_node_t *inner = nullptr;
+inline int32_t descending(void *x, void *y, void *) {
+    return compare_ints(y, x, nullptr);
+}
+// The outer tree's order, ascending, after a search of the inner tree and an insertion into it,
+// both in the inner tree's descending order.
+inline int32_t ascending_through_inner(void *x, void *y, void *) {
+    ops->search(inner, x, descending);
+    ops->insert(&inner, x, descending);
+    return compare_ints(x, y, nullptr);
+}
+inline void collect(void *key, void *context) {
+    static_cast<std::vector<intptr_t> *>(context)->push_back(V(key));
+}
+}  // namespace nesting
+
+// The outer tree ascends; its comparison searches and grows an inner tree that descends. Each
+// operation carries its own comparison, so neither order leaks into the other (with the order
+// kept in a per-thread slot, the outer tree of these keys walked 93 80 73 60 53 50 40 33 20 13).
+inline void expect_comparisons_may_use_another_tree(const KindWithCompare &kind) {
+    LogCapture quiet;  // the inner searches' misses
+    nesting::ops = &kind;
+    const std::vector<intptr_t> keys = {50, 20, 80, 13, 33, 60, 93, 40, 73, 53};
+    std::set<intptr_t> inner_keys;
+    for (intptr_t k = 1; k <= 100; k += 7) inner_keys.insert(k);
+    nesting::inner = kind.make(K(1));
+    for (intptr_t k : inner_keys) kind.insert(&nesting::inner, K(k), nesting::descending);
+    _bt_node_t *outer = kind.make(K(keys[0]));
+    for (size_t i = 1; i < keys.size(); ++i)
+        kind.insert(&outer, K(keys[i]), nesting::ascending_through_inner);
+    for (intptr_t k : keys) {
+        EXPECT_NE(kind.search(outer, K(k), nesting::ascending_through_inner), nullptr) << k;
+        inner_keys.insert(k);
+    }
+    std::vector<intptr_t> walked, inner_walked;
+    kind.inorder(outer, nesting::collect, &walked);
+    kind.inorder(nesting::inner, nesting::collect, &inner_walked);
+    std::vector<intptr_t> sorted = keys;
+    std::sort(sorted.begin(), sorted.end());
+    EXPECT_EQ(walked, sorted);
+    EXPECT_EQ(inner_walked, std::vector<intptr_t>(inner_keys.rbegin(), inner_keys.rend()));
+    kind.release(outer);
+    kind.release(nesting::inner);
+}
+
+}  // namespace vt
