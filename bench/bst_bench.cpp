@@ -288,10 +288,12 @@ VD_CYCLE_BENCH(Avl);
 VD_CYCLE_BENCH(Treap);
 
 // ----- range walks: a lower bound, then k steps in key order ----------------------------------
+//
+// Each walk adapter names the kind that builds its tree.
 
 struct StdSetRange {
-    using Tree = StdSet::Tree;
-    static intptr_t walk(Tree &t, void *from, int64_t k) {
+    using Kind = StdSet;
+    static intptr_t walk(Kind::Tree &t, void *from, int64_t k) {
         intptr_t sum = 0;
         auto it = t.lower_bound(from);
         for (int64_t i = 0; i < k && it != t.end(); ++i, ++it)
@@ -300,48 +302,53 @@ struct StdSetRange {
     }
 };
 
-struct RedBlackRange {
-    using Tree = RedBlack::Tree;
-    static intptr_t walk(Tree &t, void *from, int64_t k) {
+// The trees step with the engine's successor; `key_of` reads the caller's key of a node the
+// kind's documented way.
+template <typename TreeKind,
+          _bt_node_t *(*lower_bound)(_bt_node_t *, void *, vardelo_compare_fn, void *),
+          void *(*key_of)(_bt_node_t *)>
+struct TreeRange {
+    using Kind = TreeKind;
+    static intptr_t walk(typename Kind::Tree &t, void *from, int64_t k) {
         intptr_t sum = 0;
-        _bt_node_t *n = red_black_tree_lower_bound(t, from, compare_keys, nullptr);
+        _bt_node_t *n = lower_bound(t, from, compare_keys, nullptr);
         for (int64_t i = 0; i < k && n != nullptr; ++i, n = _binary_search_tree_successor(n))
-            sum += reinterpret_cast<intptr_t>(red_black_tree_get_key(n));
+            sum += reinterpret_cast<intptr_t>(key_of(n));
         return sum;
     }
 };
 
-struct AvlRange {
-    using Tree = Avl::Tree;
-    static intptr_t walk(Tree &t, void *from, int64_t k) {
-        intptr_t sum = 0;
-        _bt_node_t *n = avl_tree_lower_bound(t, from, compare_keys, nullptr);
-        for (int64_t i = 0; i < k && n != nullptr; ++i, n = _binary_search_tree_successor(n))
-            sum += reinterpret_cast<intptr_t>(static_cast<avl_tree_node_t>(n->key)->key);
-        return sum;
-    }
+void *avl_key(_bt_node_t *n) {
+    return static_cast<avl_tree_node_t>(n->key)->key;
+}
+
+using RedBlackRange = TreeRange<RedBlack, red_black_tree_lower_bound, red_black_tree_get_key>;
+using AvlRange = TreeRange<Avl, avl_tree_lower_bound, avl_key>;
+
+// The ordered map, keys mapped to themselves, walked with its entry handles.
+struct OrderedMap {
+    using Tree = hash_map_t;
+    static Tree make() { return hash_map_new(); }
+    static void insert(Tree &t, void *k) { hash_map_put(t, k, k, compare_keys, nullptr); }
+    static void destroy(Tree &t) { hash_map_delete(t); }
 };
 
-template <typename Kind>
-struct KindOf;
-template <>
-struct KindOf<StdSetRange> {
-    using Type = StdSet;
-};
-template <>
-struct KindOf<RedBlackRange> {
-    using Type = RedBlack;
-};
-template <>
-struct KindOf<AvlRange> {
-    using Type = Avl;
+struct MapRange {
+    using Kind = OrderedMap;
+    static intptr_t walk(Kind::Tree &t, void *from, int64_t k) {
+        intptr_t sum = 0;
+        hash_map_entry_t e = hash_map_lower_bound(t, from, compare_keys, nullptr);
+        for (int64_t i = 0; i < k && e != nullptr; ++i, e = hash_map_entry_next(e))
+            sum += reinterpret_cast<intptr_t>(hash_map_entry_get_key(e));
+        return sum;
+    }
 };
 
 // 10^5 range queries over 10^6 keys: each a lower bound at a random probe (present or not, as
 // the keys are even and the probes any integer), then the next `k` keys in order.
 template <typename Range>
 void BM_RangeWalk(benchmark::State &state) {
-    using Kind = typename KindOf<Range>::Type;
+    using Kind = typename Range::Kind;
     const int64_t k = state.range(0);
     const std::vector<void *> keys = random_keys(1000000, 1);
     std::vector<void *> probes;
@@ -365,5 +372,6 @@ void BM_RangeWalk(benchmark::State &state) {
 VD_RANGE_BENCH(StdSetRange);
 VD_RANGE_BENCH(RedBlackRange);
 VD_RANGE_BENCH(AvlRange);
+VD_RANGE_BENCH(MapRange);
 
 }  // namespace
