@@ -18,6 +18,7 @@
 #include "internal/binary_tree_walk.h"
 #include "internal/check.h"
 #include "internal/memory.h"
+#include "internal/tree_bounds.h"
 #include "internal/tree_dot.h"
 
 static_assert(offsetof(_bt_node_t, key) == 0);
@@ -625,20 +626,37 @@ VARDELO_API _binary_search_tree_node_t _binary_search_tree_next(binary_search_tr
                                                                 _binary_search_tree_node_t node) {
     VD_REFUSE_IF(bst == nullptr, NULL_POINTER, nullptr);
     VD_REFUSE_IF(node == nullptr, NULL_POINTER, nullptr);
-    VD_REFUSE_IF(node == _binary_search_tree_get_max(bst), INVALID_INPUT, nullptr);
-    if (node->right != nullptr) return _binary_search_tree_get_min(node->right);
-    while (node->parent != nullptr && node->parent->right == node) node = node->parent;
-    return node->parent;
+    // Stepping past the end is a miss, not a refusal, under quiet misses.
+    if (node == _binary_search_tree_get_max(bst)) {
+        VD_REFUSE_IF(!vardelo::detail::quiet_misses_on(), INVALID_INPUT, nullptr);
+        return nullptr;
+    }
+    return vardelo::detail::successor_of(node);
 }
 
 VARDELO_API _binary_search_tree_node_t _binary_search_tree_prev(binary_search_tree_t bst,
                                                                 _binary_search_tree_node_t node) {
     VD_REFUSE_IF(bst == nullptr, NULL_POINTER, nullptr);
     VD_REFUSE_IF(node == nullptr, NULL_POINTER, nullptr);
-    VD_REFUSE_IF(node == _binary_search_tree_get_min(bst), INVALID_INPUT, nullptr);
-    if (node->left != nullptr) return _binary_search_tree_get_max(node->left);
-    while (node->parent != nullptr && node->parent->left == node) node = node->parent;
-    return node->parent;
+    if (node == _binary_search_tree_get_min(bst)) {
+        VD_REFUSE_IF(!vardelo::detail::quiet_misses_on(), INVALID_INPUT, nullptr);
+        return nullptr;
+    }
+    return vardelo::detail::predecessor_of(node);
+}
+
+// ----- cursors by parent links (1.2) ------------------------------------------------------------
+
+VARDELO_API _binary_search_tree_node_t
+_binary_search_tree_successor(_binary_search_tree_node_t node) {
+    VD_REFUSE_IF(node == nullptr, NULL_POINTER, nullptr);
+    return vardelo::detail::successor_of(node);
+}
+
+VARDELO_API _binary_search_tree_node_t
+_binary_search_tree_predecessor(_binary_search_tree_node_t node) {
+    VD_REFUSE_IF(node == nullptr, NULL_POINTER, nullptr);
+    return vardelo::detail::predecessor_of(node);
 }
 
 // ----- Graphviz output (1.1) -------------------------------------------------------------------

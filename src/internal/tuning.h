@@ -9,4 +9,22 @@
 
 namespace vardelo::detail::tuning {
 
+// ----- binary search trees (src/internal/binary_tree_walk.h) -----------------------------------
+
+// Levels from the root down to which a descent picks the child by indexing the two links with
+// the comparison's result instead of branching on it (child_on). Near the root the nodes stay in
+// cache and a mispredicted branch is the cost; deeper, where each node is a cache miss, a branch
+// lets the processor run ahead down the side it guesses. Chosen with bench/bst_bench.cpp,
+// BM_Search and BM_Insert of RedBlack and Avl at 10^5 and 10^6 keys: measure there again
+// before changing it.
+inline constexpr int32_t kIndexedLevels = 16;
+
+// Whether a descent asks for both children's blocks while it compares at a node, for the kinds
+// whose keys are records (AVL, red-black, treap, the ordered map) and for the plain kinds.
+// Chosen with bench/bst_bench.cpp, BM_Search and BM_Insert at 10^6 keys: the record kinds' deep
+// descents wait less on memory; the plain kinds' descents, mostly short and in cache, go
+// without.
+inline constexpr bool kPrefetchRecordChildren = true;
+inline constexpr bool kPrefetchPlainChildren = false;
+
 }  // namespace vardelo::detail::tuning

@@ -5,6 +5,7 @@
 
 #include <cstdlib>
 #include <cstring>
+#include <fstream>
 #include <sstream>
 #include <utility>
 
@@ -80,7 +81,9 @@ std::vector<std::string> LogCapture::lines() const {
     return out;
 }
 
-int LogCapture::reports() const { return static_cast<int>(report_modules().size()); }
+int LogCapture::reports() const {
+    return static_cast<int>(report_modules().size());
+}
 
 std::vector<std::string> LogCapture::report_modules() const {
     std::vector<std::string> out;
@@ -139,6 +142,52 @@ std::pair<int, int> refusal(const std::function<void()> &body) {
     LogCapture log;
     const int code = errno_after(body);
     return {code, log.reports()};
+}
+
+namespace {
+
+std::string golden_path(const std::string &name) {
+    std::string here = __FILE__;  // tests/support/support.cpp
+    here = here.substr(0, here.rfind('/'));
+    return here.substr(0, here.rfind('/')) + "/golden/" + name + ".txt";
+}
+
+bool read_file(const std::string &path, std::string &out) {
+    std::ifstream in(path, std::ios::binary);
+    if (!in) return false;
+    std::ostringstream buffer;
+    buffer << in.rdbuf();
+    out = buffer.str();
+    return true;
+}
+
+}  // namespace
+
+::testing::AssertionResult matches_golden(const std::string &name, const std::string &text) {
+    const std::string golden = golden_path(name);
+    if (getenv("VT_UPDATE_GOLDEN") != nullptr) {
+        std::ofstream(golden, std::ios::binary) << text;
+        return ::testing::AssertionSuccess() << "rewrote " << golden;
+    }
+    std::string expected;
+    if (!read_file(golden, expected))
+        return ::testing::AssertionFailure()
+               << "no golden file " << golden << " (VT_UPDATE_GOLDEN=1 writes it)";
+    if (expected == text) return ::testing::AssertionSuccess();
+    const std::string actual = name + ".actual.txt";
+    std::ofstream(actual, std::ios::binary) << text;
+    std::string diff;
+    const std::string command = "diff -u '" + golden + "' '" + actual + "' | head -n 120";
+    if (FILE *pipe = popen(command.c_str(), "r")) {
+        char chunk[4096];
+        size_t got = 0;
+        while ((got = fread(chunk, 1, sizeof chunk, pipe)) > 0) diff.append(chunk, got);
+        pclose(pipe);
+    }
+    return ::testing::AssertionFailure()
+           << "the transcript differs from " << golden << " (the whole text is in " << actual
+           << "; VT_UPDATE_GOLDEN=1 rewrites the golden file):\n"
+           << diff;
 }
 
 }  // namespace vt

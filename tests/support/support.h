@@ -9,6 +9,8 @@
 #include <utility>
 #include <vector>
 
+#include <gtest/gtest.h>
+
 #include <vardelo/common.h>
 
 namespace vt {
@@ -16,8 +18,12 @@ namespace vt {
 // ----- keys ----------------------------------------------------------------------------------
 
 // Integer keys travel in the pointer itself.
-inline void *K(intptr_t value) { return reinterpret_cast<void *>(value); }
-inline intptr_t V(const void *key) { return reinterpret_cast<intptr_t>(key); }
+inline void *K(intptr_t value) {
+    return reinterpret_cast<void *>(value);
+}
+inline intptr_t V(const void *key) {
+    return reinterpret_cast<intptr_t>(key);
+}
 
 // compare(x, y) on integer keys.
 int32_t compare_ints(void *x, void *y, void *context);
@@ -98,6 +104,13 @@ struct QuietMissesOn {
     ~QuietMissesOn() { vardelo_set_quiet_misses(0); }
 };
 
+// ----- golden transcripts ---------------------------------------------------------------------
+
+// Whether `text` equals the golden file tests/golden/<name>.txt. On a difference the failure
+// shows a unified diff of the two (the text is left in <name>.actual.txt in the working
+// directory); with VT_UPDATE_GOLDEN=1 in the environment the golden file is rewritten instead.
+::testing::AssertionResult matches_golden(const std::string &name, const std::string &text);
+
 // ----- allocation-failure injector -------------------------------------------------------------
 //
 // The test executables define malloc, realloc, calloc and free, so the library's calls reach
@@ -123,9 +136,9 @@ int for_each_allocation_failure(const std::function<void(int failing)> &body, in
 }  // namespace vt
 
 // Skip the current test when the injector cannot run in this build.
-#define VT_REQUIRE_INJECTOR()                                                           \
-    do {                                                                               \
-        if (!::vt::injector_available())                                               \
+#define VT_REQUIRE_INJECTOR()                                                            \
+    do {                                                                                 \
+        if (!::vt::injector_available())                                                 \
             GTEST_SKIP() << "allocation-failure injection runs only in the plain build " \
-                            "(the sanitizer owns malloc here)";                        \
+                            "(the sanitizer owns malloc here)";                          \
     } while (0)

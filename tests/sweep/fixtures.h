@@ -212,6 +212,10 @@ inline hash_map_t fx_hash_map_t() {
     hash_map_put(m, K(2), K(20), harmless_vardelo_compare_fn, nullptr);
     return m;
 }
+// An entry of a map of two entries (the map lives on; the case runs in a child process).
+inline hash_map_entry_t fx_hash_map_entry_t() {
+    return hash_map_first(fx_hash_map_t());
+}
 inline hash_set_t fx_hash_set_t() {
     hash_set_t s = hash_set_new(4);
     hash_set_put(s, K(1), harmless_vardelo_hash_fn, nullptr, harmless_vardelo_compare_fn, nullptr);
