@@ -1,9 +1,10 @@
-// Core runtime: the per-thread error code, the logger, the memory wrappers, the random and
-// pointer-order helpers, and the life cycle of the per-thread handler stack.
+// Core runtime: the per-thread error code, the logger, the allocator and the memory wrappers,
+// the random and pointer-order helpers, and the life cycle of the per-thread handler stack.
 //
 // Invariants: log_stream is null or the stream last attached by _vardelo_init; every library
-// block is obtained with _new/_realloc and released with _delete; each thread's
-// user_handling_functionss is null or a stack made by vardelo_init in that thread.
+// block is obtained with allocate/reallocate (under _new/_realloc too) and released with
+// release (under _delete), through one allocator that never changes once anything used it; each
+// thread's user_handling_functionss is null or a stack made by vardelo_init in that thread.
 //
 // Threads: the error code and the handler stack are per thread. The log stream is one for the
 // process; it is attached, detached and written under one lock, so lines of different threads
@@ -18,6 +19,7 @@
 #include <pthread.h>
 
 #include "internal/check.h"
+#include "internal/memory.h"
 #include "stack.h"
 
 namespace {
@@ -33,12 +35,69 @@ struct LogLock {
     LogLock(const LogLock &) = delete;
     LogLock &operator=(const LogLock &) = delete;
 };
+
+// The allocator every block goes through. `chosen` is null until the first allocation, which
+// settles on the C library's functions, or until vardelo_set_allocator installs the caller's;
+// either way it never changes again, so a block always returns to the functions that made it.
+// `claimed` lets one vardelo_set_allocator fill `installed` before it publishes it.
+struct Allocator {
+    vardelo_malloc_fn allocate;
+    vardelo_realloc_fn reallocate;
+    vardelo_free_fn release;
+};
+constinit const Allocator platform_allocator{malloc, realloc, free};
+Allocator installed{};
+const Allocator *chosen = nullptr;
+bool claimed = false;
+
+// The allocator in use, settling on the platform's at the first call when none was installed.
+const Allocator &allocator() {
+    const Allocator *current = __atomic_load_n(&chosen, __ATOMIC_ACQUIRE);
+    if (current != nullptr) [[likely]]
+        return *current;
+    const Allocator *expected = nullptr;
+    __atomic_compare_exchange_n(&chosen, &expected, &platform_allocator, false, __ATOMIC_ACQ_REL,
+                                __ATOMIC_ACQUIRE);
+    return *__atomic_load_n(&chosen, __ATOMIC_ACQUIRE);
+}
+
+// True when the caller's functions are now the allocator: no other call installed one, and the
+// library has allocated nothing yet.
+bool install_allocator(vardelo_malloc_fn malloc_fn, vardelo_realloc_fn realloc_fn,
+                       vardelo_free_fn free_fn) {
+    if (__atomic_load_n(&chosen, __ATOMIC_ACQUIRE) != nullptr) return false;
+    if (__atomic_exchange_n(&claimed, true, __ATOMIC_ACQ_REL)) return false;
+    installed = Allocator{malloc_fn, realloc_fn, free_fn};
+    const Allocator *expected = nullptr;
+    return __atomic_compare_exchange_n(&chosen, &expected, &installed, false, __ATOMIC_ACQ_REL,
+                                       __ATOMIC_ACQUIRE);
+}
 }  // namespace
 
 namespace vardelo::detail {
 void *log_stream = nullptr;
 // Off by default: every stated report line of a successful call is written.
 VD_PER_THREAD bool quiet_misses = false;
+
+// Zero bytes are asked for as one, so that every success is a block of its own and a resize to
+// nothing never frees the block behind the caller's back (realloc(p, 0) may).
+void *allocate(size_t bytes) {
+    void *block = bytes > kLargestObject ? nullptr : allocator().allocate(bytes == 0 ? 1 : bytes);
+    if (block == nullptr) vardelo_errno = MEMORY_ALLOCATION;
+    return block;
+}
+
+void *reallocate(void *block, size_t bytes) {
+    if (block == nullptr) return allocate(bytes);
+    void *moved =
+        bytes > kLargestObject ? nullptr : allocator().reallocate(block, bytes == 0 ? 1 : bytes);
+    if (moved == nullptr) vardelo_errno = MEMORY_ALLOCATION;
+    return moved;
+}
+
+void release(void *block) {
+    if (block != nullptr) allocator().release(block);
+}
 }  // namespace vardelo::detail
 
 using vardelo::detail::log_stream;
@@ -49,20 +108,27 @@ VARDELO_API VARDELO_THREAD_LOCAL int32_t vardelo_errno = NOT_EXCEPTION;
 VARDELO_API VARDELO_THREAD_LOCAL struct _stack_t *user_handling_functionss = nullptr;
 
 VARDELO_API void *_new(int32_t size) {
-    void *block = size < 0 ? nullptr : malloc(static_cast<size_t>(size));
-    if (block == nullptr) vardelo_errno = MEMORY_ALLOCATION;
-    return block;
+    return vardelo::detail::allocate(size < 0 ? vardelo::detail::kNoSize
+                                              : static_cast<size_t>(size));
 }
 
 VARDELO_API void *_realloc(void *old_addr, int32_t size) {
-    void *block = size < 0 ? nullptr : realloc(old_addr, static_cast<size_t>(size));
-    if (block == nullptr) vardelo_errno = MEMORY_ALLOCATION;
-    return block;
+    return vardelo::detail::reallocate(
+        old_addr, size < 0 ? vardelo::detail::kNoSize : static_cast<size_t>(size));
 }
 
 VARDELO_API void _delete(void *memory_address) {
     VD_REFUSE_IF(memory_address == nullptr, NULL_POINTER);
-    free(memory_address);
+    vardelo::detail::release(memory_address);
+}
+
+VARDELO_API int32_t vardelo_set_allocator(vardelo_malloc_fn malloc_fn,
+                                          vardelo_realloc_fn realloc_fn, vardelo_free_fn free_fn) {
+    VD_REFUSE_IF(malloc_fn == nullptr, NULL_POINTER, -1);
+    VD_REFUSE_IF(realloc_fn == nullptr, NULL_POINTER, -1);
+    VD_REFUSE_IF(free_fn == nullptr, NULL_POINTER, -1);
+    VD_REFUSE_IF(!install_allocator(malloc_fn, realloc_fn, free_fn), INVALID_INPUT, -1);
+    return 0;
 }
 
 // rand need not be safe to call from several threads (POSIX leaves it open, and not every C

@@ -228,7 +228,7 @@ template <typename Block, typename Record>
 Block *new_record_block(const Record &record) {
     static_assert(sizeof(Record) == kRecordSize && offsetof(Block, node) == kRecordSize &&
                   offsetof(Block, tag) == kRecordSize + sizeof(_bt_node_t));
-    auto *block = static_cast<Block *>(_new(static_cast<int32_t>(sizeof(Block))));
+    auto *block = new_record<Block>();
     if (block == nullptr) return nullptr;
     block->record = record;
     block->node = _bt_node_t{&block->record, nullptr, nullptr, nullptr};
