@@ -79,24 +79,142 @@ void *log_stream = nullptr;
 // Off by default: every stated report line of a successful call is written.
 VD_PER_THREAD bool quiet_misses = false;
 
+// The calling thread's last refusal and its words (check.h).
+VD_PER_THREAD Refusal last_refusal{nullptr, nullptr, NOT_EXCEPTION, false};
+VD_PER_THREAD char refusal_text[kRefusalText] = {};
+
+namespace {
+
+// Appends to a message of `size` bytes at `used`, keeping it NUL-terminated; a message that
+// does not fit ends in "..." where it was cut.
+struct MessageWriter {
+    char *text;
+    size_t size;
+    size_t used = 0;
+    bool cut = false;
+
+    void append(const char *part, size_t length) {
+        if (cut) return;
+        const size_t room = size - 1 - used;
+        const size_t taken = length < room ? length : room;
+        std::memcpy(text + used, part, taken);
+        used += taken;
+        text[used] = '\0';
+        if (taken < length) mark_cut();
+    }
+    void append(const char *part) { append(part, std::strlen(part)); }
+    void mark_cut() {
+        cut = true;
+        used = size - 1;
+        std::memcpy(text + size - 4, "...", 4);
+    }
+};
+
+// The message of a report that gives no condition, in words of its code.
+const char *code_words(int32_t code) {
+    switch (code) {
+        case MEMORY_ALLOCATION:
+            return "out of memory";
+        case NULL_POINTER:
+            return "a pointer it needs is null";
+        case INVALID_INPUT:
+            return "an argument is out of range";
+        case FULL:
+            return "the container is full";
+        case EMPTY:
+            return "the container is empty";
+        case ELEMENT_NOT_FOUND:
+            return "the key or position looked for is not there";
+        default:
+            return "refused";
+    }
+}
+
+// Puts a check's condition into words: null tests read "x is null" and "x is not null", the
+// logical operators "or" and "and"; the rest stays as written ("index >= vector->size").
+void append_condition(MessageWriter &out, const char *condition) {
+    struct Phrase {
+        const char *written;
+        const char *said;
+    };
+    static constexpr Phrase kPhrases[] = {{" == nullptr", " is null"},
+                                          {" != nullptr", " is not null"},
+                                          {" == NULL", " is null"},
+                                          {" != NULL", " is not null"},
+                                          {" || ", " or "},
+                                          {" && ", " and "}};
+    const char *p = condition;
+    while (*p != '\0') {
+        bool replaced = false;
+        for (const Phrase &phrase : kPhrases) {
+            const size_t length = std::strlen(phrase.written);
+            if (std::strncmp(p, phrase.written, length) == 0) {
+                out.append(phrase.said);
+                p += length;
+                replaced = true;
+                break;
+            }
+        }
+        if (!replaced) out.append(p++, 1);
+    }
+}
+
+// Composes a refusal noted as pieces into refusal_text.
+void compose(Refusal &refusal) {
+    MessageWriter out{refusal_text, sizeof refusal_text};
+    out.append(refusal.function);
+    out.append(": ");
+    if (refusal.code == MEMORY_ALLOCATION || refusal.condition == nullptr)
+        out.append(code_words(refusal.code));
+    else
+        append_condition(out, refusal.condition);
+    refusal.composed = true;
+}
+
+[[gnu::cold]] void explain_allocation_failure(const char *function, size_t bytes) {
+    if (bytes > kLargestObject)
+        explain_refusal(function, MEMORY_ALLOCATION, "out of memory: the size overflows");
+    else
+        explain_refusal(function, MEMORY_ALLOCATION, "out of memory for %zu bytes", bytes);
+}
+}  // namespace
+
 // Zero bytes are asked for as one, so that every success is a block of its own and a resize to
 // nothing never frees the block behind the caller's back (realloc(p, 0) may).
-void *allocate(size_t bytes) {
+void *allocate(size_t bytes, const char *function) {
     void *block = bytes > kLargestObject ? nullptr : allocator().allocate(bytes == 0 ? 1 : bytes);
-    if (block == nullptr) vardelo_errno = MEMORY_ALLOCATION;
+    if (block == nullptr) [[unlikely]] {
+        vardelo_errno = MEMORY_ALLOCATION;
+        explain_allocation_failure(function, bytes);
+    }
     return block;
 }
 
-void *reallocate(void *block, size_t bytes) {
-    if (block == nullptr) return allocate(bytes);
+void *reallocate(void *block, size_t bytes, const char *function) {
+    if (block == nullptr) return allocate(bytes, function);
     void *moved =
         bytes > kLargestObject ? nullptr : allocator().reallocate(block, bytes == 0 ? 1 : bytes);
-    if (moved == nullptr) vardelo_errno = MEMORY_ALLOCATION;
+    if (moved == nullptr) [[unlikely]] {
+        vardelo_errno = MEMORY_ALLOCATION;
+        explain_allocation_failure(function, bytes);
+    }
     return moved;
 }
 
 void release(void *block) {
     if (block != nullptr) allocator().release(block);
+}
+
+void explain_refusal(const char *function, int32_t code, const char *format, ...) {
+    MessageWriter out{refusal_text, sizeof refusal_text};
+    out.append(function);
+    out.append(": ");
+    va_list args;
+    va_start(args, format);
+    const int wanted = vsnprintf(refusal_text + out.used, out.size - out.used, format, args);
+    va_end(args);
+    if (wanted >= 0 && static_cast<size_t>(wanted) >= out.size - out.used) out.mark_cut();
+    last_refusal = Refusal{function, nullptr, code, true};
 }
 }  // namespace vardelo::detail
 
@@ -127,7 +245,9 @@ VARDELO_API int32_t vardelo_set_allocator(vardelo_malloc_fn malloc_fn,
     VD_REFUSE_IF(malloc_fn == nullptr, NULL_POINTER, -1);
     VD_REFUSE_IF(realloc_fn == nullptr, NULL_POINTER, -1);
     VD_REFUSE_IF(free_fn == nullptr, NULL_POINTER, -1);
-    VD_REFUSE_IF(!install_allocator(malloc_fn, realloc_fn, free_fn), INVALID_INPUT, -1);
+    VD_REFUSE_IF_SAYING(!install_allocator(malloc_fn, realloc_fn, free_fn), INVALID_INPUT, -1,
+                        "too late: the library has allocated already, or an allocator was "
+                        "installed before");
     return 0;
 }
 
@@ -237,6 +357,13 @@ VARDELO_API int32_t vardelo_compare_integers(void *x, void *y, void * /*context*
     const auto a = reinterpret_cast<intptr_t>(x);
     const auto b = reinterpret_cast<intptr_t>(y);
     return a < b ? -1 : (a > b ? 1 : 0);
+}
+
+VARDELO_API const char *vardelo_last_error(void) {
+    vardelo::detail::Refusal &refusal = vardelo::detail::last_refusal;
+    if (refusal.function == nullptr) return "";
+    if (!refusal.composed) vardelo::detail::compose(refusal);
+    return vardelo::detail::refusal_text;
 }
 
 VARDELO_API void vardelo_set_quiet_misses(int32_t quiet) {

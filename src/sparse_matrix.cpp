@@ -58,7 +58,7 @@ void release(sparse_matrix M) {
 
 // A result with room for every one of its rows_number x columns_number cells; a cell count
 // beyond the 32-bit capacity is a matrix that cannot be created.
-sparse_matrix new_full(int32_t rows_number, int32_t columns_number) {
+sparse_matrix new_full(int32_t rows_number, int32_t columns_number, VD_CALLER) {
     const int64_t cells = int64_t{rows_number} * columns_number;
     VD_REFUSE_IF(cells > INT32_MAX, NULL_POINTER, nullptr);
     return sparse_matrix_new(rows_number, columns_number, static_cast<int32_t>(cells));

@@ -56,6 +56,14 @@
  * others lets their reports through, so one call can write several lines; the code stored last
  * stays. Successful calls never clear vardelo_errno (the tree walks that store NOT_EXCEPTION
  * aside). Each thread has its own vardelo_errno; the log stream is shared (see the README's "Threads").
+ *
+ * A refusal also leaves a message in words for the thread, which vardelo_last_error returns
+ * (since 1.2): the function, the argument and the reason.
+ *
+ * Callbacks (comparisons, handlers, visitors, label formatters, destructors, an installed
+ * allocator) must return to the library normally: a C++ exception, a longjmp or any other unwind
+ * through a library frame is undefined behaviour (the library is built without unwind tables
+ * and would leave its containers half changed). Catch inside the callback and return.
  * @{
  */
 
@@ -83,13 +91,16 @@ enum {
 
 /**
  * Orders or matches two keys: negative, zero or positive as `x` is below, equal to or above `y`.
- * `context` is the caller's, handed back untouched. Since: 1.0.
+ * `context` is the caller's, handed back untouched. It must return normally: no exception or
+ * longjmp may unwind through the library. Since: 1.0.
  */
 typedef int32_t (*vardelo_compare_fn)(void *x, void *y, void *context);
-/** Visits one key; `context` is handed back untouched. Since: 1.0. */
+/** Visits one key; `context` is handed back untouched. It must return normally: no exception
+ * or longjmp may unwind through the library. Since: 1.0. */
 typedef void (*vardelo_key_handler_fn)(void *key, void *context);
 /**
  * Visits one key of a tree with its level (0 at the root); `context` is handed back untouched.
+ * It must return normally: no exception or longjmp may unwind through the library.
  * Since: 1.0.
  */
 typedef void (*vardelo_level_handler_fn)(void *key, int32_t level, void *context);
@@ -146,7 +157,9 @@ VARDELO_API void *_realloc(void *old_addr, int32_t size);
  */
 VARDELO_API void _delete(void *memory_address);
 
-/** Allocates `size` bytes (at least 1), as malloc does; null when it cannot. Since: 1.2. */
+/** Allocates `size` bytes (at least 1), as malloc does; null when it cannot. The three
+ * allocator functions must return normally: no exception or longjmp may unwind through the
+ * library. Since: 1.2. */
 typedef void *(*vardelo_malloc_fn)(size_t size);
 /** Resizes `block` to `size` bytes (at least 1), as realloc does; null when it cannot, the
  * block then unchanged. Since: 1.2. */
@@ -287,15 +300,38 @@ VARDELO_API void vardelo_init(void);
 VARDELO_API void vardelo_finish(void);
 
 /** Handler of the walks that can stop (the `_until` walks): called once per visited key; a
- * non-zero result ends the walk after this key. Since: 1.1. */
+ * non-zero result ends the walk after this key (the way to stop early: it must return normally,
+ * no exception or longjmp may unwind through the library). Since: 1.1. */
 typedef int32_t (*vardelo_key_visitor_fn)(void *key, void *context);
 
 /** Label formatter of the Graphviz writers (the `_write_dot` calls): writes the label
  * of `item` (a key, a vertex or an edge, as each writer says) into `buffer`, at most `size`
  * bytes with the terminating NUL, and returns the length the whole label needs without it, as
  * snprintf does. A label longer than `size` - 1 is asked for again with a buffer of that size.
- * Any text is allowed: the writer escapes quotes, backslashes and line ends. Since: 1.1. */
+ * Any text is allowed: the writer escapes quotes, backslashes and line ends. It must return
+ * normally: no exception or longjmp may unwind through the library. Since: 1.1. */
 typedef int32_t (*vardelo_dot_label_fn)(void *item, char *buffer, int32_t size, void *context);
+
+/**
+ * The calling thread's last refusal in words: the exported function, the argument and the
+ * reason, for example "vector_get_key_at: vector is null",
+ * "vector_get_key_at: position 12 is not below the size 10" or
+ * "vector_new: out of memory for 268435456 slots".
+ *
+ * Written only when a call refuses (with or without a report line, allocation failures
+ * included), beside its code in vardelo_errno and its log line, which stay as they are. A
+ * successful call leaves the message alone, also when it stores a code of a reported miss (a
+ * search that finds nothing): set vardelo_errno to NOT_EXCEPTION before a call to learn
+ * whether that call refused, then read the message. The words are meant for people and may
+ * change between releases; test vardelo_errno, not the text. Long messages are cut and end in
+ * "...".
+ *
+ * @return the message, "" before the thread's first refusal; the text is the thread's and
+ *         stays valid until the thread's next refusal or its end
+ * Errors: none.
+ * Cost: O(length of the message). Since: 1.2.
+ */
+VARDELO_API const char *vardelo_last_error(void);
 
 /**
  * Turns quiet misses on or off for the calling thread.

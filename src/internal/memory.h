@@ -13,6 +13,7 @@
 #include <utility>
 
 #include "common.h"
+#include "internal/check.h"
 
 namespace vardelo::detail {
 
@@ -30,37 +31,38 @@ constexpr size_t checked_bytes(int64_t count, size_t element_size) {
 }
 
 // A block of `bytes` from the library's allocator; null with MEMORY_ALLOCATION stored (no
-// report line) when it cannot be had, kNoSize and anything above kLargestObject included.
-void *allocate(size_t bytes);
+// report line) when it cannot be had, kNoSize and anything above kLargestObject included. A
+// failure leaves "<caller>: out of memory for <bytes> bytes" as the thread's message.
+void *allocate(size_t bytes, VD_CALLER);
 // Resizes `block` (null: allocates); on failure null and MEMORY_ALLOCATION, the old block still
 // valid and unchanged.
-void *reallocate(void *block, size_t bytes);
+void *reallocate(void *block, size_t bytes, VD_CALLER);
 // Returns a block to the allocator it came from; null is ignored.
 void release(void *block);
 
 // An array of `count` T; on an impossible size or a failed allocation MEMORY_ALLOCATION, null.
 template <typename T>
-T *new_array(int64_t count) {
-    return static_cast<T *>(allocate(checked_bytes(count, sizeof(T))));
+T *new_array(int64_t count, VD_CALLER) {
+    return static_cast<T *>(allocate(checked_bytes(count, sizeof(T)), vd_public_name));
 }
 
 // Resizes an array to `count` T; the old block stays valid when this fails.
 template <typename T>
-T *resize_array(T *old, int64_t count) {
-    return static_cast<T *>(reallocate(old, checked_bytes(count, sizeof(T))));
+T *resize_array(T *old, int64_t count, VD_CALLER) {
+    return static_cast<T *>(reallocate(old, checked_bytes(count, sizeof(T)), vd_public_name));
 }
 
 // A single record of type T, uninitialised.
 template <typename T>
-T *new_record() {
-    return static_cast<T *>(allocate(sizeof(T)));
+T *new_record(VD_CALLER) {
+    return static_cast<T *>(allocate(sizeof(T), vd_public_name));
 }
 
 // Owns a scratch array for the length of a scope, so every early return releases it.
 template <typename T>
 class ScratchArray {
 public:
-    explicit ScratchArray(int64_t count) : data_(new_array<T>(count)) {}
+    explicit ScratchArray(int64_t count, VD_CALLER) : data_(new_array<T>(count, vd_public_name)) {}
     ~ScratchArray() {
         if (data_ != nullptr) _delete(data_);
     }
