@@ -22,7 +22,8 @@
 //                         "index %d is beyond the %d keys", index, vector->size);
 //
 // The name is __func__ at the site, unless the site sits in a helper that takes VD_CALLER as
-// its last parameter: the helper then names the function that called it.
+// its last parameter: the helper then names the function that called it. A helper with one
+// caller may instead declare `const char *vd_public_name = "merge_sort";` before its checks.
 #pragma once
 
 #include "common.h"
@@ -60,13 +61,13 @@ inline bool quiet_misses_on() {
 }
 
 // The calling thread's last refusal (vardelo_last_error), kept as the pieces a check gives:
-// composed into `text` only when asked for, unless a site formatted its own words there.
+// composed into refusal_text only when asked for, unless a site formatted its own words there.
 // Owned by src/common.
 struct Refusal {
     const char *function;   // null until the thread's first refusal
     const char *condition;  // the check as written; null for a report without one
     int32_t code;
-    bool composed;  // `text` holds the whole message
+    bool composed;  // refusal_text holds the whole message
 };
 inline constexpr int kRefusalText = 192;
 extern VD_PER_THREAD Refusal last_refusal;
