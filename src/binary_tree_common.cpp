@@ -40,7 +40,7 @@ void empty_subtree_reached() {
 }
 
 // A walk through children linked by hand whose frame stack could not grow ends where it stood.
-void report_walk_cut_short() {
+void report_walk_cut_short(VD_CALLER) {
     VD_REPORT(MEMORY_ALLOCATION);
 }
 
@@ -70,14 +70,15 @@ struct KeyVisitor : NoVisit {
 };
 
 template <Visit When, bool Mirror>
-void walk_keys(_bt_node_t *tree, vardelo_key_handler_fn key_handler, void *context) {
+void walk_keys(_bt_node_t *tree, vardelo_key_handler_fn key_handler, void *context,
+               VD_CALLER) {
     if (tree == nullptr) {
         empty_subtree_reached();
         return;
     }
     VD_REFUSE_IF(key_handler == nullptr, NULL_POINTER);
     KeyVisitor<When> visitor(key_handler, context);
-    if (!walk_subtree<Mirror>(tree, 0, visitor)) report_walk_cut_short();
+    if (!walk_subtree<Mirror>(tree, 0, visitor)) report_walk_cut_short(vd_public_name);
 }
 
 // ----- comparison of two trees ---------------------------------------------------------------
@@ -198,7 +199,7 @@ namespace vardelo::detail {
 // The report of an operation reached with an empty tree. The release meets it at every empty
 // child link and the search where its descent falls off the tree, so it is written from this
 // one place.
-void report_empty_tree() {
+void report_empty_tree(const char *vd_public_name) {
     VD_REPORT(NULL_POINTER);
 }
 
@@ -208,7 +209,7 @@ void report_empty_link() {
     VD_REPORT_MISS(NULL_POINTER);
 }
 
-void report_key_not_found() {
+void report_key_not_found(const char *vd_public_name) {
     VD_REPORT(ELEMENT_NOT_FOUND);
 }
 
@@ -248,7 +249,7 @@ Unlinked unlink_node(_bt_node_t **root, _bt_node_t *found) {
 }
 
 Unlinked remove_key(_bt_node_t **bst, void *key, vardelo_compare_fn compare, void *context,
-                    _bt_node_t **my_deleted) {
+                    _bt_node_t **my_deleted, const char *vd_public_name) {
     VD_REFUSE_IF(bst == nullptr, NULL_POINTER, Unlinked{});
     VD_REFUSE_IF(*bst == nullptr, NULL_POINTER, Unlinked{});
     VD_REFUSE_IF(compare == nullptr, NULL_POINTER, Unlinked{});
@@ -576,7 +577,7 @@ namespace {
 // False when the insertion refuses (with its reports), the root is an empty node, or the key is
 // present.
 bool leaf_place(_bt_node_t *bst, void *key, vardelo_compare_fn compare, void *context,
-                _bt_node_t **parent, int32_t *dir) {
+                _bt_node_t **parent, int32_t *dir, VD_CALLER) {
     VD_REFUSE_IF(bst == nullptr, NULL_POINTER, false);
     VD_REFUSE_IF(compare == nullptr, NULL_POINTER, false);
     if (_binary_tree_is_empty(bst) == 1) return false;

@@ -334,7 +334,7 @@ using PathSearch = uint32_t (*)(graph_t, const FlowNetwork &, uint32_t, uint32_t
                                 uint32_t *);
 
 double max_flow_by_augmenting_paths(graph_t graph, uint32_t source, uint32_t destination,
-                                    matrix_t max_flow, PathSearch search) {
+                                    matrix_t max_flow, PathSearch search, VD_CALLER) {
     VD_TRACE("[graph ford fulkerson] graph %u, source %u, destination %u, flow matrix %p\n",
              static_cast<unsigned>(reinterpret_cast<uintptr_t>(graph)), source, destination,
              static_cast<void *>(max_flow));

@@ -633,7 +633,7 @@ bool walk_layout_breadth_first(graph_t graph, uint32_t first, uint32_t last) {
 // over the list store's layout where it can stand in for the traced walk.
 template <typename Walk>
 void walk_from(graph_t graph, uint32_t start,
-               bool (*walk_layout)(graph_t, uint32_t first, uint32_t last)) {
+               bool (*walk_layout)(graph_t, uint32_t first, uint32_t last), VD_CALLER) {
     VD_REFUSE_IF(graph == nullptr, NULL_POINTER);
     graph_set_current_time(0);
     VD_REFUSE_IF(start != kNoVertex && start >= table_length(graph), INVALID_INPUT);

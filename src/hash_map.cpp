@@ -118,7 +118,7 @@ bool remove_entry(hash_map_t map, pair_t entry) {
 // internal handler that unpacks each entry.
 template <typename Handler>
 void iterate_entries(hash_map_t hash_map, Handler handler, void *context,
-                     vardelo_key_handler_fn unpack) {
+                     vardelo_key_handler_fn unpack, VD_CALLER) {
     VD_REFUSE_IF(hash_map == nullptr, NULL_POINTER);
     VD_REFUSE_IF(handler == nullptr, NULL_POINTER);
     VD_REFUSE_IF(hash_map->size <= 0, INVALID_INPUT);

@@ -88,7 +88,7 @@ void walk(_bt_node_t *tree, vardelo_key_handler_fn key_handler, void *context,
 void release_node(_bt_node_t *n) {
     red_black_tree_delete_node(n);
 }
-void report_empty_tree() {
+void report_empty_tree(VD_CALLER) {
     VD_REPORT(NULL_POINTER);
 }
 // An empty child link met by the release of a tree: quiet misses leave its report out.

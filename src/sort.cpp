@@ -309,12 +309,15 @@ void quick(const Collection &c, int32_t size) {
 // allocation instead of size - 1. Its failure is the failure of the first merge step's
 // buffer: nothing moved, MEMORY_ALLOCATION.
 void merge(const Collection &c, int32_t size) {
+    const char *vd_public_name = "merge_sort";  // its one caller, for the messages
     if (vardelo::detail::logging()) {
-        VD_REFUSE_IF(!_merge_sort(c, 0, size - 1), MEMORY_ALLOCATION);
+        VD_REFUSE_IF_SAYING(!_merge_sort(c, 0, size - 1), MEMORY_ALLOCATION, ,
+                            "out of memory for a merge buffer");
         return;
     }
     ScratchArray<void *> buffer(size);
-    VD_REFUSE_IF(!buffer, MEMORY_ALLOCATION);
+    VD_REFUSE_IF_SAYING(!buffer, MEMORY_ALLOCATION, , "out of memory for a buffer of %d keys",
+                        size);
     merge_sort_shared(c, 0, size - 1, buffer.get());
 }
 
@@ -322,10 +325,11 @@ void merge(const Collection &c, int32_t size) {
 // which callers must pass, are checked last. Then the sort itself.
 template <void (*Sort)(const Collection &, int32_t)>
 void checked_sort(void *data, int32_t size, vardelo_key_at_fn key_at,
-                  vardelo_set_key_at_fn set_key_at, vardelo_compare_fn compare, void *context) {
+                  vardelo_set_key_at_fn set_key_at, vardelo_compare_fn compare, void *context,
+                  VD_CALLER) {
     VD_REFUSE_IF(data == nullptr, NULL_POINTER);
     VD_REFUSE_IF(compare == nullptr, NULL_POINTER);
-    VD_REFUSE_IF(size < 2, INVALID_INPUT);
+    VD_REFUSE_IF_SAYING(size < 2, INVALID_INPUT, , "size %d: a sort takes 2 keys or more", size);
     VD_REFUSE_IF(key_at == nullptr, NULL_POINTER);
     VD_REFUSE_IF(set_key_at == nullptr, NULL_POINTER);
     Sort(Collection{data, key_at, set_key_at, compare, context}, size);
@@ -565,13 +569,16 @@ VARDELO_API void number_sort(uint32_t *data, int32_t size, int32_t max_value) {
     VD_TRACE("[number_sort] data %p, size %d, max_value %d\n", static_cast<void *>(data), size,
              max_value);
     VD_REFUSE_IF(data == nullptr, NULL_POINTER);
-    VD_REFUSE_IF(size <= 1, INVALID_INPUT);
+    VD_REFUSE_IF_SAYING(size <= 1, INVALID_INPUT, , "size %d: a sort takes 2 keys or more", size);
     ScratchArray<uint32_t> output(size);
     // A max_value of 0 still gets a (one-slot) count array, so that it is refused below as the
     // out-of-range element it makes of every element, whatever the allocator does with size 0.
     ScratchArray<uint32_t> count(max_value == 0 ? 1 : static_cast<int64_t>(max_value));
-    VD_REFUSE_IF(!output, NULL_POINTER);
-    VD_REFUSE_IF(!count, NULL_POINTER);
+    VD_REFUSE_IF_SAYING(!output, NULL_POINTER, , "out of memory for %d sorted values", size);
+    VD_REFUSE_IF_SAYING(!count, NULL_POINTER, ,
+                        max_value < 0 ? "max_value %d is negative"
+                                      : "out of memory for the counts up to max_value %d",
+                        max_value);
     const auto bound = static_cast<uint32_t>(max_value);
     std::memset(count.get(), 0, sizeof(uint32_t) * (bound == 0 ? 1 : bound));
     for (int32_t k = 0; k < size; ++k) {
@@ -591,20 +598,23 @@ VARDELO_API void number_sort(uint32_t *data, int32_t size, int32_t max_value) {
 // Negative elements have no decimal digits to sort by and are refused before anything moves.
 VARDELO_API void radix_sort(int32_t *data, int32_t size, int32_t max_digits) {
     VD_REFUSE_IF(data == nullptr, NULL_POINTER);
-    VD_REFUSE_IF(max_digits < 0, INVALID_INPUT);
-    VD_REFUSE_IF(size <= 1, INVALID_INPUT);
-    VD_REFUSE_IF(holds_negative(data, size), INVALID_INPUT);
+    VD_REFUSE_IF_SAYING(max_digits < 0, INVALID_INPUT, , "max_digits %d is negative", max_digits);
+    VD_REFUSE_IF_SAYING(size <= 1, INVALID_INPUT, , "size %d: a sort takes 2 keys or more", size);
+    VD_REFUSE_IF_SAYING(holds_negative(data, size), INVALID_INPUT, , "data holds a negative value");
     const int32_t passes = max_digits < kDecimalDigits ? max_digits : kDecimalDigits;
     // Without a log nothing shows the queues: the same order is reached directly.
     if (!vardelo::detail::logging()) {
-        VD_REFUSE_IF(!radix_direct(data, size, passes), MEMORY_ALLOCATION);
+        VD_REFUSE_IF_SAYING(!radix_direct(data, size, passes), MEMORY_ALLOCATION, ,
+                            "out of memory for the digit counts of %d values", size);
         return;
     }
     DigitQueues queues(size);
-    VD_REFUSE_IF(!queues.complete(), MEMORY_ALLOCATION);
+    VD_REFUSE_IF_SAYING(!queues.complete(), MEMORY_ALLOCATION, ,
+                        "out of memory for the digit queues");
     int32_t divisor = 1;
     for (int32_t d = 0; d < passes; ++d) {
-        VD_REFUSE_IF(!radix_pass(queues, data, size, divisor), MEMORY_ALLOCATION);
+        VD_REFUSE_IF_SAYING(!radix_pass(queues, data, size, divisor), MEMORY_ALLOCATION, ,
+                            "out of memory for a digit pass over %d values", size);
         if (d + 1 < passes) divisor *= 10;
     }
 }

@@ -48,9 +48,10 @@ TEST(VectorNew, StartsEmptyWithNullSlotsAndIncrementEqualToCapacity) {
 
 TEST(VectorNew, CapacityWhoseSlotArrayCannotBeAllocatedFailsCleanly) {
     VT_REQUIRE_INJECTOR();
+    // 2^31 - 1 slots of 8 bytes: 16 GiB, far beyond the capped address space.
+    VT_CAP_ADDRESS_SPACE(cap);
     const long before = vt::library_live_blocks();
     vt::LogCapture log;
-    // 2^31 - 1 slots of 8 bytes do not fit the 32-bit allocation size.
     EXPECT_EQ(vt::errno_after([] { EXPECT_EQ(vector_new(INT32_MAX), nullptr); }),
               MEMORY_ALLOCATION);
     EXPECT_EQ(log.reports(), 0);
@@ -148,14 +149,24 @@ TEST(VectorGrowth, FailedReallocationLeavesTheVectorAsItWas) {
     vector_delete(v);
 }
 
-TEST(VectorGrowth, CapacityBeyondTheAllocatorIsRefusedAsAFailedGrowth) {
+TEST(VectorGrowth, CapacityBeyondTheSlotCountIsRefusedAsAFailedGrowth) {
     vector_t v = vector_new(1);
     vector_push_back(v, K(1));
     vector_set_capacity_increment(v, INT32_MAX);  // 1 + INT32_MAX slots overflow 32 bits
     EXPECT_EQ(vt::errno_after([&] { vector_push_back(v, K(2)); }), NULL_POINTER);
     EXPECT_EQ(vector_get_capacity(v), 1);
-    vector_set_capacity_increment(v, (INT32_MAX / 8));  // the byte size overflows
+    EXPECT_EQ(contents(v), (std::vector<intptr_t>{1}));
+    vector_delete(v);
+}
+
+TEST(VectorGrowth, CapacityBeyondMemoryIsRefusedAsAFailedGrowth) {
+    // 2^28 slots of 8 bytes are 2 GiB, beyond the capped address space.
+    VT_CAP_ADDRESS_SPACE(cap);
+    vector_t v = vector_new(1);
+    vector_push_back(v, K(1));
+    vector_set_capacity_increment(v, (INT32_MAX / 8));
     EXPECT_EQ(vt::errno_after([&] { vector_push_back(v, K(2)); }), NULL_POINTER);
+    EXPECT_EQ(vector_get_capacity(v), 1);
     EXPECT_EQ(contents(v), (std::vector<intptr_t>{1}));
     vector_delete(v);
 }

@@ -229,7 +229,7 @@ template <typename Block, typename Record>
 Block *new_record_block(const Record &record) {
     static_assert(sizeof(Record) == kRecordSize && offsetof(Block, node) == kRecordSize &&
                   offsetof(Block, tag) == kRecordSize + sizeof(_bt_node_t));
-    auto *block = static_cast<Block *>(_new(static_cast<int32_t>(sizeof(Block))));
+    auto *block = new_record<Block>();
     if (block == nullptr) return nullptr;
     block->record = record;
     block->node = _bt_node_t{&block->record, nullptr, nullptr, nullptr};
@@ -250,9 +250,9 @@ _bt_node_t *insert_node(_bt_node_t *bst, _bt_node_t *node, vardelo_compare_fn co
 
 // The report of a search that fell off the tree, and of a removal that found nothing, exactly
 // as the engine writes them.
-void report_empty_tree();
+void report_empty_tree(VD_CALLER);
 void report_empty_link();  // the same, left out under quiet misses: a miss, not a refusal
-void report_key_not_found();
+void report_key_not_found(VD_CALLER);
 
 // The engine's descents, past their argument checks, for any comparison: the engine passes the
 // caller's function, the wrapping kinds their record comparison, which then needs no call
@@ -394,6 +394,6 @@ Unlinked remove_below(_bt_node_t **bst, void *key, Compare compare, void *contex
 // _binary_search_tree_remove, which writes `*my_deleted` once the search has run; nothing is
 // unlinked (a null `node`) when it refuses or the key is absent.
 Unlinked remove_key(_bt_node_t **bst, void *key, vardelo_compare_fn compare, void *context,
-                    _bt_node_t **my_deleted);
+                    _bt_node_t **my_deleted, VD_CALLER);
 
 }  // namespace vardelo::detail

@@ -1,8 +1,11 @@
 // Log and standard-error capture, keys, comparators and recorders for the test suite.
 #include "support.h"
 
+#include <sys/resource.h>
 #include <unistd.h>
 
+#include <cstdint>
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <fstream>
@@ -39,6 +42,71 @@ std::vector<intptr_t> values(const std::vector<void *> &keys) {
     out.reserve(keys.size());
     for (void *k : keys) out.push_back(V(k));
     return out;
+}
+
+// ----- address space -------------------------------------------------------------------------
+
+namespace {
+size_t mapped_bytes() {
+    FILE *statm = std::fopen("/proc/self/statm", "r");
+    if (statm == nullptr) return 0;
+    unsigned long pages = 0;
+    const int read = std::fscanf(statm, "%lu", &pages);
+    std::fclose(statm);
+    return read == 1 ? pages * static_cast<size_t>(sysconf(_SC_PAGESIZE)) : 0;
+}
+}  // namespace
+
+bool AddressSpaceCap::available() {
+#if defined(VARDELO_SANITIZED_BUILD)
+    return false;
+#else
+    return mapped_bytes() != 0;
+#endif
+}
+
+AddressSpaceCap::AddressSpaceCap(size_t headroom) {
+    if (!available()) return;
+    rlimit limit{};
+    if (getrlimit(RLIMIT_AS, &limit) != 0) return;
+    saved_soft_ = limit.rlim_cur;
+    const size_t cap = mapped_bytes() + headroom;
+    if (limit.rlim_cur != RLIM_INFINITY && limit.rlim_cur <= cap) {
+        active_ = true;  // already as tight
+        return;
+    }
+    limit.rlim_cur = cap;
+    active_ = setrlimit(RLIMIT_AS, &limit) == 0;
+}
+
+AddressSpaceCap::~AddressSpaceCap() {
+    if (!active_) return;
+    rlimit limit{};
+    getrlimit(RLIMIT_AS, &limit);
+    limit.rlim_cur = saved_soft_;
+    setrlimit(RLIMIT_AS, &limit);
+}
+
+size_t available_memory() {
+    FILE *info = std::fopen("/proc/meminfo", "r");
+    if (info == nullptr) return 0;
+    char line[256];
+    size_t kib = 0;
+    while (std::fgets(line, sizeof line, info) != nullptr) {
+        unsigned long value = 0;
+        if (std::sscanf(line, "MemAvailable: %lu kB", &value) == 1) {
+            kib = value;
+            break;
+        }
+    }
+    std::fclose(info);
+    return kib * 1024;
+}
+
+size_t address_space_limit() {
+    rlimit limit{};
+    if (getrlimit(RLIMIT_AS, &limit) != 0 || limit.rlim_cur == RLIM_INFINITY) return SIZE_MAX;
+    return static_cast<size_t>(limit.rlim_cur);
 }
 
 // ----- LogCapture ----------------------------------------------------------------------------

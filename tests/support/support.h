@@ -133,6 +133,33 @@ long library_live_blocks();
 // failures were injected. `body` is responsible for checking the outcome of each run.
 int for_each_allocation_failure(const std::function<void(int failing)> &body, int limit = 10000);
 
+// ----- address space ---------------------------------------------------------------------------
+//
+// Large blocks are had wherever memory allows, so a test of a size that cannot be allocated
+// caps the process's address space at what it maps now plus `headroom` bytes, for the cap's
+// lifetime: a block beyond the headroom then fails as it would on a smaller machine. Not in
+// sanitizer builds, whose runtimes reserve the address space up front and stop the process on
+// a failed mapping; VT_CAP_ADDRESS_SPACE skips the test there.
+class AddressSpaceCap {
+public:
+    explicit AddressSpaceCap(size_t headroom = size_t{1} << 30);
+    ~AddressSpaceCap();
+    AddressSpaceCap(const AddressSpaceCap &) = delete;
+    AddressSpaceCap &operator=(const AddressSpaceCap &) = delete;
+    // True when a cap can be set in this build.
+    static bool available();
+    bool active() const { return active_; }
+
+private:
+    bool active_ = false;
+    size_t saved_soft_ = 0;
+};
+
+// Bytes of memory the system could give this process now (MemAvailable), 0 when unknown.
+size_t available_memory();
+// The address-space limit in force (RLIM_INFINITY as SIZE_MAX).
+size_t address_space_limit();
+
 }  // namespace vt
 
 // Skip the current test when the injector cannot run in this build.
@@ -142,3 +169,12 @@ int for_each_allocation_failure(const std::function<void(int failing)> &body, in
             GTEST_SKIP() << "allocation-failure injection runs only in the plain build " \
                             "(the sanitizer owns malloc here)";                          \
     } while (0)
+
+// Caps the address space for the rest of the scope (vt::AddressSpaceCap), or skips the test in a
+// build where that cannot be done.
+#define VT_CAP_ADDRESS_SPACE(name)                                                      \
+    if (!::vt::AddressSpaceCap::available())                                            \
+        GTEST_SKIP() << "a capped address space is tried only in the plain build (the " \
+                        "sanitizer runtimes reserve it up front)";                      \
+    ::vt::AddressSpaceCap name;                                                         \
+    ASSERT_TRUE(name.active()) << "could not cap the address space"

@@ -39,6 +39,15 @@ inline void *harmless_vardelo_key_combine_fn(void *, void *) {
     return nullptr;
 }
 inline void harmless_vardelo_key_free_fn(void *) {}
+inline void *harmless_vardelo_malloc_fn(size_t size) {
+    return malloc(size);
+}
+inline void *harmless_vardelo_realloc_fn(void *block, size_t size) {
+    return realloc(block, size);
+}
+inline void harmless_vardelo_free_fn(void *block) {
+    free(block);
+}
 inline int32_t harmless_vardelo_key_visitor_fn(void *, void *) {
     return 0;
 }
