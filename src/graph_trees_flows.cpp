@@ -250,11 +250,88 @@ inline void mark(graph_t graph, uint32_t id) {
     vertex_at(graph, id)->visited = 1;
 }
 
+// For every vertex, the vertices it has received flow from, in increasing identifier order:
+// the pairs along which it may send flow back although it has no edge of its own to them
+// (their residual capacity is the flow pushed the other way). One pool of linked entries; a
+// pair is recorded once, when flow is first pushed along it. For the search, it also notes
+// which far ends a vertex's enumeration offered, so that a pair with an edge is not examined
+// a second time as a way back.
+class WaysBack {
+public:
+    explicit WaysBack(uint32_t n) : n_(n), first_(n == 0 ? 1 : n), offered_by_(n == 0 ? 1 : n) {
+        if (!first_ || !offered_by_) return;
+        for (uint32_t v = 0; v < n; ++v) first_[v] = offered_by_[v] = kNoVertex;
+        capacity_ = n == 0 ? 1 : n;
+        entries_ = new_array<Entry>(capacity_);
+    }
+    ~WaysBack() {
+        if (entries_ != nullptr) _delete(entries_);
+    }
+    WaysBack(const WaysBack &) = delete;
+    WaysBack &operator=(const WaysBack &) = delete;
+
+    bool ready() const { return entries_ != nullptr; }
+    // Records that flow is about to go along every consecutive pair (a, b) of `path`: b may
+    // then send it back to a. False, with nothing recorded, when the pool could not grow.
+    bool record(const uint32_t *path, uint32_t length) {
+        if (!reserve(length)) return false;
+        for (uint32_t k = 1; k < length; ++k) insert(path[k], path[k - 1]);
+        return true;
+    }
+    // Notes that the enumeration of u's neighbours offered v.
+    void offered(uint32_t u, uint32_t v) {
+        if (v < n_) offered_by_[v] = u;
+    }
+    // Right after the enumeration of u's neighbours: calls `visit(v)` for every vertex v that
+    // u has received flow from and that the enumeration did not offer, in increasing order,
+    // until it returns false.
+    template <typename Visit>
+    void each(uint32_t u, Visit visit) const {
+        for (uint32_t e = first_[u]; e != kNoVertex; e = entries_[e].next) {
+            const uint32_t v = entries_[e].vertex;
+            if (offered_by_[v] != u && !visit(v)) return;
+        }
+    }
+
+private:
+    struct Entry {
+        uint32_t vertex, next;
+    };
+
+    bool reserve(uint32_t more) {
+        const uint64_t needed = static_cast<uint64_t>(size_) + more;
+        if (needed <= capacity_) return true;
+        const uint64_t wanted = std::max<uint64_t>(static_cast<uint64_t>(capacity_) * 2, needed);
+        if (wanted >= kNoVertex) return false;
+        Entry *grown = resize_array(entries_, static_cast<int64_t>(wanted));
+        if (grown == nullptr) return false;
+        entries_ = grown;
+        capacity_ = static_cast<uint32_t>(wanted);
+        return true;
+    }
+    // Adds `from` to the entries of `to`, keeping them sorted and without repeats.
+    void insert(uint32_t to, uint32_t from) {
+        uint32_t *link = &first_[to];
+        while (*link != kNoVertex && entries_[*link].vertex < from) link = &entries_[*link].next;
+        if (*link != kNoVertex && entries_[*link].vertex == from) return;
+        entries_[size_] = Entry{from, *link};
+        *link = size_++;
+    }
+
+    uint32_t n_;
+    ScratchArray<uint32_t> first_;
+    ScratchArray<uint32_t> offered_by_;
+    Entry *entries_ = nullptr;
+    uint32_t size_ = 0;
+    uint32_t capacity_ = 0;
+};
+
 // The depth-first augmenting-path search. `path` receives the vertices from the source to the
-// destination; `next` holds, per vertex on the path, the next candidate to try. Returns the
-// path's length: 0 when the destination is not reached, 1 when it is the source itself.
+// destination; `next` holds, per vertex on the path, the next candidate to try. Every pair is
+// a candidate, so it needs no ways back. Returns the path's length: 0 when the destination is
+// not reached, 1 when it is the source itself.
 uint32_t find_path_depth_first(graph_t graph, const FlowNetwork &network, uint32_t source,
-                               uint32_t destination, uint32_t *path, uint32_t *next) {
+                               uint32_t destination, uint32_t *path, uint32_t *next, WaysBack *) {
     const uint32_t n = table_length(graph);
     uint32_t depth = 0;
     mark(graph, source);
@@ -280,11 +357,15 @@ uint32_t find_path_depth_first(graph_t graph, const FlowNetwork &network, uint32
     return 0;
 }
 
-// The breadth-first search of Edmonds-Karp, following only pairs that have an edge. Writes the
-// path from the source to the destination into `path` and returns its length (1 when the
-// destination was not reached: the path then holds the destination alone).
+// The breadth-first search of Edmonds-Karp over the residual network: from each vertex u it
+// follows the pairs that have an edge (u's neighbours in the store's order), then the ways
+// back to the vertices u has received flow from that are not among them (in increasing
+// identifier order). Writes the path from the source to the destination into `path` and
+// returns its length (1 when the destination was not reached: the path then holds the
+// destination alone).
 uint32_t find_path_breadth_first(graph_t graph, const FlowNetwork &network, uint32_t source,
-                                 uint32_t destination, uint32_t *path, uint32_t *queue) {
+                                 uint32_t destination, uint32_t *path, uint32_t *queue,
+                                 WaysBack *back) {
     const uint32_t n = table_length(graph);
     uint32_t head = 0, tail = 0;
     vertex_at(graph, source)->visited = 1;
@@ -305,13 +386,22 @@ uint32_t find_path_breadth_first(graph_t graph, const FlowNetwork &network, uint
         };
         if (network.traced()) {
             Neighbours neighbours(graph, u);
-            for (vertex_t v = neighbours.next(); v != nullptr; v = neighbours.next())
+            for (vertex_t v = neighbours.next(); v != nullptr; v = neighbours.next()) {
+                back->offered(u, v->identifier);
                 consider(v, network.residual(u, v->identifier));
+            }
         } else {
             OutEdges edges(graph, u);
-            for (edge_t e = edges.next(); e != nullptr && !reached; e = edges.next())
+            for (edge_t e = edges.next(); e != nullptr && !reached; e = edges.next()) {
+                back->offered(u, e->vertex2->identifier);
                 consider(e->vertex2, network.residual(e, u, e->vertex2->identifier));
+            }
         }
+        if (reached) break;
+        back->each(u, [&](uint32_t v) {
+            if (vertex_t w = vertex_at(graph, v)) consider(w, network.residual(u, v));
+            return !reached;
+        });
     }
     // Parents lead back from the destination to the source; n steps at most.
     uint32_t length = 0;
@@ -328,13 +418,14 @@ uint32_t find_path_breadth_first(graph_t graph, const FlowNetwork &network, uint
 }
 
 // Both flow algorithms: the same entry line, checks and augmenting loop, with their own path
-// search. A search writes the path into `path` (using `scratch` as it likes) and returns its
-// length; 0 means the destination was not reached and no mark may be left behind.
+// search. A search writes the path into `path` (using `scratch` as it likes, and the ways back
+// when it takes them) and returns its length; 0 means the destination was not reached and no
+// mark may be left behind.
 using PathSearch = uint32_t (*)(graph_t, const FlowNetwork &, uint32_t, uint32_t, uint32_t *,
-                                uint32_t *);
+                                uint32_t *, WaysBack *);
 
 double max_flow_by_augmenting_paths(graph_t graph, uint32_t source, uint32_t destination,
-                                    matrix_t max_flow, PathSearch search) {
+                                    matrix_t max_flow, PathSearch search, bool takes_ways_back) {
     VD_TRACE("[graph ford fulkerson] graph %u, source %u, destination %u, flow matrix %p\n",
              static_cast<unsigned>(reinterpret_cast<uintptr_t>(graph)), source, destination,
              static_cast<void *>(max_flow));
@@ -346,7 +437,8 @@ double max_flow_by_augmenting_paths(graph_t graph, uint32_t source, uint32_t des
     const uint32_t n = table_length(graph);
     ScratchArray<uint32_t> path(n);
     ScratchArray<uint32_t> scratch(n);
-    if (!path || !scratch) return 0.0;
+    WaysBack ways_back(takes_ways_back ? n : 0);
+    if (!path || !scratch || !ways_back.ready()) return 0.0;
     FlowNetwork network(graph, max_flow);
     network.clear();
     if (vertex_at(graph, source) == nullptr || vertex_at(graph, destination) == nullptr) return 0.0;
@@ -354,11 +446,17 @@ double max_flow_by_augmenting_paths(graph_t graph, uint32_t source, uint32_t des
     for (;;) {
         reset_marks(graph);
         const uint32_t length =
-            search(graph, network, source, destination, path.get(), scratch.get());
+            search(graph, network, source, destination, path.get(), scratch.get(), &ways_back);
         if (length == 0) reset_marks(graph);
         if (length < 2) break;
         const double amount = network.bottleneck(path.get(), length);
         if (!(amount > 0)) break;
+        if (takes_ways_back && !ways_back.record(path.get(), length)) {
+            // No room to remember where the flow goes: no flow rather than a short one.
+            reset_marks(graph);
+            network.clear();
+            return 0.0;
+        }
         network.push_along(path.get(), length, amount);
         reset_marks(graph);
         total += amount;
@@ -488,14 +586,14 @@ VARDELO_API double graph_kruskal(graph_t graph, uint32_t start_vertex_identifier
 
 VARDELO_API double graph_ford_fulkerson(graph_t graph, uint32_t source, uint32_t destination,
                                         matrix_t max_flow) {
-    return max_flow_by_augmenting_paths(graph, source, destination, max_flow,
-                                        find_path_depth_first);
+    return max_flow_by_augmenting_paths(graph, source, destination, max_flow, find_path_depth_first,
+                                        false);
 }
 
 VARDELO_API double graph_edmonds_karp(graph_t graph, uint32_t source, uint32_t destination,
                                       matrix_t max_flow) {
     return max_flow_by_augmenting_paths(graph, source, destination, max_flow,
-                                        find_path_breadth_first);
+                                        find_path_breadth_first, true);
 }
 
 }  // extern "C"

@@ -377,6 +377,83 @@ TEST(GraphEdmondsKarp, MatchesBoostWhenEveryEdgeHasAReverse) {
     }
 }
 
+// Checks that `flow` is a flow of value `total` from s to t: antisymmetric, within every pair's
+// capacity (0 without an edge) and conserved at every other vertex.
+void expect_valid_flow(const std::vector<Arc> &arcs, const gt::FlowTable &flow, uint32_t s,
+                       uint32_t t, double total, const std::string &where) {
+    const uint32_t n = flow.rows;
+    std::vector<std::vector<double>> cap(n, std::vector<double>(n, 0));
+    for (const Arc &a : arcs) cap[a.from][a.to] = a.cost;
+    for (uint32_t i = 0; i < n; ++i) {
+        double out = 0;
+        for (uint32_t j = 0; j < n; ++j) {
+            EXPECT_EQ(flow.at(i, j), -flow.at(j, i)) << where << " " << i << "," << j;
+            EXPECT_LE(flow.at(i, j), cap[i][j]) << where << " " << i << "," << j;
+            out += flow.at(i, j);
+        }
+        if (s != t && i == s) {
+            EXPECT_EQ(out, total) << where;
+        } else if (s != t && i == t) {
+            EXPECT_EQ(out, -total) << where;
+        } else {
+            EXPECT_EQ(out, 0.0) << where << " " << i;
+        }
+    }
+}
+
+TEST(GraphEdmondsKarp, SendsFlowBackAlongAPairWithoutAnEdge) {
+    // The second path must undo the first one's flow on 1 -> 2, which has no edge 2 -> 1.
+    const std::vector<Arc> arcs = {{0, 1, 1}, {1, 2, 1}, {2, 3, 1}, {1, 4, 1}, {4, 5, 1},
+                                   {5, 3, 1}, {0, 6, 1}, {6, 7, 1}, {7, 2, 1}};
+    gt::on_each_store_with_and_without_log(
+        [&](graph_implementation_t store, vt::LogCapture *, const std::string &where) {
+            graph_t g = gt::make_graph_on(store, 8, arcs);
+            gt::FlowTable ek(8), ff(8);
+            EXPECT_EQ(graph_edmonds_karp(g, 0, 3, ek.table), 2.0) << where;
+            EXPECT_EQ(graph_ford_fulkerson(g, 0, 3, ff.table), 2.0) << where;
+            expect_valid_flow(arcs, ek, 0, 3, 2.0, where);
+            // Shortest paths first: 0 1 2 3, then 0 6 7 2 1 4 5 3 takes 1 -> 2 back.
+            EXPECT_EQ(ek.at(1, 2), 0.0) << where;
+            for (const Arc &a : arcs) {
+                if (a.from != 1 || a.to != 2) {
+                    EXPECT_EQ(ek.at(a.from, a.to), 1.0) << where;
+                }
+            }
+            graph_delete(g);
+        });
+}
+
+TEST(GraphEdmondsKarp, MatchesBoostOnRandomDirectedGraphs) {
+    std::mt19937 rng(36);
+    int positive = 0;
+    for (int round = 0; round < 300; ++round) {
+        // Every other round only arcs from lower to higher identifiers, from 0 to n - 1: about
+        // one such case in ten needs flow sent back along a pair without an edge.
+        const bool dag = round % 2 == 0;
+        const uint32_t n = 2 + rng() % 30;
+        const auto arcs = dag ? gt::random_edges(rng, n, 0.2 + 0.05 * (rng() % 4), 1,
+                                                 1 + static_cast<int>(rng() % 5))
+                              : gt::random_arcs(rng, n, 0.05 + 0.05 * (rng() % 5), 1, 9);
+        graph_t g = gt::make_graph(n, arcs);
+        const uint32_t s = dag ? 0 : rng() % n, t = dag ? n - 1 : rng() % n;
+        const std::string where = "round " + std::to_string(round);
+        gt::FlowTable flow(n);
+        const double total = graph_edmonds_karp(g, s, t, flow.table);
+        EXPECT_EQ(total, boost_max_flow(n, arcs, s, t)) << where;
+        expect_valid_flow(arcs, flow, s, t, total, where);
+        positive += total > 0;
+        if (round % 10 < 2) {
+            // The traced search finds the same paths.
+            gt::FlowTable traced(n);
+            vt::LogCapture log;
+            EXPECT_EQ(graph_edmonds_karp(g, s, t, traced.table), total) << where;
+            EXPECT_EQ(traced.values, flow.values) << where;
+        }
+        graph_delete(g);
+    }
+    EXPECT_GT(positive, 150);
+}
+
 // The entry line both flow algorithms write, word for word.
 std::string flow_trace(graph_t g, uint32_t source, uint32_t destination, matrix_t table) {
     char line[160];
@@ -416,6 +493,16 @@ TEST(GraphTreesAndFlows, AllocationFailuresLeakNothing) {
     graph_t g = gt::make_graph(4, gt::symmetric({{0, 1, 3}, {1, 2, 1}, {2, 3, 2}, {0, 3, 5}}));
     linked_list_t pairs = linked_list_new();
     gt::FlowTable flow(4);
+    graph_t back = gt::make_graph(8, {{0, 1, 1},
+                                      {1, 2, 1},
+                                      {2, 3, 1},
+                                      {1, 4, 1},
+                                      {4, 5, 1},
+                                      {5, 3, 1},
+                                      {0, 6, 1},
+                                      {6, 7, 1},
+                                      {7, 2, 1}});
+    gt::FlowTable back_flow(8);
     const long before = vt::library_live_blocks();
     const std::vector<std::function<void()>> calls = {
         [&] {
@@ -430,7 +517,15 @@ TEST(GraphTreesAndFlows, AllocationFailuresLeakNothing) {
             if (tree != nullptr) linked_list_delete(tree);
         },
         [&] { graph_ford_fulkerson(g, 0, 2, flow.table); },
-        [&] { graph_edmonds_karp(g, 0, 2, flow.table); }};
+        [&] { graph_edmonds_karp(g, 0, 2, flow.table); },
+        [&] {
+            // Flow sent back along 1 -> 2, which has no edge 2 -> 1: the record of the pairs
+            // that can carry flow back grows.
+            // A failed allocation may cut a search short, but never silently.
+            vardelo_errno = NOT_EXCEPTION;
+            const double total = graph_edmonds_karp(back, 0, 3, back_flow.table);
+            EXPECT_TRUE(total == 2.0 || vardelo_errno != NOT_EXCEPTION) << total;
+        }};
     for (const auto &call : calls) {
         vt::for_each_allocation_failure([&](int) {
             call();
@@ -438,6 +533,7 @@ TEST(GraphTreesAndFlows, AllocationFailuresLeakNothing) {
         });
     }
     linked_list_delete(pairs);
+    graph_delete(back);
     graph_delete(g);
 }
 

@@ -327,6 +327,11 @@ VARDELO_API double graph_ford_fulkerson(graph_t graph, uint32_t source, uint32_t
  * Maximum flow by Edmonds-Karp (breadth-first augmenting paths); edge costs are capacities.
  *
  * Cell (u, v) of `max_flow` receives the net flow from u to v; the table stays antisymmetric.
+ * The search runs over the residual network: from each vertex u it follows first u's
+ * neighbours in the store's order, then (since 1.2) the pairs back to the vertices u has
+ * received flow from and has no edge to, in increasing identifier order, whose residual
+ * capacity is the flow pushed the other way; so the result is the maximum flow on every
+ * directed graph, as graph_ford_fulkerson's is.
  * The trace line is graph_ford_fulkerson's, word for word.
  *
  * @param graph        the graph
@@ -336,8 +341,10 @@ VARDELO_API double graph_ford_fulkerson(graph_t graph, uint32_t source, uint32_t
  * @return the total flow, or 0.0 when refused
  *
  * Errors: NULL_POINTER (null graph, null `max_flow`, an allocation failed); INVALID_INPUT
- * (`source` or `destination` beyond the table, `max_flow` not square).
- * Cost: O(n^2) per path, O(n m) paths: O(n^3 m). Since: 1.0.
+ * (`source` or `destination` beyond the table, `max_flow` not square); MEMORY_ALLOCATION (no
+ * room to record a pair that can carry flow back: the flow table is then all 0 and the result
+ * 0.0).
+ * Cost: O(n^2 + m) per path, O(n m) paths: O(n^3 m); O(n + m) extra memory. Since: 1.0.
  */
 VARDELO_API double graph_edmonds_karp(graph_t graph, uint32_t source, uint32_t destination,
                                       matrix_t max_flow);
