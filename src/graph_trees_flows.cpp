@@ -534,12 +534,10 @@ VARDELO_API double graph_kruskal(graph_t graph, uint32_t start_vertex_identifier
     // one list the caller gets is made at the end, in the order the chains give.
     Components components(n);
     ScratchArray<uint32_t> head(n), tail(n), next(n);
-    ScratchArray<uint8_t> alive(n);
-    if (!components.ready() || !head || !tail || !next || !alive) return -1.0;
+    if (!components.ready() || !head || !tail || !next) return -1.0;
     for (uint32_t k = 0; k < n; ++k) {
         head[k] = tail[k] = k;
         next[k] = kNoVertex;
-        alive[k] = vertex_at(graph, k) != nullptr;
     }
     uint32_t count = 0;
     bool own = false;
@@ -563,18 +561,15 @@ VARDELO_API double graph_kruskal(graph_t graph, uint32_t start_vertex_identifier
         total += own ? candidates[c].cost : edge_get_cost(graph_get_edge(graph, k1, k2));
         next[tail[b]] = head[a];  // A's members after B's last
         tail[b] = tail[a];
-        alive[a] = 0;
         components.join(r1, r2, b);
     }
     _delete(candidates);
 
-    // The surviving list in the highest slot is the result; the others are dropped.
-    uint32_t kept = n;
-    for (uint32_t k = n; k-- > 0 && kept == n;)
-        if (alive[k]) kept = k;
+    // The start vertex's tree is the result; the other component lists are dropped.
+    const uint32_t kept = components.slot(components.find(start_vertex_identifier));
     linked_list_t result = linked_list_new();
     if (result == nullptr) return -1.0;
-    for (uint32_t id = kept < n ? head[kept] : kNoVertex; id != kNoVertex; id = next[id]) {
+    for (uint32_t id = head[kept]; id != kNoVertex; id = next[id]) {
         if (!push_back(result, id_key(id))) {
             linked_list_delete(result);
             return -1.0;

@@ -210,8 +210,10 @@ TEST(GraphKruskal, DocumentedTriangleAndLoneVertex) {
 }
 
 // The component lists grow by attaching the list of the lower end's tree after the list of the
-// higher end's tree, candidates taken by cost with ties in collection order.
-std::vector<uint32_t> model_kruskal_list(uint32_t n, std::vector<Arc> edges, double *total) {
+// higher end's tree, candidates taken by cost with ties in collection order; the result is the
+// list of the start vertex's tree.
+std::vector<uint32_t> model_kruskal_list(uint32_t n, std::vector<Arc> edges, uint32_t start,
+                                         double *total) {
     std::stable_sort(edges.begin(), edges.end(),
                      [](const Arc &a, const Arc &b) { return a.cost < b.cost; });
     std::vector<std::vector<uint32_t>> lists(n);
@@ -220,7 +222,6 @@ std::vector<uint32_t> model_kruskal_list(uint32_t n, std::vector<Arc> edges, dou
         lists[k] = {k};
         slot_of[k] = static_cast<int>(k);
     }
-    std::vector<bool> alive(n, true);
     *total = 0;
     for (const Arc &e : edges) {
         const int a = slot_of[e.from], b = slot_of[e.to];
@@ -231,11 +232,8 @@ std::vector<uint32_t> model_kruskal_list(uint32_t n, std::vector<Arc> edges, dou
             slot_of[v] = b;
         }
         lists[a].clear();
-        alive[a] = false;
     }
-    for (uint32_t k = n; k-- > 0;)
-        if (alive[k]) return lists[k];
-    return {};
+    return lists[slot_of[start]];
 }
 
 TEST(GraphSpanningTrees, MatchBoostAndTheListModelOnRandomConnectedGraphs) {
@@ -263,9 +261,96 @@ TEST(GraphSpanningTrees, MatchBoostAndTheListModelOnRandomConnectedGraphs) {
         linked_list_t tree = nullptr;
         EXPECT_EQ(graph_kruskal(g, 0, &tree), want);
         double model_total = 0;
-        EXPECT_EQ(gt::ids(tree), model_kruskal_list(n, edges, &model_total));
+        EXPECT_EQ(gt::ids(tree), model_kruskal_list(n, edges, 0, &model_total));
         EXPECT_EQ(model_total, want);
         linked_list_delete(tree);
+        graph_delete(g);
+    }
+}
+
+TEST(GraphSpanningTrees, DisconnectedGraphGivesTheStartVertexsTreeAndAForest) {
+    // Edges 0-1 and 2-3 and a lone vertex 4.
+    const auto arcs = gt::symmetric({{0, 1, 1}, {2, 3, 2}});
+    using Pairs = std::vector<std::pair<uint32_t, uint32_t>>;
+    struct Case {
+        uint32_t start;
+        std::vector<uint32_t> kruskal_tree;
+        Pairs prim_pairs;  // a vertex first taken at infinity has parent none and is a parent
+    };
+    const std::vector<Case> cases = {
+        {0, {1, 0}, {{0, kNone}, {1, 0}, {2, kNone}, {3, 2}, {4, kNone}}},
+        {2, {3, 2}, {{0, kNone}, {1, 0}, {2, kNone}, {3, 2}, {4, kNone}}},
+        {3, {3, 2}, {{0, kNone}, {1, 0}, {2, 3}, {3, kNone}, {4, kNone}}},
+        {4, {4}, {{0, kNone}, {1, 0}, {2, kNone}, {3, 2}, {4, kNone}}},
+    };
+    gt::on_each_store_with_and_without_log(
+        [&](graph_implementation_t store, vt::LogCapture *, const std::string &where) {
+            graph_t g = gt::make_graph_on(store, 5, arcs);
+            for (const Case &c : cases) {
+                const std::string at = where + ", start " + std::to_string(c.start);
+                linked_list_t tree = nullptr;
+                EXPECT_EQ(graph_kruskal(g, c.start, &tree), 3.0) << at;  // the whole forest
+                ASSERT_NE(tree, nullptr) << at;
+                EXPECT_EQ(gt::ids(tree), c.kruskal_tree) << at;
+                linked_list_delete(tree);
+                linked_list_t pairs = linked_list_new();
+                EXPECT_GE(graph_prim(g, c.start, pairs), kInf) << at;
+                EXPECT_EQ(gt::take_pairs(pairs), c.prim_pairs) << at;
+            }
+            graph_delete(g);
+        });
+}
+
+// Union-find roots of the undirected graph: the number of its components.
+uint32_t component_count(uint32_t n, const std::vector<Arc> &edges) {
+    std::vector<uint32_t> parent(n);
+    for (uint32_t v = 0; v < n; ++v) parent[v] = v;
+    std::function<uint32_t(uint32_t)> find = [&](uint32_t v) {
+        return parent[v] == v ? v : parent[v] = find(parent[v]);
+    };
+    uint32_t count = n;
+    for (const Arc &e : edges) {
+        const uint32_t a = find(e.from), b = find(e.to);
+        if (a != b) {
+            parent[a] = b;
+            --count;
+        }
+    }
+    return count;
+}
+
+TEST(GraphSpanningTrees, ForestsOfRandomGraphsMatchBoostAndTheListModel) {
+    std::mt19937 rng(23);
+    for (int round = 0; round < 60; ++round) {
+        const uint32_t n = 1 + rng() % 30;
+        auto edges = gt::random_edges(rng, n, 0.02 + 0.02 * (rng() % 5), 1, 9);
+        graph_t g = gt::make_graph(n, gt::symmetric(edges));
+        const double forest = boost_mst_weight(n, edges);
+        const uint32_t start = rng() % n;
+        const std::string where = "round " + std::to_string(round);
+        linked_list_t tree = nullptr;
+        EXPECT_EQ(graph_kruskal(g, start, &tree), forest) << where;
+        double model_total = 0;
+        EXPECT_EQ(gt::ids(tree), model_kruskal_list(n, edges, start, &model_total)) << where;
+        linked_list_delete(tree);
+        // Prim: one root per component, the start among them, and parent edges of the
+        // forest's weight.
+        linked_list_t prim = linked_list_new();
+        graph_prim(g, start, prim);
+        const auto pairs = gt::take_pairs(prim);
+        ASSERT_EQ(pairs.size(), n) << where;
+        uint32_t roots = 0;
+        double from_parents = 0;
+        for (uint32_t v = 0; v < n; ++v) {
+            if (pairs[v].second == kNone) {
+                ++roots;
+            } else {
+                from_parents += graph_get_edge(g, pairs[v].second, v)->cost;
+            }
+        }
+        EXPECT_EQ(pairs[start].second, kNone) << where;
+        EXPECT_EQ(roots, component_count(n, edges)) << where;
+        EXPECT_EQ(from_parents, forest) << where;
         graph_delete(g);
     }
 }

@@ -293,11 +293,17 @@ VARDELO_API double graph_prim(graph_t graph, uint32_t start_vertex_identifier,
  * Kruskal's minimum spanning tree, for graphs stored symmetrically: each undirected edge (i, j),
  * i < j, of finite cost is read once and the edges are sorted with linked_list_sort (stable).
  *
+ * On a disconnected graph the edges taken form a minimum spanning forest, one tree per
+ * component. The list handed back is the start vertex's tree (since 1.2; before, the tree that
+ * ended in the highest slot, whichever the start), in the order of its joins: each edge taken
+ * puts the vertices of its lower end's tree after those of its higher end's tree. The total is
+ * the weight of the whole forest. For a connected graph both are the spanning tree's.
+ *
  * @param graph                    the graph
  * @param start_vertex_identifier  the vertex whose tree's vertex list is handed back
- * @param minimum_spanning_tree    receives a new list of the identifiers joined into that tree
- *                                 (the caller's)
- * @return the total weight, or -1.0 when refused
+ * @param minimum_spanning_tree    receives a new list of the identifiers of that tree (the
+ *                                 caller's)
+ * @return the total weight of the forest, or -1.0 when refused
  *
  * Errors: NULL_POINTER (null graph, null `minimum_spanning_tree`, an allocation failed);
  * INVALID_INPUT (start at or beyond the table length).
