@@ -276,12 +276,20 @@ VARDELO_API int32_t graph_johnson(graph_t graph, matrix_t distances, matrix_t pa
 /**
  * Prim's minimum spanning tree from a start vertex, for graphs stored symmetrically.
  *
+ * On a disconnected graph the pairs describe a spanning forest. The start vertex is taken first;
+ * each vertex that is next taken while no tree reaches it (its key still infinity, ties to the
+ * lowest identifier) starts a tree of its own: it has parent 4294967295 and adds infinity
+ * (DBL_MAX) to the total, and the vertices its tree reaches have their parents in that tree.
+ * With edges 0-1 and 2-3 and start 0, vertex 2 has parent none and vertex 3 parent 2.
+ *
  * @param graph                    the graph
  * @param start_vertex_identifier  below the table length
- * @param minimum_spanning_tree    receives n new pairs (vertex, parent) in identifier order, the
- *                                 parent 4294967295 for the start and for unreached vertices; the
- *                                 pairs are the caller's
- * @return the total weight, or -1.0 when refused
+ * @param minimum_spanning_tree    receives one new pair (vertex, parent) per present vertex in
+ *                                 identifier order, the parent 4294967295 for the start and for
+ *                                 each vertex that starts a tree of its own; the pairs are the
+ *                                 caller's
+ * @return the total weight (at least DBL_MAX when the graph is disconnected), or -1.0 when
+ *         refused
  *
  * Errors: NULL_POINTER (null graph, an allocation failed); INVALID_INPUT (null list, start at or
  * beyond the table length).
