@@ -26,6 +26,12 @@ namespace {
 
 // ----- containers -------------------------------------------------------------------------
 
+// A vertex whose distance is still infinity is unreached and never a relaxation's source:
+// infinity plus a negative cost would look like a finite distance.
+inline bool reached(double distance) {
+    return distance < kInfinity;
+}
+
 double *distance_entry(vector_t distances, uint32_t i) {
     if (i >= static_cast<uint32_t>(distances->size)) return nullptr;
     return static_cast<double *>(distances->data[i]);
@@ -89,8 +95,9 @@ void dijkstra(graph_t graph, uint32_t source, vector_t distance_entries, vector_
     const RelaxedEdges edges_of(graph);
     while (!frontier.empty()) {
         const uint32_t u = frontier.pop_min();
+        const bool source = reached(distances[u]);  // its edges are enumerated all the same
         auto relax = [&](edge_t e, uint32_t v) {
-            if (v == u) return true;
+            if (v == u || !source) return true;
             const double through_u = distances[u] + e->cost;
             if (!(distances[v] > through_u)) return true;
             distances.set(v, through_u);
@@ -112,7 +119,9 @@ bool relax_all(graph_t graph, uint32_t skipped, Distances &distances, vector_t p
     bool changed = false;
     for (uint32_t u = 0; u < table_length(graph); ++u) {
         if (u == skipped) continue;
+        const bool source = reached(distances[u]);  // its edges are enumerated all the same
         each_edge(graph, u, [&](edge_t e) {
+            if (!source) return true;
             const uint32_t k = e->vertex2->identifier;
             const double through_u = distances[u] + e->cost;
             if (distances[k] > through_u) {
@@ -128,8 +137,9 @@ bool relax_all(graph_t graph, uint32_t skipped, Distances &distances, vector_t p
 
 bool has_negative_cycle(graph_t graph, const Distances &distances) {
     for (uint32_t i = 0; i < table_length(graph); ++i) {
+        const bool source = reached(distances[i]);
         const bool settled = each_edge(graph, i, [&](edge_t e) {
-            return !(distances[e->vertex2->identifier] > distances[i] + e->cost);
+            return !source || !(distances[e->vertex2->identifier] > distances[i] + e->cost);
         });
         if (!settled) return true;
     }
@@ -406,7 +416,9 @@ bool johnson_all_pairs(graph_t graph, uint32_t q, bool appended, const double *h
                 continue;
             }
             matrix_set_key_at(parents, i, j, par->data[j]);
-            set_cell_distance(distances, i, j, (doubles[j] + h[j]) - h[i]);
+            // An unreached target stays at infinity, whatever the potentials would make of it.
+            set_cell_distance(distances, i, j,
+                              reached(doubles[j]) ? (doubles[j] + h[j]) - h[i] : kInfinity);
         }
     }
     vector_delete(par);

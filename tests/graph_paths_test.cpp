@@ -14,6 +14,7 @@
 #include <boost/graph/johnson_all_pairs_shortest.hpp>
 
 #include <algorithm>
+#include <cmath>
 #include <functional>
 #include <string>
 #include <random>
@@ -323,6 +324,81 @@ TEST(GraphJohnson, NegativeCycleIsReportedAndTheGraphRestored) {
     EXPECT_EQ(graph_get_size(g), 3u);
     EXPECT_EQ(graph_get_dimension(g), 3u);
     graph_delete(g);
+}
+
+TEST(GraphShortestPaths, AnUnreachedVertexIsNoRelaxationsSource) {
+    // Vertex 1 is not reached from 0; its edge to 2 costs -1e300, and infinity - 1e300 is finite.
+    const std::vector<Arc> arcs = {{1, 2, -1e300}};
+    gt::on_each_store_with_and_without_log(
+        [&](graph_implementation_t store, vt::LogCapture *, const std::string &where) {
+            graph_t g = gt::make_graph_on(store, 3, arcs, 4);  // room for Johnson's vertex
+            gt::OneSource dijkstra(3), bellman_ford(3);
+            graph_dijkstra(g, 0, dijkstra.distances, dijkstra.parents);
+            EXPECT_EQ(graph_bellman_ford(g, 0, bellman_ford.distances, bellman_ford.parents), 0)
+                << where;
+            for (const gt::OneSource *r : {&dijkstra, &bellman_ford}) {
+                EXPECT_EQ(r->values, (std::vector<double>{0, kInf, kInf})) << where;
+                for (uint32_t v = 0; v < 3; ++v) EXPECT_EQ(r->parent(v), kNone) << where << v;
+            }
+            gt::AllPairs floyd(3), johnson(3);
+            graph_floyd_warshall(g, floyd.distances, floyd.parents);
+            EXPECT_EQ(graph_johnson(g, johnson.distances, johnson.parents), 0) << where;
+            for (const gt::AllPairs *r : {&floyd, &johnson}) {
+                EXPECT_EQ(r->distance(0, 2), kInf) << where;
+                EXPECT_EQ(r->parent(0, 2), kNone) << where;
+                EXPECT_EQ(r->distance(1, 2), -1e300) << where;
+                EXPECT_EQ(r->parent(1, 2), 1u) << where;
+            }
+            graph_delete(g);
+        });
+}
+
+TEST(GraphShortestPaths, HugeNegativeCostsOfUnreachedVerticesMatchBoost) {
+    // A part reached from the source with costs in [0, 20], and a part it cannot reach whose
+    // edges (acyclic among themselves, and into the first part) cost -2^996: infinity plus that
+    // is finite. The distances from the source are exact integers either way.
+    std::mt19937 rng(15);
+    const double huge = -std::ldexp(1.0, 996);
+    for (int round = 0; round < 60; ++round) {
+        const uint32_t n = 2 + rng() % 30, reached = 1 + rng() % (n - 1);
+        std::vector<uint32_t> id(n);
+        for (uint32_t v = 0; v < n; ++v) id[v] = v;
+        std::shuffle(id.begin(), id.end(), rng);
+        std::bernoulli_distribution keep(0.15);
+        std::vector<Arc> arcs;
+        for (uint32_t i = 0; i < n; ++i) {
+            for (uint32_t j = 0; j < n; ++j) {
+                if (i == j || !keep(rng)) continue;
+                if (i < reached && j < reached) {
+                    arcs.push_back({id[i], id[j], static_cast<double>(rng() % 21)});
+                } else if (i >= reached && (j < reached || i < j)) {
+                    arcs.push_back({id[i], id[j], huge});
+                }
+            }
+        }
+        const uint32_t s = id[rng() % reached];
+        const std::string where = "round " + std::to_string(round);
+        graph_t g = gt::make_graph(n, arcs);
+        const std::vector<double> want = boost_dijkstra(n, arcs, s);
+        gt::OneSource dijkstra(n), bellman_ford(n);
+        graph_dijkstra(g, s, dijkstra.distances, dijkstra.parents);
+        EXPECT_EQ(dijkstra.values, want) << where;
+        expect_tight_parents(n, arcs, s, dijkstra);
+        Boost b = to_boost(n, arcs);
+        std::vector<double> d(n, std::numeric_limits<double>::max());
+        d[s] = 0;
+        ASSERT_TRUE(boost::bellman_ford_shortest_paths(
+            b, n, boost::weight_map(boost::get(boost::edge_weight, b)).distance_map(d.data())));
+        EXPECT_EQ(d, want) << where;
+        EXPECT_EQ(graph_bellman_ford(g, s, bellman_ford.distances, bellman_ford.parents), 0)
+            << where;
+        EXPECT_EQ(bellman_ford.values, want) << where;
+        expect_tight_parents(n, arcs, s, bellman_ford);
+        gt::AllPairs floyd(n);
+        graph_floyd_warshall(g, floyd.distances, floyd.parents);
+        for (uint32_t v = 0; v < n; ++v) EXPECT_EQ(floyd.distance(s, v), want[v]) << where << v;
+        graph_delete(g);
+    }
 }
 
 TEST(GraphShortestPaths, SameResultsWithALogStreamAttached) {

@@ -206,7 +206,12 @@ VARDELO_API int32_t graph_bipartite(graph_t graph, linked_list_t first_set,
  */
 VARDELO_API uint32_t graph_diameter(graph_t graph, uint32_t *first_node, uint32_t *second_node);
 
-/* ----- shortest paths ----- */
+/* ----- shortest paths -----
+ *
+ * An unreached vertex (distance still DBL_MAX) is never a relaxation's source, whatever the
+ * cost of its edges: it keeps DBL_MAX and parent 4294967295 (since 1.2; before, DBL_MAX plus a
+ * cost of -1e300 could give its targets a finite distance).
+ */
 
 /**
  * Single-source shortest paths for non-negative edge costs, with a heap of identifiers (ties to
