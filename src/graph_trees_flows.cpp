@@ -16,6 +16,7 @@
 #include "internal/check.h"
 #include "internal/graph_heap.h"
 #include "internal/graph_lists.h"
+#include "internal/graph_results.h"
 #include "internal/graph_walk.h"
 #include "internal/list_store.h"
 #include "internal/memory.h"
@@ -136,15 +137,11 @@ private:
 class FlowNetwork {
 public:
     // Without a log stream the flows are also kept in a local table (when it can be had), so
-    // the searches read them without going through the caller's pointers.
-    // A flow matrix smaller than the graph is read through its accessors, whose refusals of
-    // the cells past it store their code, with or without a log stream. The local table is
-    // kept only when every flow double belongs to one cell alone (see private_cells).
+    // the searches read them without going through the caller's pointers. The local table is
+    // kept only when every flow double belongs to one cell alone (see private_cells). The flow
+    // matrix covers the graph and every cell of it holds a double (the checks refuse others).
     FlowNetwork(graph_t graph, matrix_t flow)
-        : graph_(graph),
-          flow_(flow),
-          n_(table_length(graph)),
-          traced_(logging() || static_cast<uint32_t>(flow->rows) < n_) {
+        : graph_(graph), flow_(flow), n_(table_length(graph)), traced_(logging()) {
         if (traced_ || n_ == 0) return;
         const int32_t code = vardelo_errno;
         local_ = private_cells() ? new_array<double>(static_cast<int64_t>(n_) * n_) : nullptr;
@@ -430,10 +427,12 @@ double max_flow_by_augmenting_paths(graph_t graph, uint32_t source, uint32_t des
              static_cast<unsigned>(reinterpret_cast<uintptr_t>(graph)), source, destination,
              static_cast<void *>(max_flow));
     VD_REFUSE_IF(graph == nullptr, NULL_POINTER, 0.0);
-    VD_REFUSE_IF(source >= table_length(graph), INVALID_INPUT, 0.0);
-    VD_REFUSE_IF(destination >= table_length(graph), INVALID_INPUT, 0.0);
+    VD_REFUSE_IF(vertex_at(graph, source) == nullptr, INVALID_INPUT, 0.0);
+    VD_REFUSE_IF(vertex_at(graph, destination) == nullptr, INVALID_INPUT, 0.0);
     VD_REFUSE_IF(max_flow == nullptr, NULL_POINTER, 0.0);
     VD_REFUSE_IF(max_flow->rows != max_flow->columns, INVALID_INPUT, 0.0);
+    VD_REFUSE_IF(!matrix_covers(max_flow, table_length(graph)), INVALID_INPUT, 0.0);
+    VD_REFUSE_IF(has_empty_cell(max_flow, table_length(graph)), INVALID_INPUT, 0.0);
     const uint32_t n = table_length(graph);
     ScratchArray<uint32_t> path(n);
     ScratchArray<uint32_t> scratch(n);
@@ -441,7 +440,6 @@ double max_flow_by_augmenting_paths(graph_t graph, uint32_t source, uint32_t des
     if (!path || !scratch || !ways_back.ready()) return 0.0;
     FlowNetwork network(graph, max_flow);
     network.clear();
-    if (vertex_at(graph, source) == nullptr || vertex_at(graph, destination) == nullptr) return 0.0;
     double total = 0.0;
     for (;;) {
         reset_marks(graph);
@@ -475,7 +473,7 @@ VARDELO_API double graph_prim(graph_t graph, uint32_t start_vertex_identifier,
              static_cast<void *>(minimum_spanning_tree));
     VD_REFUSE_IF(graph == nullptr, NULL_POINTER, -1.0);
     VD_REFUSE_IF(minimum_spanning_tree == nullptr, INVALID_INPUT, -1.0);
-    VD_REFUSE_IF(start_vertex_identifier >= table_length(graph), INVALID_INPUT, -1.0);
+    VD_REFUSE_IF(vertex_at(graph, start_vertex_identifier) == nullptr, INVALID_INPUT, -1.0);
     const uint32_t n = table_length(graph);
     ScratchArray<double> keys(n);
     ScratchArray<uint32_t> parents(n);
@@ -528,7 +526,7 @@ VARDELO_API double graph_kruskal(graph_t graph, uint32_t start_vertex_identifier
              static_cast<void *>(minimum_spanning_tree));
     VD_REFUSE_IF(graph == nullptr, NULL_POINTER, -1.0);
     VD_REFUSE_IF(minimum_spanning_tree == nullptr, NULL_POINTER, -1.0);
-    VD_REFUSE_IF(start_vertex_identifier >= table_length(graph), INVALID_INPUT, -1.0);
+    VD_REFUSE_IF(vertex_at(graph, start_vertex_identifier) == nullptr, INVALID_INPUT, -1.0);
     const uint32_t n = table_length(graph);
     // Each slot's component list is kept as a chain of identifiers (head, tail, next); the
     // one list the caller gets is made at the end, in the order the chains give.

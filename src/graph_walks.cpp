@@ -210,8 +210,7 @@ void DepthFirstWalk::visit(uint32_t u) {
             uint32_t at = top.reversed_at;
             const uint32_t end = offsets_[id + 1];
             if (mirrored_)
-                while (at < end &&
-                       (entered_[sources_[at] >> 6] >> (sources_[at] & 63) & 1) != 0)
+                while (at < end && (entered_[sources_[at] >> 6] >> (sources_[at] & 63) & 1) != 0)
                     ++at;
             if (at < end) v = vertex_at(graph_, sources_[at++]);
             top.reversed_at = at;
@@ -636,7 +635,7 @@ void walk_from(graph_t graph, uint32_t start,
                bool (*walk_layout)(graph_t, uint32_t first, uint32_t last)) {
     VD_REFUSE_IF(graph == nullptr, NULL_POINTER);
     graph_set_current_time(0);
-    VD_REFUSE_IF(start != kNoVertex && start >= table_length(graph), INVALID_INPUT);
+    VD_REFUSE_IF(start != kNoVertex && vertex_at(graph, start) == nullptr, INVALID_INPUT);
     const uint32_t first = start == kNoVertex ? 0 : start;
     const uint32_t last = start == kNoVertex ? table_length(graph) : start + 1;
     if (reads_list_layout(graph) && walk_layout(graph, first, last)) return;

@@ -177,6 +177,72 @@ TEST(GraphTreesAndFlows, Refusals) {
     graph_delete(g);
 }
 
+// Starts that are no vertex and flow tables that cannot take the flows are refused before
+// anything is written, on every store and with or without a log.
+TEST(GraphTreesAndFlows, MissingStartsAndShortOrEmptyFlowTablesAreRefused) {
+    struct Outputs {
+        linked_list_t pairs = linked_list_new();
+        linked_list_t tree = nullptr;
+        gt::FlowTable flow{3}, small{2}, holed{3};
+        Outputs() { holed.table->data[5] = nullptr; }  // cell (1, 2)
+        ~Outputs() { linked_list_delete(pairs); }
+        bool untouched() const {
+            for (const gt::FlowTable *f : {&flow, &small, &holed})
+                for (double v : f->values)
+                    if (v != 7.0) return false;
+            return pairs->size == 0 && tree == nullptr;
+        }
+    };
+    struct Case {
+        const char *name;
+        std::function<double(graph_t, Outputs &)> call;
+        double result;
+    };
+    const std::vector<Case> cases = {
+        {"prim from a hole", [](graph_t g, Outputs &o) { return graph_prim(g, 1, o.pairs); }, -1.0},
+        {"prim from the table length",
+         [](graph_t g, Outputs &o) { return graph_prim(g, 3, o.pairs); }, -1.0},
+        {"kruskal from a hole", [](graph_t g, Outputs &o) { return graph_kruskal(g, 1, &o.tree); },
+         -1.0},
+        {"ford-fulkerson from a hole",
+         [](graph_t g, Outputs &o) { return graph_ford_fulkerson(g, 1, 2, o.flow.table); }, 0.0},
+        {"ford-fulkerson to a hole",
+         [](graph_t g, Outputs &o) { return graph_ford_fulkerson(g, 0, 1, o.flow.table); }, 0.0},
+        {"ford-fulkerson small table",
+         [](graph_t g, Outputs &o) { return graph_ford_fulkerson(g, 0, 2, o.small.table); }, 0.0},
+        {"ford-fulkerson cell without a double",
+         [](graph_t g, Outputs &o) { return graph_ford_fulkerson(g, 0, 2, o.holed.table); }, 0.0},
+        {"edmonds-karp from a hole",
+         [](graph_t g, Outputs &o) { return graph_edmonds_karp(g, 1, 2, o.flow.table); }, 0.0},
+        {"edmonds-karp to a hole",
+         [](graph_t g, Outputs &o) { return graph_edmonds_karp(g, 0, 1, o.flow.table); }, 0.0},
+        {"edmonds-karp small table",
+         [](graph_t g, Outputs &o) { return graph_edmonds_karp(g, 0, 2, o.small.table); }, 0.0},
+        {"edmonds-karp cell without a double",
+         [](graph_t g, Outputs &o) { return graph_edmonds_karp(g, 0, 2, o.holed.table); }, 0.0},
+    };
+    gt::on_each_store_with_and_without_log(
+        [&](graph_implementation_t store, vt::LogCapture *log, const std::string &where) {
+            // Three slots, the middle one a hole, in a table of at most five.
+            graph_t g = gt::make_graph_on(store, 3, gt::symmetric({{0, 2, 1}}), 5);
+            vertex_delete(graph_remove_vertex(g, 1));
+            for (const Case &c : cases) {
+                Outputs outputs;
+                if (log != nullptr) log->clear();
+                double result = 0;
+                EXPECT_EQ(vt::errno_after([&] { result = c.call(g, outputs); }), INVALID_INPUT)
+                    << where << ": " << c.name;
+                EXPECT_EQ(result, c.result) << where << ": " << c.name;
+                EXPECT_TRUE(outputs.untouched()) << where << ": " << c.name;
+                if (log != nullptr) {
+                    EXPECT_EQ(log->report_modules(), std::vector<std::string>{"src/graph"})
+                        << where << ": " << c.name;
+                }
+            }
+            graph_delete(g);
+        });
+}
+
 TEST(GraphPrim, DocumentedTriangleAndDisconnectedPair) {
     graph_t g = gt::make_graph(3, gt::symmetric({{0, 1, 1}, {1, 2, 2}, {0, 2, 3}}));
     linked_list_t tree = linked_list_new();
