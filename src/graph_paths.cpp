@@ -94,9 +94,9 @@ void dijkstra(graph_t graph, uint32_t source, vector_t distance_entries, vector_
     const RelaxedEdges edges_of(graph);
     while (!frontier.empty()) {
         const uint32_t u = frontier.pop_min();
-        const bool source = reached(distances[u]);  // its edges are enumerated all the same
+        const bool u_reached = reached(distances[u]);  // its edges are enumerated all the same
         auto relax = [&](edge_t e, uint32_t v) {
-            if (v == u || !source) return true;
+            if (v == u || !u_reached) return true;
             negative = negative || e->cost < 0;
             const double through_u = distances[u] + e->cost;
             if (!(distances[v] > through_u)) return true;
@@ -121,9 +121,9 @@ bool relax_all(graph_t graph, uint32_t skipped, Distances &distances, vector_t p
     bool changed = false;
     for (uint32_t u = 0; u < table_length(graph); ++u) {
         if (u == skipped) continue;
-        const bool source = reached(distances[u]);  // its edges are enumerated all the same
+        const bool u_reached = reached(distances[u]);  // its edges are enumerated all the same
         each_edge(graph, u, [&](edge_t e) {
-            if (!source) return true;
+            if (!u_reached) return true;
             const uint32_t k = e->vertex2->identifier;
             const double through_u = distances[u] + e->cost;
             if (distances[k] > through_u) {
@@ -139,9 +139,9 @@ bool relax_all(graph_t graph, uint32_t skipped, Distances &distances, vector_t p
 
 bool has_negative_cycle(graph_t graph, const Distances &distances) {
     for (uint32_t i = 0; i < table_length(graph); ++i) {
-        const bool source = reached(distances[i]);
+        const bool i_reached = reached(distances[i]);
         const bool settled = each_edge(graph, i, [&](edge_t e) {
-            return !source || !(distances[e->vertex2->identifier] > distances[i] + e->cost);
+            return !i_reached || !(distances[e->vertex2->identifier] > distances[i] + e->cost);
         });
         if (!settled) return true;
     }

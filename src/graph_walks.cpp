@@ -210,7 +210,8 @@ void DepthFirstWalk::visit(uint32_t u) {
             uint32_t at = top.reversed_at;
             const uint32_t end = offsets_[id + 1];
             if (mirrored_)
-                while (at < end && (entered_[sources_[at] >> 6] >> (sources_[at] & 63) & 1) != 0)
+                while (at < end &&
+                       (entered_[sources_[at] >> 6] >> (sources_[at] & 63) & 1) != 0)
                     ++at;
             if (at < end) v = vertex_at(graph_, sources_[at++]);
             top.reversed_at = at;
