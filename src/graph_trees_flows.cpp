@@ -250,9 +250,9 @@ inline void mark(graph_t graph, uint32_t id) {
 // For every vertex, the vertices it has received flow from, in increasing identifier order:
 // the pairs along which it may send flow back although it has no edge of its own to them
 // (their residual capacity is the flow pushed the other way). One pool of linked entries; a
-// pair is recorded once, when flow is first pushed along it. For the search, it also notes
-// which far ends a vertex's enumeration offered, so that a pair with an edge is not examined
-// a second time as a way back.
+// pair is recorded once, when flow is first pushed along it. For a traced search, it also
+// notes which far ends a vertex's enumeration offered, so that a pair with an edge is not
+// examined a second time as a way back (which would write its trace lines twice).
 class WaysBack {
 public:
     explicit WaysBack(uint32_t n) : n_(n), first_(n == 0 ? 1 : n), offered_by_(n == 0 ? 1 : n) {
@@ -279,14 +279,14 @@ public:
     void offered(uint32_t u, uint32_t v) {
         if (v < n_) offered_by_[v] = u;
     }
-    // Right after the enumeration of u's neighbours: calls `visit(v)` for every vertex v that
-    // u has received flow from and that the enumeration did not offer, in increasing order,
-    // until it returns false.
+    // Calls `visit(v)` for every vertex v that u has received flow from, in increasing order,
+    // until it returns false; right after a traced enumeration of u's neighbours, only for
+    // those it did not offer.
     template <typename Visit>
-    void each(uint32_t u, Visit visit) const {
+    void each(uint32_t u, bool traced, Visit visit) const {
         for (uint32_t e = first_[u]; e != kNoVertex; e = entries_[e].next) {
             const uint32_t v = entries_[e].vertex;
-            if (offered_by_[v] != u && !visit(v)) return;
+            if ((!traced || offered_by_[v] != u) && !visit(v)) return;
         }
     }
 
@@ -389,14 +389,17 @@ uint32_t find_path_breadth_first(graph_t graph, const FlowNetwork &network, uint
             }
         } else {
             OutEdges edges(graph, u);
-            for (edge_t e = edges.next(); e != nullptr && !reached; e = edges.next()) {
-                back->offered(u, e->vertex2->identifier);
+            for (edge_t e = edges.next(); e != nullptr && !reached; e = edges.next())
                 consider(e->vertex2, network.residual(e, u, e->vertex2->identifier));
-            }
         }
         if (reached) break;
-        back->each(u, [&](uint32_t v) {
-            if (vertex_t w = vertex_at(graph, v)) consider(w, network.residual(u, v));
+        // Untraced, a way back that has an edge too is examined again, which changes nothing
+        // (its far end was taken then, or is still out of reach), and a far end already taken
+        // is passed over before its residual capacity is read.
+        back->each(u, network.traced(), [&](uint32_t v) {
+            vertex_t w = vertex_at(graph, v);
+            if (w != nullptr && (network.traced() || !w->visited))
+                consider(w, network.residual(u, v));
             return !reached;
         });
     }
