@@ -315,6 +315,27 @@ TEST(GraphDijkstra, ANegativeCostIsRefusedWithNothingWritten) {
         });
 }
 
+TEST(GraphDijkstra, ARefusedSearchWritesTheTraceLinesOfTheSameSearch) {
+    // With 0 -> 1 costing -1 or 1 the vertices leave the heap in the same order, so the refused
+    // search writes the lines of the accepted one, and then its report.
+    for (graph_implementation_t store :
+         {graph_matrix_get_implementation(), graph_list_get_implementation()}) {
+        graph_t g = gt::make_graph_on(store, 3, {{0, 1, -1}, {1, 2, 2}});
+        gt::OneSource r(3);
+        vt::LogCapture log;
+        graph_dijkstra(g, 0, r.distances, r.parents);
+        const auto refused = log.traces();
+        EXPECT_EQ(log.reports(), 1);
+        edge_set_cost(graph_get_edge(g, 0, 1), 1);
+        log.clear();
+        graph_dijkstra(g, 0, r.distances, r.parents);
+        EXPECT_EQ(log.reports(), 0);
+        EXPECT_EQ(refused, log.traces());
+        EXPECT_EQ(r.values, (std::vector<double>{0, 1, 3}));
+        graph_delete(g);
+    }
+}
+
 TEST(GraphDijkstra, MatchesBoostOnRandomGraphs) {
     std::mt19937 rng(11);
     for (int round = 0; round < 50; ++round) {
