@@ -22,8 +22,11 @@ inline bool matrix_covers(matrix_t m, uint32_t n) {
            static_cast<uint32_t>(m->columns) >= n;
 }
 
+// The scans below are kept out of line: they run once per call, and inlined into an
+// algorithm's entry they change how its inner loops are compiled.
+
 // True when one of the first `n` entries of `v` (which covers them) holds no double.
-inline bool has_empty_entry(vector_t v, uint32_t n) {
+[[gnu::noinline]] inline bool has_empty_entry(vector_t v, uint32_t n) {
     for (uint32_t i = 0; i < n; ++i)
         if (v->data[i] == nullptr) return true;
     return false;
@@ -31,7 +34,7 @@ inline bool has_empty_entry(vector_t v, uint32_t n) {
 
 // True when one of the cells (i, j), i and j below `n`, of `m` (which covers them) holds no
 // double.
-inline bool has_empty_cell(matrix_t m, uint32_t n) {
+[[gnu::noinline]] inline bool has_empty_cell(matrix_t m, uint32_t n) {
     for (uint32_t i = 0; i < n; ++i)
         for (uint32_t j = 0; j < n; ++j)
             if (m->data[static_cast<int64_t>(i) * m->columns + j] == nullptr) return true;
