@@ -102,7 +102,11 @@ TEST(LastError, RefusalsAcrossModulesSayWhatWasRefusedAndWhy) {
         {"graph_ford_fulkerson null", [] { graph_ford_fulkerson(nullptr, 0, 1, nullptr); },
          NULL_POINTER, "graph_ford_fulkerson: graph is null"},
         {"graph_bfs start", [&] { graph_bfs(w.g, 5); }, INVALID_INPUT,
-         "graph_bfs: start != kNoVertex and start >= table_length(graph)"},
+         "graph_bfs: start 5 is not a vertex of the graph (2 slots)"},
+        {"graph_dijkstra hole source", [&] { graph_dijkstra(w.holed, 1, w.v, w.bounded); },
+         INVALID_INPUT, "graph_dijkstra: source 1 is not a vertex of the graph (3 slots)"},
+        {"graph_dijkstra short distances", [&] { graph_dijkstra(w.holed, 0, w.v, w.bounded); },
+         INVALID_INPUT, "graph_dijkstra: distances has 2 entries, the graph has 3 slots"},
         // the vector's ranges and sizes, with their numbers
         {"vector_new 0", [] { vector_new(0); }, INVALID_INPUT,
          "vector_new: capacity 0 is not positive"},
