@@ -1,0 +1,422 @@
+// Hash table: open addressing over groups of 16 slots, the caller's hash and comparison kept
+// in the record.
+//
+// Layout: one allocation of groups, each a 64-byte line of 16 tags followed by its 16
+// (key, value) slots (320 bytes, 20 per slot). A tag is 0 for an empty slot, 1 for a removed
+// one, and for a full slot the mixed 64-bit hash of its key folded to 32 bits with the top bit
+// set. The tag's low bits name the key's home group, so growth re-places every entry from its
+// tag alone: no callback runs outside the public operation that hashes its own key.
+//
+// Invariants:
+// - every probe for a key starts at its home group and visits groups at triangular offsets
+//   (home, +1, +3, +6, ...), which reach every group once because the group count is a power
+//   of two;
+// - every group a stored key's probe passes before reaching the key's own group has no empty
+//   slot, so a lookup may stop at the first group that has one;
+// - growth_left = the table's limit (7/8 of its slots) - entries - removed slots; a put that
+//   would turn an empty slot full with growth_left at 0 first grows or purges the table, so
+//   at least one slot of every table is always empty and every probe ends.
+#include "hash_table.h"
+
+#include <cstddef>
+#include <cstring>
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
+#include "internal/check.h"
+#include "internal/memory.h"
+#include "internal/tuning.h"
+
+namespace {
+
+constexpr const char kModule[] = "src/hash_table";
+
+namespace tuning = vardelo::detail::tuning;
+
+constexpr int64_t kGroupWidth = 16;
+constexpr uint32_t kEmptyTag = 0;
+constexpr uint32_t kRemovedTag = 1;
+constexpr uint32_t kFullBit = 0x80000000u;
+
+struct Slot {
+    void *key;
+    void *value;
+};
+
+// One cache line of tags, then the slots they describe.
+struct Group {
+    uint32_t tags[kGroupWidth];
+    Slot slots[kGroupWidth];
+};
+static_assert(sizeof(Group) == 64 + 16 * sizeof(Slot));
+constexpr int64_t kGroupAlignment = 64;
+// Far below the point where the group count times the group size would overflow int64_t.
+constexpr int64_t kMaxGroups = int64_t{1} << 48;
+
+__extension__ typedef unsigned __int128 Wide;
+
+// Folded multiply: the high and low halves of hash * an odd constant, XORed, so that every bit
+// of the caller's hash reaches the low bits that pick the group (integers and aligned pointers
+// differ mostly in their low or middle bits).
+inline uint32_t tag_of(uint64_t hash) {
+    const Wide product = static_cast<Wide>(hash) * 0x9E3779B97F4A7C15ull;
+    const auto folded = static_cast<uint64_t>(product) ^ static_cast<uint64_t>(product >> 64);
+    return static_cast<uint32_t>(folded) | kFullBit;
+}
+
+// The 16 tags of a group compared at once; bit i of each mask is slot i.
+class GroupBits {
+public:
+#if defined(__SSE2__)
+    explicit GroupBits(const uint32_t *tags) {
+        const auto *lines = reinterpret_cast<const __m128i *>(tags);
+        for (int i = 0; i < 4; ++i) quarters_[i] = _mm_load_si128(lines + i);
+        // Signed saturation keeps a full tag negative, an empty one 0 and a removed one 1.
+        packed_ = _mm_packs_epi16(_mm_packs_epi32(quarters_[0], quarters_[1]),
+                                  _mm_packs_epi32(quarters_[2], quarters_[3]));
+    }
+    uint32_t matching(uint32_t tag) const {
+        const __m128i wanted = _mm_set1_epi32(static_cast<int>(tag));
+        const __m128i low = _mm_packs_epi32(_mm_cmpeq_epi32(quarters_[0], wanted),
+                                            _mm_cmpeq_epi32(quarters_[1], wanted));
+        const __m128i high = _mm_packs_epi32(_mm_cmpeq_epi32(quarters_[2], wanted),
+                                             _mm_cmpeq_epi32(quarters_[3], wanted));
+        return static_cast<uint32_t>(_mm_movemask_epi8(_mm_packs_epi16(low, high)));
+    }
+    uint32_t full() const { return static_cast<uint32_t>(_mm_movemask_epi8(packed_)); }
+    uint32_t empty() const {
+        return static_cast<uint32_t>(
+            _mm_movemask_epi8(_mm_cmpeq_epi8(packed_, _mm_setzero_si128())));
+    }
+
+private:
+    __m128i quarters_[4];
+    __m128i packed_;
+#else
+    explicit GroupBits(const uint32_t *tags) : tags_(tags) {}
+    uint32_t matching(uint32_t tag) const { return collect([tag](uint32_t t) { return t == tag; }); }
+    uint32_t full() const { return collect([](uint32_t t) { return (t & kFullBit) != 0; }); }
+    uint32_t empty() const { return collect([](uint32_t t) { return t == kEmptyTag; }); }
+
+private:
+    template <typename Test>
+    uint32_t collect(Test test) const {
+        uint32_t bits = 0;
+        for (int i = 0; i < kGroupWidth; ++i) bits |= static_cast<uint32_t>(test(tags_[i])) << i;
+        return bits;
+    }
+    const uint32_t *tags_;
+#endif
+public:
+    uint32_t free() const { return ~full() & 0xFFFFu; }
+};
+
+inline int lowest_bit(uint32_t bits) {
+    return __builtin_ctz(bits);
+}
+
+// Entries a table of `groups` groups may hold.
+constexpr int64_t limit_of(int64_t groups) {
+    const int64_t slots = groups * kGroupWidth;
+    return slots / tuning::kHashTableLoadDenominator * tuning::kHashTableLoadNumerator;
+}
+
+// The fewest groups (a power of two) whose limit covers `count` entries, or -1 past kMaxGroups.
+int64_t groups_for(int64_t count) {
+    int64_t groups = 1;
+    while (limit_of(groups) < count) {
+        if (groups >= kMaxGroups) return -1;
+        groups *= 2;
+    }
+    return groups;
+}
+
+}  // namespace
+
+struct _hash_table_t {
+    Group *groups;       // null until the first put or reserve
+    void *block;         // the allocation the groups are aligned in
+    int64_t group_mask;  // group count - 1 (0 while there are none)
+    int64_t size;
+    int64_t growth_left;
+    vardelo_hash64_fn hash;
+    vardelo_compare_fn compare;
+    void *context;
+};
+
+namespace {
+
+int64_t group_count(const _hash_table_t *table) {
+    return table->groups == nullptr ? 0 : table->group_mask + 1;
+}
+
+int64_t slot_count(const _hash_table_t *table) {
+    return group_count(table) * kGroupWidth;
+}
+
+uint32_t &tag_at(_hash_table_t *table, int64_t slot) {
+    return table->groups[slot / kGroupWidth].tags[slot % kGroupWidth];
+}
+
+Slot &slot_at(_hash_table_t *table, int64_t slot) {
+    return table->groups[slot / kGroupWidth].slots[slot % kGroupWidth];
+}
+
+// The slot of the key equal to `key` (whose tag is `tag`), or -1.
+int64_t find_slot(const _hash_table_t *table, void *key, uint32_t tag) {
+    int64_t g = tag & table->group_mask;
+    for (int64_t step = 1;; ++step) {
+        const Group &group = table->groups[g];
+        const GroupBits bits(group.tags);
+        for (uint32_t m = bits.matching(tag); m != 0; m &= m - 1) {
+            const int i = lowest_bit(m);
+            if (table->compare(group.slots[i].key, key, table->context) == 0)
+                return g * kGroupWidth + i;
+        }
+        if (bits.empty() != 0) return -1;
+        g = (g + step) & table->group_mask;
+    }
+}
+
+// The first free slot on the probe path of `tag`, in a table known to have one.
+int64_t first_free_slot(const Group *groups, int64_t group_mask, uint32_t tag) {
+    int64_t g = tag & group_mask;
+    for (int64_t step = 1;; ++step) {
+        const uint32_t free = GroupBits(groups[g].tags).free();
+        if (free != 0) return g * kGroupWidth + lowest_bit(free);
+        g = (g + step) & group_mask;
+    }
+}
+
+// Moves every entry into a fresh array of `groups` groups, placed by its tag alone (no
+// callback), which also drops the removed slots. On failure nothing has changed.
+bool rebuild(_hash_table_t *table, int64_t groups) {
+    if (groups > kMaxGroups) {
+        vardelo_errno = MEMORY_ALLOCATION;
+        return false;
+    }
+    auto *block =
+        vardelo::detail::new_array<unsigned char>(groups * int64_t{sizeof(Group)} + kGroupAlignment - 1);
+    if (block == nullptr) return false;
+    const auto address = reinterpret_cast<uintptr_t>(block);
+    auto *fresh = reinterpret_cast<Group *>((address + kGroupAlignment - 1) &
+                                            ~static_cast<uintptr_t>(kGroupAlignment - 1));
+    for (int64_t g = 0; g < groups; ++g) memset(fresh[g].tags, 0, sizeof fresh[g].tags);
+    const int64_t mask = groups - 1;
+    for (int64_t g = 0; g < group_count(table); ++g) {
+        const Group &old = table->groups[g];
+        for (uint32_t m = GroupBits(old.tags).full(); m != 0; m &= m - 1) {
+            const int i = lowest_bit(m);
+            const int64_t slot = first_free_slot(fresh, mask, old.tags[i]);
+            fresh[slot / kGroupWidth].tags[slot % kGroupWidth] = old.tags[i];
+            fresh[slot / kGroupWidth].slots[slot % kGroupWidth] = old.slots[i];
+        }
+    }
+    if (table->block != nullptr) _delete(table->block);
+    table->block = block;
+    table->groups = fresh;
+    table->group_mask = mask;
+    table->growth_left = limit_of(groups) - table->size;
+    return true;
+}
+
+// Room for one more entry in an empty slot: double the groups, or, when removed slots hold
+// much of the room (the entries fill at most 25/32 of the slots), rebuild at the same size.
+bool make_room(_hash_table_t *table) {
+    const int64_t groups = group_count(table);
+    if (groups == 0) return rebuild(table, 1);
+    const bool mostly_removed = table->size * tuning::kHashTablePurgeDenominator <=
+                                slot_count(table) * tuning::kHashTablePurgeNumerator;
+    return rebuild(table, mostly_removed ? groups : groups * 2);
+}
+
+// Empties a full slot. It may become empty again, rather than removed, when its group has an
+// empty slot: then no probe ever went through the group to another one.
+void erase_slot(_hash_table_t *table, int64_t slot) {
+    Group &group = table->groups[slot / kGroupWidth];
+    if (GroupBits(group.tags).empty() != 0) {
+        group.tags[slot % kGroupWidth] = kEmptyTag;
+        ++table->growth_left;
+    } else {
+        group.tags[slot % kGroupWidth] = kRemovedTag;
+    }
+    --table->size;
+}
+
+// The slot of `key`, or -1 (with no callback when the table holds nothing).
+int64_t lookup(_hash_table_t *table, void *key) {
+    if (table->size == 0) return -1;
+    return find_slot(table, key, tag_of(table->hash(key, table->context)));
+}
+
+}  // namespace
+
+extern "C" {
+
+VARDELO_API hash_table_t hash_table_new(vardelo_hash64_fn hash, vardelo_compare_fn compare,
+                                        void *context) {
+    VD_REFUSE_IF(hash == nullptr, NULL_POINTER, nullptr);
+    VD_REFUSE_IF(compare == nullptr, NULL_POINTER, nullptr);
+    auto *table = vardelo::detail::new_record<_hash_table_t>();
+    VD_REFUSE_IF(table == nullptr, MEMORY_ALLOCATION, nullptr);
+    *table = _hash_table_t{nullptr, nullptr, 0, 0, 0, hash, compare, context};
+    return table;
+}
+
+VARDELO_API void hash_table_delete(hash_table_t table) {
+    VD_REFUSE_IF(table == nullptr, NULL_POINTER);
+    if (table->block != nullptr) _delete(table->block);
+    _delete(table);
+}
+
+// One probe finds the key or, on the way, the first free slot a new entry may take.
+VARDELO_API int32_t hash_table_put(hash_table_t table, void *key, void *value) {
+    VD_REFUSE_IF(table == nullptr, NULL_POINTER, -1);
+    const uint32_t tag = tag_of(table->hash(key, table->context));
+    int64_t free_slot = -1;
+    if (table->groups != nullptr) {
+        int64_t g = tag & table->group_mask;
+        for (int64_t step = 1;; ++step) {
+            Group &group = table->groups[g];
+            const GroupBits bits(group.tags);
+            for (uint32_t m = bits.matching(tag); m != 0; m &= m - 1) {
+                const int i = lowest_bit(m);
+                if (table->compare(group.slots[i].key, key, table->context) == 0) {
+                    group.slots[i].value = value;
+                    return 0;
+                }
+            }
+            if (free_slot < 0) {
+                const uint32_t free = bits.free();
+                if (free != 0) free_slot = g * kGroupWidth + lowest_bit(free);
+            }
+            if (bits.empty() != 0) break;
+            g = (g + step) & table->group_mask;
+        }
+    }
+    if (free_slot < 0 || (tag_at(table, free_slot) == kEmptyTag && table->growth_left == 0)) {
+        VD_REFUSE_IF(!make_room(table), MEMORY_ALLOCATION, -1);
+        free_slot = first_free_slot(table->groups, table->group_mask, tag);
+    }
+    uint32_t &slot_tag = tag_at(table, free_slot);
+    if (slot_tag == kEmptyTag) --table->growth_left;
+    slot_tag = tag;
+    slot_at(table, free_slot) = Slot{key, value};
+    ++table->size;
+    return 1;
+}
+
+VARDELO_API int32_t hash_table_get(hash_table_t table, void *key, void **value) {
+    VD_REFUSE_IF(table == nullptr, NULL_POINTER, -1);
+    const int64_t slot = lookup(table, key);
+    if (slot < 0) return 0;
+    if (value != nullptr) *value = slot_at(table, slot).value;
+    return 1;
+}
+
+VARDELO_API int32_t hash_table_remove(hash_table_t table, void *key, void **value) {
+    VD_REFUSE_IF(table == nullptr, NULL_POINTER, -1);
+    const int64_t slot = lookup(table, key);
+    if (slot < 0) return 0;
+    if (value != nullptr) *value = slot_at(table, slot).value;
+    erase_slot(table, slot);
+    return 1;
+}
+
+VARDELO_API int32_t hash_table_contains(hash_table_t table, void *key) {
+    VD_REFUSE_IF(table == nullptr, NULL_POINTER, -1);
+    return lookup(table, key) >= 0 ? 1 : 0;
+}
+
+VARDELO_API int64_t hash_table_get_size(hash_table_t table) {
+    VD_REFUSE_IF(table == nullptr, NULL_POINTER, -1);
+    return table->size;
+}
+
+VARDELO_API void hash_table_clear(hash_table_t table) {
+    VD_REFUSE_IF(table == nullptr, NULL_POINTER);
+    for (int64_t g = 0; g < group_count(table); ++g)
+        memset(table->groups[g].tags, 0, sizeof table->groups[g].tags);
+    table->size = 0;
+    table->growth_left = limit_of(group_count(table));
+}
+
+VARDELO_API int32_t hash_table_reserve(hash_table_t table, int64_t count) {
+    VD_REFUSE_IF(table == nullptr, NULL_POINTER, -1);
+    VD_REFUSE_IF(count < 0, INVALID_INPUT, -1);
+    if (count <= table->size + table->growth_left) return 1;
+    const int64_t needed = groups_for(count);
+    VD_REFUSE_IF(needed < 0, MEMORY_ALLOCATION, -1);
+    const int64_t groups = needed > group_count(table) ? needed : group_count(table);
+    VD_REFUSE_IF(!rebuild(table, groups), MEMORY_ALLOCATION, -1);
+    return 1;
+}
+
+// ----- cursors -------------------------------------------------------------------------------
+
+VARDELO_API void hash_table_cursor_init(hash_table_cursor_t *cursor, hash_table_t table) {
+    VD_REFUSE_IF(cursor == nullptr, NULL_POINTER);
+    *cursor = hash_table_cursor_t{table, -1};
+    VD_REFUSE_IF(table == nullptr, NULL_POINTER);
+}
+
+// Skips whole groups by their masks of full slots.
+VARDELO_API int32_t hash_table_cursor_next(hash_table_cursor_t *cursor, void **key, void **value) {
+    VD_REFUSE_IF(cursor == nullptr, NULL_POINTER, -1);
+    VD_REFUSE_IF(cursor->table == nullptr, NULL_POINTER, -1);
+    VD_REFUSE_IF(cursor->position < -1, INVALID_INPUT, -1);
+    hash_table_t table = cursor->table;
+    const int64_t slots = slot_count(table);
+    int64_t slot = cursor->position < slots ? cursor->position + 1 : slots;
+    while (slot < slots) {
+        const Group &group = table->groups[slot / kGroupWidth];
+        const uint32_t ahead = GroupBits(group.tags).full() >> (slot % kGroupWidth);
+        if (ahead != 0) {
+            slot += lowest_bit(ahead);
+            cursor->position = slot;
+            if (key != nullptr) *key = group.slots[slot % kGroupWidth].key;
+            if (value != nullptr) *value = group.slots[slot % kGroupWidth].value;
+            return 1;
+        }
+        slot = (slot / kGroupWidth + 1) * kGroupWidth;
+    }
+    cursor->position = HASH_TABLE_CURSOR_END;
+    return 0;
+}
+
+VARDELO_API int32_t hash_table_cursor_find(hash_table_cursor_t *cursor, hash_table_t table,
+                                           void *key) {
+    VD_REFUSE_IF(cursor == nullptr, NULL_POINTER, -1);
+    VD_REFUSE_IF(table == nullptr, NULL_POINTER, -1);
+    const int64_t slot = lookup(table, key);
+    *cursor = hash_table_cursor_t{table, slot < 0 ? HASH_TABLE_CURSOR_END : slot};
+    return slot < 0 ? 0 : 1;
+}
+
+VARDELO_API int32_t hash_table_cursor_remove(hash_table_cursor_t *cursor) {
+    VD_REFUSE_IF(cursor == nullptr, NULL_POINTER, -1);
+    VD_REFUSE_IF(cursor->table == nullptr, NULL_POINTER, -1);
+    hash_table_t table = cursor->table;
+    const int64_t slot = cursor->position;
+    VD_REFUSE_IF(slot < 0 || slot >= slot_count(table), INVALID_INPUT, -1);
+    VD_REFUSE_IF((tag_at(table, slot) & kFullBit) == 0, INVALID_INPUT, -1);
+    erase_slot(table, slot);
+    return 1;
+}
+
+// ----- ready hashes --------------------------------------------------------------------------
+
+VARDELO_API uint64_t hash_table_hash_string(void *key, void * /*context*/) {
+    uint64_t hash = 0xcbf29ce484222325ull;
+    if (key != nullptr)
+        for (auto *c = static_cast<const unsigned char *>(key); *c != '\0'; ++c)
+            hash = (hash ^ *c) * 0x100000001b3ull;
+    return hash;
+}
+
+VARDELO_API uint64_t hash_table_hash_integer(void *key, void * /*context*/) {
+    return static_cast<uint64_t>(reinterpret_cast<uintptr_t>(key));
+}
+
+}  // extern "C"
