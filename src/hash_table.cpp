@@ -39,28 +39,64 @@ constexpr uint32_t kEmptyTag = 0;
 constexpr uint32_t kRemovedTag = 1;
 constexpr uint32_t kFullBit = 0x80000000u;
 
-struct Slot {
+// A slot holds the caller's pointers as they are, or, while every key and value of the table
+// fits in 32 bits (integers carried in the pointer, as GHashTable keeps them too), their low
+// halves: a third less memory per slot.
+struct WideSlot {
     void *key;
     void *value;
 };
+struct NarrowSlot {
+    uint32_t key;
+    uint32_t value;
+};
 
 // One cache line of tags, then the slots they describe.
-struct Group {
+template <typename Slot>
+struct GroupOf {
     uint32_t tags[kGroupWidth];
     Slot slots[kGroupWidth];
 };
-static_assert(sizeof(Group) == 64 + 16 * sizeof(Slot));
+static_assert(sizeof(GroupOf<WideSlot>) == 320);
+static_assert(sizeof(GroupOf<NarrowSlot>) == 192);
 constexpr int64_t kGroupAlignment = 64;
 // Far below the point where the group count times the group size would overflow int64_t.
 constexpr int64_t kMaxGroups = int64_t{1} << 48;
 
-__extension__ typedef unsigned __int128 Wide;
+// The two slot layouts behind one interface; every operation is written once over it.
+struct Wide {
+    using Group = GroupOf<WideSlot>;
+    static void *key(const Group &g, int i) { return g.slots[i].key; }
+    static void *value(const Group &g, int i) { return g.slots[i].value; }
+    static void set_value(Group &g, int i, void *value) { g.slots[i].value = value; }
+    static void store(Group &g, int i, void *key, void *value) { g.slots[i] = WideSlot{key, value}; }
+};
+struct Narrow {
+    using Group = GroupOf<NarrowSlot>;
+    static void *key(const Group &g, int i) { return widen(g.slots[i].key); }
+    static void *value(const Group &g, int i) { return widen(g.slots[i].value); }
+    static void set_value(Group &g, int i, void *value) { g.slots[i].value = narrow(value); }
+    static void store(Group &g, int i, void *key, void *value) {
+        g.slots[i] = NarrowSlot{narrow(key), narrow(value)};
+    }
+    static bool fits(void *key, void *value) {
+        return ((reinterpret_cast<uintptr_t>(key) | reinterpret_cast<uintptr_t>(value)) >> 32) == 0;
+    }
+
+private:
+    static void *widen(uint32_t half) { return reinterpret_cast<void *>(uintptr_t{half}); }
+    static uint32_t narrow(void *pointer) {
+        return static_cast<uint32_t>(reinterpret_cast<uintptr_t>(pointer));
+    }
+};
+
+__extension__ typedef unsigned __int128 Wide128;
 
 // Folded multiply: the high and low halves of hash * an odd constant, XORed, so that every bit
 // of the caller's hash reaches the low bits that pick the group (integers and aligned pointers
 // differ mostly in their low or middle bits).
 inline uint32_t tag_of(uint64_t hash) {
-    const Wide product = static_cast<Wide>(hash) * 0x9E3779B97F4A7C15ull;
+    const Wide128 product = static_cast<Wide128>(hash) * 0x9E3779B97F4A7C15ull;
     const auto folded = static_cast<uint64_t>(product) ^ static_cast<uint64_t>(product >> 64);
     return static_cast<uint32_t>(folded) | kFullBit;
 }
@@ -135,11 +171,12 @@ int64_t groups_for(int64_t count) {
 }  // namespace
 
 struct _hash_table_t {
-    Group *groups;       // null until the first put or reserve
+    void *groups;        // Wide::Group or Narrow::Group array; null until the first put or reserve
     void *block;         // the allocation the groups are aligned in
     int64_t group_mask;  // group count - 1 (0 while there are none)
     int64_t size;
     int64_t growth_left;
+    bool narrow;         // slots hold 32-bit halves; true until a key or value does not fit
     vardelo_hash64_fn hash;
     vardelo_compare_fn compare;
     void *context;
@@ -155,23 +192,28 @@ int64_t slot_count(const _hash_table_t *table) {
     return group_count(table) * kGroupWidth;
 }
 
-uint32_t &tag_at(_hash_table_t *table, int64_t slot) {
-    return table->groups[slot / kGroupWidth].tags[slot % kGroupWidth];
+template <typename L>
+typename L::Group *groups_of(const _hash_table_t *table) {
+    return static_cast<typename L::Group *>(table->groups);
 }
 
-Slot &slot_at(_hash_table_t *table, int64_t slot) {
-    return table->groups[slot / kGroupWidth].slots[slot % kGroupWidth];
+// Runs `body(Narrow{})` or `body(Wide{})`, as the table's slots are laid out.
+template <typename Body>
+decltype(auto) by_layout(const _hash_table_t *table, Body body) {
+    return table->narrow ? body(Narrow{}) : body(Wide{});
 }
 
 // The slot of the key equal to `key` (whose tag is `tag`), or -1.
+template <typename L>
 int64_t find_slot(const _hash_table_t *table, void *key, uint32_t tag) {
+    const auto *groups = groups_of<L>(table);
     int64_t g = tag & table->group_mask;
     for (int64_t step = 1;; ++step) {
-        const Group &group = table->groups[g];
+        const auto &group = groups[g];
         const GroupBits bits(group.tags);
         for (uint32_t m = bits.matching(tag); m != 0; m &= m - 1) {
             const int i = lowest_bit(m);
-            if (table->compare(group.slots[i].key, key, table->context) == 0)
+            if (table->compare(L::key(group, i), key, table->context) == 0)
                 return g * kGroupWidth + i;
         }
         if (bits.empty() != 0) return -1;
@@ -180,6 +222,7 @@ int64_t find_slot(const _hash_table_t *table, void *key, uint32_t tag) {
 }
 
 // The first free slot on the probe path of `tag`, in a table known to have one.
+template <typename Group>
 int64_t first_free_slot(const Group *groups, int64_t group_mask, uint32_t tag) {
     int64_t g = tag & group_mask;
     for (int64_t step = 1;; ++step) {
@@ -189,28 +232,38 @@ int64_t first_free_slot(const Group *groups, int64_t group_mask, uint32_t tag) {
     }
 }
 
+// The first group boundary in a block allocated with kGroupAlignment - 1 bytes to spare.
+template <typename Group>
+Group *aligned_groups(unsigned char *block) {
+    const auto address = reinterpret_cast<uintptr_t>(block);
+    return reinterpret_cast<Group *>((address + kGroupAlignment - 1) &
+                                     ~static_cast<uintptr_t>(kGroupAlignment - 1));
+}
+
 // Moves every entry into a fresh array of `groups` groups, placed by its tag alone (no
 // callback), which also drops the removed slots. On failure nothing has changed.
+template <typename L>
 bool rebuild(_hash_table_t *table, int64_t groups) {
     if (groups > kMaxGroups) {
         vardelo_errno = MEMORY_ALLOCATION;
         return false;
     }
-    auto *block =
-        vardelo::detail::new_array<unsigned char>(groups * int64_t{sizeof(Group)} + kGroupAlignment - 1);
+    using Group = typename L::Group;
+    auto *block = vardelo::detail::new_array<unsigned char>(
+        groups * int64_t{sizeof(Group)} + kGroupAlignment - 1);
     if (block == nullptr) return false;
-    const auto address = reinterpret_cast<uintptr_t>(block);
-    auto *fresh = reinterpret_cast<Group *>((address + kGroupAlignment - 1) &
-                                            ~static_cast<uintptr_t>(kGroupAlignment - 1));
+    auto *fresh = aligned_groups<Group>(block);
     for (int64_t g = 0; g < groups; ++g) memset(fresh[g].tags, 0, sizeof fresh[g].tags);
     const int64_t mask = groups - 1;
+    const auto *old_groups = groups_of<L>(table);
     for (int64_t g = 0; g < group_count(table); ++g) {
-        const Group &old = table->groups[g];
+        const auto &old = old_groups[g];
         for (uint32_t m = GroupBits(old.tags).full(); m != 0; m &= m - 1) {
             const int i = lowest_bit(m);
             const int64_t slot = first_free_slot(fresh, mask, old.tags[i]);
-            fresh[slot / kGroupWidth].tags[slot % kGroupWidth] = old.tags[i];
-            fresh[slot / kGroupWidth].slots[slot % kGroupWidth] = old.slots[i];
+            Group &target = fresh[slot / kGroupWidth];
+            target.tags[slot % kGroupWidth] = old.tags[i];
+            target.slots[slot % kGroupWidth] = old.slots[i];
         }
     }
     if (table->block != nullptr) _delete(table->block);
@@ -223,31 +276,118 @@ bool rebuild(_hash_table_t *table, int64_t groups) {
 
 // Room for one more entry in an empty slot: double the groups, or, when removed slots hold
 // much of the room (the entries fill at most 25/32 of the slots), rebuild at the same size.
+template <typename L>
 bool make_room(_hash_table_t *table) {
     const int64_t groups = group_count(table);
-    if (groups == 0) return rebuild(table, 1);
+    if (groups == 0) return rebuild<L>(table, 1);
     const bool mostly_removed = table->size * tuning::kHashTablePurgeDenominator <=
                                 slot_count(table) * tuning::kHashTablePurgeNumerator;
-    return rebuild(table, mostly_removed ? groups : groups * 2);
+    return rebuild<L>(table, mostly_removed ? groups : groups * 2);
+}
+
+// From 32-bit halves to whole pointers, every entry kept in its slot (so that no cursor notices
+// and the removed slots stay what they were); before the first allocation only the layout
+// changes.
+bool widen(_hash_table_t *table) {
+    table->narrow = false;
+    if (table->groups == nullptr) return true;
+    const int64_t groups = group_count(table);
+    auto *block = vardelo::detail::new_array<unsigned char>(
+        groups * int64_t{sizeof(Wide::Group)} + kGroupAlignment - 1);
+    if (block == nullptr) {
+        table->narrow = true;
+        return false;
+    }
+    auto *wide = aligned_groups<Wide::Group>(block);
+    const auto *narrow = groups_of<Narrow>(table);
+    for (int64_t g = 0; g < groups; ++g) {
+        memcpy(wide[g].tags, narrow[g].tags, sizeof wide[g].tags);
+        for (uint32_t m = GroupBits(narrow[g].tags).full(); m != 0; m &= m - 1) {
+            const int i = lowest_bit(m);
+            Wide::store(wide[g], i, Narrow::key(narrow[g], i), Narrow::value(narrow[g], i));
+        }
+    }
+    _delete(table->block);
+    table->block = block;
+    table->groups = wide;
+    return true;
+}
+
+// One probe finds the key or, on the way, the first free slot a new entry may take.
+template <typename L>
+int32_t put_in(_hash_table_t *table, void *key, void *value, uint32_t tag) {
+    int64_t free_slot = -1;
+    if (table->groups != nullptr) {
+        auto *groups = groups_of<L>(table);
+        int64_t g = tag & table->group_mask;
+        for (int64_t step = 1;; ++step) {
+            auto &group = groups[g];
+            const GroupBits bits(group.tags);
+            for (uint32_t m = bits.matching(tag); m != 0; m &= m - 1) {
+                const int i = lowest_bit(m);
+                if (table->compare(L::key(group, i), key, table->context) == 0) {
+                    L::set_value(group, i, value);
+                    return 0;
+                }
+            }
+            if (free_slot < 0) {
+                const uint32_t free = bits.free();
+                if (free != 0) free_slot = g * kGroupWidth + lowest_bit(free);
+            }
+            if (bits.empty() != 0) break;
+            g = (g + step) & table->group_mask;
+        }
+    }
+    if (free_slot < 0 || (groups_of<L>(table)[free_slot / kGroupWidth].tags[free_slot % kGroupWidth] ==
+                              kEmptyTag &&
+                          table->growth_left == 0)) {
+        VD_REFUSE_IF(!make_room<L>(table), MEMORY_ALLOCATION, -1);
+        free_slot = first_free_slot(groups_of<L>(table), table->group_mask, tag);
+    }
+    auto &group = groups_of<L>(table)[free_slot / kGroupWidth];
+    uint32_t &slot_tag = group.tags[free_slot % kGroupWidth];
+    if (slot_tag == kEmptyTag) --table->growth_left;
+    slot_tag = tag;
+    L::store(group, static_cast<int>(free_slot % kGroupWidth), key, value);
+    ++table->size;
+    return 1;
 }
 
 // Empties a full slot. It may become empty again, rather than removed, when its group has an
 // empty slot: then no probe ever went through the group to another one.
 void erase_slot(_hash_table_t *table, int64_t slot) {
-    Group &group = table->groups[slot / kGroupWidth];
-    if (GroupBits(group.tags).empty() != 0) {
-        group.tags[slot % kGroupWidth] = kEmptyTag;
+    uint32_t *tags = by_layout(table, [&](auto layout) {
+        return groups_of<decltype(layout)>(table)[slot / kGroupWidth].tags;
+    });
+    if (GroupBits(tags).empty() != 0) {
+        tags[slot % kGroupWidth] = kEmptyTag;
         ++table->growth_left;
     } else {
-        group.tags[slot % kGroupWidth] = kRemovedTag;
+        tags[slot % kGroupWidth] = kRemovedTag;
     }
     --table->size;
 }
 
+uint32_t tag_at(const _hash_table_t *table, int64_t slot) {
+    return by_layout(table, [&](auto layout) {
+        return groups_of<decltype(layout)>(table)[slot / kGroupWidth].tags[slot % kGroupWidth];
+    });
+}
+
+void *value_at(const _hash_table_t *table, int64_t slot) {
+    return by_layout(table, [&](auto layout) {
+        using L = decltype(layout);
+        return L::value(groups_of<L>(table)[slot / kGroupWidth], static_cast<int>(slot % kGroupWidth));
+    });
+}
+
 // The slot of `key`, or -1 (with no callback when the table holds nothing).
-int64_t lookup(_hash_table_t *table, void *key) {
+int64_t lookup(const _hash_table_t *table, void *key) {
     if (table->size == 0) return -1;
-    return find_slot(table, key, tag_of(table->hash(key, table->context)));
+    const uint32_t tag = tag_of(table->hash(key, table->context));
+    return by_layout(table, [&](auto layout) {
+        return find_slot<decltype(layout)>(table, key, tag);
+    });
 }
 
 }  // namespace
@@ -260,7 +400,7 @@ VARDELO_API hash_table_t hash_table_new(vardelo_hash64_fn hash, vardelo_compare_
     VD_REFUSE_IF(compare == nullptr, NULL_POINTER, nullptr);
     auto *table = vardelo::detail::new_record<_hash_table_t>();
     VD_REFUSE_IF(table == nullptr, MEMORY_ALLOCATION, nullptr);
-    *table = _hash_table_t{nullptr, nullptr, 0, 0, 0, hash, compare, context};
+    *table = _hash_table_t{nullptr, nullptr, 0, 0, 0, true, hash, compare, context};
     return table;
 }
 
@@ -270,48 +410,22 @@ VARDELO_API void hash_table_delete(hash_table_t table) {
     _delete(table);
 }
 
-// One probe finds the key or, on the way, the first free slot a new entry may take.
+// The first key or value that needs the whole pointer widens the table, once.
 VARDELO_API int32_t hash_table_put(hash_table_t table, void *key, void *value) {
     VD_REFUSE_IF(table == nullptr, NULL_POINTER, -1);
     const uint32_t tag = tag_of(table->hash(key, table->context));
-    int64_t free_slot = -1;
-    if (table->groups != nullptr) {
-        int64_t g = tag & table->group_mask;
-        for (int64_t step = 1;; ++step) {
-            Group &group = table->groups[g];
-            const GroupBits bits(group.tags);
-            for (uint32_t m = bits.matching(tag); m != 0; m &= m - 1) {
-                const int i = lowest_bit(m);
-                if (table->compare(group.slots[i].key, key, table->context) == 0) {
-                    group.slots[i].value = value;
-                    return 0;
-                }
-            }
-            if (free_slot < 0) {
-                const uint32_t free = bits.free();
-                if (free != 0) free_slot = g * kGroupWidth + lowest_bit(free);
-            }
-            if (bits.empty() != 0) break;
-            g = (g + step) & table->group_mask;
-        }
+    if (table->narrow) {
+        if (Narrow::fits(key, value)) return put_in<Narrow>(table, key, value, tag);
+        VD_REFUSE_IF(!widen(table), MEMORY_ALLOCATION, -1);
     }
-    if (free_slot < 0 || (tag_at(table, free_slot) == kEmptyTag && table->growth_left == 0)) {
-        VD_REFUSE_IF(!make_room(table), MEMORY_ALLOCATION, -1);
-        free_slot = first_free_slot(table->groups, table->group_mask, tag);
-    }
-    uint32_t &slot_tag = tag_at(table, free_slot);
-    if (slot_tag == kEmptyTag) --table->growth_left;
-    slot_tag = tag;
-    slot_at(table, free_slot) = Slot{key, value};
-    ++table->size;
-    return 1;
+    return put_in<Wide>(table, key, value, tag);
 }
 
 VARDELO_API int32_t hash_table_get(hash_table_t table, void *key, void **value) {
     VD_REFUSE_IF(table == nullptr, NULL_POINTER, -1);
     const int64_t slot = lookup(table, key);
     if (slot < 0) return 0;
-    if (value != nullptr) *value = slot_at(table, slot).value;
+    if (value != nullptr) *value = value_at(table, slot);
     return 1;
 }
 
@@ -319,7 +433,7 @@ VARDELO_API int32_t hash_table_remove(hash_table_t table, void *key, void **valu
     VD_REFUSE_IF(table == nullptr, NULL_POINTER, -1);
     const int64_t slot = lookup(table, key);
     if (slot < 0) return 0;
-    if (value != nullptr) *value = slot_at(table, slot).value;
+    if (value != nullptr) *value = value_at(table, slot);
     erase_slot(table, slot);
     return 1;
 }
@@ -336,8 +450,11 @@ VARDELO_API int64_t hash_table_get_size(hash_table_t table) {
 
 VARDELO_API void hash_table_clear(hash_table_t table) {
     VD_REFUSE_IF(table == nullptr, NULL_POINTER);
-    for (int64_t g = 0; g < group_count(table); ++g)
-        memset(table->groups[g].tags, 0, sizeof table->groups[g].tags);
+    by_layout(table, [&](auto layout) {
+        auto *groups = groups_of<decltype(layout)>(table);
+        for (int64_t g = 0; g < group_count(table); ++g)
+            memset(groups[g].tags, 0, sizeof groups[g].tags);
+    });
     table->size = 0;
     table->growth_left = limit_of(group_count(table));
 }
@@ -349,7 +466,11 @@ VARDELO_API int32_t hash_table_reserve(hash_table_t table, int64_t count) {
     const int64_t needed = groups_for(count);
     VD_REFUSE_IF(needed < 0, MEMORY_ALLOCATION, -1);
     const int64_t groups = needed > group_count(table) ? needed : group_count(table);
-    VD_REFUSE_IF(!rebuild(table, groups), MEMORY_ALLOCATION, -1);
+    const bool done = by_layout(table, [&](auto layout) {
+        using L = decltype(layout);
+        return rebuild<L>(table, groups);
+    });
+    VD_REFUSE_IF(!done, MEMORY_ALLOCATION, -1);
     return 1;
 }
 
@@ -366,23 +487,28 @@ VARDELO_API int32_t hash_table_cursor_next(hash_table_cursor_t *cursor, void **k
     VD_REFUSE_IF(cursor == nullptr, NULL_POINTER, -1);
     VD_REFUSE_IF(cursor->table == nullptr, NULL_POINTER, -1);
     VD_REFUSE_IF(cursor->position < -1, INVALID_INPUT, -1);
-    hash_table_t table = cursor->table;
+    const hash_table_t table = cursor->table;
     const int64_t slots = slot_count(table);
     int64_t slot = cursor->position < slots ? cursor->position + 1 : slots;
-    while (slot < slots) {
-        const Group &group = table->groups[slot / kGroupWidth];
-        const uint32_t ahead = GroupBits(group.tags).full() >> (slot % kGroupWidth);
-        if (ahead != 0) {
-            slot += lowest_bit(ahead);
-            cursor->position = slot;
-            if (key != nullptr) *key = group.slots[slot % kGroupWidth].key;
-            if (value != nullptr) *value = group.slots[slot % kGroupWidth].value;
-            return 1;
+    return by_layout(table, [&](auto layout) {
+        using L = decltype(layout);
+        const auto *groups = groups_of<L>(table);
+        while (slot < slots) {
+            const auto &group = groups[slot / kGroupWidth];
+            const uint32_t ahead = GroupBits(group.tags).full() >> (slot % kGroupWidth);
+            if (ahead != 0) {
+                slot += lowest_bit(ahead);
+                cursor->position = slot;
+                const int i = static_cast<int>(slot % kGroupWidth);
+                if (key != nullptr) *key = L::key(group, i);
+                if (value != nullptr) *value = L::value(group, i);
+                return 1;
+            }
+            slot = (slot / kGroupWidth + 1) * kGroupWidth;
         }
-        slot = (slot / kGroupWidth + 1) * kGroupWidth;
-    }
-    cursor->position = HASH_TABLE_CURSOR_END;
-    return 0;
+        cursor->position = HASH_TABLE_CURSOR_END;
+        return 0;
+    });
 }
 
 VARDELO_API int32_t hash_table_cursor_find(hash_table_cursor_t *cursor, hash_table_t table,
@@ -397,7 +523,7 @@ VARDELO_API int32_t hash_table_cursor_find(hash_table_cursor_t *cursor, hash_tab
 VARDELO_API int32_t hash_table_cursor_remove(hash_table_cursor_t *cursor) {
     VD_REFUSE_IF(cursor == nullptr, NULL_POINTER, -1);
     VD_REFUSE_IF(cursor->table == nullptr, NULL_POINTER, -1);
-    hash_table_t table = cursor->table;
+    const hash_table_t table = cursor->table;
     const int64_t slot = cursor->position;
     VD_REFUSE_IF(slot < 0 || slot >= slot_count(table), INVALID_INPUT, -1);
     VD_REFUSE_IF((tag_at(table, slot) & kFullBit) == 0, INVALID_INPUT, -1);

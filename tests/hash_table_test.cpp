@@ -78,7 +78,10 @@ TEST(HashTable, RandomSequencesMatchUnorderedMap) {
             const int range = quality == 0 ? 3000 : 300;
             const int steps = quality == 0 ? 40000 : 6000;
             for (int step = 0; step < steps; ++step) {
-                const intptr_t key = static_cast<intptr_t>(rng() % range) - 5;  // 0 and below too
+                // Seed 1 keeps every key and value within 32 bits; seed 2 adds keys below 0
+                // half-way (the slots then widen to whole pointers), seeds 3 and 4 from the start.
+                const bool narrow = seed == 1 || (seed == 2 && step < steps / 2);
+                const intptr_t key = static_cast<intptr_t>(rng() % range) - (narrow ? 0 : 5);
                 const intptr_t value = static_cast<intptr_t>(rng());
                 const unsigned op = rng() % 100;
                 void *out = K(-777);
@@ -466,6 +469,8 @@ TEST(HashTable, EveryAllocationFailureLeavesTheTableAsItWas) {
         std::vector<intptr_t> order_before;
         for (int k = 0; k < 600; ++k) {
             const bool reserve = k % 150 == 149;
+            // A value that needs the whole pointer widens the slots, once it gets through.
+            const intptr_t value = k % 200 == 199 ? -k : k;
             std::map<intptr_t, intptr_t> before = walk(table);
             std::vector<intptr_t> order;
             hash_table_cursor_t cursor;
@@ -474,7 +479,7 @@ TEST(HashTable, EveryAllocationFailureLeavesTheTableAsItWas) {
             while (hash_table_cursor_next(&cursor, &key, nullptr) == 1) order.push_back(V(key));
             vardelo_errno = NOT_EXCEPTION;
             const int32_t result = reserve ? hash_table_reserve(table, 4 * k)
-                                           : hash_table_put(table, K(k * 13), K(k));
+                                           : hash_table_put(table, K(k * 13), K(value));
             if (result == -1) {
                 EXPECT_EQ(vardelo_errno, MEMORY_ALLOCATION);
                 EXPECT_EQ(walk(table), before);
@@ -485,14 +490,15 @@ TEST(HashTable, EveryAllocationFailureLeavesTheTableAsItWas) {
                 EXPECT_EQ(order_after, order) << "a failed growth moved entries";
                 continue;
             }
-            if (!reserve) model[k * 13] = k;
+            if (!reserve) model[k * 13] = value;
         }
         expect_same(table, model);
         hash_table_delete(table);
         EXPECT_EQ(vt::library_live_blocks(), live);
     });
-    // The record, the first slots, every doubling up to 1024 slots and the reserves.
-    EXPECT_GE(failures, 8);
+    // The record, the first slots, every doubling up to 1024 slots, the widening and the
+    // reserves.
+    EXPECT_GE(failures, 9);
 }
 
 }  // namespace
