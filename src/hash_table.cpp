@@ -148,6 +148,15 @@ public:
     uint32_t free() const { return ~full() & 0xFFFFu; }
 };
 
+// The slot a matching tag names can only be read once the tags are in; asking for the lines
+// of the slots at once lets the two waits overlap.
+template <typename Group>
+inline void prefetch_slots(const Group &group) {
+    constexpr int kPerLine = static_cast<int>(64 / sizeof(group.slots[0]));
+    __builtin_prefetch(&group.slots[0]);
+    __builtin_prefetch(&group.slots[kPerLine]);
+}
+
 inline int lowest_bit(uint32_t bits) {
     return __builtin_ctz(bits);
 }
@@ -210,6 +219,7 @@ int64_t find_slot(const _hash_table_t *table, void *key, uint32_t tag) {
     int64_t g = tag & table->group_mask;
     for (int64_t step = 1;; ++step) {
         const auto &group = groups[g];
+        prefetch_slots(group);
         const GroupBits bits(group.tags);
         for (uint32_t m = bits.matching(tag); m != 0; m &= m - 1) {
             const int i = lowest_bit(m);
@@ -322,6 +332,7 @@ int32_t put_in(_hash_table_t *table, void *key, void *value, uint32_t tag) {
         int64_t g = tag & table->group_mask;
         for (int64_t step = 1;; ++step) {
             auto &group = groups[g];
+            prefetch_slots(group);
             const GroupBits bits(group.tags);
             for (uint32_t m = bits.matching(tag); m != 0; m &= m - 1) {
                 const int i = lowest_bit(m);
