@@ -2,10 +2,12 @@
 // in the record.
 //
 // Layout: one allocation of groups, each a 64-byte line of 16 tags followed by its 16
-// (key, value) slots (320 bytes, 20 per slot). A tag is 0 for an empty slot, 1 for a removed
-// one, and for a full slot the mixed 64-bit hash of its key folded to 32 bits with the top bit
-// set. The tag's low bits name the key's home group, so growth re-places every entry from its
-// tag alone: no callback runs outside the public operation that hashes its own key.
+// (key, value) slots: whole pointers (320 bytes a group, 20 per slot), or their 32-bit halves
+// while every key and value fits (192 bytes, 12 per slot). A tag is 0 for an empty slot, 1 for
+// a removed one, and for a full slot the mixed 64-bit hash of its key folded to 32 bits with
+// the top bit set. The tag's low bits name the key's home group, so growth re-places every
+// entry from its tag alone: no callback runs outside the public operation that hashes its own
+// key.
 //
 // Invariants:
 // - every probe for a key starts at its home group and visits groups at triangular offsets

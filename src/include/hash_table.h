@@ -13,7 +13,10 @@
  * comparison are given once, at creation, as GHashTable takes them.
  *
  * Slots sit in groups of 16, each group one 64-byte line of 32-bit tags (a slot's state, or the
- * mixed hash of its key) followed by the group's 16 (key, value) slots: 20 bytes per slot. A
+ * mixed hash of its key) followed by the group's 16 (key, value) slots: 20 bytes per slot, or 12
+ * while every key and value stored fits in 32 bits (small integers carried in the pointer, as
+ * GHashTable keeps them); the first put of one that does not widens the slots once, every entry
+ * staying in its slot. A
  * lookup mixes the caller's hash, starts at the group it names and compares the tags of a whole
  * group at once; the key comparison runs only where the whole 32-bit tag matches. Probing goes
  * on to further groups (a triangular sequence that reaches every group) only while a group has
@@ -103,10 +106,10 @@ VARDELO_API void hash_table_delete(hash_table_t table);
  * @return 1 when the key was new, 0 when its value was replaced, -1 when refused or out of memory
  *         (the table then unchanged)
  *
- * Errors: NULL_POINTER (null table); MEMORY_ALLOCATION (the table had to grow and could not:
- * nothing changed, no entry added).
+ * Errors: NULL_POINTER (null table); MEMORY_ALLOCATION (the table had to grow, or to widen its
+ * slots for a key or value that needs the whole pointer, and could not: nothing changed).
  * Cost: O(1) expected, amortised over growth (which doubles the slots and moves every entry
- * once, with no callback); 1 hash call. Since: 1.2.
+ * once, with no callback) and the one widening; 1 hash call. Since: 1.2.
  */
 VARDELO_API int32_t hash_table_put(hash_table_t table, void *key, void *value);
 /**
