@@ -107,30 +107,31 @@ inline uint32_t tag_of(uint64_t hash) {
 class GroupBits {
 public:
 #if defined(__SSE2__)
-    explicit GroupBits(const uint32_t *tags) {
-        const auto *lines = reinterpret_cast<const __m128i *>(tags);
-        for (int i = 0; i < 4; ++i) quarters_[i] = _mm_load_si128(lines + i);
-        // Signed saturation keeps a full tag negative, an empty one 0 and a removed one 1.
-        packed_ = _mm_packs_epi16(_mm_packs_epi32(quarters_[0], quarters_[1]),
-                                  _mm_packs_epi32(quarters_[2], quarters_[3]));
-    }
+    // Each mask reads the tags anew (from the first level of cache after the first): nothing
+    // stays in vector registers across the comparison callback.
+    explicit GroupBits(const uint32_t *tags) : tags_(tags) {}
     uint32_t matching(uint32_t tag) const {
         const __m128i wanted = _mm_set1_epi32(static_cast<int>(tag));
-        const __m128i low = _mm_packs_epi32(_mm_cmpeq_epi32(quarters_[0], wanted),
-                                            _mm_cmpeq_epi32(quarters_[1], wanted));
-        const __m128i high = _mm_packs_epi32(_mm_cmpeq_epi32(quarters_[2], wanted),
-                                             _mm_cmpeq_epi32(quarters_[3], wanted));
+        const __m128i low = _mm_packs_epi32(_mm_cmpeq_epi32(quarter(0), wanted),
+                                            _mm_cmpeq_epi32(quarter(1), wanted));
+        const __m128i high = _mm_packs_epi32(_mm_cmpeq_epi32(quarter(2), wanted),
+                                             _mm_cmpeq_epi32(quarter(3), wanted));
         return static_cast<uint32_t>(_mm_movemask_epi8(_mm_packs_epi16(low, high)));
     }
-    uint32_t full() const { return static_cast<uint32_t>(_mm_movemask_epi8(packed_)); }
+    uint32_t full() const { return static_cast<uint32_t>(_mm_movemask_epi8(packed())); }
     uint32_t empty() const {
         return static_cast<uint32_t>(
-            _mm_movemask_epi8(_mm_cmpeq_epi8(packed_, _mm_setzero_si128())));
+            _mm_movemask_epi8(_mm_cmpeq_epi8(packed(), _mm_setzero_si128())));
     }
 
 private:
-    __m128i quarters_[4];
-    __m128i packed_;
+    __m128i quarter(int i) const { return _mm_load_si128(reinterpret_cast<const __m128i *>(tags_) + i); }
+    // Signed saturation keeps a full tag negative, an empty one 0 and a removed one 1.
+    __m128i packed() const {
+        return _mm_packs_epi16(_mm_packs_epi32(quarter(0), quarter(1)),
+                               _mm_packs_epi32(quarter(2), quarter(3)));
+    }
+    const uint32_t *tags_;
 #else
     explicit GroupBits(const uint32_t *tags) : tags_(tags) {}
     uint32_t matching(uint32_t tag) const { return collect([tag](uint32_t t) { return t == tag; }); }
@@ -368,38 +369,28 @@ int32_t put_in(_hash_table_t *table, void *key, void *value, uint32_t tag) {
 
 // Empties a full slot. It may become empty again, rather than removed, when its group has an
 // empty slot: then no probe ever went through the group to another one.
-void erase_slot(_hash_table_t *table, int64_t slot) {
-    uint32_t *tags = by_layout(table, [&](auto layout) {
-        return groups_of<decltype(layout)>(table)[slot / kGroupWidth].tags;
-    });
-    if (GroupBits(tags).empty() != 0) {
-        tags[slot % kGroupWidth] = kEmptyTag;
+void erase_slot(_hash_table_t *table, uint32_t *group_tags, int64_t slot) {
+    if (GroupBits(group_tags).empty() != 0) {
+        group_tags[slot % kGroupWidth] = kEmptyTag;
         ++table->growth_left;
     } else {
-        tags[slot % kGroupWidth] = kRemovedTag;
+        group_tags[slot % kGroupWidth] = kRemovedTag;
     }
     --table->size;
 }
 
-uint32_t tag_at(const _hash_table_t *table, int64_t slot) {
-    return by_layout(table, [&](auto layout) {
-        return groups_of<decltype(layout)>(table)[slot / kGroupWidth].tags[slot % kGroupWidth];
-    });
-}
-
-void *value_at(const _hash_table_t *table, int64_t slot) {
-    return by_layout(table, [&](auto layout) {
-        using L = decltype(layout);
-        return L::value(groups_of<L>(table)[slot / kGroupWidth], static_cast<int>(slot % kGroupWidth));
-    });
-}
-
-// The slot of `key`, or -1 (with no callback when the table holds nothing).
-int64_t lookup(const _hash_table_t *table, void *key) {
-    if (table->size == 0) return -1;
+// Finds `key` and hands its slot to `found(layout, group, index)`, or answers 0 when absent
+// (with no callback when the table holds nothing).
+template <typename Found>
+int32_t with_slot_of(hash_table_t table, void *key, Found found) {
+    if (table->size == 0) return 0;
     const uint32_t tag = tag_of(table->hash(key, table->context));
     return by_layout(table, [&](auto layout) {
-        return find_slot<decltype(layout)>(table, key, tag);
+        using L = decltype(layout);
+        const int64_t slot = find_slot<L>(table, key, tag);
+        if (slot < 0) return 0;
+        found(layout, groups_of<L>(table)[slot / kGroupWidth], slot);
+        return 1;
     });
 }
 
@@ -436,24 +427,24 @@ VARDELO_API int32_t hash_table_put(hash_table_t table, void *key, void *value) {
 
 VARDELO_API int32_t hash_table_get(hash_table_t table, void *key, void **value) {
     VD_REFUSE_IF(table == nullptr, NULL_POINTER, -1);
-    const int64_t slot = lookup(table, key);
-    if (slot < 0) return 0;
-    if (value != nullptr) *value = value_at(table, slot);
-    return 1;
+    return with_slot_of(table, key, [&](auto layout, auto &group, int64_t slot) {
+        if (value != nullptr)
+            *value = decltype(layout)::value(group, static_cast<int>(slot % kGroupWidth));
+    });
 }
 
 VARDELO_API int32_t hash_table_remove(hash_table_t table, void *key, void **value) {
     VD_REFUSE_IF(table == nullptr, NULL_POINTER, -1);
-    const int64_t slot = lookup(table, key);
-    if (slot < 0) return 0;
-    if (value != nullptr) *value = value_at(table, slot);
-    erase_slot(table, slot);
-    return 1;
+    return with_slot_of(table, key, [&](auto layout, auto &group, int64_t slot) {
+        if (value != nullptr)
+            *value = decltype(layout)::value(group, static_cast<int>(slot % kGroupWidth));
+        erase_slot(table, group.tags, slot);
+    });
 }
 
 VARDELO_API int32_t hash_table_contains(hash_table_t table, void *key) {
     VD_REFUSE_IF(table == nullptr, NULL_POINTER, -1);
-    return lookup(table, key) >= 0 ? 1 : 0;
+    return with_slot_of(table, key, [](auto, auto &, int64_t) {});
 }
 
 VARDELO_API int64_t hash_table_get_size(hash_table_t table) {
@@ -528,9 +519,11 @@ VARDELO_API int32_t hash_table_cursor_find(hash_table_cursor_t *cursor, hash_tab
                                            void *key) {
     VD_REFUSE_IF(cursor == nullptr, NULL_POINTER, -1);
     VD_REFUSE_IF(table == nullptr, NULL_POINTER, -1);
-    const int64_t slot = lookup(table, key);
-    *cursor = hash_table_cursor_t{table, slot < 0 ? HASH_TABLE_CURSOR_END : slot};
-    return slot < 0 ? 0 : 1;
+    int64_t position = HASH_TABLE_CURSOR_END;
+    const int32_t found =
+        with_slot_of(table, key, [&](auto, auto &, int64_t slot) { position = slot; });
+    *cursor = hash_table_cursor_t{table, position};
+    return found;
 }
 
 VARDELO_API int32_t hash_table_cursor_remove(hash_table_cursor_t *cursor) {
@@ -539,8 +532,11 @@ VARDELO_API int32_t hash_table_cursor_remove(hash_table_cursor_t *cursor) {
     const hash_table_t table = cursor->table;
     const int64_t slot = cursor->position;
     VD_REFUSE_IF(slot < 0 || slot >= slot_count(table), INVALID_INPUT, -1);
-    VD_REFUSE_IF((tag_at(table, slot) & kFullBit) == 0, INVALID_INPUT, -1);
-    erase_slot(table, slot);
+    uint32_t *group_tags = by_layout(table, [&](auto layout) {
+        return groups_of<decltype(layout)>(table)[slot / kGroupWidth].tags;
+    });
+    VD_REFUSE_IF((group_tags[slot % kGroupWidth] & kFullBit) == 0, INVALID_INPUT, -1);
+    erase_slot(table, group_tags, slot);
     return 1;
 }
 
