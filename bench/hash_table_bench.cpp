@@ -7,6 +7,7 @@
 // - InsertLookupRemove/N: N shuffled integer keys carried in the pointer put, looked up (all
 //   hits) and removed, from an empty table;
 // - InsertLookupRemoveMixed/N: the same with one mixing hash, the same function for all three;
+// - Churn/N: a steady table of N entries, one hit, one miss, one removal and one put a step;
 // - WordCount: 10^6 words of a Zipf-like text (fixed seed, 45,000-odd distinct) counted, one
 //   lookup and one put per word (operator[] for std::unordered_map);
 // - Bytes/N: bytes per entry from the allocator's counters (mallinfo2) after N puts, for small
@@ -144,6 +145,57 @@ BENCHMARK(BM_TableInsertLookupRemove)->Arg(1000)->Arg(100000)->Arg(1000000);
 BENCHMARK(BM_StdInsertLookupRemove)->Arg(1000)->Arg(100000)->Arg(1000000);
 BENCHMARK(BM_TableInsertLookupRemoveMixed)->Arg(1000)->Arg(100000)->Arg(1000000);
 BENCHMARK(BM_StdInsertLookupRemoveMixed)->Arg(1000)->Arg(100000)->Arg(1000000);
+
+// ----- steady state: a cache that drops its oldest key for each new one ------------------------
+
+// N entries; each step looks up one present and one absent key, removes the oldest and puts a
+// new one. Removed slots pile up here, and the purges at the same size keep the table from
+// doubling. The i-th key is i times an odd constant modulo 2^32 (distinct, below 2^32): with
+// consecutive keys an identity hash would put each new key beside the last one removed.
+inline intptr_t churn_key(intptr_t i) {
+    return static_cast<intptr_t>(static_cast<uint32_t>(i) * 2654435761u);
+}
+
+template <typename Ops>
+void run_churn(benchmark::State &state, Ops &ops) {
+    const intptr_t n = state.range(0);
+    for (intptr_t k = 1; k <= n; ++k) ops.put(churn_key(k));
+    intptr_t next = n + 1;
+    for (auto _ : state) {
+        for (int i = 0; i < 1000; ++i, ++next) {
+            benchmark::DoNotOptimize(ops.get(churn_key(next - 1 - (next * 7919) % n)));
+            benchmark::DoNotOptimize(ops.get(churn_key(next + n)));
+            ops.remove(churn_key(next - n));
+            ops.put(churn_key(next));
+        }
+    }
+    state.SetItemsProcessed(state.iterations() * 1000);
+}
+
+struct TableOps {
+    hash_table_t table = hash_table_new(hash_table_hash_integer, vardelo_compare_integers, nullptr);
+    void put(intptr_t k) { hash_table_put(table, K(k), K(k + 1)); }
+    int get(intptr_t k) { return hash_table_get(table, K(k), nullptr); }
+    void remove(intptr_t k) { hash_table_remove(table, K(k), nullptr); }
+};
+struct StdOps {
+    std::unordered_map<void *, void *, IdentityHash, PointerEqual> map;
+    void put(intptr_t k) { map.emplace(K(k), K(k + 1)); }
+    int get(intptr_t k) { return static_cast<int>(map.count(K(k))); }
+    void remove(intptr_t k) { map.erase(K(k)); }
+};
+
+void BM_TableChurn(benchmark::State &state) {
+    TableOps ops;
+    run_churn(state, ops);
+    hash_table_delete(ops.table);
+}
+void BM_StdChurn(benchmark::State &state) {
+    StdOps ops;
+    run_churn(state, ops);
+}
+BENCHMARK(BM_TableChurn)->Arg(1000)->Arg(100000);
+BENCHMARK(BM_StdChurn)->Arg(1000)->Arg(100000);
 
 // ----- word count --------------------------------------------------------------------------
 
@@ -305,6 +357,19 @@ void BM_GHashInsertLookupRemoveMixed(benchmark::State &state) {
 }
 BENCHMARK(BM_GHashInsertLookupRemove)->Arg(1000)->Arg(100000)->Arg(1000000);
 BENCHMARK(BM_GHashInsertLookupRemoveMixed)->Arg(1000)->Arg(100000)->Arg(1000000);
+
+struct GHashOps {
+    GHashTable *table = g_hash_table_new(g_direct_hash, g_direct_equal);
+    void put(intptr_t k) { g_hash_table_insert(table, K(k), K(k + 1)); }
+    int get(intptr_t k) { return g_hash_table_lookup(table, K(k)) != nullptr; }
+    void remove(intptr_t k) { g_hash_table_remove(table, K(k)); }
+};
+void BM_GHashChurn(benchmark::State &state) {
+    GHashOps ops;
+    run_churn(state, ops);
+    g_hash_table_destroy(ops.table);
+}
+BENCHMARK(BM_GHashChurn)->Arg(1000)->Arg(100000);
 
 void BM_GHashWordCount(benchmark::State &state) {
     const Text &t = text();
