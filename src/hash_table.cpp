@@ -288,7 +288,7 @@ bool rebuild(_hash_table_t *table, int64_t groups) {
 }
 
 // Room for one more entry in an empty slot: double the groups, or, when removed slots hold
-// much of the room (the entries fill at most 25/32 of the slots), rebuild at the same size.
+// much of the room (the entries fill at most 20/32 of the slots), rebuild at the same size.
 template <typename L>
 bool make_room(_hash_table_t *table) {
     const int64_t groups = group_count(table);
