@@ -260,7 +260,7 @@ TEST(HashTable, CallbacksRunOnlyInTheOperationsThatHashTheirKey) {
     hash_table_clear(table);
     EXPECT_EQ(hashing.hash_calls, 0);
     EXPECT_EQ(hashing.compare_calls, 0);
-    // A hit compares once; the argument order is (stored, probe).
+    // A hit compares once.
     hash_table_put(table, K(3), K(4));
     hashing = Hashing{};
     EXPECT_EQ(hash_table_get(table, K(3), nullptr), 1);
@@ -289,6 +289,26 @@ TEST(HashTable, StringKeysKeepTheStoredKeyOnReplace) {
     EXPECT_EQ(hash_table_remove(table, const_cast<char *>("apple"), &value), 1);
     EXPECT_EQ(hash_table_contains(table, first), 0);
     EXPECT_EQ(hash_table_get_size(table), 1);
+    hash_table_delete(table);
+}
+
+// compare(stored, probe): with equal strings at two addresses the stored one comes first.
+int32_t recording_compare(void *x, void *y, void *context) {
+    static_cast<std::vector<std::pair<void *, void *>> *>(context)->push_back({x, y});
+    return vardelo_compare_strings(x, y, nullptr);
+}
+
+TEST(HashTable, ComparisonGetsTheStoredKeyFirst) {
+    std::vector<std::pair<void *, void *>> calls;
+    hash_table_t table = hash_table_new(hash_table_hash_string, recording_compare, &calls);
+    char stored[] = "key", probe[] = "key";
+    ASSERT_EQ(hash_table_put(table, stored, K(1)), 1);
+    EXPECT_TRUE(calls.empty());
+    EXPECT_EQ(hash_table_get(table, probe, nullptr), 1);
+    EXPECT_EQ(hash_table_put(table, probe, K(2)), 0);
+    EXPECT_EQ(hash_table_remove(table, probe, nullptr), 1);
+    const std::pair<void *, void *> expected{stored, probe};
+    EXPECT_EQ(calls, (std::vector<std::pair<void *, void *>>(3, expected)));
     hash_table_delete(table);
 }
 
