@@ -98,7 +98,8 @@ int32_t table_mixed_hash_compare(void *x, void *y, void *) {
 
 struct Keys {
     std::vector<intptr_t> insert, lookup, remove;
-    explicit Keys(int64_t n) : insert(shuffled(n)), lookup(shuffled(n, 11)), remove(shuffled(n, 13)) {}
+    explicit Keys(int64_t n)
+        : insert(shuffled(n)), lookup(shuffled(n, 11)), remove(shuffled(n, 13)) {}
 };
 
 void run_table(benchmark::State &state, vardelo_hash64_fn hash, vardelo_compare_fn compare) {
@@ -107,7 +108,8 @@ void run_table(benchmark::State &state, vardelo_hash64_fn hash, vardelo_compare_
         hash_table_t table = hash_table_new(hash, compare, nullptr);
         for (intptr_t k : keys.insert) hash_table_put(table, K(k), K(k + 1));
         void *value = nullptr;
-        for (intptr_t k : keys.lookup) benchmark::DoNotOptimize(hash_table_get(table, K(k), &value));
+        for (intptr_t k : keys.lookup)
+            benchmark::DoNotOptimize(hash_table_get(table, K(k), &value));
         for (intptr_t k : keys.remove) hash_table_remove(table, K(k), nullptr);
         hash_table_delete(table);
     }
@@ -212,8 +214,8 @@ struct Text {
         std::unordered_map<std::string, int> seen;
         while (static_cast<int>(vocabulary.size()) < kVocabulary) {
             const int rank = static_cast<int>(vocabulary.size()) + 1;
-            const int length = 2 + static_cast<int>(std::log2(rank)) / 2 +
-                               static_cast<int>(rng() % 4);
+            const int length =
+                2 + static_cast<int>(std::log2(rank)) / 2 + static_cast<int>(rng() % 4);
             std::string word;
             for (int i = 0; i < length; ++i) word += static_cast<char>('a' + rng() % 26);
             if (seen.emplace(word, rank).second) vocabulary.push_back(word);
@@ -225,8 +227,9 @@ struct Text {
         std::vector<int> picks(kWords);
         size_t length = 0;
         for (int &pick : picks) {
-            pick = static_cast<int>(std::lower_bound(cumulative.begin(), cumulative.end(), draw(rng)) -
-                                    cumulative.begin());
+            pick =
+                static_cast<int>(std::lower_bound(cumulative.begin(), cumulative.end(), draw(rng)) -
+                                 cumulative.begin());
             length += vocabulary[pick].size() + 1;
         }
         bytes.resize(length);
@@ -248,7 +251,8 @@ void BM_TableWordCount(benchmark::State &state) {
     const Text &t = text();
     int64_t distinct = 0;
     for (auto _ : state) {
-        hash_table_t counts = hash_table_new(hash_table_hash_string, vardelo_compare_strings, nullptr);
+        hash_table_t counts =
+            hash_table_new(hash_table_hash_string, vardelo_compare_strings, nullptr);
         for (const char *w : t.words) {
             void *word = const_cast<char *>(w), *count = nullptr;
             hash_table_get(counts, word, &count);
@@ -286,7 +290,8 @@ size_t heap_in_use() {
 std::vector<void *> entry_keys(int64_t n, bool pointers) {
     static std::vector<int64_t> objects(2000000);
     std::vector<void *> keys;
-    for (intptr_t k : shuffled(n)) keys.push_back(pointers ? static_cast<void *>(&objects[k]) : K(k));
+    for (intptr_t k : shuffled(n))
+        keys.push_back(pointers ? static_cast<void *>(&objects[k]) : K(k));
     return keys;
 }
 

@@ -43,7 +43,7 @@ constexpr uint32_t kFullBit = 0x80000000u;
 
 // A slot holds the caller's pointers as they are, or, while every key and value of the table
 // fits in 32 bits (integers carried in the pointer, as GHashTable keeps them too), their low
-// halves: a third less memory per slot.
+// halves: 12 bytes a slot instead of 20.
 struct WideSlot {
     void *key;
     void *value;
@@ -71,7 +71,9 @@ struct Wide {
     static void *key(const Group &g, int i) { return g.slots[i].key; }
     static void *value(const Group &g, int i) { return g.slots[i].value; }
     static void set_value(Group &g, int i, void *value) { g.slots[i].value = value; }
-    static void store(Group &g, int i, void *key, void *value) { g.slots[i] = WideSlot{key, value}; }
+    static void store(Group &g, int i, void *key, void *value) {
+        g.slots[i] = WideSlot{key, value};
+    }
 };
 struct Narrow {
     using Group = GroupOf<NarrowSlot>;
@@ -92,13 +94,13 @@ private:
     }
 };
 
-__extension__ typedef unsigned __int128 Wide128;
+__extension__ typedef unsigned __int128 Unsigned128;
 
 // Folded multiply: the high and low halves of hash * an odd constant, XORed, so that every bit
 // of the caller's hash reaches the low bits that pick the group (integers and aligned pointers
 // differ mostly in their low or middle bits).
 inline uint32_t tag_of(uint64_t hash) {
-    const Wide128 product = static_cast<Wide128>(hash) * 0x9E3779B97F4A7C15ull;
+    const Unsigned128 product = static_cast<Unsigned128>(hash) * 0x9E3779B97F4A7C15ull;
     const auto folded = static_cast<uint64_t>(product) ^ static_cast<uint64_t>(product >> 64);
     return static_cast<uint32_t>(folded) | kFullBit;
 }
@@ -118,14 +120,18 @@ public:
                                              _mm_cmpeq_epi32(quarter(3), wanted));
         return static_cast<uint32_t>(_mm_movemask_epi8(_mm_packs_epi16(low, high)));
     }
-    uint32_t full() const { return static_cast<uint32_t>(_mm_movemask_epi8(packed())); }
+    uint32_t full() const {
+        return static_cast<uint32_t>(_mm_movemask_epi8(packed()));
+    }
     uint32_t empty() const {
         return static_cast<uint32_t>(
             _mm_movemask_epi8(_mm_cmpeq_epi8(packed(), _mm_setzero_si128())));
     }
 
 private:
-    __m128i quarter(int i) const { return _mm_load_si128(reinterpret_cast<const __m128i *>(tags_) + i); }
+    __m128i quarter(int i) const {
+        return _mm_load_si128(reinterpret_cast<const __m128i *>(tags_) + i);
+    }
     // Signed saturation keeps a full tag negative, an empty one 0 and a removed one 1.
     __m128i packed() const {
         return _mm_packs_epi16(_mm_packs_epi32(quarter(0), quarter(1)),
@@ -134,9 +140,15 @@ private:
     const uint32_t *tags_;
 #else
     explicit GroupBits(const uint32_t *tags) : tags_(tags) {}
-    uint32_t matching(uint32_t tag) const { return collect([tag](uint32_t t) { return t == tag; }); }
-    uint32_t full() const { return collect([](uint32_t t) { return (t & kFullBit) != 0; }); }
-    uint32_t empty() const { return collect([](uint32_t t) { return t == kEmptyTag; }); }
+    uint32_t matching(uint32_t tag) const {
+        return collect([tag](uint32_t t) { return t == tag; });
+    }
+    uint32_t full() const {
+        return collect([](uint32_t t) { return (t & kFullBit) != 0; });
+    }
+    uint32_t empty() const {
+        return collect([](uint32_t t) { return t == kEmptyTag; });
+    }
 
 private:
     template <typename Test>
@@ -148,7 +160,9 @@ private:
     const uint32_t *tags_;
 #endif
 public:
-    uint32_t free() const { return ~full() & 0xFFFFu; }
+    uint32_t free() const {
+        return ~full() & 0xFFFFu;
+    }
 };
 
 // The slot a matching tag names can only be read once the tags are in; asking for the lines
@@ -188,7 +202,7 @@ struct _hash_table_t {
     int64_t group_mask;  // group count - 1 (0 while there are none)
     int64_t size;
     int64_t growth_left;
-    bool narrow;         // slots hold 32-bit halves; true until a key or value does not fit
+    bool narrow;  // slots hold 32-bit halves; true until a key or value does not fit
     vardelo_hash64_fn hash;
     vardelo_compare_fn compare;
     void *context;
@@ -262,8 +276,8 @@ bool rebuild(_hash_table_t *table, int64_t groups) {
         return false;
     }
     using Group = typename L::Group;
-    auto *block = vardelo::detail::new_array<unsigned char>(
-        groups * int64_t{sizeof(Group)} + kGroupAlignment - 1);
+    auto *block = vardelo::detail::new_array<unsigned char>(groups * int64_t{sizeof(Group)} +
+                                                            kGroupAlignment - 1);
     if (block == nullptr) return false;
     auto *fresh = aligned_groups<Group>(block);
     for (int64_t g = 0; g < groups; ++g) memset(fresh[g].tags, 0, sizeof fresh[g].tags);
@@ -305,8 +319,8 @@ bool widen(_hash_table_t *table) {
     table->narrow = false;
     if (table->groups == nullptr) return true;
     const int64_t groups = group_count(table);
-    auto *block = vardelo::detail::new_array<unsigned char>(
-        groups * int64_t{sizeof(Wide::Group)} + kGroupAlignment - 1);
+    auto *block = vardelo::detail::new_array<unsigned char>(groups * int64_t{sizeof(Wide::Group)} +
+                                                            kGroupAlignment - 1);
     if (block == nullptr) {
         table->narrow = true;
         return false;
@@ -352,9 +366,9 @@ int32_t put_in(_hash_table_t *table, void *key, void *value, uint32_t tag) {
             g = (g + step) & table->group_mask;
         }
     }
-    if (free_slot < 0 || (groups_of<L>(table)[free_slot / kGroupWidth].tags[free_slot % kGroupWidth] ==
-                              kEmptyTag &&
-                          table->growth_left == 0)) {
+    if (free_slot < 0 ||
+        (groups_of<L>(table)[free_slot / kGroupWidth].tags[free_slot % kGroupWidth] == kEmptyTag &&
+         table->growth_left == 0)) {
         VD_REFUSE_IF(!make_room<L>(table), MEMORY_ALLOCATION, -1);
         free_slot = first_free_slot(groups_of<L>(table), table->group_mask, tag);
     }

@@ -115,8 +115,8 @@ TEST(HashTable, RandomSequencesMatchUnorderedMap) {
                             model.erase(V(k));
                         }
                     }
-                    ASSERT_EQ(visited.size(), hash_table_get_size(table) +
-                                                  (visited.size() - model.size()));
+                    ASSERT_EQ(visited.size(),
+                              hash_table_get_size(table) + (visited.size() - model.size()));
                 } else if (rng() % 4 == 0) {
                     hash_table_clear(table);
                     model.clear();
@@ -245,7 +245,7 @@ TEST(HashTable, CallbacksRunOnlyInTheOperationsThatHashTheirKey) {
     hash_table_t table = hash_table_new(counted_hash, counted_compare, &hashing);
     EXPECT_EQ(hash_table_get(table, K(1), nullptr), 0);
     EXPECT_EQ(hashing.hash_calls, 0);  // nothing to find: no hash
-    const int n = 20000;  // many doublings
+    const int n = 20000;               // many doublings
     for (int k = 0; k < n; ++k) ASSERT_EQ(hash_table_put(table, K(k), K(k)), 1);
     EXPECT_EQ(hashing.hash_calls, n);
     // Distinct integers mixed to 32-bit tags: a comparison on a tag collision only, rarely.
@@ -389,8 +389,7 @@ TEST(HashTable, RefusalsReportAndChangeNothing) {
         {"remove without table", [&] { return hash_table_cursor_remove(&no_table); }, NULL_POINTER},
         {"remove before the first", [&] { return hash_table_cursor_remove(&before_first); },
          INVALID_INPUT},
-        {"remove past the end", [&] { return hash_table_cursor_remove(&past_end); },
-         INVALID_INPUT},
+        {"remove past the end", [&] { return hash_table_cursor_remove(&past_end); }, INVALID_INPUT},
         {"remove beyond the slots", [&] { return hash_table_cursor_remove(&beyond); },
          INVALID_INPUT},
     };
@@ -455,8 +454,10 @@ TEST(HashTable, ReserveAndChurnAllocateBoundedly) {
         // Remove the oldest, put a new one: the size stays n / 2.
         Model model;
         for (int k = 0; k < n; ++k) {
-            if (k < n / 2) hash_table_remove(table, K(k), nullptr);
-            else model[k] = k;
+            if (k < n / 2)
+                hash_table_remove(table, K(k), nullptr);
+            else
+                model[k] = k;
         }
         for (int k = n; k < 50 * n; ++k) {
             ASSERT_EQ(hash_table_remove(table, K(k - n / 2), nullptr), 1);
