@@ -27,4 +27,21 @@ inline constexpr int32_t kIndexedLevels = 16;
 inline constexpr bool kPrefetchRecordChildren = true;
 inline constexpr bool kPrefetchPlainChildren = false;
 
+// ----- hash table (src/hash_table.cpp) ---------------------------------------------------------
+
+// The hash table holds at most 7/8 of its slots before it grows, Abseil's limit for 16-slot
+// groups (bench/hash_table_bench.cpp, InsertLookupRemove at 10^5 and 10^6 keys, measures it): a
+// higher limit saves memory at some sizes and lengthens the probes of misses; at 7/8 a group has
+// two empty slots on average, so most probes end in their home group.
+constexpr int64_t kHashTableLoadNumerator = 7;
+constexpr int64_t kHashTableLoadDenominator = 8;
+// A table whose room is used up by removed slots while its entries fill at most 20/32 of the
+// slots is rebuilt at the same size instead of doubled (bench/hash_table_bench.cpp, Churn): a
+// purge then leaves at least a quarter of the slots for new entries before the next one. At
+// Abseil's 25/32 a steady table of 3/4 load purged every few thousand steps and its probes
+// crossed groups full of removed slots: 1.8x GHashTable's time at 10^5 entries, against 0.85x
+// now, where both tables then hold the same number of slots.
+constexpr int64_t kHashTablePurgeNumerator = 20;
+constexpr int64_t kHashTablePurgeDenominator = 32;
+
 }  // namespace vardelo::detail::tuning

@@ -35,6 +35,9 @@ inline int32_t harmless_vardelo_filter_fn(void *, void *) {
 inline int32_t harmless_vardelo_hash_fn(void *, void *) {
     return 0;
 }
+inline uint64_t harmless_vardelo_hash64_fn(void *, void *) {
+    return 0;
+}
 inline void *harmless_vardelo_key_combine_fn(void *, void *) {
     return nullptr;
 }
@@ -230,6 +233,18 @@ inline hash_set_t fx_hash_set_t() {
     hash_set_put(s, K(1), harmless_vardelo_hash_fn, nullptr, harmless_vardelo_compare_fn, nullptr);
     return s;
 }
+inline hash_table_t fx_hash_table_t() {
+    hash_table_t t = hash_table_new(hash_table_hash_integer, vardelo_compare_integers, nullptr);
+    for (int i = 1; i <= 3; ++i) hash_table_put(t, K(i), K(10 * i));
+    return t;
+}
+// A cursor standing on an entry of a table of its own.
+inline hash_table_cursor_t *fx_hash_table_cursor() {
+    auto *cursor = static_cast<hash_table_cursor_t *>(calloc(1, sizeof(hash_table_cursor_t)));
+    hash_table_cursor_init(cursor, fx_hash_table_t());
+    hash_table_cursor_next(cursor, nullptr, nullptr);
+    return cursor;
+}
 inline b_tree_t fx_b_tree_t() {
     b_tree_t t = b_tree_new(2);
     for (int i = 1; i <= 6; ++i) b_tree_insert(t, K(i), harmless_vardelo_compare_fn, nullptr, 0);
@@ -341,6 +356,9 @@ inline hash_map_t fx_empty_hash_map_t() {
 }
 inline hash_set_t fx_empty_hash_set_t() {
     return hash_set_new(1);
+}
+inline hash_table_t fx_empty_hash_table_t() {
+    return hash_table_new(hash_table_hash_integer, vardelo_compare_integers, nullptr);
 }
 inline b_tree_t fx_empty_b_tree_t() {
     return b_tree_new(2);
