@@ -11,9 +11,11 @@
 #include <bit>
 #include <cstring>
 #include <type_traits>
+#include <utility>
 
 #include "internal/check.h"
 #include "internal/memory.h"
+#include "internal/tuning.h"
 #include "queue.h"
 
 namespace {
@@ -21,6 +23,7 @@ namespace {
 constexpr const char kModule[] = "src/sort";
 
 using vardelo::detail::ScratchArray;
+namespace tuning = vardelo::detail::tuning;
 
 // The caller's collection and callbacks, passed around as one value.
 struct Collection {
@@ -101,18 +104,26 @@ void _quick_sort(const Collection &c, int32_t begin, int32_t end) {
 
 // `order < 0 ? a : b` for the result of a comparison, computed without a branch: the outcome
 // follows the caller's data, so a branch on it would be mispredicted about every other time
-// on keys in random order. On x86-64 it is spelt as the conditional move itself, because the
-// compiler turns the plain expressions of a merge step back into one branch.
+// on keys in random order. Spelt with the sign of `order` spread over the word as a mask, on
+// every target: GCC 12 turns the plain conditional of a merge step back into a branch (it
+// threads the loop's exit tests through the outcome), even when the condition is marked as
+// unpredictable with __builtin_expect_with_probability(..., 0.5); the mask is compiled to and/or
+// by GCC and to conditional moves by clang, as fast as a hand-written cmovs (bench/sort_bench.cpp,
+// BM_merge_sort and BM_merge_sort_fresh, 10^3 to 10^6 keys: within 1%, where the hinted
+// conditional is 30% slower and the mask `0 - (order < 0)` 3 to 5% slower).
 template <typename T>
 inline T select_if_before(int32_t order, T a, T b) {
-#if defined(__GNUC__) && defined(__x86_64__)
-    asm("test %2, %2\n\tcmovs %1, %0" : "+r"(b) : "r"(a), "r"(order) : "cc");
-    return b;
-#else
     using Bits = std::conditional_t<sizeof(T) == 8, uint64_t, uint32_t>;
-    const Bits mask = 0 - static_cast<Bits>(order < 0);
+    const auto mask = static_cast<Bits>(static_cast<std::make_signed_t<Bits>>(order >> 31));
     return std::bit_cast<T>((std::bit_cast<Bits>(a) & mask) | (std::bit_cast<Bits>(b) & ~mask));
-#endif
+}
+
+// Writes in[0], in[1], ... to positions p, p + 1, ... in that order, one call each, spelt out
+// so that no loop is left for the compiler to keep.
+template <int32_t... K>
+inline void write_batch(vardelo_set_key_at_fn set_key_at, void *data, int32_t p, void *const *in,
+                        std::integer_sequence<int32_t, K...>) {
+    (set_key_at(data, p + K, in[K]), ...);
 }
 
 // Merges the sorted runs begin..middle and middle+1..end through `buffer`, which has room for
@@ -134,8 +145,12 @@ void merge_runs(const Collection &c, int32_t begin, int32_t middle, int32_t end,
         *out++ = select_if_before(order, left, right);
         // Chosen straight from the comparison's result, before i and j move.
         const int32_t next_index = select_if_before(order, i + 1, j + 1);
-        i += order < 0;
-        j += order >= 0;
+        // The run that gave the key moves on, by the sign the selects use (-1 when the left run
+        // gave it, else 0); spelt `i += order < 0; j += order >= 0`, GCC 12 computes the two
+        // tests apart and the merge is 3% slower.
+        const int32_t before = order >> 31;
+        i -= before;
+        j += 1 + before;
         if (i > middle || j > end) break;
         void *const next = key_at(data, next_index);
         left = select_if_before(order, next, left);
@@ -145,14 +160,13 @@ void merge_runs(const Collection &c, int32_t begin, int32_t middle, int32_t end,
     while (j <= end) *out++ = key_at(data, j++);
     const vardelo_set_key_at_fn set_key_at = c.set_key_at;
     void *const *in = buffer;
-    // Written back four at a time: the loop's own jumps and counters cost less per key.
+    // Written back a batch at a time, in order: the loop's own jumps and counters cost less
+    // per key.
+    constexpr int32_t batch = tuning::kMergeWriteBackBatch;
     int32_t p = begin;
-    for (; end - p >= 3; p += 4) {
-        set_key_at(data, p, in[0]);
-        set_key_at(data, p + 1, in[1]);
-        set_key_at(data, p + 2, in[2]);
-        set_key_at(data, p + 3, in[3]);
-        in += 4;
+    for (; end - p >= batch - 1; p += batch) {
+        write_batch(set_key_at, data, p, in, std::make_integer_sequence<int32_t, batch>{});
+        in += batch;
     }
     for (; p <= end; ++p) set_key_at(data, p, *in++);
 }

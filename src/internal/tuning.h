@@ -44,4 +44,12 @@ constexpr int64_t kHashTableLoadDenominator = 8;
 constexpr int64_t kHashTablePurgeNumerator = 20;
 constexpr int64_t kHashTablePurgeDenominator = 32;
 
+// ----- sorting (src/sort.cpp) -------------------------------------------------------------------
+
+// Keys a merge step writes back from its buffer per turn of the write-back loop: the same writes
+// in the same order whatever the batch, only the loop's jumps and counters per key change.
+// Chosen with bench/sort_bench.cpp, BM_merge_sort and BM_merge_sort_fresh at 10^3 to 10^6 keys:
+// one key per turn is 2% slower than four, two and eight are within 0.5% of four.
+inline constexpr int32_t kMergeWriteBackBatch = 4;
+
 }  // namespace vardelo::detail::tuning
