@@ -857,6 +857,904 @@ using scapegoat_set = tree_set<T, Compare, detail::scapegoat_kind>;
 template <typename T, typename Compare = std::less<T>>
 using binary_search_set = tree_set<T, Compare, detail::binary_search_kind>;
 
+// ============================================================================================
+// ordered_map: the library's ordered map (hash_map_t, a red-black tree of entries)
+// ============================================================================================
+
+namespace detail {
+
+// The map's tree holds one entry pair per node (through the node's colour record); its key is
+// the layer's entry. Switch point: once the C library exports hash_map_entry_t with
+// hash_map_first/last/lower_bound and hash_map_entry_next/prev, these read through them.
+inline _bt_node_t *map_root(hash_map_t map) noexcept { return map->root; }
+inline void *map_entry_of(_bt_node_t *node) noexcept {
+    return static_cast<_pair_t *>(*static_cast<void **>(node->key))->key;
+}
+
+}  // namespace detail
+
+/// An ordered map of unique keys (std::map's interface) over the library's hash_map_t.
+///
+/// Entries are owned: one heap std::pair<const K, V> per element; the C map's key is the
+/// entry's address and its value the address of the entry's `second`.
+/// Guarantees: lookups are strong (a throwing comparator changes nothing); insert, emplace,
+/// try_emplace and operator[]: any exception leaves the map unchanged; insert_or_assign: basic
+/// (V's assignment may have run); erase(iterator) and clear() never throw; erase(key) throws
+/// only what the comparator throws, before anything is erased. Iterators stay valid until their
+/// element is erased, except as for tree_set (an erased element's successor may move).
+template <typename K, typename V, typename Compare = std::less<K>>
+class ordered_map {
+public:
+    using key_type = K;
+    using mapped_type = V;
+    using value_type = std::pair<const K, V>;
+    using size_type = std::size_t;
+    using difference_type = std::ptrdiff_t;
+    using key_compare = Compare;
+    using reference = value_type &;
+    using const_reference = const value_type &;
+    using c_type = hash_map_t;
+
+private:
+    // One comparison record for both shapes of call: the map's put, get and remove hand the
+    // comparator two key words (entries, or the probe), its tree's bounds hand it the node's
+    // pair and the probe.
+    struct call : detail::call_record {
+        const Compare *compare;
+        const void *probe;
+        call(const Compare &c, const void *p) noexcept : compare(&c), probe(p) {}
+        const K &key_of(void *word) const noexcept {
+            return word == probe ? *static_cast<const K *>(word)
+                                 : static_cast<value_type *>(word)->first;
+        }
+        int32_t order(const K &a, const K &b) {
+            if ((*compare)(a, b)) return -1;
+            if ((*compare)(b, a)) return 1;
+            return 0;
+        }
+        static int32_t keys(void *x, void *y, void *context) noexcept {
+            auto *self = static_cast<call *>(context);
+            if (self->failed) [[unlikely]]
+                return self->neutral;
+            try {
+                return self->order(self->key_of(x), self->key_of(y));
+            } catch (...) {
+                self->fail();
+                return self->neutral;
+            }
+        }
+        static int32_t node_and_probe(void *x, void *y, void *context) noexcept {
+            return keys(static_cast<_pair_t *>(x)->key, y, context);
+        }
+    };
+
+public:
+    template <bool Const>
+    class basic_iterator {
+    public:
+        using iterator_concept = std::bidirectional_iterator_tag;
+        using iterator_category = std::bidirectional_iterator_tag;
+        using value_type = ordered_map::value_type;
+        using difference_type = std::ptrdiff_t;
+        using reference = std::conditional_t<Const, const value_type &, value_type &>;
+        using pointer = std::conditional_t<Const, const value_type *, value_type *>;
+
+        basic_iterator() = default;
+        template <bool C = Const>
+            requires C
+        basic_iterator(const basic_iterator<false> &other) noexcept
+            : node_(other.node_), owner_(other.owner_) {}
+        reference operator*() const noexcept {
+            return *static_cast<value_type *>(detail::map_entry_of(node_));
+        }
+        pointer operator->() const noexcept { return std::addressof(**this); }
+        basic_iterator &operator++() noexcept {
+            node_ = detail::tree_successor(node_);
+            return *this;
+        }
+        basic_iterator operator++(int) noexcept {
+            basic_iterator old = *this;
+            ++*this;
+            return old;
+        }
+        basic_iterator &operator--() noexcept {
+            node_ = node_ == nullptr ? detail::tree_max(detail::map_root(owner_->map_))
+                                     : detail::tree_predecessor(node_);
+            return *this;
+        }
+        basic_iterator operator--(int) noexcept {
+            basic_iterator old = *this;
+            --*this;
+            return old;
+        }
+        friend bool operator==(const basic_iterator &a, const basic_iterator &b) noexcept {
+            return a.node_ == b.node_;
+        }
+
+    private:
+        friend class ordered_map;
+        friend class basic_iterator<!Const>;
+        basic_iterator(_bt_node_t *node, const ordered_map *owner) noexcept
+            : node_(node), owner_(owner) {}
+        _bt_node_t *node_ = nullptr;
+        const ordered_map *owner_ = nullptr;
+    };
+    using iterator = basic_iterator<false>;
+    using const_iterator = basic_iterator<true>;
+    using reverse_iterator = std::reverse_iterator<iterator>;
+    using const_reverse_iterator = std::reverse_iterator<const_iterator>;
+
+    ordered_map() : ordered_map(Compare()) {}
+    explicit ordered_map(const Compare &compare) : compare_(compare), map_(make_map()) {}
+    ordered_map(std::initializer_list<value_type> values, const Compare &compare = Compare())
+        : ordered_map(compare) {
+        for (const value_type &v : values) emplace(v.first, v.second);
+    }
+    ordered_map(const ordered_map &) = delete;
+    ordered_map &operator=(const ordered_map &) = delete;
+    ordered_map(ordered_map &&other) noexcept
+        : compare_(other.compare_), map_(std::exchange(other.map_, nullptr)) {}
+    ordered_map &operator=(ordered_map &&other) noexcept {
+        if (this != &other) {
+            destroy_all();
+            compare_ = other.compare_;
+            map_ = std::exchange(other.map_, nullptr);
+        }
+        return *this;
+    }
+    ~ordered_map() { destroy_all(); }
+    void swap(ordered_map &other) noexcept {
+        std::swap(compare_, other.compare_);
+        std::swap(map_, other.map_);
+    }
+    friend void swap(ordered_map &a, ordered_map &b) noexcept { a.swap(b); }
+
+    iterator begin() noexcept { return {detail::tree_min(root()), this}; }
+    iterator end() noexcept { return {nullptr, this}; }
+    const_iterator begin() const noexcept { return {detail::tree_min(root()), this}; }
+    const_iterator end() const noexcept { return {nullptr, this}; }
+    const_iterator cbegin() const noexcept { return begin(); }
+    const_iterator cend() const noexcept { return end(); }
+    reverse_iterator rbegin() noexcept { return reverse_iterator(end()); }
+    reverse_iterator rend() noexcept { return reverse_iterator(begin()); }
+    const_reverse_iterator rbegin() const noexcept { return const_reverse_iterator(end()); }
+    const_reverse_iterator rend() const noexcept { return const_reverse_iterator(begin()); }
+
+    size_type size() const noexcept { return map_ == nullptr ? 0 : static_cast<size_type>(map_->size); }
+    bool empty() const noexcept { return size() == 0; }
+    key_compare key_comp() const { return compare_; }
+
+    iterator find(const K &key) { return {locate(key), this}; }
+    const_iterator find(const K &key) const { return {locate(key), this}; }
+    bool contains(const K &key) const { return locate(key) != nullptr; }
+    size_type count(const K &key) const { return contains(key) ? 1 : 0; }
+    iterator lower_bound(const K &key) { return {bound(key, false), this}; }
+    const_iterator lower_bound(const K &key) const { return {bound(key, false), this}; }
+    iterator upper_bound(const K &key) { return {bound(key, true), this}; }
+    const_iterator upper_bound(const K &key) const { return {bound(key, true), this}; }
+    std::pair<iterator, iterator> equal_range(const K &key) {
+        iterator first = lower_bound(key);
+        if (first == end() || compare_(key, first->first)) return {first, first};
+        return {first, std::next(first)};
+    }
+    /// The value under `key`; throws std::out_of_range when absent.
+    V &at(const K &key) {
+        _bt_node_t *node = locate(key);
+        if (node == nullptr) throw std::out_of_range("vardelo::ordered_map::at");
+        return static_cast<value_type *>(detail::map_entry_of(node))->second;
+    }
+    const V &at(const K &key) const { return const_cast<ordered_map *>(this)->at(key); }
+    std::optional<V> get(const K &key) const {
+        _bt_node_t *node = locate(key);
+        if (node == nullptr) return std::nullopt;
+        return static_cast<value_type *>(detail::map_entry_of(node))->second;
+    }
+
+    template <typename... Args>
+    std::pair<iterator, bool> try_emplace(const K &key, Args &&...args) {
+        _bt_node_t *lb = bound(key, false);
+        if (lb != nullptr && !compare_(key, entry(lb).first)) return {iterator(lb, this), false};
+        auto *e = new value_type(std::piecewise_construct, std::forward_as_tuple(key),
+                                 std::forward_as_tuple(std::forward<Args>(args)...));
+        return {iterator(link_new(e, lb), this), true};
+    }
+    template <typename... Args>
+    std::pair<iterator, bool> emplace(Args &&...args) {
+        auto owned = std::make_unique<value_type>(std::forward<Args>(args)...);
+        _bt_node_t *lb = bound(owned->first, false);
+        if (lb != nullptr && !compare_(owned->first, entry(lb).first))
+            return {iterator(lb, this), false};
+        value_type *e = owned.release();
+        return {iterator(link_new(e, lb), this), true};
+    }
+    std::pair<iterator, bool> insert(const value_type &value) {
+        return try_emplace(value.first, value.second);
+    }
+    template <typename M>
+    std::pair<iterator, bool> insert_or_assign(const K &key, M &&value) {
+        auto [it, fresh] = try_emplace(key, std::forward<M>(value));
+        if (!fresh) it->second = std::forward<M>(value);
+        return {it, fresh};
+    }
+    V &operator[](const K &key) { return try_emplace(key).first->second; }
+
+    /// Erases the element at `pos` without calling the comparator. Never throws.
+    iterator erase(const_iterator pos) noexcept {
+        _bt_node_t *node = pos.node_;
+        _bt_node_t *next = detail::tree_successor(node);
+        const bool two_children = node->left != nullptr && node->right != nullptr;
+        void *word = detail::map_entry_of(node);
+        detail::replay_call replay;
+        replay.target = word;
+        try {
+            for (_bt_node_t *child = node, *up = node->parent; up != nullptr;
+                 child = up, up = up->parent) {
+                replay.words.push_back(detail::map_entry_of(up));
+                replay.signs.push_back(up->left == child ? 1 : -1);
+            }
+        } catch (...) {
+            std::terminate();
+        }
+        std::reverse(replay.words.begin(), replay.words.end());
+        std::reverse(replay.signs.begin(), replay.signs.end());
+        {
+            detail::call_scope scope;
+            hash_map_remove_key(map_, word, &detail::replay_call::trampoline, &replay);
+        }
+        delete static_cast<value_type *>(word);
+        return iterator(two_children ? node : next, this);
+    }
+    iterator erase(iterator pos) noexcept { return erase(const_iterator(pos)); }
+    size_type erase(const K &key) {
+        _bt_node_t *node = locate(key);
+        if (node == nullptr) return 0;
+        erase(const_iterator(node, this));
+        return 1;
+    }
+    void clear() noexcept {
+        if (map_ == nullptr) return;
+        for (_bt_node_t *x = detail::tree_min(root()); x != nullptr; x = detail::tree_successor(x))
+            delete static_cast<value_type *>(detail::map_entry_of(x));
+        detail::call_scope scope;
+        hash_map_clear(map_);
+    }
+
+    hash_map_t c_handle() const noexcept { return map_; }
+    hash_map_t release() noexcept { return std::exchange(map_, nullptr); }
+
+    bool check_invariants() const {
+        std::size_t n = 0;
+        const K *previous = nullptr;
+        for (const auto &e : *this) {
+            if (previous != nullptr && !compare_(*previous, e.first)) return false;
+            previous = &e.first;
+            ++n;
+        }
+        return n == size();
+    }
+
+private:
+    static hash_map_t make_map() {
+        detail::call_scope scope;
+        hash_map_t map = hash_map_new();
+        if (map == nullptr) throw std::bad_alloc();
+        return map;
+    }
+    _bt_node_t *root() const noexcept { return map_ == nullptr ? nullptr : detail::map_root(map_); }
+    static value_type &entry(_bt_node_t *node) noexcept {
+        return *static_cast<value_type *>(detail::map_entry_of(node));
+    }
+
+    _bt_node_t *bound(const K &key, bool upper) const {
+        if (root() == nullptr) return nullptr;
+        call record(compare_, std::addressof(key));
+        void *probe = const_cast<K *>(std::addressof(key));
+        _bt_node_t *node;
+        {
+            detail::call_scope scope;
+            node = upper ? red_black_tree_upper_bound(root(), probe, &call::node_and_probe, &record)
+                         : red_black_tree_lower_bound(root(), probe, &call::node_and_probe, &record);
+        }
+        record.rethrow_if_failed();
+        return node;
+    }
+    _bt_node_t *locate(const K &key) const {
+        _bt_node_t *node = bound(key, false);
+        if (node == nullptr || compare_(key, entry(node).first)) return nullptr;
+        return node;
+    }
+    // Links a new entry known to be absent; `lb` is its lower bound found just before. The
+    // new node then sits just before `lb` in order (rotations keep the nodes).
+    _bt_node_t *link_new(value_type *e, _bt_node_t *lb) {
+        if (map_ == nullptr) map_ = make_map();
+        call record(compare_, nullptr);
+        const int32_t before = map_->size;
+        int code;
+        {
+            detail::call_scope scope;
+            hash_map_put(map_, e, std::addressof(e->second), &call::keys, &record);
+            code = vardelo_errno;
+        }
+        if (map_->size == before) {
+            // Refused (out of memory for the entry), or a comparator failed: from then on the
+            // neutral "equal" made the put take some present entry for this key and store the
+            // new value pointer there. The exceptional path puts every value pointer back.
+            if (record.failed)
+                for (_bt_node_t *x = detail::tree_min(root()); x != nullptr;
+                     x = detail::tree_successor(x)) {
+                    auto *pair = static_cast<_pair_t *>(*static_cast<void **>(x->key));
+                    pair->value = std::addressof(static_cast<value_type *>(pair->key)->second);
+                }
+            delete e;
+            record.rethrow_if_failed();
+            detail::throw_error(code == NOT_EXCEPTION ? NULL_POINTER : code, "insert");
+        }
+        if (record.failed) {
+            // Linked although a comparison failed (impossible with the map's search-then-link
+            // put, kept for safety): leave the element in, report the exception.
+            record.rethrow_if_failed();
+        }
+        return lb != nullptr ? detail::tree_predecessor(lb) : detail::tree_max(root());
+    }
+    void destroy_all() noexcept {
+        if (map_ == nullptr) return;
+        clear();
+        detail::call_scope scope;
+        hash_map_delete(map_);
+        map_ = nullptr;
+    }
+
+    [[no_unique_address]] Compare compare_;
+    hash_map_t map_ = nullptr;
+};
+
+// ============================================================================================
+// vector
+// ============================================================================================
+
+/// A growable array (std::vector's core interface) over vector_t, with random-access iterators.
+/// Guarantees: push_back/emplace_back: strong; pop_back, erase, clear: never throw (T's
+/// destructor aside).
+template <typename T>
+class vector {
+    using codec = detail::codec<T, true>;
+
+public:
+    using value_type = T;
+    using size_type = std::size_t;
+    using difference_type = std::ptrdiff_t;
+    using reference = T &;
+    using const_reference = const T &;
+    using c_type = vector_t;
+
+    template <bool Const>
+    class basic_iterator {
+    public:
+        using iterator_concept = std::random_access_iterator_tag;
+        using iterator_category = std::random_access_iterator_tag;
+        using value_type = T;
+        using difference_type = std::ptrdiff_t;
+        using reference = std::conditional_t<Const, const T &, T &>;
+        using pointer = std::conditional_t<Const, const T *, T *>;
+
+        basic_iterator() = default;
+        template <bool C = Const>
+            requires C
+        basic_iterator(const basic_iterator<false> &other) noexcept
+            : slot_(other.slot_) {}
+        reference operator*() const noexcept { return codec::at_mutable(*slot_); }
+        pointer operator->() const noexcept { return std::addressof(**this); }
+        reference operator[](difference_type n) const noexcept {
+            return codec::at_mutable(slot_[n]);
+        }
+        basic_iterator &operator++() noexcept { ++slot_; return *this; }
+        basic_iterator operator++(int) noexcept { auto old = *this; ++slot_; return old; }
+        basic_iterator &operator--() noexcept { --slot_; return *this; }
+        basic_iterator operator--(int) noexcept { auto old = *this; --slot_; return old; }
+        basic_iterator &operator+=(difference_type n) noexcept { slot_ += n; return *this; }
+        basic_iterator &operator-=(difference_type n) noexcept { slot_ -= n; return *this; }
+        friend basic_iterator operator+(basic_iterator it, difference_type n) noexcept { return it += n; }
+        friend basic_iterator operator+(difference_type n, basic_iterator it) noexcept { return it += n; }
+        friend basic_iterator operator-(basic_iterator it, difference_type n) noexcept { return it -= n; }
+        friend difference_type operator-(const basic_iterator &a, const basic_iterator &b) noexcept {
+            return a.slot_ - b.slot_;
+        }
+        friend bool operator==(const basic_iterator &a, const basic_iterator &b) noexcept {
+            return a.slot_ == b.slot_;
+        }
+        friend auto operator<=>(const basic_iterator &a, const basic_iterator &b) noexcept {
+            return a.slot_ <=> b.slot_;
+        }
+
+    private:
+        friend class vector;
+        friend class basic_iterator<!Const>;
+        explicit basic_iterator(void **slot) noexcept : slot_(slot) {}
+        void **slot_ = nullptr;
+    };
+    using iterator = basic_iterator<false>;
+    using const_iterator = basic_iterator<true>;
+    using reverse_iterator = std::reverse_iterator<iterator>;
+    using const_reverse_iterator = std::reverse_iterator<const_iterator>;
+
+    vector() : vector_(make(16)) {}
+    explicit vector(size_type capacity) : vector_(make(capacity == 0 ? 1 : capacity)) {}
+    vector(std::initializer_list<T> values) : vector(values.size()) {
+        for (const T &v : values) push_back(v);
+    }
+    template <std::input_iterator It, std::sentinel_for<It> S>
+    vector(It first, S last) : vector() {
+        for (; first != last; ++first) emplace_back(*first);
+    }
+    vector(const vector &) = delete;
+    vector &operator=(const vector &) = delete;
+    vector(vector &&other) noexcept : vector_(std::exchange(other.vector_, nullptr)) {}
+    vector &operator=(vector &&other) noexcept {
+        if (this != &other) {
+            destroy_all();
+            vector_ = std::exchange(other.vector_, nullptr);
+        }
+        return *this;
+    }
+    ~vector() { destroy_all(); }
+    void swap(vector &other) noexcept { std::swap(vector_, other.vector_); }
+    friend void swap(vector &a, vector &b) noexcept { a.swap(b); }
+
+    iterator begin() noexcept { return iterator(slots()); }
+    iterator end() noexcept { return iterator(slots() + size()); }
+    const_iterator begin() const noexcept { return const_iterator(slots()); }
+    const_iterator end() const noexcept { return const_iterator(slots() + size()); }
+    const_iterator cbegin() const noexcept { return begin(); }
+    const_iterator cend() const noexcept { return end(); }
+    reverse_iterator rbegin() noexcept { return reverse_iterator(end()); }
+    reverse_iterator rend() noexcept { return reverse_iterator(begin()); }
+
+    size_type size() const noexcept { return vector_ == nullptr ? 0 : static_cast<size_type>(vector_->size); }
+    bool empty() const noexcept { return size() == 0; }
+    size_type capacity() const noexcept { return vector_ == nullptr ? 0 : static_cast<size_type>(vector_->capacity); }
+    T &operator[](size_type i) noexcept { return codec::at_mutable(slots()[i]); }
+    const T &operator[](size_type i) const noexcept { return codec::at(slots()[i]); }
+    T &at(size_type i) {
+        if (i >= size()) throw std::out_of_range("vardelo::vector::at");
+        return (*this)[i];
+    }
+    T &front() noexcept { return (*this)[0]; }
+    T &back() noexcept { return (*this)[size() - 1]; }
+
+    void push_back(const T &value) { emplace_back(value); }
+    void push_back(T &&value) { emplace_back(std::move(value)); }
+    template <typename... Args>
+    T &emplace_back(Args &&...args) {
+        if (vector_ == nullptr) vector_ = make(16);
+        void *word = codec::make(std::forward<Args>(args)...);
+        const int32_t before = vector_->size;
+        {
+            detail::call_scope scope;
+            // Geometric growth: the next increment is the current capacity.
+            if (vector_->size == vector_->capacity)
+                vector_set_capacity_increment(vector_, vector_->capacity);
+            vector_push_back(vector_, word);
+        }
+        if (vector_->size == before) {
+            codec::destroy(word);
+            throw std::bad_alloc();
+        }
+        return back();
+    }
+    void pop_back() noexcept {
+        detail::call_scope scope;
+        codec::destroy(vector_pop_back(vector_));
+    }
+    iterator erase(const_iterator pos) noexcept {
+        const auto index = static_cast<int32_t>(pos.slot_ - slots());
+        {
+            detail::call_scope scope;
+            codec::destroy(vector_remove_key_at(vector_, index));
+        }
+        return iterator(slots() + index);
+    }
+    void clear() noexcept {
+        if (vector_ == nullptr) return;
+        if constexpr (!codec::carried)
+            for (size_type i = 0; i < size(); ++i) codec::destroy(slots()[i]);
+        detail::call_scope scope;
+        vector_clear(vector_);
+    }
+
+    vector_t c_handle() const noexcept { return vector_; }
+    vector_t release() noexcept { return std::exchange(vector_, nullptr); }
+
+private:
+    static vector_t make(size_type capacity) {
+        if (capacity > static_cast<size_type>(std::numeric_limits<int32_t>::max()))
+            throw std::length_error("vardelo::vector");
+        detail::call_scope scope;
+        vector_t v = vector_new(static_cast<int32_t>(capacity));
+        if (v == nullptr) throw std::bad_alloc();
+        return v;
+    }
+    void **slots() const noexcept { return vector_ == nullptr ? nullptr : vector_->data; }
+    void destroy_all() noexcept {
+        if (vector_ == nullptr) return;
+        clear();
+        detail::call_scope scope;
+        vector_delete(vector_);
+        vector_ = nullptr;
+    }
+
+    vector_t vector_ = nullptr;
+};
+
+// ============================================================================================
+// graph
+// ============================================================================================
+
+/// The identifier of a graph's vertex (its slot in the vertex table).
+using vertex_id = uint32_t;
+/// "No vertex": the parent of a source or of an unreached vertex.
+inline constexpr vertex_id no_vertex = std::numeric_limits<uint32_t>::max();
+
+/// Which edge store a graph uses: adjacency lists (sparse graphs) or the adjacency matrix.
+enum class graph_store { list, matrix };
+
+/// Distances and parents from one source; unreached vertices have an infinite distance and
+/// no_vertex as parent. Indexed by vertex identifier.
+struct shortest_paths {
+    std::vector<double> distance;
+    std::vector<vertex_id> parent;
+    /// The vertices from the source to `target`, empty when `target` is unreached.
+    std::vector<vertex_id> path_to(vertex_id target) const {
+        std::vector<vertex_id> path;
+        if (target >= distance.size() || distance[target] == std::numeric_limits<double>::infinity())
+            return path;
+        for (vertex_id v = target; v != no_vertex; v = parent[v]) path.push_back(v);
+        std::reverse(path.begin(), path.end());
+        return path;
+    }
+};
+
+/// One stored edge, as a neighbour range shows it.
+struct arc {
+    vertex_id target;
+    double cost;
+    friend bool operator==(const arc &, const arc &) = default;
+};
+
+/// A minimum spanning tree: its edges (parent, vertex, cost) and its total weight.
+struct spanning_tree {
+    std::vector<std::pair<vertex_id, vertex_id>> edges;
+    double weight = 0;
+};
+
+namespace detail {
+
+template <typename Data>
+struct graph_data {
+    static void *make(const Data &d) { return new Data(d); }
+    static void destroy(void *p) noexcept { delete static_cast<Data *>(p); }
+};
+template <>
+struct graph_data<void> {
+    static void destroy(void *) noexcept {}
+};
+
+// The identifiers of a result list (stored in the key words), released with the list.
+inline std::vector<vertex_id> take_identifiers(linked_list_t list) {
+    std::vector<vertex_id> out;
+    for (linked_list_iterator_t n = list->begin; n != nullptr; n = n->next)
+        out.push_back(static_cast<vertex_id>(reinterpret_cast<uintptr_t>(n->key)));
+    return out;
+}
+
+class list_holder {
+public:
+    list_holder() {
+        call_scope scope;
+        list_ = linked_list_new();
+        if (list_ == nullptr) throw std::bad_alloc();
+    }
+    ~list_holder() {
+        call_scope scope;
+        linked_list_delete(list_);
+    }
+    list_holder(const list_holder &) = delete;
+    list_holder &operator=(const list_holder &) = delete;
+    linked_list_t get() const noexcept { return list_; }
+
+private:
+    linked_list_t list_;
+};
+
+}  // namespace detail
+
+/// A directed graph of at most `capacity` vertices over the library's graph_t, on the list store
+/// by default. Vertices and edges may carry data (owned, one copy each). An undirected edge is
+/// the two arcs add_undirected_edge stores. The algorithms return standard containers.
+/// Guarantees: every member gives the strong guarantee; out of memory throws std::bad_alloc; a
+/// refusal (full table, an absent vertex) throws vardelo::error before anything changes.
+template <typename VertexData = void, typename EdgeData = void>
+class graph {
+public:
+    using c_type = graph_t;
+
+    explicit graph(uint32_t capacity = 1024, graph_store store = graph_store::list) {
+        if (capacity == 0 || capacity > static_cast<uint32_t>(std::numeric_limits<int32_t>::max()))
+            throw error(INVALID_INPUT, "graph capacity");
+        detail::call_scope scope;
+        graph_ = graph_new(capacity,
+                           store == graph_store::list ? graph_list_get_implementation()
+                                                      : graph_matrix_get_implementation(),
+                           &delete_vertex, &delete_edge);
+        if (graph_ == nullptr) throw std::bad_alloc();
+    }
+    graph(const graph &) = delete;
+    graph &operator=(const graph &) = delete;
+    graph(graph &&other) noexcept : graph_(std::exchange(other.graph_, nullptr)) {}
+    graph &operator=(graph &&other) noexcept {
+        if (this != &other) {
+            destroy();
+            graph_ = std::exchange(other.graph_, nullptr);
+        }
+        return *this;
+    }
+    ~graph() { destroy(); }
+    void swap(graph &other) noexcept { std::swap(graph_, other.graph_); }
+
+    /// Most vertices the graph can hold (fixed at construction).
+    uint32_t capacity() const noexcept { return graph_->size; }
+    /// Number of present vertices.
+    std::size_t vertex_count() const noexcept {
+        std::size_t n = 0;
+        for (uint32_t i = 0; i < slots(); ++i) n += vertex_at(i) != nullptr;
+        return n;
+    }
+    /// Identifiers run below slots(); removed vertices leave holes that add_vertex refills.
+    uint32_t slots() const noexcept { return static_cast<uint32_t>(graph_->vertices->size); }
+    bool has_vertex(vertex_id v) const noexcept { return v < slots() && vertex_at(v) != nullptr; }
+
+    vertex_id add_vertex()
+        requires std::is_void_v<VertexData>
+    {
+        return add_vertex_with(nullptr);
+    }
+    template <typename D = VertexData>
+        requires(!std::is_void_v<D>)
+    vertex_id add_vertex(const D &data) {
+        std::unique_ptr<D> owned(new D(data));
+        vertex_id v = add_vertex_with(owned.get());
+        owned.release();
+        return v;
+    }
+    template <typename D = VertexData>
+        requires(!std::is_void_v<D>)
+    D &operator[](vertex_id v) {
+        require_vertex(v);
+        return *static_cast<D *>(vertex_at(v)->key);
+    }
+    /// Removes a vertex and its edges.
+    void remove_vertex(vertex_id v) {
+        require_vertex(v);
+        detail::call_scope scope;
+        vertex_t removed = graph_remove_vertex(graph_, v);
+        if (removed != nullptr) delete_vertex(removed);
+    }
+
+    /// Stores the arc u -> v (replacing an arc already stored under that pair).
+    void add_edge(vertex_id u, vertex_id v, double cost = 1.0)
+        requires std::is_void_v<EdgeData>
+    {
+        add_edge_with(u, v, cost, nullptr);
+    }
+    template <typename D = EdgeData>
+        requires(!std::is_void_v<D>)
+    void add_edge(vertex_id u, vertex_id v, double cost, const D &data) {
+        std::unique_ptr<D> owned(new D(data));
+        add_edge_with(u, v, cost, owned.get());
+        owned.release();
+    }
+    /// Stores u -> v and v -> u with the same cost.
+    void add_undirected_edge(vertex_id u, vertex_id v, double cost = 1.0)
+        requires std::is_void_v<EdgeData>
+    {
+        add_edge(u, v, cost);
+        if (u != v) add_edge(v, u, cost);
+    }
+    bool has_edge(vertex_id u, vertex_id v) const noexcept { return edge_at(u, v) != nullptr; }
+    /// The cost of u -> v, empty when there is no such arc.
+    std::optional<double> edge_cost(vertex_id u, vertex_id v) const noexcept {
+        edge_t e = edge_at(u, v);
+        if (e == nullptr) return std::nullopt;
+        return e->cost;
+    }
+    template <typename D = EdgeData>
+        requires(!std::is_void_v<D>)
+    D *edge_data(vertex_id u, vertex_id v) noexcept {
+        edge_t e = edge_at(u, v);
+        return e == nullptr ? nullptr : static_cast<D *>(e->key);
+    }
+    /// Removes u -> v; false when there was none.
+    bool remove_edge(vertex_id u, vertex_id v) {
+        if (!has_edge(u, v)) return false;
+        detail::call_scope scope;
+        edge_t e = graph_remove_edge(graph_, u, v);
+        if (e != nullptr) delete_edge(e);
+        return true;
+    }
+    /// The arcs leaving `u`, in the store's order.
+    std::vector<arc> neighbours(vertex_id u) const {
+        require_vertex(u);
+        std::vector<arc> out;
+        detail::call_scope scope;
+        graph_implementation_t impl = graph_->implementation;
+        void *cursor = nullptr;
+        for (edge_t e = impl->first_edge(graph_->graph, u, &cursor); e != nullptr;
+             e = impl->next_edge(graph_->graph, u, &cursor))
+            out.push_back({e->vertex2->identifier, e->cost});
+        if (impl->delete_edge_context != nullptr) impl->delete_edge_context(&cursor);
+        return out;
+    }
+
+    /// Dijkstra from `source` (non-negative costs).
+    shortest_paths dijkstra(vertex_id source) const {
+        require_vertex(source);
+        return one_source(source, [](graph_t g, uint32_t s, vector_t d, vector_t p) {
+            graph_dijkstra(g, s, d, p);
+            return 0;
+        }).value();
+    }
+    /// Bellman-Ford from `source` (any costs); empty when a negative cycle is reachable.
+    std::optional<shortest_paths> bellman_ford(vertex_id source) const {
+        require_vertex(source);
+        return one_source(source, [](graph_t g, uint32_t s, vector_t d, vector_t p) {
+            return graph_bellman_ford(g, s, d, p);
+        });
+    }
+    /// A topological order of the vertices; empty when the graph has a cycle.
+    std::optional<std::vector<vertex_id>> topological_order() const {
+        detail::list_holder order;
+        int8_t r;
+        {
+            detail::call_scope scope;
+            r = graph_topological_sort(graph_, order.get());
+            if (r != 0 && vardelo_errno != NOT_EXCEPTION) detail::throw_refusal("topological_order");
+        }
+        if (r != 0) return std::nullopt;
+        return detail::take_identifiers(order.get());
+    }
+    /// The depth-first trees of the graph (for a symmetric graph, its connected components),
+    /// each as increasing identifiers.
+    std::vector<std::vector<vertex_id>> connected_components() const {
+        return components([](graph_t g, linked_list_t out) { graph_connected_components(g, out, 0); });
+    }
+    std::vector<std::vector<vertex_id>> strongly_connected_components() const {
+        return components([](graph_t g, linked_list_t out) { graph_strongly_connected_components(g, out); });
+    }
+    /// Prim's minimum spanning tree from `start` (for graphs stored symmetrically).
+    spanning_tree minimum_spanning_tree(vertex_id start = 0) const {
+        require_vertex(start);
+        detail::list_holder pairs;
+        spanning_tree out;
+        detail::call_scope scope;
+        out.weight = graph_prim(graph_, start, pairs.get());
+        if (out.weight < 0) detail::throw_refusal("minimum_spanning_tree");
+        for (linked_list_iterator_t n = pairs.get()->begin; n != nullptr; n = n->next) {
+            auto *p = static_cast<_pair_t *>(n->key);
+            const auto vertex = static_cast<vertex_id>(reinterpret_cast<uintptr_t>(p->key));
+            const auto parent = static_cast<vertex_id>(reinterpret_cast<uintptr_t>(p->value));
+            if (parent != no_vertex) out.edges.emplace_back(parent, vertex);
+            pair_delete(p);
+        }
+        return out;
+    }
+    /// Writes the graph as a Graphviz DOT digraph.
+    void write_dot(std::ostream &out) const {
+        char *text = nullptr;
+        std::size_t length = 0;
+        FILE *stream = open_memstream(&text, &length);
+        if (stream == nullptr) throw std::bad_alloc();
+        int32_t r;
+        {
+            detail::call_scope scope;
+            r = graph_write_dot(graph_, stream, nullptr, nullptr, nullptr);
+        }
+        std::fclose(stream);
+        std::unique_ptr<char, decltype(&std::free)> hold(text, &std::free);
+        if (r != 0) throw error(INVALID_INPUT, "write_dot");
+        out.write(text, static_cast<std::streamsize>(length));
+    }
+
+    graph_t c_handle() const noexcept { return graph_; }
+    graph_t release() noexcept { return std::exchange(graph_, nullptr); }
+
+private:
+    static void delete_vertex(vertex_t v) {
+        detail::graph_data<VertexData>::destroy(v->key);
+        vertex_delete(v);
+    }
+    static void delete_edge(edge_t e) {
+        detail::graph_data<EdgeData>::destroy(e->key);
+        edge_delete(e);
+    }
+    vertex_t vertex_at(uint32_t i) const noexcept {
+        return static_cast<vertex_t>(graph_->vertices->data[i]);
+    }
+    edge_t edge_at(vertex_id u, vertex_id v) const noexcept {
+        if (!has_vertex(u) || !has_vertex(v)) return nullptr;
+        detail::call_scope scope;
+        return graph_get_edge(graph_, u, v);
+    }
+    void require_vertex(vertex_id v) const {
+        if (!has_vertex(v)) throw error(INVALID_INPUT, "no such vertex");
+    }
+    vertex_id add_vertex_with(void *key) {
+        detail::call_scope scope;
+        const uint32_t v = graph_add_vertex(graph_, nullptr, key);
+        if (v == no_vertex) detail::throw_refusal("add_vertex");
+        return v;
+    }
+    void add_edge_with(vertex_id u, vertex_id v, double cost, void *key) {
+        require_vertex(u);
+        require_vertex(v);
+        detail::call_scope scope;
+        graph_add_edge(graph_, u, v, cost, nullptr, key);
+        if (vardelo_errno != NOT_EXCEPTION) detail::throw_refusal("add_edge");
+    }
+    template <typename Run>
+    std::optional<shortest_paths> one_source(vertex_id source, Run run) const {
+        const uint32_t n = slots();
+        shortest_paths out;
+        out.distance.assign(n, 0.0);
+        std::vector<uint32_t> parents(n, no_vertex);
+        vardelo::vector<void *> holder_d(n), holder_p(n);
+        for (uint32_t i = 0; i < n; ++i) {
+            holder_d.push_back(static_cast<void *>(&out.distance[i]));
+            holder_p.push_back(nullptr);
+        }
+        int32_t r;
+        {
+            detail::call_scope scope;
+            r = run(graph_, source, holder_d.c_handle(), holder_p.c_handle());
+            if (vardelo_errno != NOT_EXCEPTION) detail::throw_refusal("shortest paths");
+        }
+        if (r != 0) return std::nullopt;
+        out.parent.resize(n);
+        for (uint32_t i = 0; i < n; ++i) {
+            out.parent[i] = static_cast<vertex_id>(
+                reinterpret_cast<uintptr_t>(holder_p.c_handle()->data[i]));
+            if (out.distance[i] == DBL_MAX) {
+                out.distance[i] = std::numeric_limits<double>::infinity();
+                out.parent[i] = no_vertex;
+            }
+        }
+        return out;
+    }
+    template <typename Run>
+    std::vector<std::vector<vertex_id>> components(Run run) const {
+        detail::list_holder lists;
+        {
+            detail::call_scope scope;
+            run(graph_, lists.get());
+            if (vardelo_errno != NOT_EXCEPTION) detail::throw_refusal("components");
+        }
+        std::vector<std::vector<vertex_id>> out;
+        for (linked_list_iterator_t n = lists.get()->begin; n != nullptr; n = n->next) {
+            auto *inner = static_cast<linked_list_t>(n->key);
+            out.push_back(detail::take_identifiers(inner));
+            detail::call_scope scope;
+            linked_list_delete(inner);
+        }
+        return out;
+    }
+    void destroy() noexcept {
+        if (graph_ == nullptr) return;
+        detail::call_scope scope;
+        graph_delete(graph_);
+        graph_ = nullptr;
+    }
+
+    graph_t graph_ = nullptr;
+};
+
 }  // namespace vardelo
 
 #endif  // VARDELO_HPP
