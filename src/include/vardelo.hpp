@@ -1755,6 +1755,320 @@ private:
     graph_t graph_ = nullptr;
 };
 
+// ============================================================================================
+// hash_set: the library's chained hash set (hash_set_t)
+// ============================================================================================
+
+namespace detail {
+
+template <typename T, typename Hash, typename Equal, typename Codec>
+struct hash_call : call_record {
+    const Hash *hash;
+    const Equal *equal;
+    int32_t buckets;
+    hash_call(const Hash &h, const Equal &e, int32_t n) noexcept : hash(&h), equal(&e), buckets(n) {}
+
+    static int32_t bucket(void *key, void *context) noexcept {
+        auto *self = static_cast<hash_call *>(context);
+        if (self->failed) [[unlikely]]
+            return 0;
+        try {
+            scratch<T> s;
+            const std::size_t h = (*self->hash)(Codec::of(key, s.get()));
+            return static_cast<int32_t>(h % static_cast<std::size_t>(self->buckets));
+        } catch (...) {
+            self->fail();
+            return 0;
+        }
+    }
+    static int32_t compare(void *x, void *y, void *context) noexcept {
+        auto *self = static_cast<hash_call *>(context);
+        if (self->failed) [[unlikely]]
+            return self->neutral;
+        try {
+            scratch<T> sx, sy;
+            return (*self->equal)(Codec::of(x, sx.get()), Codec::of(y, sy.get())) ? 0 : 1;
+        } catch (...) {
+            self->fail();
+            return self->neutral;
+        }
+    }
+};
+
+// Callback-free answers for a word known to be stored in bucket `bucket`.
+struct known_word {
+    int32_t bucket;
+    static int32_t hash(void *, void *context) noexcept { return static_cast<known_word *>(context)->bucket; }
+    static int32_t same(void *x, void *y, void *) noexcept { return x == y ? 0 : 1; }
+};
+
+}  // namespace detail
+
+/// An unordered set of unique T over hash_set_t (chained buckets). The layer keeps the load at
+/// most 2 by rebuilding the C set with twice the buckets (the hash is called again for every
+/// element; a throwing hash leaves the old set in place).
+/// Guarantees: lookups strong; insert: any exception leaves the set unchanged; erase(key): no
+/// effect on an exception; erase(iterator) and clear() never throw. Iterators are forward
+/// iterators, invalidated by an insertion that rebuilds the buckets.
+template <typename T, typename Hash = std::hash<T>, typename Equal = std::equal_to<T>>
+class hash_set {
+    using codec = detail::codec<T, true>;
+    using call = detail::hash_call<T, Hash, Equal, codec>;
+
+public:
+    using key_type = T;
+    using value_type = T;
+    using size_type = std::size_t;
+    using difference_type = std::ptrdiff_t;
+    using hasher = Hash;
+    using key_equal = Equal;
+    using reference = const T &;
+    using const_reference = const T &;
+    using c_type = hash_set_t;
+
+    class const_iterator {
+    public:
+        using iterator_concept = std::forward_iterator_tag;
+        using iterator_category = std::forward_iterator_tag;
+        using value_type = T;
+        using difference_type = std::ptrdiff_t;
+        using reference = const T &;
+        using pointer = const T *;
+
+        const_iterator() = default;
+        reference operator*() const noexcept { return codec::at(node_->key); }
+        pointer operator->() const noexcept { return std::addressof(**this); }
+        const_iterator &operator++() noexcept {
+            node_ = node_->next;
+            if (node_ == nullptr) settle(bucket_ + 1);
+            return *this;
+        }
+        const_iterator operator++(int) noexcept {
+            const_iterator old = *this;
+            ++*this;
+            return old;
+        }
+        friend bool operator==(const const_iterator &a, const const_iterator &b) noexcept {
+            return a.node_ == b.node_;
+        }
+
+    private:
+        friend class hash_set;
+        const_iterator(hash_set_t set, int32_t bucket, linked_list_iterator_t node) noexcept
+            : set_(set), bucket_(bucket), node_(node) {}
+        // Moves to the first node of the first non-empty bucket from `b` on.
+        void settle(int32_t b) noexcept {
+            node_ = nullptr;
+            for (bucket_ = b; set_ != nullptr && bucket_ < set_->back_bone->size; ++bucket_) {
+                auto *list = static_cast<linked_list_t>(set_->back_bone->data[bucket_]);
+                if (list->begin != nullptr) {
+                    node_ = list->begin;
+                    return;
+                }
+            }
+        }
+        hash_set_t set_ = nullptr;
+        int32_t bucket_ = 0;
+        linked_list_iterator_t node_ = nullptr;
+    };
+    using iterator = const_iterator;
+
+    hash_set() : hash_set(64) {}
+    explicit hash_set(size_type buckets, const Hash &hash = Hash(), const Equal &equal = Equal())
+        : hash_(hash), equal_(equal), set_(make(buckets)) {}
+    hash_set(std::initializer_list<T> values) : hash_set() {
+        for (const T &v : values) insert(v);
+    }
+    hash_set(const hash_set &) = delete;
+    hash_set &operator=(const hash_set &) = delete;
+    hash_set(hash_set &&other) noexcept
+        : hash_(other.hash_), equal_(other.equal_), set_(std::exchange(other.set_, nullptr)),
+          size_(std::exchange(other.size_, 0)) {}
+    hash_set &operator=(hash_set &&other) noexcept {
+        if (this != &other) {
+            destroy_all();
+            hash_ = other.hash_;
+            equal_ = other.equal_;
+            set_ = std::exchange(other.set_, nullptr);
+            size_ = std::exchange(other.size_, 0);
+        }
+        return *this;
+    }
+    ~hash_set() { destroy_all(); }
+    void swap(hash_set &other) noexcept {
+        std::swap(hash_, other.hash_);
+        std::swap(equal_, other.equal_);
+        std::swap(set_, other.set_);
+        std::swap(size_, other.size_);
+    }
+
+    iterator begin() const noexcept {
+        iterator it(set_, 0, nullptr);
+        it.settle(0);
+        return it;
+    }
+    iterator end() const noexcept { return iterator(set_, bucket_count(), nullptr); }
+    size_type size() const noexcept { return size_; }
+    bool empty() const noexcept { return size_ == 0; }
+    int32_t bucket_count() const noexcept { return set_ == nullptr ? 0 : set_->back_bone->size; }
+
+    iterator find(const T &key) const {
+        if (set_ == nullptr) return end();
+        void *probe = probe_of(key);
+        call record(hash_, equal_, bucket_count());
+        record.neutral = 1;
+        int32_t b;
+        {
+            detail::call_scope scope;
+            b = call::bucket(probe, &record);
+        }
+        record.rethrow_if_failed();
+        auto *list = static_cast<linked_list_t>(set_->back_bone->data[b]);
+        for (linked_list_iterator_t n = list->begin; n != nullptr; n = n->next)
+            if (equal_(codec::at(n->key), key)) return iterator(set_, b, n);
+        return end();
+    }
+    bool contains(const T &key) const { return find(key) != end(); }
+    size_type count(const T &key) const { return contains(key) ? 1 : 0; }
+
+    std::pair<iterator, bool> insert(const T &value) { return emplace(value); }
+    template <typename... Args>
+    std::pair<iterator, bool> emplace(Args &&...args) {
+        if (set_ == nullptr) set_ = make(64);
+        void *word = codec::make(std::forward<Args>(args)...);
+        struct guard_t {
+            void *word;
+            bool keep = false;
+            ~guard_t() {
+                if (!keep) codec::destroy(word);
+            }
+        } guard{word};
+        iterator present = find(codec::at(guard.word));
+        if (present != end()) return {present, false};
+        if (size_ + 1 > 2 * static_cast<size_type>(bucket_count())) rebuild(2 * static_cast<size_type>(bucket_count()));
+        call record(hash_, equal_, bucket_count());
+        record.neutral = 0;  // "present": nothing is added
+        int8_t r;
+        int code;
+        {
+            detail::call_scope scope;
+            r = hash_set_put(set_, word, &call::bucket, &record, &call::compare, &record);
+            code = vardelo_errno;
+        }
+        if (record.failed) {
+            // A hash that failed answered bucket 0, where the key may have been added: take
+            // it out again without calling the caller's code.
+            if (r == 1) unlink_known(word, 0);
+            record.rethrow_if_failed();
+        }
+        if (r != 1) detail::throw_error(code == NOT_EXCEPTION ? NULL_POINTER : code, "insert");
+        guard.keep = true;
+        ++size_;
+        return {find_stored(word), true};
+    }
+    size_type erase(const T &key) {
+        iterator it = find(key);
+        if (it == end()) return 0;
+        erase(it);
+        return 1;
+    }
+    iterator erase(const_iterator pos) noexcept {
+        const_iterator next = std::next(pos);
+        void *word = pos.node_->key;
+        // The iterator after `pos` stays valid: only pos's node is unlinked.
+        unlink_known(word, pos.bucket_);
+        codec::destroy(word);
+        --size_;
+        return next;
+    }
+    void clear() noexcept {
+        if (set_ == nullptr) return;
+        destroy_words();
+        detail::call_scope scope;
+        hash_set_clear(set_);
+        size_ = 0;
+    }
+
+    hash_set_t c_handle() const noexcept { return set_; }
+    hash_set_t release() noexcept {
+        size_ = 0;
+        return std::exchange(set_, nullptr);
+    }
+
+private:
+    static void *probe_of(const T &key) {
+        if constexpr (codec::carried)
+            return codec::make(key);
+        else
+            return const_cast<T *>(std::addressof(key));
+    }
+    static hash_set_t make(size_type buckets) {
+        if (buckets == 0) buckets = 1;
+        if (buckets > static_cast<size_type>(std::numeric_limits<int32_t>::max() / 2))
+            throw std::length_error("vardelo::hash_set");
+        detail::call_scope scope;
+        hash_set_t s = hash_set_new(static_cast<int32_t>(buckets));
+        if (s == nullptr) throw std::bad_alloc();
+        return s;
+    }
+    iterator find_stored(void *word) const noexcept {
+        for (int32_t b = 0; b < bucket_count(); ++b)
+            for (linked_list_iterator_t n = static_cast<linked_list_t>(set_->back_bone->data[b])->begin;
+                 n != nullptr; n = n->next)
+                if (n->key == word) return iterator(set_, b, n);
+        return end();
+    }
+    void unlink_known(void *word, int32_t bucket) noexcept {
+        detail::known_word known{bucket};
+        detail::call_scope scope;
+        hash_set_remove(set_, word, &detail::known_word::hash, &known, &detail::known_word::same,
+                        nullptr);
+    }
+    // A larger C set with every word re-hashed into it; the old one is released only when the
+    // whole rebuild succeeded.
+    void rebuild(size_type buckets) {
+        hash_set_t bigger = make(buckets);
+        call record(hash_, equal_, static_cast<int32_t>(buckets));
+        for (auto it = begin(); it != end(); ++it) {
+            int8_t r;
+            {
+                detail::call_scope scope;
+                const int32_t b = call::bucket(it.node_->key, &record);
+                detail::known_word known{b};
+                r = record.failed ? 0
+                                  : hash_set_put(bigger, it.node_->key, &detail::known_word::hash,
+                                                 &known, &detail::known_word::same, nullptr);
+            }
+            if (r != 1) {
+                detail::call_scope scope;
+                hash_set_delete(bigger);
+                record.rethrow_if_failed();
+                throw std::bad_alloc();
+            }
+        }
+        detail::call_scope scope;
+        hash_set_delete(set_);
+        set_ = bigger;
+    }
+    void destroy_words() noexcept {
+        if constexpr (!codec::carried)
+            for (auto it = begin(); it != end(); ++it) codec::destroy(it.node_->key);
+    }
+    void destroy_all() noexcept {
+        if (set_ == nullptr) return;
+        destroy_words();
+        detail::call_scope scope;
+        hash_set_delete(set_);
+        set_ = nullptr;
+        size_ = 0;
+    }
+
+    [[no_unique_address]] Hash hash_;
+    [[no_unique_address]] Equal equal_;
+    hash_set_t set_ = nullptr;
+    std::size_t size_ = 0;
+};
+
 }  // namespace vardelo
 
 #endif  // VARDELO_HPP
