@@ -2071,4 +2071,362 @@ private:
 
 }  // namespace vardelo
 
+// ============================================================================================
+// hash_table: the open-addressing hash table (<vardelo/hash_table.h>, from the 1.2 C interface)
+// ============================================================================================
+#if __has_include(<vardelo/hash_table.h>)
+#include <vardelo/hash_table.h>
+#define VARDELO_HPP_HAS_HASH_TABLE 1
+
+namespace vardelo {
+namespace detail {
+
+// The table keeps its callbacks and their context for life, so the context is a heap record
+// beside the C table (stable across moves) holding the hash and equality; the per-call record
+// (exception slot, probe) is reached through a thread_local pointer set for the call, so that
+// concurrent const lookups on one table never share it.
+struct table_call : call_record {
+    const void *probe = nullptr;
+};
+inline thread_local table_call *current_table_call = nullptr;
+
+class table_call_scope {
+public:
+    explicit table_call_scope(table_call &record) noexcept : saved_(current_table_call) {
+        current_table_call = &record;
+    }
+    ~table_call_scope() { current_table_call = saved_; }
+    table_call_scope(const table_call_scope &) = delete;
+    table_call_scope &operator=(const table_call_scope &) = delete;
+
+private:
+    table_call *saved_;
+};
+
+// Spreads a std::hash value over all 64 bits (std::hash of an integer is often the identity).
+inline uint64_t spread_hash(std::size_t h) noexcept {
+    uint64_t x = static_cast<uint64_t>(h) * 0x9E3779B97F4A7C15ull;
+    return x ^ (x >> 29);
+}
+
+}  // namespace detail
+
+/// An unordered map of unique keys (std::unordered_map's core interface) over the library's
+/// open-addressing hash_table_t, which stores each key's hash, so that growth calls no callback.
+/// Entries are owned: one heap std::pair<const K, V> per element.
+/// Guarantees: lookups strong; insert/try_emplace/operator[]: any exception leaves the table
+/// unchanged; erase(key): no effect on an exception; erase(iterator), clear(): never throw.
+/// Iterators are forward iterators, invalidated by any insertion.
+template <typename K, typename V, typename Hash = std::hash<K>, typename Equal = std::equal_to<K>>
+class hash_table {
+public:
+    using key_type = K;
+    using mapped_type = V;
+    using value_type = std::pair<const K, V>;
+    using size_type = std::size_t;
+    using difference_type = std::ptrdiff_t;
+    using hasher = Hash;
+    using key_equal = Equal;
+    using reference = value_type &;
+    using const_reference = const value_type &;
+    using c_type = hash_table_t;
+
+private:
+    struct functions {
+        [[no_unique_address]] Hash hash;
+        [[no_unique_address]] Equal equal;
+    };
+    static const K &key_of(void *word, const detail::table_call *record) noexcept {
+        return word == record->probe ? *static_cast<const K *>(word)
+                                     : static_cast<value_type *>(word)->first;
+    }
+    static uint64_t hash_trampoline(void *key, void *context) noexcept {
+        detail::table_call *record = detail::current_table_call;
+        if (record->failed) [[unlikely]]
+            return 0;
+        try {
+            return detail::spread_hash(static_cast<functions *>(context)->hash(key_of(key, record)));
+        } catch (...) {
+            record->fail();
+            return 0;
+        }
+    }
+    static int32_t equal_trampoline(void *x, void *y, void *context) noexcept {
+        detail::table_call *record = detail::current_table_call;
+        if (record->failed) [[unlikely]]
+            return 1;  // "not equal": nothing matches, nothing is replaced
+        try {
+            return static_cast<functions *>(context)->equal(key_of(x, record), key_of(y, record)) ? 0 : 1;
+        } catch (...) {
+            record->fail();
+            return 1;
+        }
+    }
+
+public:
+    template <bool Const>
+    class basic_iterator {
+    public:
+        using iterator_concept = std::forward_iterator_tag;
+        using iterator_category = std::forward_iterator_tag;
+        using value_type = hash_table::value_type;
+        using difference_type = std::ptrdiff_t;
+        using reference = std::conditional_t<Const, const value_type &, value_type &>;
+        using pointer = std::conditional_t<Const, const value_type *, value_type *>;
+
+        basic_iterator() = default;
+        template <bool C = Const>
+            requires C
+        basic_iterator(const basic_iterator<false> &other) noexcept
+            : cursor_(other.cursor_), entry_(other.entry_) {}
+        reference operator*() const noexcept { return *entry_; }
+        pointer operator->() const noexcept { return entry_; }
+        basic_iterator &operator++() noexcept {
+            advance();
+            return *this;
+        }
+        basic_iterator operator++(int) noexcept {
+            basic_iterator old = *this;
+            advance();
+            return old;
+        }
+        friend bool operator==(const basic_iterator &a, const basic_iterator &b) noexcept {
+            return a.entry_ == b.entry_;
+        }
+
+    private:
+        friend class hash_table;
+        friend class basic_iterator<!Const>;
+        // Switch point for the cursor's reading: the entry after the one the cursor stands on
+        // (a cursor placed by hash_table_cursor_find may hand back the found entry first).
+        void advance() noexcept {
+            value_type *previous = entry_;
+            entry_ = nullptr;
+            void *key = nullptr, *value = nullptr;
+            while (hash_table_cursor_next(&cursor_, &key, &value) == 1) {
+                if (value == previous) continue;
+                entry_ = static_cast<value_type *>(value);
+                return;
+            }
+        }
+        hash_table_cursor_t cursor_{};
+        value_type *entry_ = nullptr;
+    };
+    using iterator = basic_iterator<false>;
+    using const_iterator = basic_iterator<true>;
+
+    hash_table() : functions_(std::make_unique<functions>()) { table_ = make(functions_.get()); }
+    explicit hash_table(const Hash &hash, const Equal &equal = Equal())
+        : functions_(std::make_unique<functions>(functions{hash, equal})) {
+        table_ = make(functions_.get());
+    }
+    hash_table(const hash_table &) = delete;
+    hash_table &operator=(const hash_table &) = delete;
+    /// The other table is left without a C table: only destruction, assignment and swap.
+    hash_table(hash_table &&other) noexcept
+        : functions_(std::move(other.functions_)), table_(std::exchange(other.table_, nullptr)) {}
+    hash_table &operator=(hash_table &&other) noexcept {
+        if (this != &other) {
+            destroy_all();
+            functions_ = std::move(other.functions_);
+            table_ = std::exchange(other.table_, nullptr);
+        }
+        return *this;
+    }
+    ~hash_table() { destroy_all(); }
+    void swap(hash_table &other) noexcept {
+        std::swap(functions_, other.functions_);
+        std::swap(table_, other.table_);
+    }
+
+    iterator begin() noexcept { return first<false>(); }
+    iterator end() noexcept { return {}; }
+    const_iterator begin() const noexcept { return first<true>(); }
+    const_iterator end() const noexcept { return {}; }
+    size_type size() const noexcept {
+        return table_ == nullptr ? 0 : static_cast<size_type>(hash_table_get_size(table_));
+    }
+    bool empty() const noexcept { return size() == 0; }
+
+    iterator find(const K &key) { return located<false>(key); }
+    const_iterator find(const K &key) const { return located<true>(key); }
+    bool contains(const K &key) const { return entry_of(key) != nullptr; }
+    size_type count(const K &key) const { return contains(key) ? 1 : 0; }
+    V &at(const K &key) {
+        value_type *e = entry_of(key);
+        if (e == nullptr) throw std::out_of_range("vardelo::hash_table::at");
+        return e->second;
+    }
+
+    template <typename... Args>
+    std::pair<iterator, bool> try_emplace(const K &key, Args &&...args) {
+        if (value_type *e = entry_of(key)) return {iterator_at<false>(e), false};
+        auto owned = std::make_unique<value_type>(std::piecewise_construct, std::forward_as_tuple(key),
+                                                  std::forward_as_tuple(std::forward<Args>(args)...));
+        value_type *e = owned.get();
+        detail::table_call record;
+        int32_t r;
+        {
+            detail::table_call_scope current(record);
+            detail::call_scope scope;
+            r = hash_table_put(table_, e, e);
+        }
+        if (record.failed) {
+            if (r == 1) unlink_entry(e);  // stored under a neutral hash: taken out again
+            record.rethrow_if_failed();
+        }
+        if (r != 1) detail::throw_error(NULL_POINTER, "insert");
+        try {
+            iterator it = iterator_at<false>(e);
+            owned.release();
+            return {it, true};
+        } catch (...) {
+            unlink_entry(e);
+            throw;
+        }
+    }
+    std::pair<iterator, bool> insert(const value_type &value) { return try_emplace(value.first, value.second); }
+    template <typename M>
+    std::pair<iterator, bool> insert_or_assign(const K &key, M &&value) {
+        auto [it, fresh] = try_emplace(key, std::forward<M>(value));
+        if (!fresh) it->second = std::forward<M>(value);
+        return {it, fresh};
+    }
+    V &operator[](const K &key) { return try_emplace(key).first->second; }
+
+    size_type erase(const K &key) {
+        detail::table_call record;
+        record.probe = std::addressof(key);
+        hash_table_cursor_t cursor{};
+        int32_t found;
+        {
+            detail::table_call_scope current(record);
+            detail::call_scope scope;
+            found = hash_table_cursor_find(&cursor, table_, const_cast<K *>(std::addressof(key)));
+        }
+        record.rethrow_if_failed();
+        if (found != 1) return 0;
+        value_type *e = entry_of(key);
+        {
+            detail::call_scope scope;
+            hash_table_cursor_remove(&cursor);
+        }
+        delete e;
+        return 1;
+    }
+    /// Erases the element at `pos` without calling the hash or the equality. Never throws.
+    iterator erase(const_iterator pos) noexcept {
+        iterator next;
+        next.cursor_ = pos.cursor_;
+        next.entry_ = pos.entry_;
+        {
+            detail::call_scope scope;
+            hash_table_cursor_remove(&next.cursor_);
+        }
+        delete pos.entry_;
+        next.entry_ = nullptr;
+        next.advance();
+        return next;
+    }
+    void clear() noexcept {
+        if (table_ == nullptr) return;
+        destroy_entries();
+        detail::call_scope scope;
+        hash_table_clear(table_);
+    }
+    /// Makes room for `n` elements without further growth.
+    void reserve(size_type n) {
+        detail::call_scope scope;
+        if (hash_table_reserve(table_, static_cast<int64_t>(n)) < 0) throw std::bad_alloc();
+    }
+
+    hash_table_t c_handle() const noexcept { return table_; }
+
+private:
+    static hash_table_t make(functions *f) {
+        detail::call_scope scope;
+        hash_table_t t = hash_table_new(&hash_trampoline, &equal_trampoline, f);
+        if (t == nullptr) throw std::bad_alloc();
+        return t;
+    }
+    value_type *entry_of(const K &key) const {
+        if (table_ == nullptr) return nullptr;
+        detail::table_call record;
+        record.probe = std::addressof(key);
+        void *value = nullptr;
+        int32_t r;
+        {
+            detail::table_call_scope current(record);
+            detail::call_scope scope;
+            r = hash_table_get(table_, const_cast<K *>(std::addressof(key)), &value);
+        }
+        record.rethrow_if_failed();
+        return r == 1 ? static_cast<value_type *>(value) : nullptr;
+    }
+    template <bool Const>
+    basic_iterator<Const> first() const noexcept {
+        basic_iterator<Const> it;
+        if (table_ == nullptr) return it;
+        hash_table_cursor_init(&it.cursor_, table_);
+        it.advance();
+        return it;
+    }
+    // An iterator standing on the entry of `key` (`probe` as the trampolines read it): the
+    // cursor placed by hash_table_cursor_find, the entry read with hash_table_get. Switch
+    // point: one call once the cursor hands back the entry it was placed on.
+    template <bool Const>
+    basic_iterator<Const> place(const void *probe, void *key) const {
+        basic_iterator<Const> it;
+        if (table_ == nullptr) return it;
+        detail::table_call record;
+        record.probe = probe;
+        void *value = nullptr;
+        int32_t found;
+        {
+            detail::table_call_scope current(record);
+            detail::call_scope scope;
+            found = hash_table_cursor_find(&it.cursor_, table_, key);
+            if (found == 1 && hash_table_get(table_, key, &value) != 1) value = nullptr;
+        }
+        record.rethrow_if_failed();
+        it.entry_ = found == 1 ? static_cast<value_type *>(value) : nullptr;
+        return it;
+    }
+    template <bool Const>
+    basic_iterator<Const> located(const K &key) const {
+        return place<Const>(std::addressof(key), const_cast<K *>(std::addressof(key)));
+    }
+    template <bool Const>
+    basic_iterator<Const> iterator_at(value_type *e) const {
+        return place<Const>(nullptr, e);
+    }
+    void unlink_entry(value_type *e) noexcept {
+        hash_table_cursor_t cursor{};
+        hash_table_cursor_init(&cursor, table_);
+        void *key = nullptr, *value = nullptr;
+        detail::call_scope scope;
+        while (hash_table_cursor_next(&cursor, &key, &value) == 1)
+            if (value == e) {
+                hash_table_cursor_remove(&cursor);
+                return;
+            }
+    }
+    void destroy_entries() noexcept {
+        for (auto it = first<false>(); it.entry_ != nullptr; it.advance()) delete it.entry_;
+    }
+    void destroy_all() noexcept {
+        if (table_ == nullptr) return;
+        destroy_entries();
+        detail::call_scope scope;
+        hash_table_delete(table_);
+        table_ = nullptr;
+    }
+
+    std::unique_ptr<functions> functions_;
+    hash_table_t table_ = nullptr;
+};
+
+}  // namespace vardelo
+#endif  // <vardelo/hash_table.h>
+
 #endif  // VARDELO_HPP
