@@ -24,6 +24,11 @@
 #ifndef VARDELO_HPP
 #define VARDELO_HPP
 
+// C++ code names the stack handle vardelo_stack_t: the C headers' second name stack_t would
+// collide with <signal.h>'s, which the standard library headers may bring in.
+#ifndef VARDELO_NO_STACK_T
+#define VARDELO_NO_STACK_T
+#endif
 #include <vardelo/vardelo.h>
 
 #include <algorithm>
@@ -331,8 +336,11 @@ struct wrapped_nodes {
     static void *&word_of(_bt_node_t *node) noexcept { return *static_cast<void **>(node->key); }
 };
 
+// `answers_present_node`: the insertion returns the present node for a present key (the splay
+// tree); the other kinds return null then, and a node only when they linked one.
 struct red_black_kind : wrapped_nodes {
     static constexpr bool null_word = true;
+    static constexpr bool answers_present_node = false;
     using handle = _bt_node_t *;
     static _bt_node_t *root(handle h) noexcept { return h; }
     static void destroy(handle h) noexcept {
@@ -358,6 +366,7 @@ struct red_black_kind : wrapped_nodes {
 
 struct avl_kind : wrapped_nodes {
     static constexpr bool null_word = false;  // avl_tree_insert refuses a null key
+    static constexpr bool answers_present_node = false;
     using handle = _bt_node_t *;
     static _bt_node_t *root(handle h) noexcept { return h; }
     static void destroy(handle h) noexcept {
@@ -383,6 +392,7 @@ struct avl_kind : wrapped_nodes {
 
 struct treap_kind : wrapped_nodes {
     static constexpr bool null_word = true;
+    static constexpr bool answers_present_node = false;
     using handle = _bt_node_t *;
     static _bt_node_t *root(handle h) noexcept { return h; }
     static void destroy(handle h) noexcept {
@@ -417,6 +427,7 @@ inline void engine_remove(_bt_node_t *&h, void *w, vardelo_compare_fn c, void *c
 
 struct splay_kind : plain_nodes {
     static constexpr bool null_word = true;
+    static constexpr bool answers_present_node = true;
     using handle = _bt_node_t *;
     static _bt_node_t *root(handle h) noexcept { return h; }
     static void destroy(handle h) noexcept {
@@ -448,6 +459,7 @@ struct splay_kind : plain_nodes {
 
 struct binary_search_kind : plain_nodes {
     static constexpr bool null_word = false;  // a lone root of null key reads as an empty tree
+    static constexpr bool answers_present_node = false;
     using handle = _bt_node_t *;
     static _bt_node_t *root(handle h) noexcept { return h; }
     static void destroy(handle h) noexcept {
@@ -473,6 +485,7 @@ struct binary_search_kind : plain_nodes {
 
 struct scapegoat_kind : plain_nodes {
     static constexpr bool null_word = false;
+    static constexpr bool answers_present_node = false;
     static constexpr double alpha = 0.7;
     using handle = scapegoat_tree_t;
     static handle make() {
@@ -674,15 +687,16 @@ public:
         void *word = codec::make(std::forward<Args>(args)...);  // may throw: nothing touched
         call record(compare_);
         _bt_node_t *node = nullptr;
-        int code = NOT_EXCEPTION;
         {
             detail::call_scope scope;
             node = Kind::insert(handle_, word, &call::trampoline, &record);
-            if (node == nullptr) code = vardelo_errno;
         }
         if (record.failed) {
-            // From the failure on every comparison answered "equal": the C insertion stopped
-            // as it does for a present key and linked nothing.
+            // From the failure on every comparison answered "equal". The C descent stops at
+            // the next level on that answer, but a side question answered "equal" may already
+            // have sent it to an empty child, where the key was linked out of order: such a
+            // node leaves again by its position, without comparisons.
+            if (node != nullptr && !Kind::answers_present_node) remove_node(node, word);
             codec::destroy(word);
             record.rethrow_if_failed();
         }
@@ -691,8 +705,10 @@ public:
             return {iterator(node, this), true};
         }
         if (!record.saw_equal) {
+            // With the layer's valid arguments the C insertion refuses only for memory (some
+            // kinds report it as NULL_POINTER).
             codec::destroy(word);
-            detail::throw_error(code == NOT_EXCEPTION ? NULL_POINTER : code, "insert");
+            throw std::bad_alloc();
         }
         // Present. A splay insertion leaves the present node at the root and returns it; the
         // other kinds return nothing, and a search finds the node.
@@ -721,9 +737,13 @@ public:
         // With two children the C removal moved the successor's key into `node`.
         return iterator(two_children ? node : next, this);
     }
+    /// Erases [first, last). Counted first: erasing the element before `last` may move
+    /// `last`'s key into another node.
     iterator erase(const_iterator first, const_iterator last) noexcept {
-        while (first != last) first = erase(first);
-        return iterator(last.node_, this);
+        std::size_t count = 0;
+        for (const_iterator it = first; it != last; ++it) ++count;
+        while (count-- > 0) first = erase(first);
+        return first;
     }
     /// Erases the element equal to `key`; 1 when there was one, else 0. Throws only what the
     /// comparator throws, and then erases nothing.
@@ -1169,11 +1189,9 @@ private:
         if (map_ == nullptr) map_ = make_map();
         call record(compare_, nullptr);
         const int32_t before = map_->size;
-        int code;
         {
             detail::call_scope scope;
             hash_map_put(map_, e, std::addressof(e->second), &call::keys, &record);
-            code = vardelo_errno;
         }
         if (map_->size == before) {
             // Refused (out of memory for the entry), or a comparator failed: from then on the
@@ -1187,11 +1205,17 @@ private:
                 }
             delete e;
             record.rethrow_if_failed();
-            detail::throw_error(code == NOT_EXCEPTION ? NULL_POINTER : code, "insert");
+            // The put's only refusal with valid arguments is an entry it could not allocate.
+            throw std::bad_alloc();
         }
         if (record.failed) {
-            // Linked although a comparison failed (impossible with the map's search-then-link
-            // put, kept for safety): leave the element in, report the exception.
+            // Linked although a comparison failed: the side question of a level answered
+            // "equal" and the entry hangs out of order. It leaves again by its position.
+            for (_bt_node_t *x = detail::tree_min(root()); x != nullptr; x = detail::tree_successor(x))
+                if (detail::map_entry_of(x) == e) {
+                    erase(const_iterator(x, this));
+                    break;
+                }
             record.rethrow_if_failed();
         }
         return lb != nullptr ? detail::tree_predecessor(lb) : detail::tree_max(root());
@@ -1949,11 +1973,9 @@ public:
         call record(hash_, equal_, bucket_count());
         record.neutral = 0;  // "present": nothing is added
         int8_t r;
-        int code;
         {
             detail::call_scope scope;
             r = hash_set_put(set_, word, &call::bucket, &record, &call::compare, &record);
-            code = vardelo_errno;
         }
         if (record.failed) {
             // A hash that failed answered bucket 0, where the key may have been added: take
@@ -1961,7 +1983,9 @@ public:
             if (r == 1) unlink_known(word, 0);
             record.rethrow_if_failed();
         }
-        if (r != 1) detail::throw_error(code == NOT_EXCEPTION ? NULL_POINTER : code, "insert");
+        if (r != 1) {
+            throw std::bad_alloc();  // the node of the bucket list could not be had
+        }
         guard.keep = true;
         ++size_;
         return {find_stored(word), true};
