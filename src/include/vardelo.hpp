@@ -255,23 +255,48 @@ struct compare_call : call_record {
 
 // Comparisons without the caller's code, for erasing a node already found: the C removal
 // descends from the root to that node, and every key it meets on the way is an ancestor whose
-// side is known from the parent links. `words` holds the ancestors' key words from the root
-// down and `signs` the sign of compare(ancestor, target).
+// side is known from the parent links. The path holds the ancestors' key words from the root
+// down with the sign of compare(ancestor, target); it lives on the stack unless the tree is
+// deeper than any balanced tree gets (an unbalanced tree's long paths go to the heap).
 struct replay_call {
+    struct step {
+        void *word;
+        int32_t sign;
+    };
+    static constexpr std::size_t inline_depth = 96;
+
     void *target = nullptr;
-    std::vector<void *> words;
-    std::vector<int8_t> signs;
+    step *path = inline_path;
+    std::size_t depth = 0;
     std::size_t cursor = 0;
     bool lost = false;
+    step inline_path[inline_depth];
+    std::unique_ptr<step[]> deep_path;
+
+    // `word_of(node)` is the key word the comparator sees for a node.
+    template <typename WordOf>
+    replay_call(_bt_node_t *node, void *word, WordOf word_of) noexcept : target(word) {
+        for (_bt_node_t *up = node->parent; up != nullptr; up = up->parent) ++depth;
+        if (depth > inline_depth) {
+            deep_path.reset(new (std::nothrow) step[depth]);
+            if (!deep_path) std::terminate();  // no memory for a removal that cannot fail
+            path = deep_path.get();
+        }
+        std::size_t i = depth;
+        for (_bt_node_t *child = node, *up = node->parent; up != nullptr; child = up, up = up->parent)
+            path[--i] = step{word_of(up), up->left == child ? 1 : -1};
+    }
+    replay_call(const replay_call &) = delete;
+    replay_call &operator=(const replay_call &) = delete;
 
     int32_t sign_of(void *word) noexcept {
-        for (std::size_t i = cursor; i < words.size(); ++i)
-            if (words[i] == word) {
+        for (std::size_t i = cursor; i < depth; ++i)
+            if (path[i].word == word) {
                 cursor = i;
-                return signs[i];
+                return path[i].sign;
             }
         for (std::size_t i = 0; i < cursor; ++i)
-            if (words[i] == word) return signs[i];
+            if (path[i].word == word) return path[i].sign;
         lost = true;  // a key off the path: never met by the kinds the layer wraps
         return 1;
     }
@@ -350,9 +375,6 @@ struct red_black_kind : wrapped_nodes {
         if (h == nullptr) return h = red_black_tree_new(w);
         return red_black_tree_insert(&h, w, c, ctx, 1);
     }
-    static _bt_node_t *search(handle h, void *w, vardelo_compare_fn c, void *ctx) {
-        return h == nullptr ? nullptr : red_black_tree_search(h, w, c, ctx);
-    }
     static _bt_node_t *lower_bound(handle h, void *w, vardelo_compare_fn c, void *ctx) {
         return h == nullptr ? nullptr : red_black_tree_lower_bound(h, w, c, ctx);
     }
@@ -376,9 +398,6 @@ struct avl_kind : wrapped_nodes {
         if (h == nullptr) return h = avl_tree_new(w);
         return avl_tree_insert(&h, w, c, ctx, 1);
     }
-    static _bt_node_t *search(handle h, void *w, vardelo_compare_fn c, void *ctx) {
-        return h == nullptr ? nullptr : avl_tree_search(h, w, c, ctx);
-    }
     static _bt_node_t *lower_bound(handle h, void *w, vardelo_compare_fn c, void *ctx) {
         return h == nullptr ? nullptr : avl_tree_lower_bound(h, w, c, ctx);
     }
@@ -401,9 +420,6 @@ struct treap_kind : wrapped_nodes {
     static _bt_node_t *insert(handle &h, void *w, vardelo_compare_fn c, void *ctx) {
         if (h == nullptr) return h = treap_tree_new(w);
         return treap_tree_insert(&h, w, c, ctx, 1);
-    }
-    static _bt_node_t *search(handle h, void *w, vardelo_compare_fn c, void *ctx) {
-        return h == nullptr ? nullptr : treap_tree_search(h, w, c, ctx);
     }
     static _bt_node_t *lower_bound(handle h, void *w, vardelo_compare_fn c, void *ctx) {
         return h == nullptr ? nullptr : treap_tree_lower_bound(h, w, c, ctx);
@@ -441,9 +457,6 @@ struct splay_kind : plain_nodes {
         h = r;
         return r;
     }
-    static _bt_node_t *search(handle h, void *w, vardelo_compare_fn c, void *ctx) {
-        return h == nullptr ? nullptr : splay_tree_search(h, w, c, ctx);
-    }
     static _bt_node_t *lower_bound(handle h, void *w, vardelo_compare_fn c, void *ctx) {
         return h == nullptr ? nullptr : splay_tree_lower_bound(h, w, c, ctx);
     }
@@ -468,9 +481,6 @@ struct binary_search_kind : plain_nodes {
     static _bt_node_t *insert(handle &h, void *w, vardelo_compare_fn c, void *ctx) {
         if (h == nullptr) return h = binary_search_tree_new(w);
         return binary_search_tree_insert(h, w, c, ctx);
-    }
-    static _bt_node_t *search(handle h, void *w, vardelo_compare_fn c, void *ctx) {
-        return h == nullptr ? nullptr : binary_search_tree_search(h, w, c, ctx);
     }
     static _bt_node_t *lower_bound(handle h, void *w, vardelo_compare_fn c, void *ctx) {
         return h == nullptr ? nullptr : binary_search_tree_lower_bound(h, w, c, ctx);
@@ -500,9 +510,6 @@ struct scapegoat_kind : plain_nodes {
     }
     static _bt_node_t *insert(handle &h, void *w, vardelo_compare_fn c, void *ctx) {
         return scapegoat_tree_insert(h, w, c, ctx);
-    }
-    static _bt_node_t *search(handle h, void *w, vardelo_compare_fn c, void *ctx) {
-        return h->root == nullptr ? nullptr : scapegoat_tree_search(h, w, c, ctx);
     }
     static _bt_node_t *lower_bound(handle h, void *w, vardelo_compare_fn c, void *ctx) {
         return h->root == nullptr ? nullptr : scapegoat_tree_lower_bound(h, w, c, ctx);
@@ -660,8 +667,8 @@ public:
     value_compare value_comp() const { return compare_; }
 
     // ----- lookups (strong guarantee) ------------------------------------------------------
-    iterator find(const T &key) const { return {locate(key, Kind::search), this}; }
-    bool contains(const T &key) const { return locate(key, Kind::search) != nullptr; }
+    iterator find(const T &key) const { return {locate_equal(key), this}; }
+    bool contains(const T &key) const { return locate_equal(key) != nullptr; }
     size_type count(const T &key) const { return contains(key) ? 1 : 0; }
     iterator lower_bound(const T &key) const { return {locate(key, Kind::lower_bound), this}; }
     iterator upper_bound(const T &key) const { return {locate(key, Kind::upper_bound), this}; }
@@ -748,7 +755,7 @@ public:
     /// Erases the element equal to `key`; 1 when there was one, else 0. Throws only what the
     /// comparator throws, and then erases nothing.
     size_type erase(const T &key) {
-        _bt_node_t *node = locate(key, Kind::search);
+        _bt_node_t *node = locate_equal(key);
         if (node == nullptr) return 0;
         erase(iterator(node, this));
         return 1;
@@ -802,6 +809,8 @@ private:
             if (handle_ == nullptr) handle_ = Kind::make();
     }
 
+    // One descent of the C bounds (which write no report and store no code, so the call needs
+    // no scope): one comparison per level.
     template <typename Descent>
     _bt_node_t *locate(const T &key, Descent descent) const {
         if (root() == nullptr) return nullptr;
@@ -813,30 +822,20 @@ private:
         else
             probe = const_cast<T *>(std::addressof(key));
         call record(compare_);
-        _bt_node_t *node;
-        {
-            detail::call_scope scope;
-            node = descent(handle_, probe, &call::trampoline, &record);
-        }
+        _bt_node_t *node = descent(handle_, probe, &call::trampoline, &record);
         record.rethrow_if_failed();
+        return node;
+    }
+    // The node equal to `key`: its lower bound, when the bound is not greater.
+    _bt_node_t *locate_equal(const T &key) const {
+        _bt_node_t *node = locate(key, Kind::lower_bound);
+        if (node == nullptr || compare_(key, codec::at(Kind::word_of(node)))) return nullptr;
         return node;
     }
 
     // The C removal of a node already found, with comparisons replayed from its ancestors.
     void remove_node(_bt_node_t *node, void *word) noexcept {
-        detail::replay_call replay;
-        replay.target = word;
-        try {
-            for (_bt_node_t *child = node, *up = node->parent; up != nullptr;
-                 child = up, up = up->parent) {
-                replay.words.push_back(Kind::word_of(up));
-                replay.signs.push_back(up->left == child ? 1 : -1);
-            }
-        } catch (...) {
-            std::terminate();  // out of memory for the path of a removal that cannot fail
-        }
-        std::reverse(replay.words.begin(), replay.words.end());
-        std::reverse(replay.signs.begin(), replay.signs.end());
+        detail::replay_call replay(node, word, [](_bt_node_t *n) { return Kind::word_of(n); });
         detail::call_scope scope;
         Kind::remove(handle_, word, &detail::replay_call::trampoline, &replay);
     }
@@ -1104,19 +1103,7 @@ public:
         _bt_node_t *next = detail::tree_successor(node);
         const bool two_children = node->left != nullptr && node->right != nullptr;
         void *word = detail::map_entry_of(node);
-        detail::replay_call replay;
-        replay.target = word;
-        try {
-            for (_bt_node_t *child = node, *up = node->parent; up != nullptr;
-                 child = up, up = up->parent) {
-                replay.words.push_back(detail::map_entry_of(up));
-                replay.signs.push_back(up->left == child ? 1 : -1);
-            }
-        } catch (...) {
-            std::terminate();
-        }
-        std::reverse(replay.words.begin(), replay.words.end());
-        std::reverse(replay.signs.begin(), replay.signs.end());
+        detail::replay_call replay(node, word, detail::map_entry_of);
         {
             detail::call_scope scope;
             hash_map_remove_key(map_, word, &detail::replay_call::trampoline, &replay);
@@ -1169,12 +1156,10 @@ private:
         if (root() == nullptr) return nullptr;
         call record(compare_, std::addressof(key));
         void *probe = const_cast<K *>(std::addressof(key));
-        _bt_node_t *node;
-        {
-            detail::call_scope scope;
-            node = upper ? red_black_tree_upper_bound(root(), probe, &call::node_and_probe, &record)
-                         : red_black_tree_lower_bound(root(), probe, &call::node_and_probe, &record);
-        }
+        // The bounds write no report and store no code: no call scope.
+        _bt_node_t *node =
+            upper ? red_black_tree_upper_bound(root(), probe, &call::node_and_probe, &record)
+                  : red_black_tree_lower_bound(root(), probe, &call::node_and_probe, &record);
         record.rethrow_if_failed();
         return node;
     }
