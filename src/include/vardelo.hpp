@@ -1395,6 +1395,524 @@ private:
 };
 
 // ============================================================================================
+// list, forward_list, stack, queue, matrix: the linear containers
+// ============================================================================================
+
+/// A doubly linked list (std::list's core interface) over doubly_linked_list_t.
+/// Guarantees: insertions strong; erase, pop and clear never throw.
+template <typename T>
+class list {
+    using codec = detail::codec<T, true>;
+    using node_t = doubly_linked_list_iterator_t;
+
+public:
+    using value_type = T;
+    using size_type = std::size_t;
+    using difference_type = std::ptrdiff_t;
+    using reference = T &;
+    using const_reference = const T &;
+    using c_type = doubly_linked_list_t;
+
+    template <bool Const>
+    class basic_iterator {
+    public:
+        using iterator_concept = std::bidirectional_iterator_tag;
+        using iterator_category = std::bidirectional_iterator_tag;
+        using value_type = T;
+        using difference_type = std::ptrdiff_t;
+        using reference = std::conditional_t<Const, const T &, T &>;
+        using pointer = std::conditional_t<Const, const T *, T *>;
+
+        basic_iterator() = default;
+        template <bool C = Const>
+            requires C
+        basic_iterator(const basic_iterator<false> &other) noexcept
+            : node_(other.node_), owner_(other.owner_) {}
+        reference operator*() const noexcept { return codec::at_mutable(node_->key); }
+        pointer operator->() const noexcept { return std::addressof(**this); }
+        basic_iterator &operator++() noexcept {
+            node_ = node_->next;
+            return *this;
+        }
+        basic_iterator operator++(int) noexcept {
+            basic_iterator old = *this;
+            node_ = node_->next;
+            return old;
+        }
+        basic_iterator &operator--() noexcept {
+            node_ = node_ == nullptr ? owner_->list_->end : node_->prev;
+            return *this;
+        }
+        basic_iterator operator--(int) noexcept {
+            basic_iterator old = *this;
+            --*this;
+            return old;
+        }
+        friend bool operator==(const basic_iterator &a, const basic_iterator &b) noexcept {
+            return a.node_ == b.node_;
+        }
+
+    private:
+        friend class list;
+        friend class basic_iterator<!Const>;
+        basic_iterator(node_t node, const list *owner) noexcept : node_(node), owner_(owner) {}
+        node_t node_ = nullptr;
+        const list *owner_ = nullptr;
+    };
+    using iterator = basic_iterator<false>;
+    using const_iterator = basic_iterator<true>;
+    using reverse_iterator = std::reverse_iterator<iterator>;
+
+    list() : list_(make()) {}
+    list(std::initializer_list<T> values) : list() {
+        for (const T &v : values) push_back(v);
+    }
+    list(const list &) = delete;
+    list &operator=(const list &) = delete;
+    list(list &&other) noexcept : list_(std::exchange(other.list_, nullptr)) {}
+    list &operator=(list &&other) noexcept {
+        if (this != &other) {
+            destroy_all();
+            list_ = std::exchange(other.list_, nullptr);
+        }
+        return *this;
+    }
+    ~list() { destroy_all(); }
+    void swap(list &other) noexcept { std::swap(list_, other.list_); }
+
+    iterator begin() noexcept { return {list_ == nullptr ? nullptr : list_->begin, this}; }
+    iterator end() noexcept { return {nullptr, this}; }
+    const_iterator begin() const noexcept { return {list_ == nullptr ? nullptr : list_->begin, this}; }
+    const_iterator end() const noexcept { return {nullptr, this}; }
+    reverse_iterator rbegin() noexcept { return reverse_iterator(end()); }
+    reverse_iterator rend() noexcept { return reverse_iterator(begin()); }
+    size_type size() const noexcept { return list_ == nullptr ? 0 : static_cast<size_type>(list_->size); }
+    bool empty() const noexcept { return size() == 0; }
+    T &front() noexcept { return *begin(); }
+    T &back() noexcept { return *std::prev(end()); }
+
+    void push_back(const T &value) { emplace_back(value); }
+    void push_front(const T &value) { emplace_front(value); }
+    template <typename... Args>
+    T &emplace_back(Args &&...args) {
+        link([&](void *w) { doubly_linked_list_push_back(list_, w); }, std::forward<Args>(args)...);
+        return back();
+    }
+    template <typename... Args>
+    T &emplace_front(Args &&...args) {
+        link([&](void *w) { doubly_linked_list_push_front(list_, w); }, std::forward<Args>(args)...);
+        return front();
+    }
+    /// Inserts before `pos` (at the back for end()); returns the new element's iterator.
+    iterator insert(const_iterator pos, const T &value) {
+        if (pos.node_ == nullptr) {
+            emplace_back(value);
+            return {list_->end, this};
+        }
+        node_t at = pos.node_;
+        link([&](void *w) { doubly_linked_list_insert_before(list_, at, w); }, value);
+        return {at->prev, this};
+    }
+    iterator erase(const_iterator pos) noexcept {
+        node_t next = pos.node_->next;
+        void *word = pos.node_->key;
+        {
+            detail::call_scope scope;
+            doubly_linked_list_remove_iterator(list_, pos.node_, 1);
+        }
+        codec::destroy(word);
+        return {next, this};
+    }
+    void pop_front() noexcept { erase(begin()); }
+    void pop_back() noexcept { erase(std::prev(end())); }
+    void clear() noexcept {
+        while (!empty()) pop_front();
+    }
+
+    doubly_linked_list_t c_handle() const noexcept { return list_; }
+    doubly_linked_list_t release() noexcept { return std::exchange(list_, nullptr); }
+
+private:
+    static doubly_linked_list_t make() {
+        detail::call_scope scope;
+        doubly_linked_list_t l = doubly_linked_list_new();
+        if (l == nullptr) throw std::bad_alloc();
+        return l;
+    }
+    template <typename Link, typename... Args>
+    void link(Link linker, Args &&...args) {
+        if (list_ == nullptr) list_ = make();
+        void *word = codec::make(std::forward<Args>(args)...);
+        const int32_t before = list_->size;
+        {
+            detail::call_scope scope;
+            linker(word);
+        }
+        if (list_->size == before) {
+            codec::destroy(word);
+            throw std::bad_alloc();
+        }
+    }
+    void destroy_all() noexcept {
+        if (list_ == nullptr) return;
+        clear();
+        detail::call_scope scope;
+        doubly_linked_list_delete(list_);
+        list_ = nullptr;
+    }
+
+    doubly_linked_list_t list_ = nullptr;
+};
+
+/// A singly linked list (std::forward_list's core interface, with push_back and size) over
+/// linked_list_t. Guarantees: insertions strong; erase, pop and clear never throw.
+template <typename T>
+class forward_list {
+    using codec = detail::codec<T, true>;
+    using node_t = linked_list_iterator_t;
+
+public:
+    using value_type = T;
+    using size_type = std::size_t;
+    using difference_type = std::ptrdiff_t;
+    using reference = T &;
+    using const_reference = const T &;
+    using c_type = linked_list_t;
+
+    template <bool Const>
+    class basic_iterator {
+    public:
+        using iterator_concept = std::forward_iterator_tag;
+        using iterator_category = std::forward_iterator_tag;
+        using value_type = T;
+        using difference_type = std::ptrdiff_t;
+        using reference = std::conditional_t<Const, const T &, T &>;
+        using pointer = std::conditional_t<Const, const T *, T *>;
+
+        basic_iterator() = default;
+        template <bool C = Const>
+            requires C
+        basic_iterator(const basic_iterator<false> &other) noexcept : node_(other.node_) {}
+        reference operator*() const noexcept { return codec::at_mutable(node_->key); }
+        pointer operator->() const noexcept { return std::addressof(**this); }
+        basic_iterator &operator++() noexcept {
+            node_ = node_->next;
+            return *this;
+        }
+        basic_iterator operator++(int) noexcept {
+            basic_iterator old = *this;
+            node_ = node_->next;
+            return old;
+        }
+        friend bool operator==(const basic_iterator &a, const basic_iterator &b) noexcept {
+            return a.node_ == b.node_;
+        }
+
+    private:
+        friend class forward_list;
+        friend class basic_iterator<!Const>;
+        explicit basic_iterator(node_t node) noexcept : node_(node) {}
+        node_t node_ = nullptr;
+    };
+    using iterator = basic_iterator<false>;
+    using const_iterator = basic_iterator<true>;
+
+    forward_list() : list_(make()) {}
+    forward_list(std::initializer_list<T> values) : forward_list() {
+        for (const T &v : values) push_back(v);
+    }
+    forward_list(const forward_list &) = delete;
+    forward_list &operator=(const forward_list &) = delete;
+    forward_list(forward_list &&other) noexcept : list_(std::exchange(other.list_, nullptr)) {}
+    forward_list &operator=(forward_list &&other) noexcept {
+        if (this != &other) {
+            destroy_all();
+            list_ = std::exchange(other.list_, nullptr);
+        }
+        return *this;
+    }
+    ~forward_list() { destroy_all(); }
+    void swap(forward_list &other) noexcept { std::swap(list_, other.list_); }
+
+    iterator begin() noexcept { return iterator(list_ == nullptr ? nullptr : list_->begin); }
+    iterator end() noexcept { return iterator(nullptr); }
+    const_iterator begin() const noexcept { return const_iterator(list_ == nullptr ? nullptr : list_->begin); }
+    const_iterator end() const noexcept { return const_iterator(nullptr); }
+    size_type size() const noexcept { return list_ == nullptr ? 0 : static_cast<size_type>(list_->size); }
+    bool empty() const noexcept { return size() == 0; }
+    T &front() noexcept { return *begin(); }
+
+    void push_front(const T &value) { link(value, true); }
+    void push_back(const T &value) { link(value, false); }
+    void pop_front() noexcept {
+        void *word = list_->begin->key;
+        {
+            detail::call_scope scope;
+            linked_list_pop_front(list_);
+        }
+        codec::destroy(word);
+    }
+    void clear() noexcept {
+        while (!empty()) pop_front();
+    }
+
+    linked_list_t c_handle() const noexcept { return list_; }
+    linked_list_t release() noexcept { return std::exchange(list_, nullptr); }
+
+private:
+    static linked_list_t make() {
+        detail::call_scope scope;
+        linked_list_t l = linked_list_new();
+        if (l == nullptr) throw std::bad_alloc();
+        return l;
+    }
+    void link(const T &value, bool front) {
+        if (list_ == nullptr) list_ = make();
+        void *word = codec::make(value);
+        const int32_t before = list_->size;
+        {
+            detail::call_scope scope;
+            if (front)
+                linked_list_push_front(list_, word);
+            else
+                linked_list_push_back(list_, word);
+        }
+        if (list_->size == before) {
+            codec::destroy(word);
+            throw std::bad_alloc();
+        }
+    }
+    void destroy_all() noexcept {
+        if (list_ == nullptr) return;
+        clear();
+        detail::call_scope scope;
+        linked_list_delete(list_);
+        list_ = nullptr;
+    }
+
+    linked_list_t list_ = nullptr;
+};
+
+/// A last-in first-out stack (std::stack's interface) over vardelo_stack_t.
+template <typename T>
+class stack {
+    using codec = detail::codec<T, true>;
+
+public:
+    using value_type = T;
+    using size_type = std::size_t;
+    using c_type = vardelo_stack_t;
+
+    stack() : stack_(make()) {}
+    stack(const stack &) = delete;
+    stack &operator=(const stack &) = delete;
+    stack(stack &&other) noexcept : stack_(std::exchange(other.stack_, nullptr)) {}
+    stack &operator=(stack &&other) noexcept {
+        if (this != &other) {
+            destroy_all();
+            stack_ = std::exchange(other.stack_, nullptr);
+        }
+        return *this;
+    }
+    ~stack() { destroy_all(); }
+
+    size_type size() const noexcept {
+        return stack_ == nullptr ? 0 : static_cast<size_type>(stack_->data->size);
+    }
+    bool empty() const noexcept { return size() == 0; }
+    T &top() noexcept { return codec::at_mutable(stack_->data->data[stack_->data->size - 1]); }
+    void push(const T &value) {
+        if (stack_ == nullptr) stack_ = make();
+        void *word = codec::make(value);
+        const int32_t before = stack_->data->size;
+        {
+            detail::call_scope scope;
+            if (stack_->data->size == stack_->data->capacity)
+                stack_set_capacity_increment(stack_, stack_->data->capacity);
+            stack_push(stack_, word);
+        }
+        if (stack_->data->size == before) {
+            codec::destroy(word);
+            throw std::bad_alloc();
+        }
+    }
+    void pop() noexcept {
+        void *word = stack_->data->data[stack_->data->size - 1];
+        {
+            detail::call_scope scope;
+            stack_pop(stack_);
+        }
+        codec::destroy(word);
+    }
+    vardelo_stack_t c_handle() const noexcept { return stack_; }
+
+private:
+    static vardelo_stack_t make() {
+        detail::call_scope scope;
+        vardelo_stack_t s = stack_new(16);
+        if (s == nullptr) throw std::bad_alloc();
+        return s;
+    }
+    void destroy_all() noexcept {
+        if (stack_ == nullptr) return;
+        while (!empty()) pop();
+        detail::call_scope scope;
+        stack_delete(stack_);
+        stack_ = nullptr;
+    }
+    vardelo_stack_t stack_ = nullptr;
+};
+
+/// A queue with push and pop at both ends (std::queue's interface, and push_front/pop_back)
+/// over queue_t.
+template <typename T>
+class queue {
+    using codec = detail::codec<T, true>;
+
+public:
+    using value_type = T;
+    using size_type = std::size_t;
+    using c_type = queue_t;
+
+    queue() : queue_(make()) {}
+    queue(const queue &) = delete;
+    queue &operator=(const queue &) = delete;
+    queue(queue &&other) noexcept : queue_(std::exchange(other.queue_, nullptr)) {}
+    queue &operator=(queue &&other) noexcept {
+        if (this != &other) {
+            destroy_all();
+            queue_ = std::exchange(other.queue_, nullptr);
+        }
+        return *this;
+    }
+    ~queue() { destroy_all(); }
+
+    size_type size() const noexcept { return queue_ == nullptr ? 0 : static_cast<size_type>(queue_->size); }
+    bool empty() const noexcept { return size() == 0; }
+    T &front() noexcept { return codec::at_mutable(queue_->begin->key); }
+    T &back() noexcept { return codec::at_mutable(queue_->end->key); }
+    void push(const T &value) { push_back(value); }
+    void push_back(const T &value) { link(value, false); }
+    void push_front(const T &value) { link(value, true); }
+    void pop() noexcept { pop_front(); }
+    void pop_front() noexcept {
+        void *word = queue_->begin->key;
+        {
+            detail::call_scope scope;
+            queue_pop_front(queue_);
+        }
+        codec::destroy(word);
+    }
+    void pop_back() noexcept {
+        void *word = queue_->end->key;
+        {
+            detail::call_scope scope;
+            queue_pop_back(queue_);
+        }
+        codec::destroy(word);
+    }
+    queue_t c_handle() const noexcept { return queue_; }
+
+private:
+    static queue_t make() {
+        detail::call_scope scope;
+        queue_t q = queue_new(16);
+        if (q == nullptr) throw std::bad_alloc();
+        return q;
+    }
+    void link(const T &value, bool front) {
+        if (queue_ == nullptr) queue_ = make();
+        void *word = codec::make(value);
+        const int32_t before = queue_->size;
+        {
+            detail::call_scope scope;
+            if (front)
+                queue_push_front(queue_, word);
+            else
+                queue_push_back(queue_, word);
+        }
+        if (queue_->size == before) {
+            codec::destroy(word);
+            throw std::bad_alloc();
+        }
+    }
+    void destroy_all() noexcept {
+        if (queue_ == nullptr) return;
+        while (!empty()) pop_front();
+        detail::call_scope scope;
+        queue_delete(queue_);
+        queue_ = nullptr;
+    }
+    queue_t queue_ = nullptr;
+};
+
+/// A dense rows x columns matrix of T over matrix_t (row-major), every cell a value (T() at
+/// first), addressed m(row, column).
+template <typename T>
+class matrix {
+    using codec = detail::codec<T, true>;
+
+public:
+    using value_type = T;
+    using size_type = std::size_t;
+    using c_type = matrix_t;
+
+    matrix(size_type rows, size_type columns) {
+        if (rows == 0 || columns == 0 || rows > static_cast<size_type>(std::numeric_limits<int32_t>::max()) ||
+            columns > static_cast<size_type>(std::numeric_limits<int32_t>::max()))
+            throw error(INVALID_INPUT, "matrix dimensions");
+        {
+            detail::call_scope scope;
+            matrix_ = matrix_new(static_cast<int32_t>(rows), static_cast<int32_t>(columns));
+        }
+        if (matrix_ == nullptr) throw std::bad_alloc();
+        const size_type cells = rows * columns;
+        size_type made = 0;
+        try {
+            for (; made < cells; ++made) matrix_->data[made] = codec::make();
+        } catch (...) {
+            for (size_type i = 0; i < made; ++i) codec::destroy(matrix_->data[i]);
+            detail::call_scope scope;
+            matrix_delete(matrix_);
+            throw;
+        }
+    }
+    matrix(const matrix &) = delete;
+    matrix &operator=(const matrix &) = delete;
+    matrix(matrix &&other) noexcept : matrix_(std::exchange(other.matrix_, nullptr)) {}
+    matrix &operator=(matrix &&other) noexcept {
+        if (this != &other) {
+            destroy_all();
+            matrix_ = std::exchange(other.matrix_, nullptr);
+        }
+        return *this;
+    }
+    ~matrix() { destroy_all(); }
+
+    size_type rows() const noexcept { return matrix_ == nullptr ? 0 : static_cast<size_type>(matrix_->rows); }
+    size_type columns() const noexcept { return matrix_ == nullptr ? 0 : static_cast<size_type>(matrix_->columns); }
+    T &operator()(size_type r, size_type c) noexcept { return codec::at_mutable(cell(r, c)); }
+    const T &operator()(size_type r, size_type c) const noexcept { return codec::at(cell(r, c)); }
+    T &at(size_type r, size_type c) {
+        if (r >= rows() || c >= columns()) throw std::out_of_range("vardelo::matrix::at");
+        return (*this)(r, c);
+    }
+    matrix_t c_handle() const noexcept { return matrix_; }
+
+private:
+    void *&cell(size_type r, size_type c) const noexcept { return matrix_->data[r * columns() + c]; }
+    void destroy_all() noexcept {
+        if (matrix_ == nullptr) return;
+        if constexpr (!codec::carried)
+            for (size_type i = 0; i < rows() * columns(); ++i) codec::destroy(matrix_->data[i]);
+        detail::call_scope scope;
+        matrix_delete(matrix_);
+        matrix_ = nullptr;
+    }
+    matrix_t matrix_ = nullptr;
+};
+
+// ============================================================================================
 // graph
 // ============================================================================================
 

@@ -28,3 +28,11 @@ template class vardelo::graph<std::string, double>;
 template class vardelo::hash_table<std::string, int>;
 template class vardelo::hash_table<int, std::string>;
 #endif
+template class vardelo::list<int>;
+template class vardelo::list<std::string>;
+template class vardelo::forward_list<int>;
+template class vardelo::forward_list<std::string>;
+template class vardelo::stack<std::string>;
+template class vardelo::queue<std::string>;
+template class vardelo::matrix<double>;
+template class vardelo::matrix<std::string>;
