@@ -197,6 +197,22 @@ struct codec {
     }
 };
 
+// Hands a new element's word to a C push whose only failure is memory: the push runs in a call
+// scope, and a size that did not grow means the word was not taken (and is released here).
+template <typename Codec, typename Size, typename Push, typename... Args>
+void push_new(Size size, Push push, Args &&...args) {
+    void *word = Codec::make(std::forward<Args>(args)...);
+    const auto before = size();
+    {
+        call_scope scope;
+        push(word);
+    }
+    if (size() == before) {
+        Codec::destroy(word);
+        throw std::bad_alloc();
+    }
+}
+
 // Scratch storage for a carried value decoded in a callback (no constructor runs: the bytes
 // come from memcpy, and carried types are trivially copyable).
 template <typename T>
@@ -1335,19 +1351,12 @@ public:
     template <typename... Args>
     T &emplace_back(Args &&...args) {
         if (vector_ == nullptr) vector_ = make(16);
-        void *word = codec::make(std::forward<Args>(args)...);
-        const int32_t before = vector_->size;
-        {
-            detail::call_scope scope;
+        detail::push_new<codec>([this] { return vector_->size; }, [this](void *word) {
             // Geometric growth: the next increment is the current capacity.
             if (vector_->size == vector_->capacity)
                 vector_set_capacity_increment(vector_, vector_->capacity);
             vector_push_back(vector_, word);
-        }
-        if (vector_->size == before) {
-            codec::destroy(word);
-            throw std::bad_alloc();
-        }
+        }, std::forward<Args>(args)...);
         return back();
     }
     void pop_back() noexcept {
@@ -1542,16 +1551,7 @@ private:
     template <typename Link, typename... Args>
     void link(Link linker, Args &&...args) {
         if (list_ == nullptr) list_ = make();
-        void *word = codec::make(std::forward<Args>(args)...);
-        const int32_t before = list_->size;
-        {
-            detail::call_scope scope;
-            linker(word);
-        }
-        if (list_->size == before) {
-            codec::destroy(word);
-            throw std::bad_alloc();
-        }
+        detail::push_new<codec>([this] { return list_->size; }, linker, std::forward<Args>(args)...);
     }
     void destroy_all() noexcept {
         if (list_ == nullptr) return;
@@ -1668,19 +1668,12 @@ private:
     }
     void link(const T &value, bool front) {
         if (list_ == nullptr) list_ = make();
-        void *word = codec::make(value);
-        const int32_t before = list_->size;
-        {
-            detail::call_scope scope;
+        detail::push_new<codec>([this] { return list_->size; }, [this, front](void *word) {
             if (front)
                 linked_list_push_front(list_, word);
             else
                 linked_list_push_back(list_, word);
-        }
-        if (list_->size == before) {
-            codec::destroy(word);
-            throw std::bad_alloc();
-        }
+        }, value);
     }
     void destroy_all() noexcept {
         if (list_ == nullptr) return;
@@ -1723,18 +1716,11 @@ public:
     T &top() noexcept { return codec::at_mutable(stack_->data->data[stack_->data->size - 1]); }
     void push(const T &value) {
         if (stack_ == nullptr) stack_ = make();
-        void *word = codec::make(value);
-        const int32_t before = stack_->data->size;
-        {
-            detail::call_scope scope;
+        detail::push_new<codec>([this] { return stack_->data->size; }, [this](void *word) {
             if (stack_->data->size == stack_->data->capacity)
                 stack_set_capacity_increment(stack_, stack_->data->capacity);
             stack_push(stack_, word);
-        }
-        if (stack_->data->size == before) {
-            codec::destroy(word);
-            throw std::bad_alloc();
-        }
+        }, value);
     }
     void pop() noexcept {
         void *word = stack_->data->data[stack_->data->size - 1];
@@ -1822,19 +1808,12 @@ private:
     }
     void link(const T &value, bool front) {
         if (queue_ == nullptr) queue_ = make();
-        void *word = codec::make(value);
-        const int32_t before = queue_->size;
-        {
-            detail::call_scope scope;
+        detail::push_new<codec>([this] { return queue_->size; }, [this, front](void *word) {
             if (front)
                 queue_push_front(queue_, word);
             else
                 queue_push_back(queue_, word);
-        }
-        if (queue_->size == before) {
-            codec::destroy(word);
-            throw std::bad_alloc();
-        }
+        }, value);
     }
     void destroy_all() noexcept {
         if (queue_ == nullptr) return;
