@@ -2847,6 +2847,9 @@ public:
     }
 
     hash_table_t c_handle() const noexcept { return table_; }
+    /// Gives the C table away (its callbacks' context stays with this object, which must then
+    /// outlive the table); the entries become the caller's through the table's keys.
+    hash_table_t release() noexcept { return std::exchange(table_, nullptr); }
 
 private:
     static hash_table_t make(functions *f) {
