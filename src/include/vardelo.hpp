@@ -854,6 +854,9 @@ private:
         detail::replay_call replay(node, word, [](_bt_node_t *n) { return Kind::word_of(n); });
         detail::call_scope scope;
         Kind::remove(handle_, word, &detail::replay_call::trampoline, &replay);
+        // A comparison of a key off the path would have been answered blindly: a C removal
+        // that ever asks one must fail loudly, never erase the wrong element.
+        if (replay.lost) std::terminate();
     }
 
     void destroy_all() noexcept {
@@ -1124,6 +1127,7 @@ public:
             detail::call_scope scope;
             hash_map_remove_key(map_, word, &detail::replay_call::trampoline, &replay);
         }
+        if (replay.lost) std::terminate();  // as for tree_set: never a blind erase
         delete static_cast<value_type *>(word);
         return iterator(two_children ? node : next, this);
     }
@@ -2210,12 +2214,15 @@ private:
         const uint32_t n = slots();
         shortest_paths out;
         out.distance.assign(n, 0.0);
-        std::vector<uint32_t> parents(n, no_vertex);
+        // The result vectors the C call writes through: n slots each, filled in place (the
+        // record's slots and size are public).
         vardelo::vector<void *> holder_d(n), holder_p(n);
         for (uint32_t i = 0; i < n; ++i) {
-            holder_d.push_back(static_cast<void *>(&out.distance[i]));
-            holder_p.push_back(nullptr);
+            holder_d.c_handle()->data[i] = &out.distance[i];
+            holder_p.c_handle()->data[i] = nullptr;
         }
+        holder_d.c_handle()->size = static_cast<int32_t>(n);
+        holder_p.c_handle()->size = static_cast<int32_t>(n);
         int32_t r;
         {
             detail::call_scope scope;
