@@ -184,6 +184,8 @@ struct codec {
         else
             return *static_cast<T *>(slot);
     }
+    // The value a probe names: a carried word holds it, an owned probe points at it.
+    static const T &of_probe(void *const &probe) noexcept { return at(probe); }
     // The value of a word handed to a callback by value. Carried values are copied out of it
     // into `scratch`.
     static const T &of(void *word, T *scratch) noexcept {
@@ -894,6 +896,219 @@ using scapegoat_set = tree_set<T, Compare, detail::scapegoat_kind>;
 /// An ordered set on the plain (unbalanced) binary search tree.
 template <typename T, typename Compare = std::less<T>>
 using binary_search_set = tree_set<T, Compare, detail::binary_search_kind>;
+
+// ============================================================================================
+// skip_list_set: an ordered set over the skip list
+// ============================================================================================
+
+/// An ordered set of unique T over the library's skip list, with forward iterators in key order.
+/// Guarantees: lookups strong; insert: any exception leaves the set unchanged; erase(key) and
+/// erase(iterator) (which compares, as the C removal finds the node by key) throw only what the
+/// comparator throws, and then erase nothing; clear() never throws.
+template <typename T, typename Compare = std::less<T>>
+class skip_list_set {
+    using codec = detail::codec<T, true>;
+    using call = detail::compare_call<T, Compare, codec>;
+    static constexpr int32_t max_level = 32;
+
+public:
+    using key_type = T;
+    using value_type = T;
+    using size_type = std::size_t;
+    using difference_type = std::ptrdiff_t;
+    using key_compare = Compare;
+    using reference = const T &;
+    using const_reference = const T &;
+    using c_type = skip_list_t;
+
+    class const_iterator {
+    public:
+        using iterator_concept = std::forward_iterator_tag;
+        using iterator_category = std::forward_iterator_tag;
+        using value_type = T;
+        using difference_type = std::ptrdiff_t;
+        using reference = const T &;
+        using pointer = const T *;
+
+        const_iterator() = default;
+        reference operator*() const noexcept { return codec::at(node_->key); }
+        pointer operator->() const noexcept { return std::addressof(**this); }
+        const_iterator &operator++() noexcept {
+            node_ = node_->next[0];
+            return *this;
+        }
+        const_iterator operator++(int) noexcept {
+            const_iterator old = *this;
+            node_ = node_->next[0];
+            return old;
+        }
+        friend bool operator==(const const_iterator &a, const const_iterator &b) noexcept {
+            return a.node_ == b.node_;
+        }
+
+    private:
+        friend class skip_list_set;
+        explicit const_iterator(skip_list_t node) noexcept : node_(node) {}
+        skip_list_t node_ = nullptr;
+    };
+    using iterator = const_iterator;
+
+    skip_list_set() : skip_list_set(Compare()) {}
+    explicit skip_list_set(const Compare &compare) : compare_(compare), list_(make()) {}
+    skip_list_set(std::initializer_list<T> values) : skip_list_set() {
+        for (const T &v : values) insert(v);
+    }
+    skip_list_set(const skip_list_set &) = delete;
+    skip_list_set &operator=(const skip_list_set &) = delete;
+    skip_list_set(skip_list_set &&other) noexcept
+        : compare_(other.compare_), list_(std::exchange(other.list_, nullptr)),
+          size_(std::exchange(other.size_, 0)) {}
+    skip_list_set &operator=(skip_list_set &&other) noexcept {
+        if (this != &other) {
+            destroy_all();
+            compare_ = other.compare_;
+            list_ = std::exchange(other.list_, nullptr);
+            size_ = std::exchange(other.size_, 0);
+        }
+        return *this;
+    }
+    ~skip_list_set() { destroy_all(); }
+    void swap(skip_list_set &other) noexcept {
+        std::swap(compare_, other.compare_);
+        std::swap(list_, other.list_);
+        std::swap(size_, other.size_);
+    }
+
+    iterator begin() const noexcept { return iterator(list_ == nullptr ? nullptr : list_->next[0]); }
+    iterator end() const noexcept { return iterator(nullptr); }
+    size_type size() const noexcept { return size_; }
+    bool empty() const noexcept { return size_ == 0; }
+
+    iterator lower_bound(const T &key) const { return iterator(bound(key, false)); }
+    iterator upper_bound(const T &key) const { return iterator(bound(key, true)); }
+    iterator find(const T &key) const {
+        skip_list_t node = bound(key, false);
+        return iterator(node != nullptr && !compare_(key, codec::at(node->key)) ? node : nullptr);
+    }
+    bool contains(const T &key) const { return find(key) != end(); }
+
+    std::pair<iterator, bool> insert(const T &value) {
+        if (list_ == nullptr) list_ = make();
+        if (iterator present = find(value); present != end()) return {present, false};
+        void *word = codec::make(value);
+        call record(compare_);  // neutral "equal": the C insertion takes the key as present
+        skip_list_t node;
+        {
+            detail::call_scope scope;
+            node = skip_list_insert(list_, word, &call::trampoline, &record);
+        }
+        if (record.failed) {
+            // A descent cut short by the neutral answer may have linked the key out of order:
+            // such a node leaves again by its links, without comparisons.
+            if (node != nullptr) unlink(node);
+            codec::destroy(word);
+            record.rethrow_if_failed();
+        }
+        if (node == nullptr) {
+            codec::destroy(word);
+            throw std::bad_alloc();  // absent (found above), so the node could not be had
+        }
+        ++size_;
+        return {iterator(node), true};
+    }
+    size_type erase(const T &key) {
+        if (list_ == nullptr) return 0;
+        void *probe = codec::carried ? codec::make(key) : const_cast<T *>(std::addressof(key));
+        return remove_word(probe, nullptr);
+    }
+    iterator erase(const_iterator pos) {
+        skip_list_t next = pos.node_->next[0];
+        remove_word(pos.node_->key, pos.node_->key);
+        return iterator(next);
+    }
+    void clear() noexcept {
+        destroy_all();
+        try {
+            list_ = make();
+        } catch (...) {
+            // made again at the next insertion
+        }
+    }
+
+    skip_list_t c_handle() const noexcept { return list_; }
+
+    /// Checks that every level is in order and that size() counts the elements; for tests.
+    bool check_invariants() const {
+        if (list_ == nullptr) return size_ == 0;
+        std::size_t n = 0;
+        for (skip_list_t x = list_->next[0]; x != nullptr; x = x->next[0]) ++n;
+        for (int32_t i = 0; i < list_->level; ++i)
+            for (skip_list_t x = list_->next[i]; x != nullptr && x->next[i] != nullptr; x = x->next[i])
+                if (!compare_(codec::at(x->key), codec::at(x->next[i]->key))) return false;
+        return n == size_;
+    }
+
+private:
+    static skip_list_t make() {
+        detail::call_scope scope;
+        skip_list_t l = skip_list_new(max_level);
+        if (l == nullptr) throw std::bad_alloc();
+        return l;
+    }
+    skip_list_t bound(const T &key, bool upper) const {
+        if (list_ == nullptr) return nullptr;
+        void *probe = codec::carried ? codec::make(key) : const_cast<T *>(std::addressof(key));
+        call record(compare_);
+        skip_list_t node = upper ? skip_list_upper_bound(list_, probe, &call::trampoline, &record)
+                                 : skip_list_lower_bound(list_, probe, &call::trampoline, &record);
+        record.rethrow_if_failed();
+        return node;
+    }
+    // Removes the element equal to `probe` (known to be stored as `stored` when not null).
+    size_type remove_word(void *probe, void *stored) {
+        void *word = stored;
+        if (word == nullptr) {
+            skip_list_t node = bound(codec::of_probe(probe), false);
+            if (node == nullptr || compare_(codec::of_probe(probe), codec::at(node->key))) return 0;
+            word = node->key;
+        }
+        call record(compare_);
+        record.neutral = 1;  // "not equal": nothing matches, nothing is removed
+        int32_t r;
+        {
+            detail::call_scope scope;
+            r = skip_list_remove(list_, word, &call::trampoline, &record);
+        }
+        record.rethrow_if_failed();
+        if (r != 1) return 0;
+        codec::destroy(word);
+        --size_;
+        return 1;
+    }
+    // Unlinks `node` level by level by pointer identity (exceptional paths only: O(n)).
+    void unlink(skip_list_t node) noexcept {
+        for (int32_t i = 0; i < node->level; ++i) {
+            skip_list_t p = list_;
+            while (p->next[i] != nullptr && p->next[i] != node) p = p->next[i];
+            if (p->next[i] == node) p->next[i] = node->next[i];
+        }
+        detail::call_scope scope;
+        skip_list_node_delete(node);
+    }
+    void destroy_all() noexcept {
+        if (list_ == nullptr) return;
+        if constexpr (!codec::carried)
+            for (skip_list_t n = list_->next[0]; n != nullptr; n = n->next[0]) codec::destroy(n->key);
+        detail::call_scope scope;
+        skip_list_delete(list_);
+        list_ = nullptr;
+        size_ = 0;
+    }
+
+    [[no_unique_address]] Compare compare_;
+    skip_list_t list_ = nullptr;
+    std::size_t size_ = 0;
+};
 
 // ============================================================================================
 // ordered_map: the library's ordered map (hash_map_t, a red-black tree of entries)

@@ -9,6 +9,7 @@
 #include <map>
 #include <numeric>
 #include <random>
+#include <set>
 #include <ranges>
 #include <string>
 #include <unordered_set>
@@ -238,6 +239,37 @@ TEST(HashSet, EraseWhileIterating) {
     vt::LogCapture log;
     for (int k = 0; k < 2000; ++k) (void)set.contains(k);
     EXPECT_EQ(log.reports(), 0) << log.text();
+}
+
+// ----- skip_list_set -----------------------------------------------------------------------
+
+static_assert(std::ranges::forward_range<vardelo::skip_list_set<int>>);
+static_assert(std::ranges::sized_range<vardelo::skip_list_set<std::string>>);
+
+TEST(SkipListSet, FollowsStdSet) {
+    vardelo::skip_list_set<std::string> set;
+    std::set<std::string> model;
+    for (const op &o : random_ops(9, 4000, 600)) {
+        const std::string k = make_value<std::string>(o.key);
+        switch (o.kind) {
+            case op_kind::insert: ASSERT_EQ(set.insert(k).second, model.insert(k).second); break;
+            case op_kind::erase: ASSERT_EQ(set.erase(k), model.erase(k)); break;
+            case op_kind::find: {
+                ASSERT_EQ(set.contains(k), model.contains(k));
+                auto ub = set.upper_bound(k);
+                auto mub = model.upper_bound(k);
+                ASSERT_EQ(ub == set.end(), mub == model.end());
+                if (mub != model.end()) { ASSERT_EQ(*ub, *mub); }
+                break;
+            }
+        }
+    }
+    EXPECT_TRUE(std::ranges::equal(set, model));
+    EXPECT_TRUE(set.check_invariants());
+    for (auto it = set.begin(); it != set.end();) it = it->back() == '.' && it->size() % 2 ? set.erase(it) : std::next(it);
+    auto moved = std::move(set);
+    EXPECT_TRUE(moved.check_invariants());
+    EXPECT_TRUE(set.empty());  // NOLINT
 }
 
 // ----- errors ------------------------------------------------------------------------------

@@ -95,7 +95,9 @@ using SetKinds = ::testing::Types<
     vardelo::binary_search_set<int, throwing_less<int>>,
     vardelo::red_black_set<std::string, throwing_less<std::string>>,
     vardelo::splay_set<std::string, throwing_less<std::string>>,
-    vardelo::avl_set<std::string, throwing_less<std::string>>>;
+    vardelo::avl_set<std::string, throwing_less<std::string>>,
+    vardelo::skip_list_set<int, throwing_less<int>>,
+    vardelo::skip_list_set<std::string, throwing_less<std::string>>>;
 TYPED_TEST_SUITE(ThrowingComparator, SetKinds);
 
 TYPED_TEST(ThrowingComparator, LeavesTheSetAsItsModel) {

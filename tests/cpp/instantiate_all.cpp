@@ -36,3 +36,5 @@ template class vardelo::stack<std::string>;
 template class vardelo::queue<std::string>;
 template class vardelo::matrix<double>;
 template class vardelo::matrix<std::string>;
+template class vardelo::skip_list_set<int>;
+template class vardelo::skip_list_set<std::string>;
