@@ -2145,6 +2145,26 @@ struct arc {
     friend bool operator==(const arc &, const arc &) = default;
 };
 
+/// A walk's results, indexed by vertex identifier: the order vertices were discovered in,
+/// their parents (no_vertex for roots and unreached vertices), discovery and finishing times
+/// on the walk's clock, and (breadth-first) the distance in edges (-1 when unreached).
+struct walk {
+    std::vector<vertex_id> order;
+    std::vector<vertex_id> parent;
+    std::vector<uint32_t> discovered;
+    std::vector<uint32_t> finished;
+    std::vector<int64_t> distance;
+    std::vector<bool> reached;
+};
+
+/// A maximum flow: its value and the net flow of every ordered pair (antisymmetric).
+struct max_flow_result {
+    double value = 0;
+    std::size_t vertices = 0;
+    std::vector<double> flows;
+    double flow(vertex_id u, vertex_id v) const { return flows[static_cast<std::size_t>(u) * vertices + v]; }
+};
+
 /// A minimum spanning tree: its edges (parent, vertex, cost) and its total weight.
 struct spanning_tree {
     std::vector<std::pair<vertex_id, vertex_id>> edges;
@@ -2371,6 +2391,60 @@ public:
         }
         return out;
     }
+    /// Depth-first walk from `start`, or over every vertex (a forest) with no_vertex.
+    walk depth_first(vertex_id start = no_vertex) const { return run_walk(start, false); }
+    /// Breadth-first walk from `start`, or over every vertex with no_vertex.
+    walk breadth_first(vertex_id start = no_vertex) const { return run_walk(start, true); }
+    /// Edmonds-Karp maximum flow from `source` to `sink`, edge costs as capacities.
+    max_flow_result max_flow(vertex_id source, vertex_id sink) const {
+        require_vertex(source);
+        require_vertex(sink);
+        const std::size_t n = slots();
+        max_flow_result out;
+        out.vertices = n;
+        out.flows.assign(n * n, 0.0);
+        matrix_t cells;
+        {
+            detail::call_scope scope;
+            cells = matrix_new(static_cast<int32_t>(n), static_cast<int32_t>(n));
+        }
+        if (cells == nullptr) throw std::bad_alloc();
+        for (std::size_t i = 0; i < n * n; ++i) cells->data[i] = &out.flows[i];
+        {
+            detail::call_scope scope;
+            out.value = graph_edmonds_karp(graph_, source, sink, cells);
+            const int code = vardelo_errno;
+            matrix_delete(cells);
+            if (code != NOT_EXCEPTION) detail::throw_error(code, "max_flow");
+        }
+        return out;
+    }
+    /// The cut vertices (for graphs stored symmetrically), increasing.
+    std::vector<vertex_id> cut_vertices() const {
+        detail::list_holder points;
+        {
+            detail::call_scope scope;
+            graph_articulation_points(graph_, points.get());
+            if (vardelo_errno != NOT_EXCEPTION) detail::throw_refusal("cut_vertices");
+        }
+        return detail::take_identifiers(points.get());
+    }
+    /// The bridges (for graphs stored symmetrically) as pairs (i, j), i < j.
+    std::vector<std::pair<vertex_id, vertex_id>> bridges() const {
+        detail::list_holder pairs;
+        std::vector<std::pair<vertex_id, vertex_id>> out;
+        detail::call_scope scope;
+        graph_bridges(graph_, pairs.get());
+        const int code = vardelo_errno;
+        for (linked_list_iterator_t n = pairs.get()->begin; n != nullptr; n = n->next) {
+            auto *p = static_cast<_pair_t *>(n->key);
+            out.emplace_back(static_cast<vertex_id>(reinterpret_cast<uintptr_t>(p->key)),
+                             static_cast<vertex_id>(reinterpret_cast<uintptr_t>(p->value)));
+            pair_delete(p);
+        }
+        if (code != NOT_EXCEPTION) detail::throw_error(code, "bridges");
+        return out;
+    }
     /// Writes the graph as a Graphviz DOT digraph.
     void write_dot(std::ostream &out) const {
         char *text = nullptr;
@@ -2423,6 +2497,41 @@ private:
         detail::call_scope scope;
         graph_add_edge(graph_, u, v, cost, nullptr, key);
         if (vardelo_errno != NOT_EXCEPTION) detail::throw_refusal("add_edge");
+    }
+    walk run_walk(vertex_id start, bool breadth) const {
+        if (start != no_vertex) require_vertex(start);
+        const uint32_t n = slots();
+        walk out;
+        {
+            detail::call_scope scope;
+            graph_reset_vertices(graph_);
+            if (breadth)
+                graph_bfs(graph_, start);
+            else
+                graph_dfs(graph_, start);
+            if (vardelo_errno != NOT_EXCEPTION) detail::throw_refusal("walk");
+        }
+        out.parent.assign(n, no_vertex);
+        out.discovered.assign(n, 0);
+        out.finished.assign(n, 0);
+        out.distance.assign(n, -1);
+        out.reached.assign(n, false);
+        for (uint32_t i = 0; i < n; ++i) {
+            vertex_t v = vertex_at(i);
+            if (v == nullptr || v->visited == 0) continue;
+            out.reached[i] = true;
+            out.parent[i] = v->parent_identifier;
+            out.discovered[i] = v->time_start;
+            out.finished[i] = v->time_stop;
+            if (breadth) out.distance[i] = static_cast<int64_t>(v->cost);
+            out.order.push_back(i);
+        }
+        std::ranges::sort(out.order, [&](vertex_id a, vertex_id b) {
+            return out.discovered[a] < out.discovered[b];
+        });
+        detail::call_scope scope;
+        graph_reset_vertices(graph_);
+        return out;
     }
     template <typename Run>
     std::optional<shortest_paths> one_source(vertex_id source, Run run) const {

@@ -207,3 +207,107 @@ TEST(Graph, RefusesAbsentVerticesBeforeCallingTheLibrary) {
 }
 
 }  // namespace
+
+namespace {
+
+std::vector<int64_t> textbook_bfs(uint32_t n, const std::vector<arc_spec> &arcs, uint32_t s) {
+    std::vector<std::vector<uint32_t>> out(n);
+    for (const auto &a : arcs) out[a.from].push_back(a.to);
+    std::vector<int64_t> d(n, -1);
+    std::queue<uint32_t> q;
+    d[s] = 0;
+    q.push(s);
+    while (!q.empty()) {
+        const uint32_t u = q.front();
+        q.pop();
+        for (uint32_t v : out[u])
+            if (d[v] < 0) {
+                d[v] = d[u] + 1;
+                q.push(v);
+            }
+    }
+    return d;
+}
+
+TEST_P(GraphOnStore, WalksMatchTheTextbookAndNestTheirTimes) {
+    const uint32_t n = 150;
+    const auto arcs = random_arcs(5, n, 2, false);
+    vardelo::graph<> g(n, GetParam());
+    for (uint32_t i = 0; i < n; ++i) g.add_vertex();
+    for (const auto &a : arcs) g.add_edge(a.from, a.to, a.cost);
+    const auto bfs = g.breadth_first(0);
+    EXPECT_EQ(bfs.distance, textbook_bfs(n, arcs, 0));
+    EXPECT_EQ(bfs.order.front(), 0u);
+    const auto dfs = g.depth_first();
+    ASSERT_EQ(dfs.order.size(), n);  // the forest reaches every vertex
+    for (uint32_t v = 0; v < n; ++v) {
+        EXPECT_LT(dfs.discovered[v], dfs.finished[v]);
+        const auto p = dfs.parent[v];
+        if (p == vardelo::no_vertex) continue;
+        EXPECT_TRUE(g.has_edge(p, v));
+        // A child's interval nests in its parent's.
+        EXPECT_LT(dfs.discovered[p], dfs.discovered[v]);
+        EXPECT_GT(dfs.finished[p], dfs.finished[v]);
+    }
+}
+
+double textbook_max_flow(uint32_t n, std::vector<std::vector<double>> cap, uint32_t s, uint32_t t) {
+    double total = 0;
+    for (;;) {
+        std::vector<int64_t> parent(n, -1);
+        parent[s] = s;
+        std::queue<uint32_t> q;
+        q.push(s);
+        while (!q.empty() && parent[t] < 0) {
+            const uint32_t u = q.front();
+            q.pop();
+            for (uint32_t v = 0; v < n; ++v)
+                if (parent[v] < 0 && cap[u][v] > 0) {
+                    parent[v] = u;
+                    q.push(v);
+                }
+        }
+        if (parent[t] < 0) return total;
+        double push = std::numeric_limits<double>::infinity();
+        for (uint32_t v = t; v != s; v = static_cast<uint32_t>(parent[v]))
+            push = std::min(push, cap[parent[v]][v]);
+        for (uint32_t v = t; v != s; v = static_cast<uint32_t>(parent[v])) {
+            cap[parent[v]][v] -= push;
+            cap[v][parent[v]] += push;
+        }
+        total += push;
+    }
+}
+
+TEST_P(GraphOnStore, MaxFlowMatchesTheTextbook) {
+    for (unsigned seed : {6u, 7u}) {
+        const uint32_t n = 30;
+        const auto arcs = random_arcs(seed, n, 3, false);
+        vardelo::graph<> g(n, GetParam());
+        std::vector<std::vector<double>> cap(n, std::vector<double>(n, 0));
+        for (uint32_t i = 0; i < n; ++i) g.add_vertex();
+        for (const auto &a : arcs) {
+            g.add_edge(a.from, a.to, a.cost);
+            cap[a.from][a.to] = a.cost;
+        }
+        const auto flow = g.max_flow(0, n - 1);
+        EXPECT_DOUBLE_EQ(flow.value, textbook_max_flow(n, cap, 0, n - 1));
+        double out_of_source = 0;
+        for (uint32_t v = 0; v < n; ++v) out_of_source += flow.flow(0, v);
+        EXPECT_DOUBLE_EQ(out_of_source, flow.value);
+    }
+}
+
+TEST_P(GraphOnStore, CutVerticesAndBridgesOfTwoTrianglesOnAPath) {
+    // 0-1-2 triangle, 2-3 and 3-4 bridges, 4-5-6 triangle.
+    vardelo::graph<> g(8, GetParam());
+    for (int i = 0; i < 7; ++i) g.add_vertex();
+    for (auto [a, b] : std::vector<std::pair<int, int>>{{0, 1}, {1, 2}, {2, 0}, {2, 3}, {3, 4}, {4, 5}, {5, 6}, {6, 4}})
+        g.add_undirected_edge(a, b);
+    EXPECT_EQ(g.cut_vertices(), (std::vector<vardelo::vertex_id>{2, 3, 4}));
+    auto bridges = g.bridges();
+    std::ranges::sort(bridges);
+    EXPECT_EQ(bridges, (std::vector<std::pair<vardelo::vertex_id, vardelo::vertex_id>>{{2, 3}, {3, 4}}));
+}
+
+}  // namespace
