@@ -1036,6 +1036,10 @@ public:
     }
 
     skip_list_t c_handle() const noexcept { return list_; }
+    skip_list_t release() noexcept {
+        size_ = 0;
+        return std::exchange(list_, nullptr);
+    }
 
     /// Checks that every level is in order and that size() counts the elements; for tests.
     bool check_invariants() const {
@@ -1950,6 +1954,7 @@ public:
         codec::destroy(word);
     }
     vardelo_stack_t c_handle() const noexcept { return stack_; }
+    vardelo_stack_t release() noexcept { return std::exchange(stack_, nullptr); }
 
 private:
     static vardelo_stack_t make() {
@@ -2017,6 +2022,7 @@ public:
         codec::destroy(word);
     }
     queue_t c_handle() const noexcept { return queue_; }
+    queue_t release() noexcept { return std::exchange(queue_, nullptr); }
 
 private:
     static queue_t make() {
@@ -2096,6 +2102,7 @@ public:
         return (*this)(r, c);
     }
     matrix_t c_handle() const noexcept { return matrix_; }
+    matrix_t release() noexcept { return std::exchange(matrix_, nullptr); }
 
 private:
     void *&cell(size_type r, size_type c) const noexcept { return matrix_->data[r * columns() + c]; }
