@@ -49,6 +49,7 @@
 #include <ostream>
 #include <ranges>
 #include <string>
+#include <string_view>
 #include <system_error>
 #include <type_traits>
 #include <utility>
@@ -2115,6 +2116,203 @@ private:
         matrix_ = nullptr;
     }
     matrix_t matrix_ = nullptr;
+};
+
+// ============================================================================================
+// trie_map: words of 'a' to 'z' mapped to values, over the trie
+// ============================================================================================
+
+/// A map from words of the letters 'a' to 'z' (not empty) to V over the library's trie, with
+/// forward iterators in alphabetical order. Entries are owned (std::pair<const std::string, V>).
+/// A word with another character is refused with vardelo::error (INVALID_INPUT) before the
+/// trie is touched. Guarantees: every member is strong; erase and clear never throw.
+template <typename V>
+class trie_map {
+public:
+    using key_type = std::string;
+    using mapped_type = V;
+    using value_type = std::pair<const std::string, V>;
+    using size_type = std::size_t;
+    using difference_type = std::ptrdiff_t;
+    using reference = value_type &;
+    using c_type = trie_tree_t;
+
+    template <bool Const>
+    class basic_iterator {
+    public:
+        using iterator_concept = std::forward_iterator_tag;
+        using iterator_category = std::forward_iterator_tag;
+        using value_type = trie_map::value_type;
+        using difference_type = std::ptrdiff_t;
+        using reference = std::conditional_t<Const, const value_type &, value_type &>;
+        using pointer = std::conditional_t<Const, const value_type *, value_type *>;
+
+        basic_iterator() = default;
+        template <bool C = Const>
+            requires C
+        basic_iterator(const basic_iterator<false> &other) noexcept : node_(other.node_) {}
+        reference operator*() const noexcept { return *static_cast<value_type *>(node_->key); }
+        pointer operator->() const noexcept { return std::addressof(**this); }
+        basic_iterator &operator++() noexcept {
+            node_ = next_word(node_);
+            return *this;
+        }
+        basic_iterator operator++(int) noexcept {
+            basic_iterator old = *this;
+            node_ = next_word(node_);
+            return old;
+        }
+        friend bool operator==(const basic_iterator &a, const basic_iterator &b) noexcept {
+            return a.node_ == b.node_;
+        }
+
+    private:
+        friend class trie_map;
+        explicit basic_iterator(trie_tree_t node) noexcept : node_(node) {}
+        trie_tree_t node_ = nullptr;
+    };
+    using iterator = basic_iterator<false>;
+    using const_iterator = basic_iterator<true>;
+
+    trie_map() : root_(make()) {}
+    trie_map(const trie_map &) = delete;
+    trie_map &operator=(const trie_map &) = delete;
+    trie_map(trie_map &&other) noexcept
+        : root_(std::exchange(other.root_, nullptr)), size_(std::exchange(other.size_, 0)) {}
+    trie_map &operator=(trie_map &&other) noexcept {
+        if (this != &other) {
+            destroy_all();
+            root_ = std::exchange(other.root_, nullptr);
+            size_ = std::exchange(other.size_, 0);
+        }
+        return *this;
+    }
+    ~trie_map() { destroy_all(); }
+    void swap(trie_map &other) noexcept {
+        std::swap(root_, other.root_);
+        std::swap(size_, other.size_);
+    }
+
+    iterator begin() noexcept { return iterator(first_word()); }
+    iterator end() noexcept { return iterator(nullptr); }
+    const_iterator begin() const noexcept { return const_iterator(first_word()); }
+    const_iterator end() const noexcept { return const_iterator(nullptr); }
+    size_type size() const noexcept { return size_; }
+    bool empty() const noexcept { return size_ == 0; }
+
+    iterator find(std::string_view word) noexcept { return iterator(node_of(word)); }
+    const_iterator find(std::string_view word) const noexcept { return const_iterator(node_of(word)); }
+    bool contains(std::string_view word) const noexcept { return node_of(word) != nullptr; }
+
+    template <typename... Args>
+    std::pair<iterator, bool> try_emplace(const std::string &word, Args &&...args) {
+        require_word(word);
+        if (trie_tree_t present = node_of(word)) return {iterator(present), false};
+        if (root_ == nullptr) root_ = make();
+        auto owned = std::make_unique<value_type>(std::piecewise_construct, std::forward_as_tuple(word),
+                                                  std::forward_as_tuple(std::forward<Args>(args)...));
+        trie_tree_t node;
+        {
+            detail::call_scope scope;
+            node = trie_insert(root_, owned->first.c_str(), owned.get());
+        }
+        if (node == nullptr) throw std::bad_alloc();  // a valid word: only memory refuses
+        owned.release();
+        ++size_;
+        return {iterator(node), true};
+    }
+    std::pair<iterator, bool> insert(const value_type &value) { return try_emplace(value.first, value.second); }
+    V &operator[](const std::string &word) { return try_emplace(word).first->second; }
+    V &at(std::string_view word) {
+        trie_tree_t node = node_of(word);
+        if (node == nullptr) throw std::out_of_range("vardelo::trie_map::at");
+        return static_cast<value_type *>(node->key)->second;
+    }
+    size_type erase(std::string_view word) noexcept {
+        trie_tree_t node = node_of(word);
+        if (node == nullptr) return 0;
+        auto *entry = static_cast<value_type *>(node->key);
+        {
+            detail::call_scope scope;
+            trie_remove(root_, entry->first.c_str());
+        }
+        delete entry;
+        --size_;
+        return 1;
+    }
+    void clear() noexcept {
+        destroy_all();
+        try {
+            root_ = make();
+        } catch (...) {
+            // made again at the next insertion
+        }
+    }
+
+    trie_tree_t c_handle() const noexcept { return root_; }
+
+private:
+    static trie_tree_t make() {
+        detail::call_scope scope;
+        trie_tree_t t = trie_new(nullptr);
+        if (t == nullptr) throw std::bad_alloc();
+        return t;
+    }
+    static void require_word(std::string_view word) {
+        if (word.empty()) throw error(INVALID_INPUT, "trie_map: empty word");
+        for (char c : word)
+            if (c < 'a' || c > 'z') throw error(INVALID_INPUT, "trie_map: a letter outside a to z");
+    }
+    static trie_tree_t child(trie_tree_t node, int i) noexcept {
+        return static_cast<trie_tree_t>(node->children->data[i]);
+    }
+    trie_tree_t node_of(std::string_view word) const noexcept {
+        if (root_ == nullptr || word.empty()) return nullptr;
+        trie_tree_t node = root_;
+        for (char c : word) {
+            if (c < 'a' || c > 'z') return nullptr;
+            node = child(node, c - 'a');
+            if (node == nullptr) return nullptr;
+        }
+        return node->key != nullptr ? node : nullptr;
+    }
+    // Preorder with parent links: the next node after `node` whose key is set.
+    static trie_tree_t next_word(trie_tree_t node) noexcept {
+        for (;;) {
+            trie_tree_t down = nullptr;
+            for (int i = 0; i < 26 && down == nullptr; ++i) down = child(node, i);
+            if (down == nullptr) {
+                // Up until a parent has a later child.
+                for (;;) {
+                    trie_tree_t up = node->parent;
+                    if (up == nullptr) return nullptr;
+                    int i = 0;
+                    while (child(up, i) != node) ++i;
+                    for (++i; i < 26 && down == nullptr; ++i) down = child(up, i);
+                    if (down != nullptr) break;
+                    node = up;
+                }
+            }
+            node = down;
+            if (node->key != nullptr) return node;
+        }
+    }
+    trie_tree_t first_word() const noexcept {
+        if (root_ == nullptr || size_ == 0) return nullptr;
+        return next_word(root_);
+    }
+    void destroy_all() noexcept {
+        if (root_ == nullptr) return;
+        for (trie_tree_t n = first_word(); n != nullptr; n = next_word(n))
+            delete static_cast<value_type *>(n->key);
+        detail::call_scope scope;
+        trie_delete(root_);
+        root_ = nullptr;
+        size_ = 0;
+    }
+
+    trie_tree_t root_ = nullptr;
+    std::size_t size_ = 0;
 };
 
 // ============================================================================================

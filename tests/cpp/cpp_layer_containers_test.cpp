@@ -291,3 +291,46 @@ TEST(Errors, RefusalsCarryTheirCode) {
 }
 
 }  // namespace
+
+namespace {
+
+// ----- trie_map ----------------------------------------------------------------------------
+
+static_assert(std::ranges::forward_range<vardelo::trie_map<int>>);
+static_assert(std::forward_iterator<vardelo::trie_map<int>::const_iterator>);
+
+std::string random_word(std::mt19937 &rng) {
+    std::string w(1 + rng() % 5, 'a');
+    for (char &c : w) c = static_cast<char>('a' + rng() % 4);  // a small alphabet shares prefixes
+    return w;
+}
+
+TEST(TrieMap, FollowsStdMapInAlphabeticalOrder) {
+    std::mt19937 rng(51);
+    vardelo::trie_map<int> trie;
+    std::map<std::string, int> model;
+    for (int step = 0; step < 5000; ++step) {
+        const std::string w = random_word(rng);
+        switch (rng() % 3) {
+            case 0: trie[w] += step; model[w] += step; break;
+            case 1: ASSERT_EQ(trie.erase(w), model.erase(w)); break;
+            case 2: ASSERT_EQ(trie.contains(w), model.contains(w)); break;
+        }
+    }
+    ASSERT_EQ(trie.size(), model.size());
+    EXPECT_TRUE(std::ranges::equal(trie, model, [](const auto &a, const auto &b) {
+        return a.first == b.first && a.second == b.second;
+    }));
+    EXPECT_THROW(trie["Upper"], vardelo::error);
+    EXPECT_THROW(trie[""], vardelo::error);
+    EXPECT_FALSE(trie.contains("Upper"));
+    vt::LogCapture log;
+    for (int i = 0; i < 200; ++i) (void)trie.contains(random_word(rng));
+    trie.clear();
+    EXPECT_EQ(log.reports(), 0) << log.text();
+    EXPECT_TRUE(trie.empty());
+    trie["again"] = 1;
+    EXPECT_EQ(trie.begin()->first, "again");
+}
+
+}  // namespace

@@ -38,3 +38,5 @@ template class vardelo::matrix<double>;
 template class vardelo::matrix<std::string>;
 template class vardelo::skip_list_set<int>;
 template class vardelo::skip_list_set<std::string>;
+template class vardelo::trie_map<int>;
+template class vardelo::trie_map<std::string>;
