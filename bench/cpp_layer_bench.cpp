@@ -1,6 +1,6 @@
 // The C++ layer against the direct C calls doing the same work, beside std::set and std::map:
-// insert, search and remove of n shuffled integer keys on three tree kinds and on the ordered
-// map, at n = 10^3 and 10^6; Dijkstra on a sparse random graph of 10^5 vertices (list store).
+// insert, search and remove of n shuffled integer keys on three tree kinds, the ordered map and
+// (where the C library has it) the hash table, at n = 10^3 and 10^6; Dijkstra on a sparse random graph of 10^5 vertices (list store).
 // Compare BM_cpp_<case>/N with BM_c_<case>/N (the goal: at most 1.05x).
 //
 // Both sides compare through a function pointer the library calls (the C side with a plain C
@@ -13,6 +13,7 @@
 #include <map>
 #include <random>
 #include <set>
+#include <unordered_map>
 #include <vector>
 
 #include "bench_keys.h"
@@ -163,6 +164,25 @@ VARDELO_CPP_LAYER_CASES(treap, c_treap, cpp_treap);
 VARDELO_CPP_LAYER_CASES(map, c_map, cpp_ordered_map);
 VARDELO_CPP_LAYER_CASES(std_set, std_set, std_set);
 VARDELO_CPP_LAYER_CASES(std_map, std_map, std_map);
+
+#ifdef VARDELO_HPP_HAS_HASH_TABLE
+// The open-addressing hash table, once the C library has it.
+uint64_t hash_ints(void *key, void *) {
+    uint64_t x = static_cast<uint64_t>(bench::V(key)) * 0x9E3779B97F4A7C15ull;
+    return x ^ (x >> 29);
+}
+struct c_hash_table {
+    hash_table_t table = hash_table_new(hash_ints, bench::compare_ints, nullptr);
+    void insert(intptr_t k) { hash_table_put(table, K(k), K(k)); }
+    bool contains(intptr_t k) const { return hash_table_get(table, K(k), nullptr) == 1; }
+    void erase(intptr_t k) { hash_table_remove(table, K(k), nullptr); }
+    ~c_hash_table() { hash_table_delete(table); }
+};
+using cpp_hash_table = cpp_map<vardelo::hash_table<int, int>>;
+using std_unordered_map = cpp_map<std::unordered_map<int, int>>;
+VARDELO_CPP_LAYER_CASES(hash_table, c_hash_table, cpp_hash_table);
+VARDELO_CPP_LAYER_CASES(std_unordered_map, std_unordered_map, std_unordered_map);
+#endif
 
 // ----- Dijkstra ------------------------------------------------------------------------------
 
