@@ -174,8 +174,14 @@ uint64_t hash_ints(void *key, void *) {
 struct c_hash_table {
     hash_table_t table = hash_table_new(hash_ints, bench::compare_ints, nullptr);
     void insert(intptr_t k) { hash_table_put(table, K(k), K(k)); }
-    bool contains(intptr_t k) const { return hash_table_get(table, K(k), nullptr) == 1; }
-    void erase(intptr_t k) { hash_table_remove(table, K(k), nullptr); }
+    bool contains(intptr_t k) const {
+        void *value = nullptr;
+        return hash_table_get(table, K(k), &value) == 1;
+    }
+    void erase(intptr_t k) {
+        void *value = nullptr;
+        hash_table_remove(table, K(k), &value);
+    }
     ~c_hash_table() { hash_table_delete(table); }
 };
 using cpp_hash_table = cpp_map<vardelo::hash_table<int, int>>;
