@@ -1116,6 +1116,355 @@ private:
 };
 
 // ============================================================================================
+// b_tree_set: an ordered set over the B-tree
+// ============================================================================================
+
+namespace detail {
+
+// In-order steps over the B-tree's nodes by their public fields (parent links; a child's index
+// is found in its parent's slots). Switch point: once the C library exports b_tree_cursor_t,
+// the iterator holds a cursor and these forward to b_tree_cursor_next and _prev.
+struct b_tree_position {
+    b_tree_node_t node = nullptr;
+    int32_t index = 0;
+};
+inline b_tree_node_t b_tree_child(b_tree_node_t n, int32_t i) noexcept {
+    return static_cast<b_tree_node_t>(n->children->data[i]);
+}
+inline bool b_tree_leaf(b_tree_node_t n) noexcept { return n->children->size == 0; }
+inline b_tree_position b_tree_first(b_tree_node_t root) noexcept {
+    if (root == nullptr || (b_tree_leaf(root) && root->keys->size == 0)) return {};
+    while (!b_tree_leaf(root)) root = b_tree_child(root, 0);
+    return {root, 0};
+}
+inline b_tree_position b_tree_last(b_tree_node_t root) noexcept {
+    if (root == nullptr || (b_tree_leaf(root) && root->keys->size == 0)) return {};
+    while (!b_tree_leaf(root)) root = b_tree_child(root, root->children->size - 1);
+    return {root, root->keys->size - 1};
+}
+inline int32_t b_tree_slot_in_parent(b_tree_node_t n) noexcept {
+    int32_t i = 0;
+    while (b_tree_child(n->parent, i) != n) ++i;
+    return i;
+}
+inline b_tree_position b_tree_next(b_tree_position p) noexcept {
+    if (!b_tree_leaf(p.node)) {
+        b_tree_node_t n = b_tree_child(p.node, p.index + 1);
+        while (!b_tree_leaf(n)) n = b_tree_child(n, 0);
+        return {n, 0};
+    }
+    if (p.index + 1 < p.node->keys->size) return {p.node, p.index + 1};
+    for (b_tree_node_t n = p.node; n->parent != nullptr; n = n->parent) {
+        const int32_t i = b_tree_slot_in_parent(n);
+        if (i < n->parent->keys->size) return {n->parent, i};
+    }
+    return {};
+}
+inline b_tree_position b_tree_prev(b_tree_position p) noexcept {
+    if (!b_tree_leaf(p.node)) {
+        b_tree_node_t n = b_tree_child(p.node, p.index);
+        while (!b_tree_leaf(n)) n = b_tree_child(n, n->children->size - 1);
+        return {n, n->keys->size - 1};
+    }
+    if (p.index > 0) return {p.node, p.index - 1};
+    for (b_tree_node_t n = p.node; n->parent != nullptr; n = n->parent) {
+        const int32_t i = b_tree_slot_in_parent(n);
+        if (i > 0) return {n->parent, i - 1};
+    }
+    return {};
+}
+
+// Callback-free comparisons by in-order rank, for taking out a key that a failed comparison
+// left out of order (an exceptional path: O(n) to rank the keys).
+struct rank_call {
+    std::vector<std::pair<void *, std::size_t>> ranks;  // sorted by word
+    std::size_t rank_of(void *w) const noexcept {
+        auto it = std::lower_bound(ranks.begin(), ranks.end(), std::pair<void *, std::size_t>(w, 0),
+                                   [](const auto &a, const auto &b) { return std::less<void *>()(a.first, b.first); });
+        return it != ranks.end() && it->first == w ? it->second : 0;
+    }
+    static int32_t trampoline(void *x, void *y, void *context) noexcept {
+        auto *self = static_cast<rank_call *>(context);
+        const std::size_t a = self->rank_of(x), b = self->rank_of(y);
+        return a < b ? -1 : a > b ? 1 : 0;
+    }
+};
+
+}  // namespace detail
+
+/// An ordered set of unique T over the library's B-tree (minimum degree `Degree`), with
+/// bidirectional iterators. Guarantees: lookups strong; insert: any exception leaves the
+/// contents unchanged; erase(key) and erase(iterator) (which compares, as the C removal finds
+/// the key by comparisons) throw only what the comparator throws, with the basic guarantee:
+/// the element is then erased or not, every other element is there once (the tree is rebuilt
+/// from its keys if the removal was cut short); clear() never throws. Any insertion or removal invalidates all iterators (keys move between
+/// nodes).
+template <typename T, typename Compare = std::less<T>, int32_t Degree = 16>
+class b_tree_set {
+    // The C bound answers with the stored key word, null for "none": no value may be the null
+    // word.
+    using codec = detail::codec<T, false>;
+    using call = detail::compare_call<T, Compare, codec>;
+
+public:
+    using key_type = T;
+    using value_type = T;
+    using size_type = std::size_t;
+    using difference_type = std::ptrdiff_t;
+    using key_compare = Compare;
+    using reference = const T &;
+    using const_reference = const T &;
+    using c_type = b_tree_t;
+
+    class const_iterator {
+    public:
+        using iterator_concept = std::bidirectional_iterator_tag;
+        using iterator_category = std::bidirectional_iterator_tag;
+        using value_type = T;
+        using difference_type = std::ptrdiff_t;
+        using reference = const T &;
+        using pointer = const T *;
+
+        const_iterator() = default;
+        reference operator*() const noexcept { return codec::at(at_.node->keys->data[at_.index]); }
+        pointer operator->() const noexcept { return std::addressof(**this); }
+        const_iterator &operator++() noexcept {
+            at_ = detail::b_tree_next(at_);
+            return *this;
+        }
+        const_iterator operator++(int) noexcept {
+            const_iterator old = *this;
+            ++*this;
+            return old;
+        }
+        const_iterator &operator--() noexcept {
+            at_ = at_.node == nullptr ? detail::b_tree_last(owner_->tree_->root) : detail::b_tree_prev(at_);
+            return *this;
+        }
+        const_iterator operator--(int) noexcept {
+            const_iterator old = *this;
+            --*this;
+            return old;
+        }
+        friend bool operator==(const const_iterator &a, const const_iterator &b) noexcept {
+            return a.at_.node == b.at_.node && a.at_.index == b.at_.index;
+        }
+
+    private:
+        friend class b_tree_set;
+        const_iterator(detail::b_tree_position at, const b_tree_set *owner) noexcept : at_(at), owner_(owner) {}
+        detail::b_tree_position at_;
+        const b_tree_set *owner_ = nullptr;
+    };
+    using iterator = const_iterator;
+    using reverse_iterator = std::reverse_iterator<iterator>;
+
+    b_tree_set() : b_tree_set(Compare()) {}
+    explicit b_tree_set(const Compare &compare) : compare_(compare), tree_(make()) {}
+    b_tree_set(std::initializer_list<T> values) : b_tree_set() {
+        for (const T &v : values) insert(v);
+    }
+    b_tree_set(const b_tree_set &) = delete;
+    b_tree_set &operator=(const b_tree_set &) = delete;
+    b_tree_set(b_tree_set &&other) noexcept : compare_(other.compare_), tree_(std::exchange(other.tree_, nullptr)) {}
+    b_tree_set &operator=(b_tree_set &&other) noexcept {
+        if (this != &other) {
+            destroy_all();
+            compare_ = other.compare_;
+            tree_ = std::exchange(other.tree_, nullptr);
+        }
+        return *this;
+    }
+    ~b_tree_set() { destroy_all(); }
+    void swap(b_tree_set &other) noexcept {
+        std::swap(compare_, other.compare_);
+        std::swap(tree_, other.tree_);
+    }
+
+    iterator begin() const noexcept { return {detail::b_tree_first(root()), this}; }
+    iterator end() const noexcept { return {{}, this}; }
+    reverse_iterator rbegin() const noexcept { return reverse_iterator(end()); }
+    reverse_iterator rend() const noexcept { return reverse_iterator(begin()); }
+    size_type size() const noexcept { return tree_ == nullptr ? 0 : static_cast<size_type>(tree_->size); }
+    bool empty() const noexcept { return size() == 0; }
+
+    iterator lower_bound(const T &key) const { return {locate(key), this}; }
+    iterator find(const T &key) const {
+        iterator it = lower_bound(key);
+        return it != end() && !compare_(key, *it) ? it : end();
+    }
+    bool contains(const T &key) const { return find(key) != end(); }
+
+    std::pair<iterator, bool> insert(const T &value) {
+        if (tree_ == nullptr) tree_ = make();
+        if (iterator present = find(value); present != end()) return {present, false};
+        void *word = codec::make(value);
+        call record(compare_);  // neutral "equal": the search takes the key as present
+        b_tree_node_t leaf;
+        {
+            detail::call_scope scope;
+            leaf = b_tree_insert(tree_, word, &call::trampoline, &record, 0);
+        }
+        if (record.failed) {
+            // Linked after the search by a descent cut short: taken out again by rank.
+            if (leaf != nullptr) remove_by_rank(word);
+            codec::destroy(word);
+            record.rethrow_if_failed();
+        }
+        if (leaf == nullptr) {
+            codec::destroy(word);
+            throw std::bad_alloc();  // absent (found above), so a node could not be had
+        }
+        return {position_of(leaf, word), true};
+    }
+    size_type erase(const T &key) {
+        iterator it = find(key);
+        if (it == end()) return 0;
+        erase(it);
+        return 1;
+    }
+    /// Erases the element at `pos`; returns nothing (keys move between nodes on removal).
+    void erase(const_iterator pos) {
+        void *word = pos.at_.node->keys->data[pos.at_.index];
+        call record(compare_);
+        record.neutral = 1;  // "not equal": nothing matches, nothing is removed
+        int32_t r;
+        {
+            detail::call_scope scope;
+            r = b_tree_remove(tree_, word, &call::trampoline, &record);
+        }
+        if (record.failed) {
+            // The removal regroups nodes and moves keys on its way down; cut short, it may have
+            // left a moved key twice or the element half-removed. The tree is rebuilt from its
+            // keys in order (an exceptional path), and the element is then gone or not.
+            rebuild_without_duplicates();
+            if (!holds_word(word)) codec::destroy(word);
+            record.rethrow_if_failed();
+        }
+        if (r == 1) codec::destroy(word);
+    }
+    void clear() noexcept {
+        destroy_all();
+        try {
+            tree_ = make();
+        } catch (...) {
+            // made again at the next insertion
+        }
+    }
+
+    b_tree_t c_handle() const noexcept { return tree_; }
+    b_tree_t release() noexcept { return std::exchange(tree_, nullptr); }
+
+    /// Checks the order of the keys and that size() counts them; for tests.
+    bool check_invariants() const {
+        std::size_t n = 0;
+        const T *previous = nullptr;
+        for (const T &v : *this) {
+            if (previous != nullptr && !compare_(*previous, v)) return false;
+            previous = &v;
+            ++n;
+        }
+        return n == size();
+    }
+
+private:
+    static b_tree_t make() {
+        detail::call_scope scope;
+        b_tree_t t = b_tree_new(Degree);
+        if (t == nullptr) throw std::bad_alloc();
+        return t;
+    }
+    b_tree_node_t root() const noexcept { return tree_ == nullptr ? nullptr : tree_->root; }
+    // The lower bound's position: the C bound returns the stored key word, which names its
+    // slot in a leaf or an inner node; found from the root by the same descent, comparing words
+    // through the layer's order only along one path.
+    detail::b_tree_position locate(const T &key) const {
+        if (size() == 0) return {};
+        void *probe = codec::carried ? codec::make(key) : const_cast<T *>(std::addressof(key));
+        call record(compare_);
+        void *found = b_tree_lower_bound(tree_, probe, &call::trampoline, &record);
+        record.rethrow_if_failed();
+        if (found == nullptr) return {};
+        return find_word(found);
+    }
+    // The slot holding the stored word `w` (stored words are distinct); compares like a lookup.
+    detail::b_tree_position find_word(void *w) const {
+        b_tree_node_t n = root();
+        for (;;) {
+            int32_t i = 0;
+            for (; i < n->keys->size; ++i) {
+                if (n->keys->data[i] == w) return {n, i};
+                if (compare_(codec::at(w), codec::at(n->keys->data[i]))) break;
+            }
+            if (b_tree_leaf(n)) return {};
+            n = detail::b_tree_child(n, i);
+        }
+    }
+    iterator position_of(b_tree_node_t leaf, void *word) const noexcept {
+        for (int32_t i = 0; i < leaf->keys->size; ++i)
+            if (leaf->keys->data[i] == word) return {{leaf, i}, this};
+        return end();
+    }
+    static bool b_tree_leaf(b_tree_node_t n) noexcept { return detail::b_tree_leaf(n); }
+    void remove_by_rank(void *word) noexcept {
+        detail::rank_call ranks;
+        try {
+            std::size_t r = 1;
+            for (auto p = detail::b_tree_first(root()); p.node != nullptr; p = detail::b_tree_next(p))
+                ranks.ranks.emplace_back(p.node->keys->data[p.index], r++);
+        } catch (...) {
+            std::terminate();  // no memory to take a misplaced key out
+        }
+        std::sort(ranks.ranks.begin(), ranks.ranks.end(),
+                  [](const auto &a, const auto &b) { return std::less<void *>()(a.first, b.first); });
+        detail::call_scope scope;
+        b_tree_remove(tree_, word, &detail::rank_call::trampoline, &ranks);
+    }
+    bool holds_word(void *word) const noexcept {
+        for (auto p = detail::b_tree_first(root()); p.node != nullptr; p = detail::b_tree_next(p))
+            if (p.node->keys->data[p.index] == word) return true;
+        return false;
+    }
+    // A new tree of the present keys in their order (each word once), linked with comparisons
+    // by rank only; the old tree's nodes are released, the values stay.
+    void rebuild_without_duplicates() noexcept {
+        detail::rank_call ranks;
+        std::vector<void *> words;
+        try {
+            for (auto p = detail::b_tree_first(root()); p.node != nullptr; p = detail::b_tree_next(p)) {
+                void *w = p.node->keys->data[p.index];
+                if (std::find(words.begin(), words.end(), w) == words.end()) words.push_back(w);
+            }
+            for (std::size_t i = 0; i < words.size(); ++i) ranks.ranks.emplace_back(words[i], i + 1);
+        } catch (...) {
+            std::terminate();  // no memory to repair the tree
+        }
+        std::sort(ranks.ranks.begin(), ranks.ranks.end(),
+                  [](const auto &a, const auto &b) { return std::less<void *>()(a.first, b.first); });
+        detail::call_scope scope;
+        b_tree_t fresh = b_tree_new(Degree);
+        if (fresh == nullptr) std::terminate();
+        for (void *w : words)
+            if (b_tree_insert(fresh, w, &detail::rank_call::trampoline, &ranks, 0) == nullptr)
+                std::terminate();
+        b_tree_delete(tree_);
+        tree_ = fresh;
+    }
+    void destroy_all() noexcept {
+        if (tree_ == nullptr) return;
+        if constexpr (!codec::carried)
+            for (auto p = detail::b_tree_first(root()); p.node != nullptr; p = detail::b_tree_next(p))
+                codec::destroy(p.node->keys->data[p.index]);
+        detail::call_scope scope;
+        b_tree_delete(tree_);
+        tree_ = nullptr;
+    }
+
+    [[no_unique_address]] Compare compare_;
+    b_tree_t tree_ = nullptr;
+};
+
+// ============================================================================================
 // ordered_map: the library's ordered map (hash_map_t, a red-black tree of entries)
 // ============================================================================================
 

@@ -272,6 +272,41 @@ TEST(SkipListSet, FollowsStdSet) {
     EXPECT_TRUE(set.empty());  // NOLINT
 }
 
+// ----- b_tree_set --------------------------------------------------------------------------
+
+static_assert(std::ranges::bidirectional_range<vardelo::b_tree_set<int>>);
+static_assert(std::bidirectional_iterator<vardelo::b_tree_set<std::string>::iterator>);
+
+TEST(BTreeSet, FollowsStdSetAtSeveralDegrees) {
+    auto run = [](auto set) {
+        std::set<int> model;
+        for (const op &o : random_ops(10, 5000, 800)) {
+            switch (o.kind) {
+                case op_kind::insert: ASSERT_EQ(set.insert(o.key).second, model.insert(o.key).second); break;
+                case op_kind::erase: ASSERT_EQ(set.erase(o.key), model.erase(o.key)); break;
+                case op_kind::find: {
+                    ASSERT_EQ(set.contains(o.key), model.contains(o.key));
+                    auto lb = set.lower_bound(o.key);
+                    auto mlb = model.lower_bound(o.key);
+                    ASSERT_EQ(lb == set.end(), mlb == model.end());
+                    if (mlb != model.end()) { ASSERT_EQ(*lb, *mlb); }
+                    break;
+                }
+            }
+        }
+        ASSERT_EQ(set.size(), model.size());
+        EXPECT_TRUE(std::ranges::equal(set, model));
+        EXPECT_TRUE(std::equal(set.rbegin(), set.rend(), model.rbegin(), model.rend()));
+        EXPECT_TRUE(set.check_invariants());
+    };
+    run(vardelo::b_tree_set<int, std::less<int>, 2>());
+    run(vardelo::b_tree_set<int, std::less<int>, 3>());
+    run(vardelo::b_tree_set<int>());
+    vardelo::b_tree_set<std::string> words{"pear", "apple", "fig"};
+    EXPECT_EQ(*words.begin(), "apple");
+    EXPECT_EQ(*--words.end(), "pear");
+}
+
 // ----- errors ------------------------------------------------------------------------------
 
 TEST(Errors, RefusalsCarryTheirCode) {

@@ -30,6 +30,20 @@ void apply(Set &set, Model &model, const op &o) {
             break;
         }
         case op_kind::erase: {
+            if constexpr (requires { set.erase(set.begin()); }) {
+                if constexpr (std::is_void_v<decltype(set.erase(set.begin()))>) {
+                    // Basic guarantee (the B-tree): after a throw the element may be gone.
+                    try {
+                        const auto n = set.erase(v);
+                        EXPECT_EQ(n, model.erase(v));
+                    } catch (...) {
+                        countdown::disarm();
+                        if (!set.contains(v)) model.erase(v);
+                        throw;
+                    }
+                    break;
+                }
+            }
             const auto n = set.erase(v);
             EXPECT_EQ(n, model.erase(v));
             break;
@@ -97,7 +111,9 @@ using SetKinds = ::testing::Types<
     vardelo::splay_set<std::string, throwing_less<std::string>>,
     vardelo::avl_set<std::string, throwing_less<std::string>>,
     vardelo::skip_list_set<int, throwing_less<int>>,
-    vardelo::skip_list_set<std::string, throwing_less<std::string>>>;
+    vardelo::skip_list_set<std::string, throwing_less<std::string>>,
+    vardelo::b_tree_set<int, throwing_less<int>, 2>,
+    vardelo::b_tree_set<std::string, throwing_less<std::string>, 3>>;
 TYPED_TEST_SUITE(ThrowingComparator, SetKinds);
 
 TYPED_TEST(ThrowingComparator, LeavesTheSetAsItsModel) {

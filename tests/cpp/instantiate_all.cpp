@@ -40,3 +40,5 @@ template class vardelo::skip_list_set<int>;
 template class vardelo::skip_list_set<std::string>;
 template class vardelo::trie_map<int>;
 template class vardelo::trie_map<std::string>;
+template class vardelo::b_tree_set<int>;
+template class vardelo::b_tree_set<std::string>;
