@@ -6,10 +6,12 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <atomic>
 #include <numeric>
 #include <ranges>
 #include <set>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "cpp_layer_support.h"
@@ -276,6 +278,42 @@ TEST(TreeSetValues, ReleaseHandsTheTreeOver) {
     vardelo_set_quiet_misses(1);
     red_black_tree_delete(tree);
     vardelo_set_quiet_misses(0);
+}
+
+}  // namespace
+
+namespace {
+
+// Const lookups from several threads at once on one set: the per-call records live on each
+// caller's stack, so one thread's throwing comparator never disturbs another's lookups.
+TEST(TreeSetThreads, ConcurrentLookupsAndAThrowingComparatorInOneThread) {
+    struct picky_less {
+        bool operator()(int a, int b) const {
+            if (a == -1 || b == -1) throw std::runtime_error("picky");
+            return a < b;
+        }
+    };
+    vardelo::red_black_set<int, picky_less> set;
+    for (int k = 0; k < 2000; k += 2) set.insert(k);
+    std::atomic<int> wrong{0}, thrown{0};
+    std::vector<std::thread> threads;
+    for (int t = 0; t < 4; ++t)
+        threads.emplace_back([&, t] {
+            for (int round = 0; round < 20; ++round)
+                for (int k = 0; k < 2000; ++k) {
+                    if (t == 0 && k % 100 == 0) {
+                        try {
+                            (void)set.contains(-1);
+                        } catch (const std::runtime_error &) {
+                            ++thrown;
+                        }
+                    }
+                    if (set.contains(k) != (k % 2 == 0)) ++wrong;
+                }
+        });
+    for (auto &th : threads) th.join();
+    EXPECT_EQ(wrong.load(), 0);
+    EXPECT_EQ(thrown.load(), 20 * 20);
 }
 
 }  // namespace
