@@ -394,6 +394,9 @@ struct red_black_kind : wrapped_nodes {
         if (h == nullptr) return h = red_black_tree_new(w);
         return red_black_tree_insert(&h, w, c, ctx, 1);
     }
+    static _bt_node_t *search(handle h, void *w, vardelo_compare_fn c, void *ctx) {
+        return h == nullptr ? nullptr : red_black_tree_search(h, w, c, ctx);
+    }
     static _bt_node_t *lower_bound(handle h, void *w, vardelo_compare_fn c, void *ctx) {
         return h == nullptr ? nullptr : red_black_tree_lower_bound(h, w, c, ctx);
     }
@@ -417,6 +420,9 @@ struct avl_kind : wrapped_nodes {
         if (h == nullptr) return h = avl_tree_new(w);
         return avl_tree_insert(&h, w, c, ctx, 1);
     }
+    static _bt_node_t *search(handle h, void *w, vardelo_compare_fn c, void *ctx) {
+        return h == nullptr ? nullptr : avl_tree_search(h, w, c, ctx);
+    }
     static _bt_node_t *lower_bound(handle h, void *w, vardelo_compare_fn c, void *ctx) {
         return h == nullptr ? nullptr : avl_tree_lower_bound(h, w, c, ctx);
     }
@@ -439,6 +445,9 @@ struct treap_kind : wrapped_nodes {
     static _bt_node_t *insert(handle &h, void *w, vardelo_compare_fn c, void *ctx) {
         if (h == nullptr) return h = treap_tree_new(w);
         return treap_tree_insert(&h, w, c, ctx, 1);
+    }
+    static _bt_node_t *search(handle h, void *w, vardelo_compare_fn c, void *ctx) {
+        return h == nullptr ? nullptr : treap_tree_search(h, w, c, ctx);
     }
     static _bt_node_t *lower_bound(handle h, void *w, vardelo_compare_fn c, void *ctx) {
         return h == nullptr ? nullptr : treap_tree_lower_bound(h, w, c, ctx);
@@ -476,6 +485,9 @@ struct splay_kind : plain_nodes {
         h = r;
         return r;
     }
+    static _bt_node_t *search(handle h, void *w, vardelo_compare_fn c, void *ctx) {
+        return h == nullptr ? nullptr : splay_tree_search(h, w, c, ctx);
+    }
     static _bt_node_t *lower_bound(handle h, void *w, vardelo_compare_fn c, void *ctx) {
         return h == nullptr ? nullptr : splay_tree_lower_bound(h, w, c, ctx);
     }
@@ -500,6 +512,9 @@ struct binary_search_kind : plain_nodes {
     static _bt_node_t *insert(handle &h, void *w, vardelo_compare_fn c, void *ctx) {
         if (h == nullptr) return h = binary_search_tree_new(w);
         return binary_search_tree_insert(h, w, c, ctx);
+    }
+    static _bt_node_t *search(handle h, void *w, vardelo_compare_fn c, void *ctx) {
+        return h == nullptr ? nullptr : binary_search_tree_search(h, w, c, ctx);
     }
     static _bt_node_t *lower_bound(handle h, void *w, vardelo_compare_fn c, void *ctx) {
         return h == nullptr ? nullptr : binary_search_tree_lower_bound(h, w, c, ctx);
@@ -529,6 +544,9 @@ struct scapegoat_kind : plain_nodes {
     }
     static _bt_node_t *insert(handle &h, void *w, vardelo_compare_fn c, void *ctx) {
         return scapegoat_tree_insert(h, w, c, ctx);
+    }
+    static _bt_node_t *search(handle h, void *w, vardelo_compare_fn c, void *ctx) {
+        return h->root == nullptr ? nullptr : scapegoat_tree_search(h, w, c, ctx);
     }
     static _bt_node_t *lower_bound(handle h, void *w, vardelo_compare_fn c, void *ctx) {
         return h->root == nullptr ? nullptr : scapegoat_tree_lower_bound(h, w, c, ctx);
@@ -845,10 +863,33 @@ private:
         record.rethrow_if_failed();
         return node;
     }
-    // The node equal to `key`: its lower bound, when the bound is not greater.
+    // Below this size a lookup takes the C bound (one comparison per level, no call scope) and
+    // checks the bound for equality; above it the C search, which stops at the node it finds
+    // instead of descending to a leaf: in a tree larger than the caches that saves the misses
+    // of the levels below (bench/cpp_layer_bench.cpp, BM_cpp_red_black_search at 10^3 and 10^6).
+    static constexpr std::size_t bound_lookup_limit = 16384;
+
+    // The node equal to `key`. The C search's miss writes its report line unless quiet misses
+    // are on, hence the call scope.
     _bt_node_t *locate_equal(const T &key) const {
-        _bt_node_t *node = locate(key, Kind::lower_bound);
-        if (node == nullptr || compare_(key, codec::at(Kind::word_of(node)))) return nullptr;
+        if (size_ <= bound_lookup_limit) {
+            _bt_node_t *node = locate(key, Kind::lower_bound);
+            if (node == nullptr || compare_(key, codec::at(Kind::word_of(node)))) return nullptr;
+            return node;
+        }
+        if (root() == nullptr) return nullptr;
+        void *probe;
+        if constexpr (codec::carried)
+            probe = codec::make(key);
+        else
+            probe = const_cast<T *>(std::addressof(key));
+        call record(compare_);
+        _bt_node_t *node;
+        {
+            detail::call_scope scope;
+            node = Kind::search(handle_, probe, &call::trampoline, &record);
+        }
+        record.rethrow_if_failed();
         return node;
     }
 
@@ -1633,7 +1674,7 @@ public:
 
     iterator find(const K &key) { return {locate(key), this}; }
     const_iterator find(const K &key) const { return {locate(key), this}; }
-    bool contains(const K &key) const { return locate(key) != nullptr; }
+    bool contains(const K &key) const { return value_of(key) != nullptr; }
     size_type count(const K &key) const { return contains(key) ? 1 : 0; }
     iterator lower_bound(const K &key) { return {bound(key, false), this}; }
     const_iterator lower_bound(const K &key) const { return {bound(key, false), this}; }
@@ -1646,15 +1687,15 @@ public:
     }
     /// The value under `key`; throws std::out_of_range when absent.
     V &at(const K &key) {
-        _bt_node_t *node = locate(key);
-        if (node == nullptr) throw std::out_of_range("vardelo::ordered_map::at");
-        return static_cast<value_type *>(detail::map_entry_of(node))->second;
+        V *value = value_of(key);
+        if (value == nullptr) throw std::out_of_range("vardelo::ordered_map::at");
+        return *value;
     }
     const V &at(const K &key) const { return const_cast<ordered_map *>(this)->at(key); }
     std::optional<V> get(const K &key) const {
-        _bt_node_t *node = locate(key);
-        if (node == nullptr) return std::nullopt;
-        return static_cast<value_type *>(detail::map_entry_of(node))->second;
+        V *value = value_of(key);
+        if (value == nullptr) return std::nullopt;
+        return *value;
     }
 
     template <typename... Args>
@@ -1751,6 +1792,17 @@ private:
                   : red_black_tree_lower_bound(root(), probe, &call::node_and_probe, &record);
         record.rethrow_if_failed();
         return node;
+    }
+    // The mapped value under `key` through the map's own lookup, which stops at the entry it
+    // finds and writes no report for a miss (the C value is the address of the entry's second).
+    V *value_of(const K &key) const {
+        if (root() == nullptr) return nullptr;
+        call record(compare_, std::addressof(key));
+        void *value = nullptr;
+        const int32_t r = hash_map_get(map_, const_cast<K *>(std::addressof(key)), &call::keys,
+                                       &record, &value);
+        record.rethrow_if_failed();
+        return r == 1 ? static_cast<V *>(value) : nullptr;
     }
     _bt_node_t *locate(const K &key) const {
         _bt_node_t *node = bound(key, false);

@@ -231,6 +231,47 @@ TYPED_TEST(TreeSet, AllocationFailureThrowsBadAllocAndChangesNothing) {
     expect_same(set, model);
 }
 
+TYPED_TEST(TreeSet, LargeSetsLookUpThroughTheSearch) {
+    // Past the size where lookups switch from the bound to the C search.
+    using T = typename TypeParam::value;
+    typename TypeParam::set set;
+    std::set<T> model;
+    for (int k = 0; k < 40000; k += 2) {
+        set.insert(make_value<T>((k * 7919) % 40000));
+        model.insert(make_value<T>((k * 7919) % 40000));
+    }
+    vt::LogCapture log;
+    for (int k = 0; k < 40000; k += 7) {
+        const T v = make_value<T>(k);
+        ASSERT_EQ(set.contains(v), model.contains(v));
+        auto it = set.find(v);
+        ASSERT_EQ(it == set.end(), !model.contains(v));
+        if (k % 3 == 0) {
+            ASSERT_EQ(set.erase(v), model.erase(v));
+        }
+    }
+    EXPECT_EQ(log.reports(), 0) << log.text();
+    expect_same(set, model);
+}
+
+TEST(TreeSetComparator, LargeSetLookupsThrowCleanly) {
+    vardelo::red_black_set<int, throwing_less<int>> set;
+    for (int k = 0; k < 30000; ++k) set.insert(k * 2);
+    countdown::arm(0);
+    (void)set.contains(2000);
+    const long calls = countdown::calls;  // what one lookup of a present key costs
+    for (long position = 1; position <= calls; ++position) {
+        countdown::arm(position);
+        EXPECT_THROW((void)set.contains(2000), std::runtime_error);
+        countdown::arm(position);
+        EXPECT_THROW((void)set.erase(2000), std::runtime_error);
+        countdown::disarm();
+    }
+    EXPECT_EQ(set.size(), 30000u);
+    EXPECT_TRUE(set.contains(2000));
+    EXPECT_TRUE(set.check_invariants());
+}
+
 TEST(TreeSetComparator, StatefulComparatorOrdersTheSet) {
     vardelo::red_black_set<int, by_remainder> set(by_remainder{5});
     std::set<int, by_remainder> model(by_remainder{5});
