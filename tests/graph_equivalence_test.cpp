@@ -510,6 +510,73 @@ TEST(GraphEquivalence, TheListWalksTakeTheTracedWayWhereTheLayoutCannotAnswer) {
     }
 }
 
+// The first stored edge (lowest source, then lowest far end) and the slot it is stored under.
+std::pair<edge_t, uint32_t> first_stored_edge(graph_t g) {
+    for (uint32_t i = 0; i < table_length(g); ++i)
+        for (uint32_t j = 0; j < table_length(g); ++j)
+            if (edge_t e = g->implementation->get_edge(g->graph, i, j)) return {e, i};
+    return {nullptr, 0};
+}
+
+// A present vertex other than `not_this`, a few slots on.
+vertex_t another_vertex(graph_t g, uint32_t not_this) {
+    for (uint32_t k = 3; k < 3 + table_length(g); ++k) {
+        const uint32_t id = (not_this + k) % table_length(g);
+        if (id != not_this && slot_vertex(g, id) != nullptr) return slot_vertex(g, id);
+    }
+    return nullptr;
+}
+
+// Edges a caller rewrote through the public calls, so that a stored edge's records no longer
+// name the slots it is stored under.
+const std::pair<const char *, Twist> kRewrites[] = {
+    {"a far end rewritten",
+     [](graph_t g, std::vector<vertex_t> &) {
+         auto [e, from] = first_stored_edge(g);
+         edge_set_vertex2(e, another_vertex(g, e->vertex2->identifier));
+     }},
+    {"a source rewritten",
+     [](graph_t g, std::vector<vertex_t> &) {
+         auto [e, from] = first_stored_edge(g);
+         edge_set_vertex1(e, another_vertex(g, from));
+     }},
+    {"an edge switched",
+     [](graph_t g, std::vector<vertex_t> &) { edge_switch_vertices(first_stored_edge(g).first); }},
+    {"a far end rewritten after a first walk",
+     [](graph_t g, std::vector<vertex_t> &) {
+         // The store's checks passed once (and are kept); the rewrite must undo them.
+         graph_dfs(g, kNone);
+         graph_reset_vertices(g);
+         auto [e, from] = first_stored_edge(g);
+         edge_set_vertex2(e, another_vertex(g, e->vertex2->identifier));
+     }},
+};
+
+// Every algorithm, on either store, gives without a log what it gives with one (the traced
+// way, which takes each far end from the edge record) after such a rewrite.
+TEST(GraphEquivalence, ARewrittenEdgeChangesNoAnswerOfTheLogFreeWay) {
+    // Floyd-Warshall's and Edmonds-Karp's log-free ways still read the stored pairs where their
+    // traced ways read the records; they are mended apart.
+    const std::string apart[] = {"floyd warshall", "edmonds karp"};
+    for (const Algorithm &a : algorithms()) {
+        if (std::find(std::begin(apart), std::end(apart), a.name) != std::end(apart)) continue;
+        for (const auto &[twist_name, twist] : kRewrites) {
+            for (graph_implementation_t table :
+                 {graph_matrix_get_implementation(), graph_list_get_implementation()}) {
+                for (Kind kind : {Kind::Directed, Kind::Symmetric, Kind::WithHoles}) {
+                    SCOPED_TRACE(std::string(a.name) + ", " + twist_name + ", " +
+                                 kind_name(kind) +
+                                 (table == graph_list_get_implementation() ? ", lists"
+                                                                           : ", matrix"));
+                    const Shape shape = random_shape(kind, 2, 16);
+                    EXPECT_EQ(outcome(shape, table, a, Cells::Full, false, twist),
+                              outcome(shape, table, a, Cells::Full, true, twist));
+                }
+            }
+        }
+    }
+}
+
 // Sparse graphs of a few hundred vertices (deep depth-first paths, long queues, marks spread
 // over several words, large groups), with holes and without: the walks over the layout leave
 // what the traced way leaves, on the first call and on a second that meets the marks it left.
