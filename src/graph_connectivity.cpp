@@ -556,8 +556,12 @@ VARDELO_API int8_t graph_topological_sort(graph_t graph, linked_list_t sort) {
         // lists' own, or one copy of the matrix's arcs).
         // Without one, the pair tests run (the pairs the store keeps are what they test, and
         // only a checked view is known to name the same far ends).
+        // A caller's store is enumerated once into a copy, as two passes over its enumeration
+        // would read it anyway.
         ArcView view;
-        const bool viewed = pick_arc_source(graph, view, Copy::kYes) == ArcSource::kView;
+        const ArcSource source = pick_arc_source(graph, view, Copy::kYes);
+        const bool viewed = source == ArcSource::kView ||
+                            (source == ArcSource::kReadAhead && copy_arc_view(graph, view));
         vardelo_errno = code;
         if (viewed) result = place_by_passes(graph, present, order, view);
         // Without room for the counts, the pair tests give the same order with none.

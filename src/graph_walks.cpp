@@ -41,6 +41,7 @@ ScratchMarks::ScratchMarks(graph_t graph, bool stamps)
     const int32_t code = vardelo_errno;
     const int64_t words = words_ == 0 ? 1 : words_;
     bits_ = new_array<uint64_t>(3 * words);
+    if (bits_ != nullptr) blocked_ = bits_ + words_;
     if (bits_ != nullptr && stamps) {
         stamps_ = new_array<Stamp>(n_ == 0 ? 1 : n_);
         entered_ = bits_ + 2 * words;
@@ -76,7 +77,7 @@ bool ScratchMarks::load() {
             if (stamped_) stamps_[i].stop = v->time_stop;
         }
         bits_[w] = present;
-        bits_[words_ + w] = blocked;
+        blocked_[w] = blocked;
         if (stamped_) entered_[w] = 0;
     }
     clock = graph_clock;
@@ -86,7 +87,7 @@ bool ScratchMarks::load() {
 
 void ScratchMarks::reset() {
     for (int64_t w = 0; w < words_; ++w) {
-        bits_[words_ + w] = ~bits_[w];
+        blocked_[w] = ~bits_[w];
         if (stamped_) entered_[w] = 0;
     }
     if (stamped_)

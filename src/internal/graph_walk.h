@@ -278,7 +278,6 @@ constexpr uint32_t kWindow = tuning::kQueuedOpen;
 struct EnumeratedArcs {
     using Handle = vertex_t;
     using Cursor = LookaheadNeighbours;
-    static constexpr Handle kNone = nullptr;
 
     graph_t graph;
     uint8_t batch;
@@ -293,9 +292,15 @@ struct EnumeratedArcs {
         c.next(graph, id, batch);
         c.position = 0;
     }
-    Handle next(Cursor &c, uint32_t id) const { return c.next(graph, id, batch); }
+    // The next far end in *v; false at the end.
+    bool next(Cursor &c, uint32_t id, Handle *v) const {
+        *v = c.next(graph, id, batch);
+        return *v != nullptr;
+    }
+    static constexpr bool kOpensAhead = true;
     uint32_t window() const { return batch > 1 ? kWindow : 1; }
-    void queued(Handle) const {}
+    void queued(uint32_t) const {}
+    void near(uint32_t) const {}
     template <typename Marks>
     void ahead(const Cursor &, const Marks &) const {}
 };
@@ -320,24 +325,29 @@ struct RunArcs {
         const uint32_t *next;
         uint32_t left;
     };
-    static constexpr Handle kNone = kNoVertex;
 
     const Runs &runs;
 
     Handle vertex(uint32_t id) const { return id; }
     uint32_t id(Handle v) const { return v; }
     void open(Cursor &c, uint32_t id) const { c.next = runs.ends(id, &c.left); }
-    void prime(Cursor &c, uint32_t) const {
-        if (c.left > 0) __builtin_prefetch(c.next);
-    }
-    Handle next(Cursor &c, uint32_t) const {
-        if (c.left == 0) return kNone;
+    bool next(Cursor &c, uint32_t, Handle *v) const {
+        if (c.left == 0) return false;
         --c.left;
-        return *c.next++;
+        *v = *c.next++;
+        return true;
     }
-    uint32_t window() const { return kWindow; }
-    // A vertex a little further on in a breadth-first queue: its run is asked for now.
-    void queued(Handle v) const { runs.prefetch(v); }
+    static constexpr bool kOpensAhead = false;
+    // Memory needs no cursor opened ahead: the queue asks for what is coming instead.
+    uint32_t window() const { return 1; }
+    // A vertex a little further on in a breadth-first queue: its run is asked for now; one
+    // nearer, whose run has come meanwhile, has its far ends asked for.
+    void queued(uint32_t v) const { runs.prefetch(v); }
+    void near(uint32_t v) const {
+        uint32_t count;
+        const uint32_t *ends = runs.ends(v, &count);
+        if (count > 0) __builtin_prefetch(ends);
+    }
     // On entering a vertex (depth-first): the runs of its first far ends that can still be
     // entered are asked for, so a descent into one of them finds its run near.
     template <typename Marks>
@@ -427,7 +437,7 @@ public:
     // Every present vertex can be entered again, times 0, no parent, clock 0.
     void reset();
 
-    bool open(uint32_t u) const { return !test(bits_ + words_, u); }
+    bool open(uint32_t u) const { return !test(blocked_, u); }
     bool present(uint32_t u) const { return test(bits_, u); }
     void root(uint32_t u) {
         stamps_[u].parent = kNoVertex;
@@ -466,7 +476,7 @@ private:
     static bool test(const uint64_t *bits, uint32_t id) {
         return (bits[id >> 6] >> (id & 63) & 1) != 0;
     }
-    void block(uint32_t u) { bits_[words_ + (u >> 6)] |= uint64_t{1} << (u & 63); }
+    void block(uint32_t u) { blocked_[u >> 6] |= uint64_t{1} << (u & 63); }
     void enter(uint32_t u) {
         block(u);
         entered_[u >> 6] |= uint64_t{1} << (u & 63);
@@ -479,6 +489,7 @@ private:
     bool stamped_;
     bool after_reset_ = false;
     uint64_t *bits_ = nullptr;  // present, then blocked, then (stamped) entered
+    uint64_t *blocked_ = nullptr;
     uint64_t *entered_ = nullptr;
     Stamp *stamps_ = nullptr;
 };
@@ -573,8 +584,8 @@ void DepthFirst<Arcs, Marks>::visit(uint32_t u) {
     push(root, arcs_.id(root));
     while (depth > 0) {
         Frame &top = frames_[depth - 1];
-        const Handle v = excluded(top.id) ? Arcs::kNone : arcs_.next(top.cursor, top.id);
-        if (v == Arcs::kNone) {
+        Handle v;
+        if (excluded(top.id) || !arcs_.next(top.cursor, top.id, &v)) {
             // Every far end handled: the vertex is finished.
             marks_.finish(top.vertex);
             finished_[finished_count_++] = top.id;
@@ -593,16 +604,28 @@ void DepthFirst<Arcs, Marks>::visit(uint32_t u) {
 // Breadth-first visits with one array queue (every vertex enters it at most once over all the
 // visits of one walk). The queue keeps each vertex's identifier, parent and level beside its
 // handle; the window of queued vertices whose cursors are open ahead is the source's.
+// A queued vertex: its handle, identifier, parent and level (a slot handle is its identifier).
+template <typename Handle>
+struct QueuedVertex {
+    Handle vertex;
+    uint32_t id;
+    uint32_t parent;
+    uint32_t level;
+    Handle handle() const { return vertex; }
+};
+template <>
+struct QueuedVertex<uint32_t> {
+    uint32_t id;
+    uint32_t parent;
+    uint32_t level;
+    uint32_t handle() const { return id; }
+};
+
 template <typename Arcs, typename Marks>
 class BreadthFirst {
 public:
     using Handle = typename Arcs::Handle;
-    struct Queued {
-        Handle vertex;
-        uint32_t id;
-        uint32_t parent;
-        uint32_t level;
-    };
+    using Queued = QueuedVertex<Handle>;
 
     BreadthFirst(graph_t graph, const Arcs &arcs, Marks &marks)
         : arcs_(arcs),
@@ -624,6 +647,13 @@ public:
     uint32_t queued() const { return tail_; }
 
 private:
+    static Queued queued(Handle v, uint32_t id, uint32_t parent, uint32_t level) {
+        if constexpr (std::is_same_v<Handle, uint32_t>)
+            return Queued{id, parent, level};
+        else
+            return Queued{v, id, parent, level};
+    }
+
     Arcs arcs_;
     Marks &marks_;
     uint32_t n_;
@@ -638,27 +668,40 @@ void BreadthFirst<Arcs, Marks>::visit(uint32_t s) {
     if (!marks_.open(source)) return;
     const uint32_t window = arcs_.window();
     typename Arcs::Cursor open[kWindow];
-    uint32_t head = tail_, opened = tail_;
+    // The queue's end in a local: the stores into the queue cannot then make it be read again.
+    Queued *const queue = queue_;
+    uint32_t tail = tail_;
+    uint32_t head = tail, opened = tail;
     marks_.reach(source, kNoVertex, 0);
-    queue_[tail_++] = Queued{source, s, kNoVertex, 0};
-    while (head < tail_) {
-        if (head + 2 * window < tail_) arcs_.queued(queue_[head + 2 * window].vertex);
-        for (; opened < tail_ && opened < head + window; ++opened) {
-            typename Arcs::Cursor &ahead = open[opened % kWindow];
-            arcs_.open(ahead, queue_[opened].id);
-            arcs_.prime(ahead, queue_[opened].id);
+    queue[tail++] = queued(source, s, kNoVertex, 0);
+    constexpr uint32_t kFar = tuning::kRecordsAhead, kNear = kFar / 2;
+    while (head < tail) {
+        if (head + kFar < tail) arcs_.queued(queue[head + kFar].id);
+        if (head + kNear < tail) arcs_.near(queue[head + kNear].id);
+        const Queued u = queue[head];
+        // A copy, so that the loop below keeps the cursor in registers.
+        typename Arcs::Cursor cursor;
+        if constexpr (Arcs::kOpensAhead) {
+            for (; opened < tail && opened < head + window; ++opened) {
+                typename Arcs::Cursor &ahead = open[opened % kWindow];
+                arcs_.open(ahead, queue[opened].id);
+                arcs_.prime(ahead, queue[opened].id);
+            }
+            cursor = open[head % kWindow];
+        } else {
+            arcs_.open(cursor, u.id);
         }
-        const Queued u = queue_[head];
-        typename Arcs::Cursor &cursor = open[head++ % kWindow];
-        marks_.leave(u.vertex);
+        ++head;
+        marks_.leave(u.handle());
         const uint32_t level = u.level + 1;
-        for (Handle v = arcs_.next(cursor, u.id); v != Arcs::kNone; v = arcs_.next(cursor, u.id)) {
+        for (Handle v; arcs_.next(cursor, u.id, &v);) {
             if (!marks_.open(v)) continue;
-            queue_[tail_++] = Queued{v, arcs_.id(v), u.id, level};
+            queue[tail++] = queued(v, arcs_.id(v), u.id, level);
             marks_.reach(v, u.id, level);
         }
-        marks_.done(u.vertex);
+        marks_.done(u.handle());
     }
+    tail_ = tail;
 }
 
 // The connected components' depth-first trees (clock set to 0 first, marks as they are),
