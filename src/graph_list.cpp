@@ -34,6 +34,7 @@
 #include "internal/list_store.h"
 #include "internal/memory.h"
 #include "internal/rewrites.h"
+#include "internal/tuning.h"
 
 static_assert(sizeof(void *) == 8, "cursors pack a far end and a position into a pointer");
 
@@ -41,9 +42,11 @@ namespace {
 
 constexpr const char kModule[] = "src/graph_list";
 constexpr uint32_t kNone = UINT32_MAX;
-constexpr uint32_t kPrefetched = 8;  // edge records an enumeration asks the cache for ahead
-constexpr uint32_t kCounted = 16;    // lists up to this length are searched without branches
-constexpr uint32_t kArcsAhead = 32;  // arcs a pass over every arc looks ahead for the cache
+// Edge records an enumeration asks the cache for ahead, lists up to kCounted long are searched
+// without branches, arcs a pass over every arc looks ahead for the cache (internal/tuning.h).
+constexpr uint32_t kPrefetched = vardelo::detail::tuning::kEnumeratedEdgesAhead;
+constexpr uint32_t kCounted = vardelo::detail::tuning::kCountedSearch;
+constexpr uint32_t kArcsAhead = vardelo::detail::tuning::kIndexedArcsAhead;
 
 using vardelo::detail::checked_bytes;
 
@@ -843,7 +846,7 @@ constinit _graph_implementation_t graph_list_table = kListSlots;
 // records of a vertex are asked for a few vertices ahead of their check, and their ends' table
 // entries once they have come.
 bool arcs_check(const ListStore &store, graph_t graph) {
-    constexpr uint32_t kEdgesAhead = 8;
+    constexpr uint32_t kEdgesAhead = vardelo::detail::tuning::kEdgeRecordsAhead;
     const uint32_t n = static_cast<uint32_t>(graph->vertices->size);
     void *const *table = graph->vertices->data;
     const Adjacency *v = store.vertices;

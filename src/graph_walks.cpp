@@ -151,6 +151,14 @@ void depth_first_from(graph_t graph, const Arcs &arcs, Marks &marks, Roots roots
     for (uint32_t i = roots.first; i < roots.last; ++i) walk.visit(i);
 }
 
+template <typename Runs>
+bool depth_first_along(graph_t graph, const Runs &runs, ScratchMarks &marks, Roots roots) {
+    DepthFirst<RunArcs<Runs>, ScratchMarks> walk(graph, {runs}, marks);
+    if (!walk.ready()) return false;
+    for (uint32_t i = roots.first; i < roots.last; ++i) walk.visit(i);
+    return true;
+}
+
 // graph_dfs over a checked view, marks in scratch; false (nothing written, the error code as
 // it was) when the scratch could not be had.
 bool depth_first_viewed(graph_t graph, const ArcView &view, Roots roots) {
@@ -161,17 +169,15 @@ bool depth_first_viewed(graph_t graph, const ArcView &view, Roots roots) {
     // making is a pass in memory order instead of two dependent misses per vertex entered. A
     // visit of one vertex reads only what it reaches, and reads it in place.
     PackedView packed;
+    bool walked;
     if (roots.last - roots.first > 1 && packed.build(view, false)) {
         const PackedArcs arcs = packed.forward();
-        DepthFirst<RunArcs<PackedArcs>, ScratchMarks> walk(graph, {arcs}, marks);
-        if (!walk.ready()) return vardelo_errno = code, false;
-        for (uint32_t i = roots.first; i < roots.last; ++i) walk.visit(i);
+        walked = depth_first_along(graph, arcs, marks, roots);
     } else {
-        vardelo_errno = code;
-        DepthFirst<RunArcs<ArcView>, ScratchMarks> walk(graph, {view}, marks);
-        if (!walk.ready()) return vardelo_errno = code, false;
-        for (uint32_t i = roots.first; i < roots.last; ++i) walk.visit(i);
+        walked = depth_first_along(graph, view, marks, roots);
     }
+    vardelo_errno = code;
+    if (!walked) return false;
     marks.commit();
     return true;
 }

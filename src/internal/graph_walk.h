@@ -298,6 +298,7 @@ struct EnumeratedArcs {
         return *v != nullptr;
     }
     static constexpr bool kOpensAhead = true;
+    void resume(const Cursor &) const {}
     uint32_t window() const { return batch > 1 ? kWindow : 1; }
     void queued(uint32_t) const {}
     void near(uint32_t) const {}
@@ -338,6 +339,8 @@ struct RunArcs {
         return true;
     }
     static constexpr bool kOpensAhead = false;
+    // A cursor whose vertex the walk returns to soon: its far ends are asked for.
+    void resume(const Cursor &c) const { __builtin_prefetch(c.next); }
     // Memory needs no cursor opened ahead: the queue asks for what is coming instead.
     uint32_t window() const { return 1; }
     // A vertex a little further on in a breadth-first queue: its run is asked for now; one
@@ -550,12 +553,19 @@ public:
     uint32_t finished_count() const { return finished_count_; }
 
 private:
-    struct Frame {
+    // A vertex on the path with its open cursor (a slot handle is its identifier).
+    struct RecordFrame {
         Handle vertex;
         uint32_t id;
         typename Arcs::Cursor cursor;
+        Handle handle() const { return vertex; }
     };
-    bool excluded(uint32_t id) const { return excluded_ != nullptr && id < n_ && excluded_[id]; }
+    struct SlotFrame {
+        uint32_t id;
+        typename Arcs::Cursor cursor;
+        uint32_t handle() const { return id; }
+    };
+    using Frame = std::conditional_t<std::is_same_v<Handle, uint32_t>, SlotFrame, RecordFrame>;
 
     Arcs arcs_;
     Marks &marks_;
@@ -572,10 +582,15 @@ void DepthFirst<Arcs, Marks>::visit(uint32_t u) {
     if (u >= n_) return;
     const Handle root = arcs_.vertex(u);
     if (!marks_.open(root)) return;
-    uint32_t depth = 0;
+    // Locals, so that the stores into frames and marks do not make them be read again.
+    Frame *const frames = frames_;
+    uint32_t *const finished = finished_;
+    const uint8_t *const excluded = excluded_;
+    const uint32_t n = n_;
+    uint32_t depth = 0, count = 0;
     auto push = [&](Handle v, uint32_t id) {
-        Frame &frame = frames_[depth++];
-        frame.vertex = v;
+        Frame &frame = frames[depth++];
+        if constexpr (!std::is_same_v<Frame, SlotFrame>) frame.vertex = v;
         frame.id = id;
         arcs_.open(frame.cursor, id);
         arcs_.ahead(frame.cursor, marks_);
@@ -583,22 +598,25 @@ void DepthFirst<Arcs, Marks>::visit(uint32_t u) {
     marks_.root(root);
     push(root, arcs_.id(root));
     while (depth > 0) {
-        Frame &top = frames_[depth - 1];
+        Frame &top = frames[depth - 1];
         Handle v;
-        if (excluded(top.id) || !arcs_.next(top.cursor, top.id, &v)) {
-            // Every far end handled: the vertex is finished.
-            marks_.finish(top.vertex);
-            finished_[finished_count_++] = top.id;
-            --depth;
+        if ((excluded != nullptr && top.id < n && excluded[top.id]) ||
+            !arcs_.next(top.cursor, top.id, &v)) {
+            // Every far end handled: the vertex is finished. The frame below is read next; the
+            // one below that is asked for now.
+            marks_.finish(top.handle());
+            finished[count++] = top.id;
+            if (--depth >= 2) arcs_.resume(frames[depth - 2].cursor);
             continue;
         }
         if (!marks_.open(v)) continue;
         const uint32_t id = arcs_.id(v);
-        if (excluded(id)) continue;
+        if (excluded != nullptr && id < n && excluded[id]) continue;
         // A vertex is entered once, so the path never holds more than n frames.
         marks_.child(v, top.id);
         push(v, id);
     }
+    finished_count_ = count;
 }
 
 // Breadth-first visits with one array queue (every vertex enters it at most once over all the
