@@ -270,9 +270,10 @@ private:
 // increasing order. One that becomes free ahead of the pass's position waits for the next
 // pass, one behind it is placed in this one: exactly the passes that test every pair.
 // kNoRoom (before any mark is touched) when its scratch storage could not be had. The far
-// ends are read from a checked view, which names exactly the pairs those tests find.
-Placement place_by_passes(graph_t graph, uint32_t present, linked_list_t order,
-                          const ArcView &arcs) {
+// ends are read from a checked view (or a packed copy of one), which names exactly the pairs
+// those tests find.
+template <typename Runs>
+Placement place_by_passes(graph_t graph, uint32_t present, linked_list_t order, const Runs &arcs) {
     const uint32_t n = table_length(graph);
     // Calls `far(k)` with the identifier of every far end of the arcs leaving `u`.
     auto each_far_end = [&](uint32_t u, auto far) {
@@ -552,18 +553,24 @@ VARDELO_API int8_t graph_topological_sort(graph_t graph, linked_list_t sort) {
     Placement result = Placement::kNoRoom;
     if (!logging()) {
         const int32_t code = vardelo_errno;
-        // The passes read each arc twice: on the library's stores, from a checked view (the
-        // lists' own, or one copy of the matrix's arcs).
-        // Without one, the pair tests run (the pairs the store keeps are what they test, and
-        // only a checked view is known to name the same far ends).
-        // A caller's store is enumerated once into a copy, as two passes over its enumeration
-        // would read it anyway.
+        // The passes count over a checked view: the lists' own, or one copy of the arcs of
+        // any other store (a caller's store is enumerated once for it, where two passes over
+        // its enumeration would read it twice). Without one the pair tests run: the pairs the
+        // store keeps are what they test, and only a checked view names the same far ends.
         ArcView view;
         const ArcSource source = pick_arc_source(graph, view, Copy::kYes);
         const bool viewed = source == ArcSource::kView ||
                             (source == ArcSource::kReadAhead && copy_arc_view(graph, view));
         vardelo_errno = code;
-        if (viewed) result = place_by_passes(graph, present, order, view);
+        // The second reading of each arc comes in the order vertices are placed: from one
+        // packed copy of the view where there is room for it.
+        PackedView packed;
+        if (viewed && packed.build(view, false)) {
+            const PackedArcs arcs = packed.forward();
+            result = place_by_passes(graph, present, order, arcs);
+        } else if (viewed) {
+            result = place_by_passes(graph, present, order, view);
+        }
         // Without room for the counts, the pair tests give the same order with none.
         if (result == Placement::kNoRoom) vardelo_errno = code;
     }
