@@ -457,62 +457,149 @@ Grouping viewed_depth_first_trees(graph_t graph, const ArcView &view, linked_lis
     return result;
 }
 
-// The strongly connected components over a checked view: the first pass along its arcs, the
-// second along their transposition, with the marks kept aside until the end. False, with
-// nothing written and the error code as it was, when the enumeration must be walked instead;
-// that is known before the sort draws from the generator.
-bool viewed_strong_components(graph_t graph, const ArcView &view, linked_list_t out) {
+// Puts ids[0, n) (every slot) in decreasing order of stops[id]. Fewer than two slots need no
+// sorting, and the sort refuses them with a report; under quiet misses that report of a call
+// that succeeds is left out by not making the call. Without a log the sort runs without its
+// callbacks, to the same order, over items that carry their finishing time where there is room
+// for them (then the partitions read no other array).
+void sort_by_finishing_time(uint32_t *ids, const uint32_t *stops, uint32_t n) {
+    if (n >= 2 && !logging()) {
+        const int32_t code = vardelo_errno;
+        ScratchArray<uint64_t> items(n);
+        if (items) {
+            for (uint32_t i = 0; i < n; ++i) items[i] = uint64_t{stops[ids[i]]} << 32 | ids[i];
+            sort_by_decreasing_stop(items.get(), 0, static_cast<int32_t>(n) - 1,
+                                    [](uint64_t item) { return static_cast<uint32_t>(item >> 32); });
+            for (uint32_t i = 0; i < n; ++i) ids[i] = static_cast<uint32_t>(items[i]);
+            return;
+        }
+        vardelo_errno = code;
+        sort_by_decreasing_stop(ids, 0, static_cast<int32_t>(n) - 1,
+                                [stops](uint32_t id) { return stops[id]; });
+    } else if (n >= 2 || !vardelo::detail::quiet_misses_on()) {
+        quick_sort(n == 0 ? nullptr : ids, static_cast<int32_t>(n), identifier_at,
+                   set_identifier_at, _compare_nodes_strongly_connected_components,
+                   const_cast<uint32_t *>(stops));
+    }
+}
+
+// The two passes of the strongly connected components over the table's enumeration: the
+// first is graph_dfs, the second walks the transposed store (transposed and turned back here),
+// both writing the vertex records as they go; the clock is read around each visit of the
+// second pass, as the traced way shows it.
+class TablePasses {
+public:
+    explicit TablePasses(graph_t graph)
+        : graph_(graph), walk_(graph, {graph, lookahead_batch()}, marks_) {}
+    bool ready() const { return walk_.ready(); }
+    void first() { graph_dfs(graph_, kNoVertex); }
+    uint32_t stop(uint32_t i) const {
+        vertex_t v = vertex_at(graph_, i);
+        return v == nullptr ? 0 : v->time_stop;
+    }
+    void turn() {
+        graph_transpose_graph(graph_);
+        graph_set_current_time(0);
+        reset_marks(graph_);
+    }
+    bool open(uint32_t i) const {
+        vertex_t v = vertex_at(graph_, i);
+        return v != nullptr && !v->visited;
+    }
+    void visit(uint32_t i) {
+        graph_get_current_time();
+        walk_.visit(i);
+        graph_get_current_time();
+    }
+    const uint32_t *finished() const { return walk_.finished(); }
+    uint32_t finished_count() const { return walk_.finished_count(); }
+    // After the first pass alone, or after the second.
+    void keep_first() {}
+    void turn_back(bool) { graph_transpose_graph(graph_); }
+
+private:
+    graph_t graph_;
+    RecordMarks marks_;
+    DepthFirst<EnumeratedArcs, RecordMarks> walk_;
+};
+
+// The same passes over a checked view packed as it is and transposed, with the marks kept aside
+// until the end (then each entered record is written once).
+class ViewPasses {
+public:
+    ViewPasses(graph_t graph, const PackedView &packed)
+        : graph_(graph),
+          marks_(graph, true),
+          forward_(packed.forward()),
+          backward_(packed.transposed()),
+          walk_(graph, {forward_}, marks_),
+          back_(graph, {backward_}, marks_) {}
+    // False when scratch could not be had or the marks cannot be loaded: nothing is touched.
+    bool ready() { return marks_.ready() && walk_.ready() && back_.ready() && marks_.load(); }
+    void first() {
+        marks_.clock = 0;
+        for (uint32_t i = 0; i < table_length(graph_); ++i) walk_.visit(i);
+    }
+    uint32_t stop(uint32_t i) const { return marks_.stop(i); }
+    void turn() { marks_.reset(); }
+    bool open(uint32_t i) const { return marks_.open(i); }
+    void visit(uint32_t i) { back_.visit(i); }
+    const uint32_t *finished() const { return back_.finished(); }
+    uint32_t finished_count() const { return back_.finished_count(); }
+    void keep_first() { marks_.commit(); }
+    // Every vertex is entered unless a group could not be made: the others keep the reset.
+    void turn_back(bool ok) {
+        if (!ok) reset_marks(graph_);
+        marks_.commit();
+    }
+
+private:
+    graph_t graph_;
+    ScratchMarks marks_;
+    PackedArcs forward_, backward_;
+    DepthFirst<RunArcs<PackedArcs>, ScratchMarks> walk_;
+    DepthFirst<RunArcs<PackedArcs>, ScratchMarks> back_;
+};
+
+// Kosaraju's two passes over `passes`: the first over the graph, the vertices then taken in
+// decreasing finishing time, each not yet reached starting a visit of the transposed graph
+// whose finished vertices are one component. The components go to `out` in that order, each
+// in increasing identifier order; on an allocation failure nothing is appended.
+template <typename Passes>
+void strong_components(graph_t graph, Passes &passes, linked_list_t out) {
+    passes.first();
     const uint32_t n = table_length(graph);
-    // The sort refuses fewer than two slots with a report, which the traced way writes.
-    if (n < 2) return false;
-    const int32_t code = vardelo_errno;
-    ScratchMarks marks(graph, true);
-    if (!marks.ready() || !marks.load()) return false;
-    PackedView packed;
-    ScratchArray<uint64_t> order(n);  // finishing time and identifier
-    ScratchArray<uint32_t> members(n);
-    if (!order || !members || !packed.build(view, true)) {
-        vardelo_errno = code;
-        return false;
-    }
-    const PackedArcs forward = packed.forward(), backward = packed.transposed();
-    DepthFirst<RunArcs<PackedArcs>, ScratchMarks> walk(graph, {forward}, marks);
-    DepthFirst<RunArcs<PackedArcs>, ScratchMarks> back(graph, {backward}, marks);
-    if (!walk.ready() || !back.ready()) {
-        vardelo_errno = code;
-        return false;
-    }
-    marks.clock = 0;
-    for (uint32_t i = 0; i < n; ++i) walk.visit(i);
-    linked_list_t groups = linked_list_new();
+    ScratchArray<uint32_t> order(n == 0 ? 1 : n);
+    ScratchArray<uint32_t> members(n == 0 ? 1 : n);
+    linked_list_t groups = order && members ? linked_list_new() : nullptr;
     if (groups == nullptr) {
-        // As the traced way leaves it: the first pass's marks and nothing appended.
-        marks.commit();
-        return true;
+        passes.keep_first();
+        return;
     }
-    for (uint32_t i = 0; i < n; ++i) order[i] = uint64_t{marks.stop(i)} << 32 | i;
-    sort_by_decreasing_stop(order.get(), 0, static_cast<int32_t>(n) - 1,
-                            [](uint64_t item) { return static_cast<uint32_t>(item >> 32); });
-    marks.reset();
-    SlotBits slot_bits(n);
+    for (uint32_t i = 0; i < n; ++i) {
+        order[i] = i;
+        members[i] = passes.stop(i);  // the finishing times, until the sort ends
+    }
+    sort_by_finishing_time(order.get(), members.get(), n);
+    passes.turn();
+    // Room to order a large group by slot; without it every group is sorted by comparisons.
+    SlotBits slot_bits(logging() ? 0 : n);
     bool ok = true;
     for (uint32_t i = 0; i < n && ok; ++i) {
-        const auto v = static_cast<uint32_t>(order[i]);
-        if (!marks.open(v)) continue;
-        back.visit(v);
-        const uint32_t count = back.finished_count();
-        std::copy(back.finished(), back.finished() + count, members.get());
+        if (!passes.open(order[i])) continue;
+        // After the reset, the vertices finished by this visit are exactly those whose
+        // finishing time lies between the clock before and after it.
+        passes.visit(order[i]);
+        const uint32_t count = passes.finished_count();
+        std::copy(passes.finished(), passes.finished() + count, members.get());
         ok = append_sorted_group(members.get(), count, n, slot_bits.get(), groups);
     }
-    // Every vertex is entered unless a group could not be made: the others keep the reset.
-    if (!ok) reset_marks(graph);
-    marks.commit();
+    passes.turn_back(ok);
     if (!ok) {
         delete_list_of_lists(groups);
-        return true;
+        return;
     }
     move_nodes(out, groups);
-    return true;
 }
 
 }  // namespace
@@ -608,61 +695,30 @@ VARDELO_API void graph_strongly_connected_components(graph_t graph,
     VD_REFUSE_IF(graph == nullptr, NULL_POINTER);
     VD_REFUSE_IF(strongly_connected_components == nullptr, NULL_POINTER);
     // A checked view (the list store's own, or a copy of the matrix store's arcs) serves both
-    // passes without enumerating the store or transposing it; where none can be had, the
-    // enumeration is walked, over the graph and then over its transposition.
-    {
-        ArcView view;
-        if (pick_arc_source(graph, view, Copy::kYes) == ArcSource::kView &&
-            viewed_strong_components(graph, view, strongly_connected_components))
-            return;
+    // passes without enumerating the store or transposing it; where none can be had (or fewer
+    // than two slots leave the sort's report to write), the enumeration is walked, over the
+    // graph and then over its transposition.
+    ArcView view;
+    if (table_length(graph) >= 2 &&
+        pick_arc_source(graph, view, Copy::kYes) == ArcSource::kView) {
+        const int32_t code = vardelo_errno;
+        PackedView packed;
+        if (packed.build(view, true)) {
+            ViewPasses passes(graph, packed);
+            if (passes.ready()) {
+                strong_components(graph, passes, strongly_connected_components);
+                return;
+            }
+        }
+        vardelo_errno = code;
     }
-    RecordMarks marks;
-    DepthFirst<EnumeratedArcs, RecordMarks> walk(graph, {graph, lookahead_batch()}, marks);
-    graph_dfs(graph, kNoVertex);
-    const uint32_t n = table_length(graph);
-    ScratchArray<uint32_t> order(n == 0 ? 1 : n);
-    ScratchArray<uint32_t> members(n == 0 ? 1 : n);
-    linked_list_t groups = order && members && walk.ready() ? linked_list_new() : nullptr;
-    if (groups == nullptr) return;
-    for (uint32_t i = 0; i < n; ++i) {
-        order[i] = i;
-        vertex_t v = vertex_at(graph, i);
-        members[i] = v == nullptr ? 0 : v->time_stop;  // the finishing times, until the sort ends
-    }
-    // Fewer than two slots need no sorting, and the sort refuses them with a report; under quiet
-    // misses that report of a call that succeeds is left out by not making the call.
-    // Without a log the sort runs without its callbacks, to the same order.
-    if (n >= 2 && !logging())
-        sort_by_decreasing_stop(order.get(), 0, static_cast<int32_t>(n) - 1,
-                                [stops = members.get()](uint32_t id) { return stops[id]; });
-    else if (n >= 2 || !vardelo::detail::quiet_misses_on())
-        quick_sort(n == 0 ? nullptr : order.get(), static_cast<int32_t>(n), identifier_at,
-                   set_identifier_at, _compare_nodes_strongly_connected_components, members.get());
-
-    graph_transpose_graph(graph);
-    graph_set_current_time(0);
-    reset_marks(graph);
-    // Room to order a large group by slot; without it every group is sorted by comparisons.
-    SlotBits slot_bits(logging() ? 0 : n);
-    bool ok = true;
-    for (uint32_t i = 0; i < n && ok; ++i) {
-        vertex_t v = vertex_at(graph, order[i]);
-        if (v == nullptr || v->visited) continue;
-        graph_get_current_time();
-        walk.visit(order[i]);
-        graph_get_current_time();
-        // After the reset, the vertices finished by this visit are exactly those whose
-        // finishing time lies between the two clock readings.
-        const uint32_t count = walk.finished_count();
-        std::copy(walk.finished(), walk.finished() + count, members.get());
-        ok = append_sorted_group(members.get(), count, n, slot_bits.get(), groups);
-    }
-    graph_transpose_graph(graph);
-    if (!ok) {
-        delete_list_of_lists(groups);
+    TablePasses passes(graph);
+    if (!passes.ready()) {
+        // As before the walk was made: the first pass runs, nothing is appended.
+        graph_dfs(graph, kNoVertex);
         return;
     }
-    move_nodes(strongly_connected_components, groups);
+    strong_components(graph, passes, strongly_connected_components);
 }
 
 VARDELO_API int32_t graph_bipartite(graph_t graph, linked_list_t first_set,
