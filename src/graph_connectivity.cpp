@@ -418,7 +418,7 @@ Grouping group_depth_first_trees(graph_t graph, Walk &walk, const Marks &marks,
 template <typename Runs>
 Grouping group_trees_along(graph_t graph, const Runs &runs, ScratchMarks &marks,
                            const uint8_t *excluded, linked_list_t staged) {
-    DepthFirst<RunArcs<Runs>, ScratchMarks> walk(graph, {runs}, marks);
+    DepthFirst<RunArcs<Runs>, ScratchMarks> walk(graph, {&runs}, marks);
     if (!walk.ready()) return Grouping::kNoRoom;
     walk.exclude(excluded);
     return group_depth_first_trees(graph, walk, marks, staged);
@@ -532,20 +532,22 @@ public:
           marks_(graph, true),
           forward_(packed.forward()),
           backward_(packed.transposed()),
-          walk_(graph, {forward_}, marks_),
-          back_(graph, {backward_}, marks_) {}
+          walk_(graph, {&forward_}, marks_) {}
     // False when scratch could not be had or the marks cannot be loaded: nothing is touched.
-    bool ready() { return marks_.ready() && walk_.ready() && back_.ready() && marks_.load(); }
+    bool ready() { return marks_.ready() && walk_.ready() && marks_.load(); }
     void first() {
         marks_.clock = 0;
         for (uint32_t i = 0; i < table_length(graph_); ++i) walk_.visit(i);
     }
     uint32_t stop(uint32_t i) const { return marks_.stop(i); }
-    void turn() { marks_.reset(); }
+    void turn() {
+        marks_.reset();
+        walk_.follow({&backward_});
+    }
     bool open(uint32_t i) const { return marks_.open(i); }
-    void visit(uint32_t i) { back_.visit(i); }
-    const uint32_t *finished() const { return back_.finished(); }
-    uint32_t finished_count() const { return back_.finished_count(); }
+    void visit(uint32_t i) { walk_.visit(i); }
+    const uint32_t *finished() const { return walk_.finished(); }
+    uint32_t finished_count() const { return walk_.finished_count(); }
     void keep_first() { marks_.commit(); }
     // Every vertex is entered unless a group could not be made: the others keep the reset.
     void turn_back(bool ok) {
@@ -557,8 +559,7 @@ private:
     graph_t graph_;
     ScratchMarks marks_;
     PackedArcs forward_, backward_;
-    DepthFirst<RunArcs<PackedArcs>, ScratchMarks> walk_;
-    DepthFirst<RunArcs<PackedArcs>, ScratchMarks> back_;
+    DepthFirst<RunArcs<PackedArcs>, ScratchMarks> walk_;  // one walk's frames serve both passes
 };
 
 // Kosaraju's two passes over `passes`: the first over the graph, the vertices then taken in
@@ -608,7 +609,7 @@ bool vardelo::detail::depth_first_trees(graph_t graph, linked_list_t groups,
                                         const uint8_t *excluded) {
     graph_set_current_time(0);
     ArcView view;
-    if (pick_arc_source(graph, view, Copy::kNo) == ArcSource::kView) {
+    if (pick_arc_source(graph, view, Copy::kNo, Slots::kMarksCheckThem) == ArcSource::kView) {
         const Grouping result = viewed_depth_first_trees(graph, view, groups, excluded);
         if (result != Grouping::kNoRoom) return result == Grouping::kDone;
     }
@@ -647,7 +648,8 @@ VARDELO_API int8_t graph_topological_sort(graph_t graph, linked_list_t sort) {
         ArcView view;
         const ArcSource source = pick_arc_source(graph, view, Copy::kYes);
         const bool viewed = source == ArcSource::kView ||
-                            (source == ArcSource::kReadAhead && copy_arc_view(graph, view));
+                            (source == ArcSource::kReadAhead && !library_store(graph) &&
+                             copy_arc_view(graph, view));
         vardelo_errno = code;
         // The second reading of each arc comes in the order vertices are placed: from one
         // packed copy of the view where there is room for it.
@@ -700,7 +702,7 @@ VARDELO_API void graph_strongly_connected_components(graph_t graph,
     // graph and then over its transposition.
     ArcView view;
     if (table_length(graph) >= 2 &&
-        pick_arc_source(graph, view, Copy::kYes) == ArcSource::kView) {
+        pick_arc_source(graph, view, Copy::kYes, Slots::kMarksCheckThem) == ArcSource::kView) {
         const int32_t code = vardelo_errno;
         PackedView packed;
         if (packed.build(view, true)) {

@@ -522,7 +522,9 @@ void *list_new(int32_t size) {
     store->arcs = 0;
     store->vertices = nullptr;
     store->indexed = false;
-    store->checked = 0;
+    // An empty store passes the view's checks, and graph_add_edge's edges (list_store_put) join
+    // the slots they are stored under: the checks stand until something breaks them.
+    store->checked = vardelo::detail::rewrites_now();
     return store;
 }
 

@@ -29,12 +29,32 @@ void ArcView::release() {
     arcs_ = 0;
 }
 
-ArcSource pick_arc_source(graph_t graph, ArcView &view, Copy copy) {
+namespace {
+
+// True when every present vertex's identifier is its slot. The records are asked for a few
+// slots ahead.
+bool slots_hold_their_vertices(graph_t graph) {
+    const uint32_t n = table_length(graph);
+    void *const *table = graph->vertices->data;
+    constexpr uint32_t kAhead = tuning::kRecordsAhead;
+    for (uint32_t i = 0; i < n; ++i) {
+        if (i + kAhead < n && table[i + kAhead] != nullptr) __builtin_prefetch(table[i + kAhead]);
+        const auto v = static_cast<vertex_t>(table[i]);
+        if (v != nullptr && v->identifier != i) return false;
+    }
+    return true;
+}
+
+}  // namespace
+
+ArcSource pick_arc_source(graph_t graph, ArcView &view, Copy copy, Slots slots) {
     if (logging()) return ArcSource::kTraced;
-    if (list_arc_view(graph, view)) return ArcSource::kView;
-    if (copy == Copy::kYes && is_matrix_table(graph->implementation) && copy_arc_view(graph, view))
-        return ArcSource::kView;
-    return ArcSource::kReadAhead;
+    const bool viewed =
+        list_arc_view(graph, view) ||
+        (copy == Copy::kYes && is_matrix_table(graph->implementation) && copy_arc_view(graph, view));
+    if (!viewed || (slots == Slots::kCheck && !slots_hold_their_vertices(graph)))
+        return ArcSource::kReadAhead;
+    return ArcSource::kView;
 }
 
 namespace {
@@ -153,7 +173,8 @@ bool PackedView::build(const ArcView &view, bool transposed) {
         }
         uint32_t count;
         const uint32_t *ends = view.ends(s, &count);
-        std::memcpy(targets + total, ends == nullptr ? targets : ends, size_t{count} * 4);
+        // Runs are short: a loop, not a library call per vertex.
+        for (uint32_t k = 0; k < count; ++k) targets[total + k] = ends[k];
         total += count;
         offsets[s + 1] = total;
     }

@@ -134,6 +134,7 @@ using vardelo::detail::PackedView;
 using vardelo::detail::RecordMarks;
 using vardelo::detail::RunArcs;
 using vardelo::detail::ScratchMarks;
+using vardelo::detail::Slots;
 using vardelo::detail::table_length;
 using vardelo::detail::vertex_at;
 
@@ -153,7 +154,7 @@ void depth_first_from(graph_t graph, const Arcs &arcs, Marks &marks, Roots roots
 
 template <typename Runs>
 bool depth_first_along(graph_t graph, const Runs &runs, ScratchMarks &marks, Roots roots) {
-    DepthFirst<RunArcs<Runs>, ScratchMarks> walk(graph, {runs}, marks);
+    DepthFirst<RunArcs<Runs>, ScratchMarks> walk(graph, {&runs}, marks);
     if (!walk.ready()) return false;
     for (uint32_t i = roots.first; i < roots.last; ++i) walk.visit(i);
     return true;
@@ -187,7 +188,7 @@ bool breadth_first_viewed(graph_t graph, const ArcView &view, Roots roots) {
     const int32_t code = vardelo_errno;
     ScratchMarks marks(graph, false);
     if (!marks.ready() || !marks.load()) return false;
-    BreadthFirst<RunArcs<ArcView>, ScratchMarks> walk(graph, {view}, marks);
+    BreadthFirst<RunArcs<ArcView>, ScratchMarks> walk(graph, {&view}, marks);
     if (!walk.ready()) {
         vardelo_errno = code;
         return false;
@@ -214,7 +215,7 @@ void walk_from(graph_t graph, uint32_t start) {
     const Roots roots{start == kNoVertex ? 0 : start,
                       start == kNoVertex ? table_length(graph) : start + 1};
     ArcView view;
-    if (pick_arc_source(graph, view, Copy::kNo) == ArcSource::kView &&
+    if (pick_arc_source(graph, view, Copy::kNo, Slots::kMarksCheckThem) == ArcSource::kView &&
         (kDepthFirst ? depth_first_viewed(graph, view, roots)
                      : breadth_first_viewed(graph, view, roots)))
         return;

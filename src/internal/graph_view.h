@@ -8,13 +8,19 @@
 // way and lends them as they are; any other store is copied into the same format through its
 // table's enumeration.
 //
-// A view is handed out only once it has been checked for the call (open_arc_view): the table
+// A view is handed out only once it has been checked for the call (pick_arc_source): the table
 // is the library's own, no log is attached, the store serves every identifier of the vertex
 // table and holds no arc past it, every present vertex's identifier is its slot, every arc
 // leaves and enters a present vertex, and each stored edge's records name the vertices of the
 // slots it is stored under (vertex1 the source's, vertex2 the far end's). So a body reading the
 // view finds exactly the far ends, in exactly the order, that the table's enumeration gives
 // through the edge records, and marks the same vertex records.
+//
+// The list store keeps its arc checks from one call to the next: they hold from the empty store
+// on, through every edge graph_add_edge stores, until an edge is stored through the table's
+// add_edge slot or the store is loaded (the store drops them) or an edge's ends or a vertex's
+// identifier are set (internal/rewrites.h counts those calls). The identifiers are checked
+// again on every call (see Slots), the store's size against the table's too.
 #pragma once
 
 #include <bit>
@@ -144,11 +150,18 @@ enum class ArcSource : uint8_t {
 // Whether a call may copy a store that lends no view of its own into one.
 enum class Copy : uint8_t { kNo, kYes };
 
+// Who checks, for a call, that every present vertex's identifier is its slot: the view's
+// producer (one pass over the vertex table), or the caller's mark store as it loads the marks
+// (ScratchMarks::load), which then reads each record anyway. The store keeps the arc checks
+// from one call to the next, but a record's identifier can be written without a call the
+// library sees, so this one is made on every call.
+enum class Slots : uint8_t { kCheck, kMarksCheckThem };
+
 // The one choice of arc source for a call: traced while a log is attached; else the view
 // where one can be had (the list store's own, or with Copy::kYes a copy of the matrix store's
-// arcs), else the enumeration read ahead. On kView, `view` holds the view. A copy that fails
-// for lack of storage leaves the error code as it was.
-ArcSource pick_arc_source(graph_t graph, ArcView &view, Copy copy);
+// arcs) and every check passes, else the enumeration read ahead. On kView, `view` holds the
+// view. A copy that fails for lack of storage leaves the error code as it was.
+ArcSource pick_arc_source(graph_t graph, ArcView &view, Copy copy, Slots slots = Slots::kCheck);
 
 // The arcs of `graph` copied into `view` through the table's enumeration (edges, with the far
 // end their vertex2 names), checked as above. False, with the error code as it was, when

@@ -317,46 +317,79 @@ struct PackedArcs {
     void prefetch(uint32_t u) const { __builtin_prefetch(offsets + u); }
 };
 
+// A position among the far ends of one slot: a pointer and a count over a view's run, two
+// indices into the targets of a packed copy (so a depth-first frame over it is 12 bytes).
+template <typename Runs>
+struct RunCursor;
+
+template <>
+struct RunCursor<ArcView> {
+    const uint32_t *next;
+    uint32_t left;
+
+    void open(const ArcView &runs, uint32_t u) { next = runs.ends(u, &left); }
+    bool take(const ArcView &, uint32_t *v) {
+        if (left == 0) return false;
+        --left;
+        *v = *next++;
+        return true;
+    }
+    uint32_t remaining() const { return left; }
+    const uint32_t *ahead(const ArcView &) const { return next; }
+};
+
+template <>
+struct RunCursor<PackedArcs> {
+    uint32_t at;
+    uint32_t end;
+
+    void open(const PackedArcs &runs, uint32_t u) {
+        at = runs.offsets[u];
+        end = runs.offsets[u + 1];
+    }
+    bool take(const PackedArcs &runs, uint32_t *v) {
+        if (at == end) return false;
+        *v = runs.targets[at++];
+        return true;
+    }
+    uint32_t remaining() const { return end - at; }
+    const uint32_t *ahead(const PackedArcs &runs) const { return runs.targets + at; }
+};
+
 // The far ends of a checked view (ArcView) or of a packed copy of one (PackedArcs), read in
 // memory. Handles are slots.
 template <typename Runs>
 struct RunArcs {
     using Handle = uint32_t;
-    struct Cursor {
-        const uint32_t *next;
-        uint32_t left;
-    };
+    using Cursor = RunCursor<Runs>;
 
-    const Runs &runs;
+    const Runs *runs;
 
     Handle vertex(uint32_t id) const { return id; }
     uint32_t id(Handle v) const { return v; }
-    void open(Cursor &c, uint32_t id) const { c.next = runs.ends(id, &c.left); }
-    bool next(Cursor &c, uint32_t, Handle *v) const {
-        if (c.left == 0) return false;
-        --c.left;
-        *v = *c.next++;
-        return true;
-    }
+    void open(Cursor &c, uint32_t id) const { c.open(*runs, id); }
+    bool next(Cursor &c, uint32_t, Handle *v) const { return c.take(*runs, v); }
     static constexpr bool kOpensAhead = false;
     // A cursor whose vertex the walk returns to soon: its far ends are asked for.
-    void resume(const Cursor &c) const { __builtin_prefetch(c.next); }
+    void resume(const Cursor &c) const { __builtin_prefetch(c.ahead(*runs)); }
     // Memory needs no cursor opened ahead: the queue asks for what is coming instead.
     uint32_t window() const { return 1; }
     // A vertex a little further on in a breadth-first queue: its run is asked for now; one
     // nearer, whose run has come meanwhile, has its far ends asked for.
-    void queued(uint32_t v) const { runs.prefetch(v); }
+    void queued(uint32_t v) const { runs->prefetch(v); }
     void near(uint32_t v) const {
         uint32_t count;
-        const uint32_t *ends = runs.ends(v, &count);
+        const uint32_t *ends = runs->ends(v, &count);
         if (count > 0) __builtin_prefetch(ends);
     }
     // On entering a vertex (depth-first): the runs of its first far ends that can still be
     // entered are asked for, so a descent into one of them finds its run near.
     template <typename Marks>
     void ahead(const Cursor &c, const Marks &marks) const {
-        for (uint32_t k = 0; k < c.left && k < tuning::kEndsPrefetched; ++k)
-            if (marks.open(c.next[k])) runs.prefetch(c.next[k]);
+        const uint32_t *ends = c.ahead(*runs);
+        const uint32_t left = c.remaining();
+        for (uint32_t k = 0; k < left && k < tuning::kEndsPrefetched; ++k)
+            if (marks.open(ends[k])) runs->prefetch(ends[k]);
     }
 };
 
@@ -542,6 +575,8 @@ public:
 
     // False when the frames could not be allocated (MEMORY_ALLOCATION stored).
     bool ready() const { return finished_ != nullptr; }
+    // From now on reads the arcs of `arcs` (the marks stay as they are).
+    void follow(const Arcs &arcs) { arcs_ = arcs; }
     // From now on walks the graph as if every edge with an end flagged in `excluded` (one byte
     // per table slot) had been removed; null walks the whole graph again.
     void exclude(const uint8_t *excluded) { excluded_ = excluded; }
