@@ -8,6 +8,7 @@
 
 #include "internal/check.h"
 #include "internal/memory.h"
+#include "internal/rewrites.h"
 
 static_assert(offsetof(_edge_t, vertex1) == 0);
 static_assert(offsetof(_edge_t, vertex2) == 8);
@@ -23,15 +24,19 @@ constexpr const char kModule[] = "src/edge";
 
 }  // namespace
 
-// One getter and one setter per field; a null handle is refused with NULL_POINTER.
-#define VD_EDGE_ACCESSORS(type, name, field, neutral)           \
-    VARDELO_API type edge_get_##name(edge_t edge) {             \
-        VD_REFUSE_IF(edge == nullptr, NULL_POINTER, neutral);   \
-        return edge->field;                                     \
-    }                                                           \
-    VARDELO_API void edge_set_##name(edge_t edge, type value) { \
-        VD_REFUSE_IF(edge == nullptr, NULL_POINTER);            \
-        edge->field = value;                                    \
+std::atomic<uint64_t> vardelo::detail::identity_rewrites{1};
+
+// One getter and one setter per field; a null handle is refused with NULL_POINTER. A setter of
+// an end counts as an identity rewrite (internal/rewrites.h).
+#define VD_EDGE_ACCESSORS(type, name, field, neutral)                           \
+    VARDELO_API type edge_get_##name(edge_t edge) {                             \
+        VD_REFUSE_IF(edge == nullptr, NULL_POINTER, neutral);                   \
+        return edge->field;                                                     \
+    }                                                                           \
+    VARDELO_API void edge_set_##name(edge_t edge, type value) {                 \
+        VD_REFUSE_IF(edge == nullptr, NULL_POINTER);                            \
+        if constexpr (offsetof(_edge_t, field) < 16) vardelo::detail::note_rewrite(); \
+        edge->field = value;                                                    \
     }
 
 extern "C" {
@@ -51,6 +56,7 @@ VARDELO_API void edge_delete(edge_t edge) {
 
 VARDELO_API void edge_switch_vertices(edge_t edge) {
     VD_REFUSE_IF(edge == nullptr, NULL_POINTER);
+    vardelo::detail::note_rewrite();
     vertex_t first = edge->vertex1;
     edge->vertex1 = edge->vertex2;
     edge->vertex2 = first;

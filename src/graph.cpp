@@ -23,6 +23,7 @@
 
 #include "internal/check.h"
 #include "internal/graph.h"
+#include "internal/graph_view.h"
 #include "internal/list_store.h"
 #include "internal/memory.h"
 #include "internal/dot.h"
@@ -183,7 +184,12 @@ int32_t symmetric_by_enumeration(graph_t graph) {
             } else {
                 const uint32_t j = e->vertex2->identifier;
                 if (j >= n) continue;  // not among the pairs the test looks at
-                if (j == i || impl->get_edge(graph->graph, j, i) == nullptr) answer = 0;
+                // An edge whose record names another far end than the slot it is stored under
+                // (a caller rewrote it) leaves the pairs to the pair tests.
+                if (impl->get_edge(graph->graph, i, j) != e)
+                    answer = -1;
+                else if (j == i || impl->get_edge(graph->graph, j, i) == nullptr)
+                    answer = 0;
             }
             if (answer != 1) {
                 impl->delete_edge_context(&cursor);
@@ -362,7 +368,7 @@ VARDELO_API void graph_add_edge(graph_t graph, uint32_t vertex1, uint32_t vertex
     VD_REFUSE_IF(edge == nullptr, NULL_POINTER);
     // The edge this one replaces would otherwise belong to no one: the graph destroys it.
     graph_implementation_t impl = graph->implementation;
-    if (!vardelo::detail::logging() && vardelo::detail::is_list_store(impl)) {
+    if (!vardelo::detail::logging() && vardelo::detail::is_list_table(impl)) {
         // The lookups below write nothing without a log stream: the list store does the same
         // work in one call.
         edge_t replaced;

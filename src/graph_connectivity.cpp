@@ -6,16 +6,17 @@
 // failed allocation leaves the caller's lists as they were. Removed vertices (holes in the
 // vertex table) are never visited and never appear in a result.
 //
-// The topological sort tests every pair of vertices in each pass only with a log attached
-// (where those tests write their trace lines); without one it counts in-edges and gets the
-// same passes in time linear in the graph, falling back to the pair tests when its counts
-// cannot be had.
+// The topological sort tests every pair of vertices in each pass with a log attached (where
+// those tests write their trace lines) and where no checked arc view can be had; otherwise it
+// counts in-edges over the view and gets the same passes in time linear in the graph, falling
+// back to the pair tests when its counts cannot be had.
 //
-// On the library's adjacency lists without a log, the connected components and the strongly
-// connected components walk the store's layout (ListDepthFirst): the first group by the trees
-// of one walk, the second over packed copies of the arcs and of their transposition, so the
-// store is neither enumerated through its table nor transposed; both fall back to the traced
-// way, with nothing written, where the layout cannot answer or scratch cannot be had.
+// Without a log, where the call can have a checked arc view (internal/graph_view.h), the
+// connected components and the strongly connected components walk it with their marks in
+// scratch: the first group by the trees of one walk, the second over packed copies of the
+// arcs and of their transposition, so the store is neither enumerated through its table nor
+// transposed. Both walk the table's enumeration instead, with nothing written, where no view
+// or no scratch can be had; the walk is the same body either way.
 #include <algorithm>
 
 #include "graph_algorithms.h"
@@ -268,23 +269,17 @@ private:
 // vertex whose count falls to 0 waits in a set, and each pass places the waiting vertices in
 // increasing order. One that becomes free ahead of the pass's position waits for the next
 // pass, one behind it is placed in this one: exactly the passes that test every pair.
-// kNoRoom (before any mark is touched) when its scratch storage could not be had.
-// With `arcs`, the far ends are read from that copy of the store's arcs instead.
-Placement place_by_passes(graph_t graph, uint32_t present, linked_list_t order,
-                          const PackedArcs *arcs) {
+// kNoRoom (before any mark is touched) when its scratch storage could not be had. The far
+// ends are read from a checked view (or a packed copy of one), which names exactly the pairs
+// those tests find.
+template <typename Runs>
+Placement place_by_passes(graph_t graph, uint32_t present, linked_list_t order, const Runs &arcs) {
     const uint32_t n = table_length(graph);
     // Calls `far(k)` with the identifier of every far end of the arcs leaving `u`.
     auto each_far_end = [&](uint32_t u, auto far) {
-        if (arcs != nullptr) {
-            uint32_t count;
-            const uint32_t *ends = arcs->ends(u, &count);
-            for (uint32_t k = 0; k < count; ++k) far(ends[k]);
-            return;
-        }
-        each_neighbour(graph, u, [&](vertex_t v) {
-            far(v->identifier);
-            return true;
-        });
+        uint32_t count;
+        const uint32_t *ends = arcs.ends(u, &count);
+        for (uint32_t k = 0; k < count; ++k) far(ends[k]);
     };
     ScratchArray<uint32_t> blockers(n == 0 ? 1 : n);
     IdentifierSet waiting(n);
@@ -347,40 +342,21 @@ Placement place_by_pair_tests(graph_t graph, uint32_t present, linked_list_t ord
 }
 
 // How grouping the depth-first trees ended.
-enum class Grouping { kDone, kFailed, kNoRoom, kAborted };
+enum class Grouping { kDone, kFailed, kNoRoom };
 
-// The depth-first walk of the traced way, as group_depth_first_trees reads it.
-struct TracedTrees {
-    graph_t graph;
-    DepthFirstWalk &walk;
-
-    bool visit(uint32_t a) {
-        walk.visit(a);
-        return true;
-    }
-    const uint32_t *finished() const { return walk.finished(); }
-    uint32_t finished_count() const { return walk.finished_count(); }
-    bool present(uint32_t i) const { return vertex_at(graph, i) != nullptr; }
-    uint32_t stop(uint32_t i) const { return vertex_at(graph, i)->time_stop; }
-};
-
-// The walk over the list store's layout, likewise; a visit fails when the layout cannot
-// stand in for the traced walk.
-template <typename Arcs>
-struct LayoutTrees {
-    ListDepthFirst &walk;
-    Arcs arcs;
-    bool entered = false;
-
-    bool visit(uint32_t a) {
-        entered = walk.can_enter(a);
-        return !entered || walk.visit(a, arcs);
-    }
-    const uint32_t *finished() const { return walk.finished(); }
-    uint32_t finished_count() const { return entered ? walk.finished_count() : 0; }
-    bool present(uint32_t i) const { return walk.present(i); }
-    uint32_t stop(uint32_t i) const { return walk.stop(i); }
-};
+// Where a walk's marks can be read back: from the records, or from the scratch marks.
+bool slot_present(graph_t graph, const RecordMarks &, uint32_t i) {
+    return vertex_at(graph, i) != nullptr;
+}
+uint32_t slot_stop(graph_t graph, const RecordMarks &, uint32_t i) {
+    return vertex_at(graph, i)->time_stop;
+}
+bool slot_present(graph_t, const ScratchMarks &marks, uint32_t i) {
+    return marks.present(i);
+}
+uint32_t slot_stop(graph_t, const ScratchMarks &marks, uint32_t i) {
+    return marks.stop(i);
+}
 
 // Connected components: after the visit of every slot a, the group is every vertex whose
 // finishing time exceeds the largest one seen before. A visit changes the finishing times of
@@ -388,9 +364,10 @@ struct LayoutTrees {
 // time the marks held before) a group is exactly those of the visit's finished vertices that
 // end above the bound; `group_of` keeps each vertex's group, and one pass over the identifiers
 // then fills the groups in increasing order. kNoRoom (before any visit) when the scratch
-// arrays could not be had, kAborted when a visit failed.
-template <typename Trees>
-Grouping group_depth_first_trees(graph_t graph, Trees walk, linked_list_t groups) {
+// arrays could not be had.
+template <typename Walk, typename Marks>
+Grouping group_depth_first_trees(graph_t graph, Walk &walk, const Marks &marks,
+                                 linked_list_t groups) {
     const uint32_t n = table_length(graph);
     constexpr uint32_t kNoGroup = UINT32_MAX;
     ScratchArray<uint32_t> group_of(n == 0 ? 1 : n);
@@ -398,14 +375,14 @@ Grouping group_depth_first_trees(graph_t graph, Trees walk, linked_list_t groups
     if (!group_of || !lists) return Grouping::kNoRoom;
     uint32_t last = 0, count = 0;
     for (uint32_t a = 0; a < n; ++a) {
-        if (!walk.visit(a)) return Grouping::kAborted;
+        walk.visit(a);
         uint32_t bound = last;
         bool any = false;
         if (a == 0) {
             for (uint32_t i = 0; i < n; ++i) {
                 group_of[i] = kNoGroup;
-                if (!walk.present(i)) continue;
-                const uint32_t stop = walk.stop(i);
+                if (!slot_present(graph, marks, i)) continue;
+                const uint32_t stop = slot_stop(graph, marks, i);
                 if (stop <= last) continue;
                 group_of[i] = count;
                 any = true;
@@ -414,7 +391,7 @@ Grouping group_depth_first_trees(graph_t graph, Trees walk, linked_list_t groups
         } else {
             for (uint32_t k = 0; k < walk.finished_count(); ++k) {
                 const uint32_t id = walk.finished()[k];
-                const uint32_t stop = walk.stop(id);
+                const uint32_t stop = slot_stop(graph, marks, id);
                 if (stop <= last) continue;
                 group_of[id] = count;
                 any = true;
@@ -437,31 +414,41 @@ Grouping group_depth_first_trees(graph_t graph, Trees walk, linked_list_t groups
     return ok ? Grouping::kDone : Grouping::kFailed;
 }
 
-// The depth-first trees over the list store's layout, appended to `groups` (the clock is
-// already 0). kNoRoom or kAborted, with nothing written and the error code as it was, when
-// the traced way must run instead.
-Grouping layout_depth_first_trees(graph_t graph, linked_list_t groups) {
-    const int32_t code = vardelo_errno;
-    ListDepthFirst walk(graph);
+// The trees walked along `runs` with the marks in scratch.
+template <typename Runs>
+Grouping group_trees_along(graph_t graph, const Runs &runs, ScratchMarks &marks,
+                           const uint8_t *excluded, linked_list_t staged) {
+    DepthFirst<RunArcs<Runs>, ScratchMarks> walk(graph, {&runs}, marks);
     if (!walk.ready()) return Grouping::kNoRoom;
-    if (!walk.load()) return Grouping::kAborted;
+    walk.exclude(excluded);
+    return group_depth_first_trees(graph, walk, marks, staged);
+}
+
+// The depth-first trees over a checked view, appended to `groups` (the clock is already 0).
+// kNoRoom, with nothing written and the error code as it was, when the scratch could not be
+// had and the enumeration must be walked instead.
+Grouping viewed_depth_first_trees(graph_t graph, const ArcView &view, linked_list_t groups,
+                                  const uint8_t *excluded) {
+    const int32_t code = vardelo_errno;
+    ScratchMarks marks(graph, true);
+    if (!marks.ready() || !marks.load()) return Grouping::kNoRoom;
     linked_list_t staged = linked_list_new();
     if (staged == nullptr) return Grouping::kFailed;
-    // The trees cover the whole table: their walk reads the lists from one packed copy.
-    PackedLists packed;
-    const Grouping result =
-        packed.build(walk.marks(), false)
-            ? group_depth_first_trees(graph, LayoutTrees<PackedArcs>{walk, packed.forward()},
-                                      staged)
-            : group_depth_first_trees(graph, LayoutTrees<StoreArcs>{walk, StoreArcs{graph->graph}},
-                                      staged);
-    if (result == Grouping::kNoRoom || result == Grouping::kAborted) {
+    // The trees cover the whole table: their walk reads the runs from one packed copy.
+    PackedView packed;
+    Grouping result;
+    if (packed.build(view, false)) {
+        const PackedArcs arcs = packed.forward();
+        result = group_trees_along(graph, arcs, marks, excluded, staged);
+    } else {
+        result = group_trees_along(graph, view, marks, excluded, staged);
+    }
+    if (result == Grouping::kNoRoom) {
         linked_list_delete(staged);
         vardelo_errno = code;
         return result;
     }
-    walk.commit();
-    graph_clock = walk.clock;
+    marks.commit();
     if (result == Grouping::kFailed) {
         delete_list_of_lists(staged);
         return result;
@@ -470,59 +457,150 @@ Grouping layout_depth_first_trees(graph_t graph, linked_list_t groups) {
     return result;
 }
 
-// The strongly connected components over the list store's layout: the first pass along the
-// store's arcs, the second along their transposition, with the marks kept aside until the
-// end. False, with nothing written and the error code as it was, when the traced way must run
-// instead; that is known before the sort draws from the generator.
-bool layout_strong_components(graph_t graph, linked_list_t out) {
-    const uint32_t n = table_length(graph);
-    // The sort refuses fewer than two slots with a report, which the traced way writes.
-    if (n < 2) return false;
-    const int32_t code = vardelo_errno;
-    ListDepthFirst walk(graph);
-    if (!walk.ready() || !walk.load()) return false;
-    PackedLists packed;
-    ScratchArray<uint64_t> order(n);  // finishing time and identifier
-    ScratchArray<uint32_t> members(n);
-    if (!order || !members || !packed.build(walk.marks(), true)) {
+// Puts ids[0, n) (every slot) in decreasing order of stops[id]. Fewer than two slots need no
+// sorting, and the sort refuses them with a report; under quiet misses that report of a call
+// that succeeds is left out by not making the call. Without a log the sort runs without its
+// callbacks, to the same order, over items that carry their finishing time where there is room
+// for them (then the partitions read no other array).
+void sort_by_finishing_time(uint32_t *ids, const uint32_t *stops, uint32_t n) {
+    if (n >= 2 && !logging()) {
+        const int32_t code = vardelo_errno;
+        ScratchArray<uint64_t> items(n);
+        if (items) {
+            for (uint32_t i = 0; i < n; ++i) items[i] = uint64_t{stops[ids[i]]} << 32 | ids[i];
+            sort_by_decreasing_stop(items.get(), 0, static_cast<int32_t>(n) - 1,
+                                    [](uint64_t item) { return static_cast<uint32_t>(item >> 32); });
+            for (uint32_t i = 0; i < n; ++i) ids[i] = static_cast<uint32_t>(items[i]);
+            return;
+        }
         vardelo_errno = code;
-        return false;
+        sort_by_decreasing_stop(ids, 0, static_cast<int32_t>(n) - 1,
+                                [stops](uint32_t id) { return stops[id]; });
+    } else if (n >= 2 || !vardelo::detail::quiet_misses_on()) {
+        quick_sort(n == 0 ? nullptr : ids, static_cast<int32_t>(n), identifier_at,
+                   set_identifier_at, _compare_nodes_strongly_connected_components,
+                   const_cast<uint32_t *>(stops));
     }
-    // Packed arcs are all between vertices: the visits cannot fail.
-    for (uint32_t i = 0; i < n; ++i)
-        if (walk.can_enter(i)) walk.visit(i, packed.forward());
-    linked_list_t groups = linked_list_new();
+}
+
+// The two passes of the strongly connected components over the table's enumeration: the
+// first is graph_dfs, the second walks the transposed store (transposed and turned back here),
+// both writing the vertex records as they go; the clock is read around each visit of the
+// second pass, as the traced way shows it.
+class TablePasses {
+public:
+    explicit TablePasses(graph_t graph)
+        : graph_(graph), walk_(graph, {graph, lookahead_batch()}, marks_) {}
+    bool ready() const { return walk_.ready(); }
+    void first() { graph_dfs(graph_, kNoVertex); }
+    uint32_t stop(uint32_t i) const {
+        vertex_t v = vertex_at(graph_, i);
+        return v == nullptr ? 0 : v->time_stop;
+    }
+    void turn() {
+        graph_transpose_graph(graph_);
+        graph_set_current_time(0);
+        reset_marks(graph_);
+    }
+    bool open(uint32_t i) const {
+        vertex_t v = vertex_at(graph_, i);
+        return v != nullptr && !v->visited;
+    }
+    void visit(uint32_t i) {
+        graph_get_current_time();
+        walk_.visit(i);
+        graph_get_current_time();
+    }
+    const uint32_t *finished() const { return walk_.finished(); }
+    uint32_t finished_count() const { return walk_.finished_count(); }
+    // After the first pass alone, or after the second.
+    void keep_first() {}
+    void turn_back(bool) { graph_transpose_graph(graph_); }
+
+private:
+    graph_t graph_;
+    RecordMarks marks_;
+    DepthFirst<EnumeratedArcs, RecordMarks> walk_;
+};
+
+// The same passes over a checked view packed as it is and transposed, with the marks kept aside
+// until the end (then each entered record is written once).
+class ViewPasses {
+public:
+    ViewPasses(graph_t graph, const PackedView &packed)
+        : graph_(graph),
+          marks_(graph, true),
+          forward_(packed.forward()),
+          backward_(packed.transposed()),
+          walk_(graph, {&forward_}, marks_) {}
+    // False when scratch could not be had or the marks cannot be loaded: nothing is touched.
+    bool ready() { return marks_.ready() && walk_.ready() && marks_.load(); }
+    void first() {
+        marks_.clock = 0;
+        for (uint32_t i = 0; i < table_length(graph_); ++i) walk_.visit(i);
+    }
+    uint32_t stop(uint32_t i) const { return marks_.stop(i); }
+    void turn() {
+        marks_.reset();
+        walk_.follow({&backward_});
+    }
+    bool open(uint32_t i) const { return marks_.open(i); }
+    void visit(uint32_t i) { walk_.visit(i); }
+    const uint32_t *finished() const { return walk_.finished(); }
+    uint32_t finished_count() const { return walk_.finished_count(); }
+    void keep_first() { marks_.commit(); }
+    // Every vertex is entered unless a group could not be made: the others keep the reset.
+    void turn_back(bool ok) {
+        if (!ok) reset_marks(graph_);
+        marks_.commit();
+    }
+
+private:
+    graph_t graph_;
+    ScratchMarks marks_;
+    PackedArcs forward_, backward_;
+    DepthFirst<RunArcs<PackedArcs>, ScratchMarks> walk_;  // one walk's frames serve both passes
+};
+
+// Kosaraju's two passes over `passes`: the first over the graph, the vertices then taken in
+// decreasing finishing time, each not yet reached starting a visit of the transposed graph
+// whose finished vertices are one component. The components go to `out` in that order, each
+// in increasing identifier order; on an allocation failure nothing is appended.
+template <typename Passes>
+void strong_components(graph_t graph, Passes &passes, linked_list_t out) {
+    passes.first();
+    const uint32_t n = table_length(graph);
+    ScratchArray<uint32_t> order(n == 0 ? 1 : n);
+    ScratchArray<uint32_t> members(n == 0 ? 1 : n);
+    linked_list_t groups = order && members ? linked_list_new() : nullptr;
     if (groups == nullptr) {
-        // As the traced way leaves it: the first pass's marks and nothing appended.
-        walk.commit();
-        graph_clock = walk.clock;
-        return true;
+        passes.keep_first();
+        return;
     }
-    for (uint32_t i = 0; i < n; ++i) order[i] = uint64_t{walk.stop(i)} << 32 | i;
-    sort_by_decreasing_stop(order.get(), 0, static_cast<int32_t>(n) - 1,
-                            [](uint64_t item) { return static_cast<uint32_t>(item >> 32); });
-    walk.reset();
-    walk.clock = 0;
-    SlotBits slot_bits(n);
+    for (uint32_t i = 0; i < n; ++i) {
+        order[i] = i;
+        members[i] = passes.stop(i);  // the finishing times, until the sort ends
+    }
+    sort_by_finishing_time(order.get(), members.get(), n);
+    passes.turn();
+    // Room to order a large group by slot; without it every group is sorted by comparisons.
+    SlotBits slot_bits(logging() ? 0 : n);
     bool ok = true;
     for (uint32_t i = 0; i < n && ok; ++i) {
-        const auto v = static_cast<uint32_t>(order[i]);
-        if (!walk.can_enter(v)) continue;
-        walk.visit(v, packed.transposed());
-        const uint32_t count = walk.finished_count();
-        std::copy(walk.finished(), walk.finished() + count, members.get());
+        if (!passes.open(order[i])) continue;
+        // After the reset, the vertices finished by this visit are exactly those whose
+        // finishing time lies between the clock before and after it.
+        passes.visit(order[i]);
+        const uint32_t count = passes.finished_count();
+        std::copy(passes.finished(), passes.finished() + count, members.get());
         ok = append_sorted_group(members.get(), count, n, slot_bits.get(), groups);
     }
-    // Every vertex is entered unless a group could not be made: the others keep the reset.
-    if (!ok) reset_marks(graph);
-    walk.commit();
-    graph_clock = walk.clock;
+    passes.turn_back(ok);
     if (!ok) {
         delete_list_of_lists(groups);
-        return true;
+        return;
     }
     move_nodes(out, groups);
-    return true;
 }
 
 }  // namespace
@@ -530,17 +608,18 @@ bool layout_strong_components(graph_t graph, linked_list_t out) {
 bool vardelo::detail::depth_first_trees(graph_t graph, linked_list_t groups,
                                         const uint8_t *excluded) {
     graph_set_current_time(0);
-    if (excluded == nullptr && reads_list_layout(graph)) {
-        const Grouping result = layout_depth_first_trees(graph, groups);
-        if (result == Grouping::kDone || result == Grouping::kFailed)
-            return result == Grouping::kDone;
+    ArcView view;
+    if (pick_arc_source(graph, view, Copy::kNo, Slots::kMarksCheckThem) == ArcSource::kView) {
+        const Grouping result = viewed_depth_first_trees(graph, view, groups, excluded);
+        if (result != Grouping::kNoRoom) return result == Grouping::kDone;
     }
-    DepthFirstWalk walk(graph);
+    RecordMarks marks;
+    DepthFirst<EnumeratedArcs, RecordMarks> walk(graph, {graph, lookahead_batch()}, marks);
     if (!walk.ready()) return false;
     walk.exclude(excluded);
     linked_list_t staged = linked_list_new();
     if (staged == nullptr) return false;
-    if (group_depth_first_trees(graph, TracedTrees{graph, walk}, staged) != Grouping::kDone) {
+    if (group_depth_first_trees(graph, walk, marks, staged) != Grouping::kDone) {
         delete_list_of_lists(staged);
         return false;
     }
@@ -562,20 +641,25 @@ VARDELO_API int8_t graph_topological_sort(graph_t graph, linked_list_t sort) {
     Placement result = Placement::kNoRoom;
     if (!logging()) {
         const int32_t code = vardelo_errno;
-        // The passes read each arc twice: on the library's stores, from one copy of them (on
-        // the lists, packed from their layout where it can answer).
-        PackedLists packed;
-        ArcArrays copy;
-        PackedArcs arcs{};
-        bool copied = reads_list_layout(graph) && pack_list_layout(graph, packed);
-        if (copied) {
-            arcs = packed.forward();
-        } else if (library_store(graph) && copy.copy(graph)) {
-            arcs = PackedArcs{copy.offsets(), copy.targets()};
-            copied = true;
-        }
+        // The passes count over a checked view: the lists' own, or one copy of the arcs of
+        // any other store (a caller's store is enumerated once for it, where two passes over
+        // its enumeration would read it twice). Without one the pair tests run: the pairs the
+        // store keeps are what they test, and only a checked view names the same far ends.
+        ArcView view;
+        const ArcSource source = pick_arc_source(graph, view, Copy::kYes);
+        const bool viewed = source == ArcSource::kView ||
+                            (source == ArcSource::kReadAhead && !library_store(graph) &&
+                             copy_arc_view(graph, view));
         vardelo_errno = code;
-        result = place_by_passes(graph, present, order, copied ? &arcs : nullptr);
+        // The second reading of each arc comes in the order vertices are placed: from one
+        // packed copy of the view where there is room for it.
+        PackedView packed;
+        if (viewed && packed.build(view, false)) {
+            const PackedArcs arcs = packed.forward();
+            result = place_by_passes(graph, present, order, arcs);
+        } else if (viewed) {
+            result = place_by_passes(graph, present, order, view);
+        }
         // Without room for the counts, the pair tests give the same order with none.
         if (result == Placement::kNoRoom) vardelo_errno = code;
     }
@@ -612,88 +696,31 @@ VARDELO_API void graph_strongly_connected_components(graph_t graph,
              static_cast<void *>(graph), static_cast<void *>(strongly_connected_components));
     VD_REFUSE_IF(graph == nullptr, NULL_POINTER);
     VD_REFUSE_IF(strongly_connected_components == nullptr, NULL_POINTER);
-    // The list store's layout serves both passes; where it cannot answer for a graph, the
-    // traced way follows (the copies below read far ends the way the layout does).
-    const bool layout = reads_list_layout(graph);
-    if (layout && layout_strong_components(graph, strongly_connected_components)) return;
-    // Without a log, on the adjacency matrix, both passes walk copies of the arcs (the
-    // store's, then their reversal) instead of enumerating the store twice and transposing it
-    // twice; whatever cannot be had takes the store's way for its pass.
-    // One walk serves both passes (its frames are the largest scratch).
-    const bool wanted = !logging() && library_store(graph) && !layout;
-    DepthFirstWalk walk(graph);
-    const int32_t code = vardelo_errno;
-    ArcArrays reversed;
-    bool walked = false, reversal = false;
-    if (wanted && walk.ready()) {
-        ArcArrays forward;
-        if (forward.copy(graph)) {
-            graph_set_current_time(0);
-            walk.follow(&forward);
-            walk.mirror_marks();
-            for (uint32_t i = 0; i < table_length(graph); ++i) walk.visit(i);
-            walked = true;
-            reversal = reversed.reverse_of(forward);
+    // A checked view (the list store's own, or a copy of the matrix store's arcs) serves both
+    // passes without enumerating the store or transposing it; where none can be had (or fewer
+    // than two slots leave the sort's report to write), the enumeration is walked, over the
+    // graph and then over its transposition.
+    ArcView view;
+    if (table_length(graph) >= 2 &&
+        pick_arc_source(graph, view, Copy::kYes, Slots::kMarksCheckThem) == ArcSource::kView) {
+        const int32_t code = vardelo_errno;
+        PackedView packed;
+        if (packed.build(view, true)) {
+            ViewPasses passes(graph, packed);
+            if (passes.ready()) {
+                strong_components(graph, passes, strongly_connected_components);
+                return;
+            }
         }
-        walk.follow(nullptr);  // the copy goes with this scope
         vardelo_errno = code;
     }
-    if (!walked) graph_dfs(graph, kNoVertex);
-    const uint32_t n = table_length(graph);
-    ScratchArray<uint32_t> order(n == 0 ? 1 : n);
-    ScratchArray<uint32_t> members(n == 0 ? 1 : n);
-    linked_list_t groups = order && members && walk.ready() ? linked_list_new() : nullptr;
-    if (groups == nullptr) return;
-    for (uint32_t i = 0; i < n; ++i) {
-        order[i] = i;
-        vertex_t v = vertex_at(graph, i);
-        members[i] = v == nullptr ? 0 : v->time_stop;  // the finishing times, until the sort ends
-    }
-    // Fewer than two slots need no sorting, and the sort refuses them with a report; under quiet
-    // misses that report of a call that succeeds is left out by not making the call.
-    // Without a log the sort runs without its callbacks, to the same order.
-    if (n >= 2 && !logging())
-        sort_by_decreasing_stop(order.get(), 0, static_cast<int32_t>(n) - 1,
-                                [stops = members.get()](uint32_t id) { return stops[id]; });
-    else if (n >= 2 || !vardelo::detail::quiet_misses_on())
-        quick_sort(n == 0 ? nullptr : order.get(), static_cast<int32_t>(n), identifier_at,
-                   set_identifier_at, _compare_nodes_strongly_connected_components, members.get());
-
-    const bool transposed = !reversal;
-    if (transposed)
-        graph_transpose_graph(graph);
-    else
-        walk.follow(&reversed);
-    graph_set_current_time(0);
-    reset_marks(graph);
-    if (!transposed) walk.mirror_marks();  // only the visits below change marks from here
-    // Room to order a large group by slot; without it every group is sorted by comparisons.
-    SlotBits slot_bits(logging() ? 0 : n);
-    bool ok = true;
-    for (uint32_t i = 0; i < n && ok; ++i) {
-        // After the reset a vertex is not WHITE only once visited, so with mirrored marks
-        // the walk's bit answers without the record.
-        if (transposed) {
-            vertex_t v = vertex_at(graph, order[i]);
-            if (v == nullptr || v->visited) continue;
-        } else if (walk.entered(order[i]) || vertex_at(graph, order[i]) == nullptr) {
-            continue;
-        }
-        graph_get_current_time();
-        walk.visit(order[i]);
-        graph_get_current_time();
-        // After the reset, the vertices finished by this visit are exactly those whose
-        // finishing time lies between the two clock readings.
-        const uint32_t count = walk.finished_count();
-        std::copy(walk.finished(), walk.finished() + count, members.get());
-        ok = append_sorted_group(members.get(), count, n, slot_bits.get(), groups);
-    }
-    if (transposed) graph_transpose_graph(graph);
-    if (!ok) {
-        delete_list_of_lists(groups);
+    TablePasses passes(graph);
+    if (!passes.ready()) {
+        // As before the walk was made: the first pass runs, nothing is appended.
+        graph_dfs(graph, kNoVertex);
         return;
     }
-    move_nodes(strongly_connected_components, groups);
+    strong_components(graph, passes, strongly_connected_components);
 }
 
 VARDELO_API int32_t graph_bipartite(graph_t graph, linked_list_t first_set,
@@ -731,7 +758,8 @@ VARDELO_API uint32_t graph_diameter(graph_t graph, uint32_t *first_node, uint32_
     VD_REFUSE_IF(graph == nullptr, NULL_POINTER, kNoVertex);
     VD_REFUSE_IF(first_node == nullptr, NULL_POINTER, kNoVertex);
     VD_REFUSE_IF(second_node == nullptr, NULL_POINTER, kNoVertex);
-    BreadthFirstWalk walk(graph);
+    RecordMarks marks;
+    BreadthFirst<EnumeratedArcs, RecordMarks> walk(graph, {graph, lookahead_batch()}, marks);
     if (!walk.ready()) return kNoVertex;
     reset_marks(graph);
     walk.visit(0);
@@ -739,6 +767,7 @@ VARDELO_API uint32_t graph_diameter(graph_t graph, uint32_t *first_node, uint32_
     if (table_length(graph) > 0) {
         const uint32_t first = farthest(graph, first_node);
         reset_marks(graph);
+        walk.restart();
         walk.visit(*first_node);
         const uint32_t second = farthest(graph, second_node);
         result = second >= first ? second : first;

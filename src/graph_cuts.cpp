@@ -11,9 +11,9 @@
 // own stores the biconnected components walk the graph as if the cut vertices' edges were
 // gone instead of removing and restoring them, and the bridges come from low depths of the cycles
 // walk instead of the listed cycles. Both fall back to the traced way when their scratch arrays
-// cannot be had. On the library's adjacency lists, the articulation-point search (and so the
-// biconnected components) reads the far ends from a packed copy of the store's layout instead
-// of the table's enumeration, where the layout can answer for the graph (see ListDepthFirst).
+// cannot be had. Where the call has a checked arc view, the articulation-point search (and so
+// the biconnected components) reads the far ends from a packed copy of it instead of the
+// table's enumeration: the same search over another source of the same far ends.
 #include <algorithm>
 
 #include "graph_algorithms.h"
@@ -50,27 +50,24 @@ struct TableReader {
     }
 };
 
-// The far ends as the list store's layout keeps them (see ListDepthFirst); an arc into a hole
-// or past the table stops the walk, which the traced way then runs again.
-template <typename Arcs>
-struct LayoutReader {
-    Arcs arcs;
-    const SlotMarks &marks;
+// The far ends of a checked view, or of a packed copy of one: every one is a present vertex.
+template <typename Runs>
+struct RunReader {
+    const Runs &runs;
     struct Cursor {
         const uint32_t *ends;
         uint32_t left;
     };
     void open(Cursor &c, uint32_t v) const {
-        c.ends = arcs.ends(v, &c.left);
-        // The lists of the first far ends are asked of the cache now: a descent reads one soon.
-        for (uint32_t k = 0; k < c.left && k < 4; ++k) arcs.prefetch(c.ends[k]);
+        c.ends = runs.ends(v, &c.left);
+        // The runs of the first far ends are asked of the cache now: a descent reads one soon.
+        for (uint32_t k = 0; k < c.left && k < tuning::kEndsPrefetched; ++k)
+            runs.prefetch(c.ends[k]);
     }
     int next(Cursor &c, uint32_t, uint32_t *id) const {
         if (c.left == 0) return 0;
-        const uint32_t t = *c.ends++;
+        *id = *c.ends++;
         --c.left;
-        if (t >= marks.length() || !marks.present(t)) return -1;
-        *id = t;
         return 1;
     }
 };
@@ -163,26 +160,22 @@ CutSearch search_cut_vertices(graph_t graph, const Reader &reader, linked_list_t
 }
 
 // The cut vertices of the graph, in increasing order, appended to `out`; false on an
-// allocation failure (`out` may then hold some of them). Without a log, on the list store,
-// the layout is read where it can answer.
+// allocation failure (`out` may then hold some of them). Where the call has a checked view,
+// the search reads it (packed into arrays when there is room) instead of the enumeration.
 bool find_cut_vertices(graph_t graph, linked_list_t out) {
-    if (reads_list_layout(graph)) {
+    ArcView view;
+    if (pick_arc_source(graph, view, Copy::kNo) == ArcSource::kView) {
         const int32_t code = vardelo_errno;
-        const uint32_t clock = graph_clock;
-        SlotMarks marks(graph);
-        if (marks.ready() && marks.load(nullptr)) {
-            // The search covers the whole table: it reads the lists from one packed copy.
-            PackedLists packed;
-            const CutSearch result =
-                packed.build(marks, false)
-                    ? search_cut_vertices(graph, LayoutReader<PackedArcs>{packed.forward(), marks},
-                                          out)
-                    : search_cut_vertices(
-                          graph, LayoutReader<StoreArcs>{StoreArcs{graph->graph}, marks}, out);
-            if (result == CutSearch::kDone || result == CutSearch::kFailed)
-                return result == CutSearch::kDone;
-            graph_clock = clock;
+        // The search covers the whole table: it reads the runs from one packed copy.
+        PackedView packed;
+        CutSearch result;
+        if (packed.build(view, false)) {
+            const PackedArcs arcs = packed.forward();
+            result = search_cut_vertices(graph, RunReader<PackedArcs>{arcs}, out);
+        } else {
+            result = search_cut_vertices(graph, RunReader<ArcView>{view}, out);
         }
+        if (result != CutSearch::kNoRoom) return result == CutSearch::kDone;
         vardelo_errno = code;
     }
     return search_cut_vertices(graph, TableReader{graph, lookahead_batch()}, out) ==
@@ -653,7 +646,10 @@ VARDELO_API void graph_biconex_components(graph_t graph, linked_list_t biconex_c
         return;
     }
     vardelo_errno = code;
-    if (!logging() && library_store(graph)) {
+    // In place only over a checked view: then the walk's far ends are the stored pairs that
+    // the removal would take out.
+    ArcView view;
+    if (pick_arc_source(graph, view, Copy::kYes) == ArcSource::kView) {
         const Split split = biconnected_in_place(graph, cuts, biconex_components);
         if (split != Split::kNoRoom) {
             linked_list_delete(cuts);

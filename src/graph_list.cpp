@@ -3,9 +3,13 @@
 // neighbours come in increasing identifier order, exactly as the adjacency matrix gives them,
 // and every algorithm sees the same graph on either store.
 //
-// Layout (internal/list_store.h): one record per vertex (two counts and one block) holding the
-// out-edges, their far ends and the in-sources, so an arc costs 12 bytes where it leaves and 4
-// where it enters, plus slack below 1.5x.
+// Layout (private to this source): one record per vertex (two counts and one block) holding
+// the out-edges, their far ends and the in-sources, so an arc costs 12 bytes where it leaves
+// and 4 where it enters, plus slack below 1.5x. The records and the blocks' first two parts
+// are in the arc view's format (internal/graph_view.h), so the store lends them to the
+// algorithms as its view once they pass the view's checks; those checks are kept (`checked`)
+// until an edge is stored through the table's add_edge slot, the store is loaded, or an
+// identity is rewritten.
 //
 // The sources are an index over the out-edges, built the first time something needs them (a
 // degree counting in-edges, the removal of a vertex, a transposition) and kept by every edit
@@ -26,8 +30,11 @@
 #include <cstring>
 
 #include "internal/check.h"
+#include "internal/graph_view.h"
 #include "internal/list_store.h"
 #include "internal/memory.h"
+#include "internal/rewrites.h"
+#include "internal/tuning.h"
 
 static_assert(sizeof(void *) == 8, "cursors pack a far end and a position into a pointer");
 
@@ -35,18 +42,57 @@ namespace {
 
 constexpr const char kModule[] = "src/graph_list";
 constexpr uint32_t kNone = UINT32_MAX;
-constexpr uint32_t kPrefetched = 8;  // edge records an enumeration asks the cache for ahead
-constexpr uint32_t kCounted = 16;    // lists up to this length are searched without branches
-constexpr uint32_t kArcsAhead = 32;  // arcs a pass over every arc looks ahead for the cache
+// Edge records an enumeration asks the cache for ahead, lists up to kCounted long are searched
+// without branches, arcs a pass over every arc looks ahead for the cache (internal/tuning.h).
+constexpr uint32_t kPrefetched = vardelo::detail::tuning::kEnumeratedEdgesAhead;
+constexpr uint32_t kCounted = vardelo::detail::tuning::kCountedSearch;
+constexpr uint32_t kArcsAhead = vardelo::detail::tuning::kIndexedArcsAhead;
 
-using vardelo::detail::Adjacency;
-using vardelo::detail::block_bytes;
-using vardelo::detail::capacity;
-using vardelo::detail::in_ids;
-using vardelo::detail::ListStore;
-using vardelo::detail::out_edges;
-using vardelo::detail::out_ids;
-using vardelo::detail::store_of;
+// Laid out as the arc view's run record: the out count, then the store's own in count, then
+// the block. A vertex's block holds, at capacities derived from its two counts,
+//
+//     [ out edges: capacity(out) x edge_t ][ out far ends: capacity(out) x uint32 ]
+//     [ in sources: capacity(in) x uint32 ]
+struct Adjacency {
+    uint32_t out;          // edges leaving the vertex
+    uint32_t in;           // edges entering it
+    unsigned char *block;  // null while both counts are 0
+};
+static_assert(sizeof(Adjacency) == vardelo::detail::kRunRecordBytes);
+static_assert(offsetof(Adjacency, out) == vardelo::detail::kRunCountAt);
+static_assert(offsetof(Adjacency, block) == vardelo::detail::kRunBaseAt);
+
+struct ListStore {
+    uint32_t size;    // identifiers served: 0 to size - 1
+    uint32_t length;  // entries of `vertices`; identifiers beyond have no arc
+    uint64_t arcs;    // stored pairs
+    Adjacency *vertices;
+    bool indexed;      // the sources of in-edges are kept
+    uint64_t checked;  // the identity rewrites count when the view's arc checks last passed; 0
+                       // when they have not passed since the store last changed that way
+};
+
+ListStore *store_of(void *graph) {
+    return static_cast<ListStore *>(graph);
+}
+
+constexpr uint64_t capacity(uint64_t count) {
+    return vardelo::detail::run_slots(count);
+}
+
+constexpr size_t block_bytes(uint64_t out, uint64_t in) {
+    return static_cast<size_t>(capacity(out) * 12 + capacity(in) * 4);
+}
+
+edge_t *out_edges(const Adjacency &a) {
+    return reinterpret_cast<edge_t *>(a.block);
+}
+uint32_t *out_ids(const Adjacency &a) {
+    return reinterpret_cast<uint32_t *>(a.block + capacity(a.out) * 8);
+}
+uint32_t *in_ids(const Adjacency &a) {
+    return reinterpret_cast<uint32_t *>(a.block + capacity(a.out) * 12);
+}
 
 // First position in ids[0, count) whose value is not below `id`. Short lists (most vertices
 // of a sparse graph) are counted through without a branch per entry, which a binary search
@@ -248,6 +294,7 @@ ListStore *clone(const ListStore *src) {
     copy->arcs = 0;
     copy->vertices = nullptr;
     copy->indexed = src->indexed;
+    copy->checked = 0;
     if (src->length == 0) return copy;
     copy->vertices = vardelo::detail::new_array<Adjacency>(src->length);
     if (copy->vertices == nullptr) {
@@ -465,6 +512,9 @@ void *list_new(int32_t size) {
     store->arcs = 0;
     store->vertices = nullptr;
     store->indexed = false;
+    // An empty store passes the view's checks, and graph_add_edge's edges (list_store_put) join
+    // the slots they are stored under: the checks stand until something breaks them.
+    store->checked = vardelo::detail::rewrites_now();
     return store;
 }
 
@@ -498,6 +548,7 @@ void list_load(void *graph_src, void *graph_dest) {
     dest->arcs = copy->arcs;
     dest->vertices = copy->vertices;
     dest->indexed = copy->indexed;
+    dest->checked = 0;
     _delete(copy);
 }
 
@@ -515,6 +566,8 @@ void list_add_edge(void *graph, uint32_t src, uint32_t dest, edge_t edge) {
     VD_REFUSE_IF(src >= store->size, INVALID_INPUT);
     VD_REFUSE_IF(dest >= store->size, INVALID_INPUT);
     edge_t replaced;
+    // A caller may store any edge here: the view's checks must run again.
+    store->checked = 0;
     put(store, src, dest, edge, &replaced);
 }
 
@@ -751,8 +804,8 @@ void list_delete_vertex_edges(void *graph, uint32_t vertex, vardelo_edge_delete_
     store->arcs -= destroyed;
 }
 
-// The one table of the process, in the slot order of _graph_implementation_t.
-constinit _graph_implementation_t graph_list_table = {
+// The library's slots, in the slot order of _graph_implementation_t.
+constexpr _graph_implementation_t kListSlots = {
     list_new,
     list_delete,
     list_resize,
@@ -776,17 +829,72 @@ constinit _graph_implementation_t graph_list_table = {
     list_delete_vertex_edges,
 };
 
+// The one table of the process (callers receive it and may change its slots).
+constinit _graph_implementation_t graph_list_table = kListSlots;
+
+// The view's checks over every arc and every slot (see internal/graph_view.h). The edge
+// records of a vertex are asked for a few vertices ahead of their check, and their ends' table
+// entries once they have come.
+bool arcs_check(const ListStore &store, graph_t graph) {
+    constexpr uint32_t kEdgesAhead = vardelo::detail::tuning::kEdgeRecordsAhead;
+    const uint32_t n = static_cast<uint32_t>(graph->vertices->size);
+    void *const *table = graph->vertices->data;
+    const Adjacency *v = store.vertices;
+    for (uint32_t s = n; s < store.length; ++s)
+        if (v[s].out > 0) return false;
+    const uint32_t covered = store.length < n ? store.length : n;
+    auto ask = [v](uint32_t s) {
+        const edge_t *edges = out_edges(v[s]);
+        for (uint32_t k = 0; k < v[s].out && k < kPrefetched; ++k) __builtin_prefetch(edges[k]);
+    };
+    for (uint32_t s = 0; s < covered && s < kEdgesAhead; ++s) ask(s);
+    for (uint32_t s = 0; s < n; ++s) {
+        if (s + 8 < n) __builtin_prefetch(table[s + 8]);
+        const auto vertex = static_cast<vertex_t>(table[s]);
+        if (vertex != nullptr && vertex->identifier != s) return false;
+        if (s >= covered) continue;
+        if (s + kEdgesAhead < covered) ask(s + kEdgesAhead);
+        const uint32_t out = v[s].out;
+        if (out == 0) continue;
+        if (vertex == nullptr) return false;
+        const edge_t *edges = out_edges(v[s]);
+        const uint32_t *ids = out_ids(v[s]);
+        for (uint32_t k = 0; k < out; ++k) {
+            const uint32_t t = ids[k];
+            if (t >= n) return false;
+            const edge_t e = edges[k];
+            if (e == nullptr || e->vertex1 != vertex || e->vertex2 != table[t] ||
+                e->vertex2 == nullptr)
+                return false;
+        }
+    }
+    return true;
+}
+
 }  // namespace
 
-bool vardelo::detail::is_list_store(graph_implementation_t implementation) {
-    return implementation->add_edge == list_add_edge && implementation->get_edge == list_get_edge;
+bool vardelo::detail::is_list_table(graph_implementation_t implementation) {
+    return implementation == &graph_list_table &&
+           std::memcmp(&graph_list_table, &kListSlots, sizeof kListSlots) == 0;
+}
+
+bool vardelo::detail::list_arc_view(graph_t graph, ArcView &view) {
+    if (!is_list_table(graph->implementation) || graph->graph == nullptr) return false;
+    ListStore *store = store_of(graph->graph);
+    const uint32_t n = static_cast<uint32_t>(graph->vertices->size);
+    if (store->size < n) return false;
+    const uint64_t now = rewrites_now();
+    if (store->checked != now) {
+        if (!arcs_check(*store, graph)) return false;
+        store->checked = now;
+    }
+    view.lend(store->vertices, store->length < n ? store->length : n, n, store->arcs);
+    return true;
 }
 
 bool vardelo::detail::list_store_release(graph_implementation_t implementation, void *store,
                                          vardelo_edge_delete_fn edge_delete) {
-    if (implementation->iterate_edges != list_iterate_edges ||
-        implementation->delete_ != list_delete)
-        return false;
+    if (!is_list_table(implementation)) return false;
     ListStore *lists = store_of(store);
     // Each vertex's entry is emptied before its edges go, so a destructor that looks into the
     // store finds no edge it has been given.
@@ -802,49 +910,6 @@ bool vardelo::detail::list_store_release(graph_implementation_t implementation, 
     release_lists(lists);
     _delete(lists);
     return true;
-}
-
-const ListStore *vardelo::detail::readable_lists(graph_t graph) {
-    graph_implementation_t impl = graph->implementation;
-    if (vardelo::detail::logging() || impl != &graph_list_table ||
-        impl->first_edge != list_first_edge || impl->next_edge != list_next_edge ||
-        impl->first_vertex != list_first_vertex || impl->next_vertex != list_next_vertex ||
-        graph->graph == nullptr)
-        return nullptr;
-    const ListStore *store = store_of(graph->graph);
-    return store->size >= static_cast<uint32_t>(graph->vertices->size) ? store : nullptr;
-}
-
-bool vardelo::detail::far_ends_match(const ListStore &store) {
-    // Vertex s's edges are checked once their records (asked for kEdgesAhead vertices before)
-    // and their far ends' records (kFarAhead vertices before) have had time to arrive.
-    constexpr uint32_t kEdgesAhead = 8, kFarAhead = 4;
-    const Adjacency *v = store.vertices;
-    const uint32_t n = store.length;
-    auto ask_edges = [v](uint32_t s) {
-        const edge_t *edges = out_edges(v[s]);
-        for (uint32_t k = 0; k < v[s].out && k < kPrefetched; ++k) __builtin_prefetch(edges[k]);
-    };
-    auto ask_far_ends = [v](uint32_t s) {
-        const edge_t *edges = out_edges(v[s]);
-        for (uint32_t k = 0; k < v[s].out && k < kPrefetched; ++k)
-            __builtin_prefetch(edges[k]->vertex2);
-    };
-    for (uint32_t s = 0; s < n && s < kEdgesAhead; ++s) ask_edges(s);
-    for (uint32_t s = 0; s < n && s < kFarAhead; ++s) ask_far_ends(s);
-    for (uint32_t s = 0; s < n; ++s) {
-        if (s + kEdgesAhead < n) ask_edges(s + kEdgesAhead);
-        if (s + kFarAhead < n) ask_far_ends(s + kFarAhead);
-        const edge_t *edges = out_edges(v[s]);
-        const uint32_t *ids = out_ids(v[s]);
-        for (uint32_t k = 0; k < v[s].out; ++k)
-            if (edges[k]->vertex2->identifier != ids[k]) return false;
-    }
-    return true;
-}
-
-uint32_t vardelo::detail::recorded_far_end(edge_t edge) {
-    return edge->vertex2->identifier;
 }
 
 bool vardelo::detail::list_store_put(void *store, uint32_t src, uint32_t dest, edge_t edge,

@@ -9,8 +9,10 @@
 #include "graph_matrix.h"
 
 #include <cstddef>
+#include <cstring>
 
 #include "internal/check.h"
+#include "internal/graph_view.h"
 #include "internal/memory.h"
 
 static_assert(offsetof(_graph_matrix_t, size) == 0);
@@ -339,7 +341,7 @@ VARDELO_API void graph_matrix_iterate(void *graph, vardelo_edge_fields_fn iterat
 // The one table of the process, in the slot order of _graph_implementation_t. The library never
 // writes it (graph_new fills in only a null delete_vertex_context, and this table has one), so
 // the graphs of every thread share it.
-static constinit _graph_implementation_t graph_matrix_table = {
+static constexpr _graph_implementation_t kMatrixSlots = {
     graph_matrix_new,
     graph_matrix_delete,
     graph_matrix_resize,
@@ -362,9 +364,15 @@ static constinit _graph_implementation_t graph_matrix_table = {
     graph_matrix_dimension,
     graph_matrix_delete_vertex_edges,
 };
+static constinit _graph_implementation_t graph_matrix_table = kMatrixSlots;
 
 VARDELO_API graph_implementation_t graph_matrix_get_implementation(void) {
     return &graph_matrix_table;
 }
 
 }  // extern "C"
+
+bool vardelo::detail::is_matrix_table(graph_implementation_t implementation) {
+    return implementation == &graph_matrix_table &&
+           std::memcmp(&graph_matrix_table, &kMatrixSlots, sizeof kMatrixSlots) == 0;
+}

@@ -13,7 +13,6 @@
 #include "internal/graph_heap.h"
 #include "internal/graph_results.h"
 #include "internal/graph_walk.h"
-#include "internal/list_store.h"
 #include "internal/memory.h"
 
 namespace {

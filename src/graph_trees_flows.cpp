@@ -18,7 +18,6 @@
 #include "internal/graph_lists.h"
 #include "internal/graph_results.h"
 #include "internal/graph_walk.h"
-#include "internal/list_store.h"
 #include "internal/memory.h"
 #include "pair.h"
 
@@ -63,8 +62,8 @@ void stable_sort_by_cost(Candidate *items, Candidate *buffer, uint32_t count) {
 }
 
 // Collects the edges from a lower to a higher identifier whose cost is below infinity, vertex
-// by vertex and in the representation's order (without a log, read in place from the
-// library's lists). *own tells whether every candidate is known to be the edge stored under
+// by vertex and in the representation's order (from the checked view where the call has
+// one). *own tells whether every candidate is known to be the edge stored under
 // its two ends, so that looking that pair up would give the candidate back. Null on an
 // allocation failure.
 Candidate *collect_candidates(graph_t graph, uint32_t *count, bool *own) {
@@ -72,8 +71,9 @@ Candidate *collect_candidates(graph_t graph, uint32_t *count, bool *own) {
     Candidate *items = new_array<Candidate>(capacity);
     if (items == nullptr) return nullptr;
     const uint32_t n = table_length(graph);
-    const ListStore *lists = readable_lists(graph);
-    bool rewritten = lists == nullptr;  // a caller's store may file an edge anywhere
+    ArcView view;
+    const bool viewed = pick_arc_source(graph, view, Copy::kNo) == ArcSource::kView;
+    bool rewritten = !viewed;  // a caller's store may file an edge anywhere
     for (uint32_t i = 0; i + 1 < n; ++i) {
         if (vertex_at(graph, i) == nullptr) continue;
         auto take = [&](edge_t e, uint32_t far) {
@@ -89,9 +89,8 @@ Candidate *collect_candidates(graph_t graph, uint32_t *count, bool *own) {
             return true;
         };
         const bool grown =
-            lists != nullptr
-                ? each_listed_edge(*lists, i, take, &rewritten)
-                : each_edge(graph, i, [&](edge_t e) { return take(e, e->vertex2->identifier); });
+            viewed ? each_view_edge(view, i, take)
+                   : each_edge(graph, i, [&](edge_t e) { return take(e, e->vertex2->identifier); });
         if (!grown) {
             _delete(items);
             return nullptr;

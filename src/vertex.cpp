@@ -7,6 +7,7 @@
 
 #include "internal/check.h"
 #include "internal/memory.h"
+#include "internal/rewrites.h"
 
 static_assert(offsetof(_vertex_t, label) == 0);
 static_assert(offsetof(_vertex_t, cost) == 8);
@@ -26,15 +27,18 @@ constexpr uint32_t kNone = UINT32_MAX;
 
 }  // namespace
 
-// One getter and one setter per field; a null handle is refused with NULL_POINTER.
-#define VD_VERTEX_ACCESSORS(type, field, neutral)                      \
-    VARDELO_API type vertex_get_##field(vertex_t vertex) {             \
-        VD_REFUSE_IF(vertex == nullptr, NULL_POINTER, neutral);        \
-        return vertex->field;                                          \
-    }                                                                  \
-    VARDELO_API void vertex_set_##field(vertex_t vertex, type field) { \
-        VD_REFUSE_IF(vertex == nullptr, NULL_POINTER);                 \
-        vertex->field = field;                                         \
+// One getter and one setter per field; a null handle is refused with NULL_POINTER. Setting
+// the identifier counts as an identity rewrite (internal/rewrites.h).
+#define VD_VERTEX_ACCESSORS(type, field, neutral)                                       \
+    VARDELO_API type vertex_get_##field(vertex_t vertex) {                              \
+        VD_REFUSE_IF(vertex == nullptr, NULL_POINTER, neutral);                         \
+        return vertex->field;                                                           \
+    }                                                                                   \
+    VARDELO_API void vertex_set_##field(vertex_t vertex, type field) {                  \
+        VD_REFUSE_IF(vertex == nullptr, NULL_POINTER);                                  \
+        if constexpr (offsetof(_vertex_t, field) == offsetof(_vertex_t, identifier))    \
+            vardelo::detail::note_rewrite();                                            \
+        vertex->field = field;                                                          \
     }
 
 extern "C" {

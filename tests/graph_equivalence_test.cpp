@@ -379,8 +379,9 @@ const char *kind_name(Kind k) {
     }
 }
 
-// Every algorithm, graph kind, seed and container case: `compare` gets the matrix store's
-// outcome without a log and must find the same elsewhere.
+// Every algorithm, graph kind, seed and container case: `compare` gets the reference, the
+// traced way's outcome (the matrix store with a log attached), and must find the same
+// elsewhere.
 void for_every_case(const std::function<void(const Shape &, const Algorithm &, Cells,
                                              const std::string &)> &compare) {
     for (const Algorithm &a : algorithms()) {
@@ -392,9 +393,9 @@ void for_every_case(const std::function<void(const Shape &, const Algorithm &, C
                     SCOPED_TRACE(std::string(a.name) + ", " + kind_name(kind) + ", seed " +
                                  std::to_string(seed) + ", cells case " +
                                  std::to_string(int(cells)));
-                    const std::string plain =
-                        outcome(shape, graph_matrix_get_implementation(), a, cells, false);
-                    compare(shape, a, cells, plain);
+                    const std::string traced =
+                        outcome(shape, graph_matrix_get_implementation(), a, cells, true);
+                    compare(shape, a, cells, traced);
                 }
             }
         }
@@ -403,8 +404,8 @@ void for_every_case(const std::function<void(const Shape &, const Algorithm &, C
 
 TEST(GraphEquivalence, ALogStreamChangesNoResult) {
     for_every_case(
-        [](const Shape &shape, const Algorithm &a, Cells cells, const std::string &plain) {
-            EXPECT_EQ(outcome(shape, graph_matrix_get_implementation(), a, cells, true), plain);
+        [](const Shape &shape, const Algorithm &a, Cells cells, const std::string &traced) {
+            EXPECT_EQ(outcome(shape, graph_matrix_get_implementation(), a, cells, false), traced);
         });
 }
 
@@ -418,7 +419,7 @@ TEST(GraphEquivalence, TheListStoreGivesTheMatrixResults) {
 }
 
 // A table of the caller's that holds the list store's own operations is still a caller's
-// table: the log-free walks read the layout only behind the library's own table.
+// table: the log-free walks read the list store's own view only behind the library's table.
 TEST(GraphEquivalence, ACopyOfTheListTableGivesTheMatrixResults) {
     _graph_implementation_t copy = *graph_list_get_implementation();
     for_every_case(
@@ -444,7 +445,7 @@ void delete_edge_handler(edge_t edge, void *) {
     edge_delete(edge);
 }
 
-// Stores that the list store's layout cannot answer for as the table's enumeration does, each
+// Stores whose view fails its checks (it cannot answer as the table's enumeration does), each
 // made from a built graph: arcs into or out of a hole (the edge joins a removed vertex's
 // record) or stored under an identifier past the table (the edge joins vertices of the
 // table, so the traced walks enter no more records than the table holds), a vertex whose
@@ -486,8 +487,8 @@ const std::pair<const char *, Twist> kTwists[] = {
 
 // On such stores every algorithm that walks the graph gives without a log exactly what it
 // gives with one (the traced way, which reads every far end through its edge record).
-TEST(GraphEquivalence, TheListWalksTakeTheTracedWayWhereTheLayoutCannotAnswer) {
-    // The algorithms whose log-free way on the list store reads its layout.
+TEST(GraphEquivalence, TheListWalksTakeTheTracedWayWhereTheViewFailsItsChecks) {
+    // The algorithms whose log-free way on the list store reads its view.
     const char *const walks[] = {"dfs all",           "dfs 0",
                                  "bfs all",           "bfs 3",
                                  "dfs classes",       "bfs classes",
@@ -510,8 +511,75 @@ TEST(GraphEquivalence, TheListWalksTakeTheTracedWayWhereTheLayoutCannotAnswer) {
     }
 }
 
+// The first stored edge (lowest source, then lowest far end) and the slot it is stored under.
+std::pair<edge_t, uint32_t> first_stored_edge(graph_t g) {
+    for (uint32_t i = 0; i < table_length(g); ++i)
+        for (uint32_t j = 0; j < table_length(g); ++j)
+            if (edge_t e = g->implementation->get_edge(g->graph, i, j)) return {e, i};
+    return {nullptr, 0};
+}
+
+// A present vertex other than `not_this`, a few slots on.
+vertex_t another_vertex(graph_t g, uint32_t not_this) {
+    for (uint32_t k = 3; k < 3 + table_length(g); ++k) {
+        const uint32_t id = (not_this + k) % table_length(g);
+        if (id != not_this && slot_vertex(g, id) != nullptr) return slot_vertex(g, id);
+    }
+    return nullptr;
+}
+
+// Edges a caller rewrote through the public calls, so that a stored edge's records no longer
+// name the slots it is stored under.
+const std::pair<const char *, Twist> kRewrites[] = {
+    {"a far end rewritten",
+     [](graph_t g, std::vector<vertex_t> &) {
+         auto [e, from] = first_stored_edge(g);
+         edge_set_vertex2(e, another_vertex(g, e->vertex2->identifier));
+     }},
+    {"a source rewritten",
+     [](graph_t g, std::vector<vertex_t> &) {
+         auto [e, from] = first_stored_edge(g);
+         edge_set_vertex1(e, another_vertex(g, from));
+     }},
+    {"an edge switched",
+     [](graph_t g, std::vector<vertex_t> &) { edge_switch_vertices(first_stored_edge(g).first); }},
+    {"a far end rewritten after a first walk",
+     [](graph_t g, std::vector<vertex_t> &) {
+         // The store's checks passed once (and are kept); the rewrite must undo them.
+         graph_dfs(g, kNone);
+         graph_reset_vertices(g);
+         auto [e, from] = first_stored_edge(g);
+         edge_set_vertex2(e, another_vertex(g, e->vertex2->identifier));
+     }},
+};
+
+// Every algorithm, on either store, gives without a log what it gives with one (the traced
+// way, which takes each far end from the edge record) after such a rewrite.
+TEST(GraphEquivalence, ARewrittenEdgeChangesNoAnswerOfTheLogFreeWay) {
+    // Floyd-Warshall's and Edmonds-Karp's log-free ways still read the stored pairs where their
+    // traced ways read the records; they are mended apart.
+    const std::string apart[] = {"floyd warshall", "edmonds karp"};
+    for (const Algorithm &a : algorithms()) {
+        if (std::find(std::begin(apart), std::end(apart), a.name) != std::end(apart)) continue;
+        for (const auto &[twist_name, twist] : kRewrites) {
+            for (graph_implementation_t table :
+                 {graph_matrix_get_implementation(), graph_list_get_implementation()}) {
+                for (Kind kind : {Kind::Directed, Kind::Symmetric, Kind::WithHoles}) {
+                    SCOPED_TRACE(std::string(a.name) + ", " + twist_name + ", " +
+                                 kind_name(kind) +
+                                 (table == graph_list_get_implementation() ? ", lists"
+                                                                           : ", matrix"));
+                    const Shape shape = random_shape(kind, 2, 16);
+                    EXPECT_EQ(outcome(shape, table, a, Cells::Full, false, twist),
+                              outcome(shape, table, a, Cells::Full, true, twist));
+                }
+            }
+        }
+    }
+}
+
 // Sparse graphs of a few hundred vertices (deep depth-first paths, long queues, marks spread
-// over several words, large groups), with holes and without: the walks over the layout leave
+// over several words, large groups), with holes and without: the walks over the view leave
 // what the traced way leaves, on the first call and on a second that meets the marks it left.
 TEST(GraphEquivalence, TheListWalksMatchTheTracedWayOnLargerSparseGraphs) {
     const char *const walks[] = {"dfs all",

@@ -4,6 +4,7 @@
 
 #include <cstring>
 #include <functional>
+#include <optional>
 #include <random>
 #include <string>
 #include <vector>
@@ -261,6 +262,38 @@ TEST(GraphBfs, LevelsMatchTextbookModelOnRandomGraphs) {
             EXPECT_EQ(type, ancestor ? BFS_BACK_EDGE : BFS_CROSS_EDGE);
         }
         graph_delete(g);
+    }
+}
+
+// Edges 0-1 and 1-2, then the edge stored under (0, 1) made to end at vertex 2: every walk
+// follows the edge record, with a log and without one, the first time and once the store's
+// checks have passed on an earlier walk.
+TEST(GraphWalks, AnEdgeWhoseFarEndWasRewrittenIsFollowedToTheVertexItNames) {
+    for (bool walked_before : {false, true}) {
+        for (bool with_log : {false, true}) {
+            SCOPED_TRACE(std::string(with_log ? "with" : "without") + " a log" +
+                         (walked_before ? ", walked before" : ""));
+            graph_t g = gt::make_graph(3, {{0, 1, 1}, {1, 2, 1}});
+            if (walked_before) {
+                graph_dfs(g, 0);
+                graph_reset_vertices(g);
+            }
+            edge_set_vertex2(graph_get_edge(g, 0, 1), V(g, 2));
+            std::optional<vt::LogCapture> log;
+            if (with_log) log.emplace();
+            graph_dfs(g, 0);
+            log.reset();
+            EXPECT_EQ(V(g, 2)->parent_identifier, 0u);
+            EXPECT_EQ(V(g, 1)->visited, 0);
+            graph_reset_vertices(g);
+            if (with_log) log.emplace();
+            graph_bfs(g, 0);
+            log.reset();
+            EXPECT_EQ(V(g, 2)->cost, 1.0);
+            EXPECT_EQ(V(g, 2)->parent_identifier, 0u);
+            EXPECT_EQ(V(g, 1)->visited, 0);
+            graph_delete(g);
+        }
     }
 }
 

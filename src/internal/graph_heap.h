@@ -10,6 +10,7 @@
 #include <cstdint>
 
 #include "internal/memory.h"
+#include "internal/tuning.h"
 
 namespace vardelo::detail {
 
@@ -57,7 +58,7 @@ public:
     }
 
 private:
-    static constexpr uint32_t kArity = 4;
+    static constexpr uint32_t kArity = tuning::kHeapArity;
 
     struct Slot {
         double priority;

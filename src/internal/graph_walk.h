@@ -1,7 +1,23 @@
 // Private helpers of the graph algorithms: vertex-table access, the representation's
-// neighbour cursors wrapped so that every early exit releases them, and the two elementary
-// walks (depth-first with an explicit frame stack, breadth-first with an array queue) that the
-// traversals, connectivity and cut analyses share.
+// neighbour cursors wrapped so that every early exit releases them, the arc sources and mark
+// stores the bodies are written over, and the two elementary walks (depth-first with an
+// explicit frame stack, breadth-first with an array queue) that the traversals, connectivity
+// and cut analyses share.
+//
+// Each walk is one body, a template over an arc source and a mark store:
+//
+//   arc sources  EnumeratedArcs  the table's enumeration, `batch` far ends at a time (1 while a
+//                                log is attached: the traced source; more without one)
+//                RunArcs<Runs>   a checked arc view (ArcView) or a packed copy of one
+//                                (PackedArcs), read in memory
+//   mark stores  RecordMarks     writes the vertex records as the walk goes
+//                ScratchMarks    keeps the marks in scratch (a bit per slot, times and parents
+//                                aside) and writes each entered record once, at commit()
+//
+// The enumeration hands out the far ends' records (vertex_t), the view their slots; a checked
+// view's slots are exactly the records the enumeration gives (see graph_view.h), so the body
+// takes the same steps over either and leaves the same marks. pick_arc_source makes the one
+// choice per call.
 #pragma once
 
 #include <cfloat>
@@ -14,7 +30,10 @@
 #include "linked_list.h"
 #include "internal/check.h"
 #include "internal/graph.h"
+#include "internal/graph_view.h"
+#include "internal/memory.h"
 #include "internal/per_thread.h"
+#include "internal/tuning.h"
 #include "vertex.h"
 
 namespace vardelo::detail {
@@ -37,11 +56,6 @@ inline vertex_t vertex_at(graph_t graph, uint32_t id) {
 
 // Number of vertices actually present (holes not counted).
 uint32_t present_vertices(graph_t graph);
-
-// True when the graph's store is one of the library's own (matrix or lists), whose slots
-// have no effect beyond the contract: only then may a log-free path leave out whole store
-// operations (a transpose, a snapshot) that a caller's store would see.
-bool library_store(graph_t graph);
 
 // Identifiers travel in the key's place of lists, vectors, matrices and pairs.
 inline void *id_key(uint32_t id) {
@@ -135,7 +149,7 @@ using OutEdges = Enumeration<EdgeSlots>;
 template <typename Slots>
 struct Lookahead {
     using Item = typename Slots::Item;
-    static constexpr uint8_t kAhead = 8;
+    static constexpr uint8_t kAhead = tuning::kFarEndsAhead;
 
     void *cursor;
     Item ahead[kAhead];
@@ -179,7 +193,9 @@ private:
 using LookaheadNeighbours = Lookahead<NeighbourSlots>;
 using LookaheadEdges = Lookahead<EdgeSlots>;
 
-// How many far ends a LookaheadNeighbours fetches at a time in this call.
+// How many far ends a LookaheadNeighbours fetches at a time in this call: one while a log is
+// attached (the traced source), so the representation's trace lines come in the order of a
+// plain enumeration.
 inline uint8_t lookahead_batch() {
     return logging() ? 1 : LookaheadNeighbours::kAhead;
 }
@@ -212,147 +228,85 @@ bool each_edge(graph_t graph, uint32_t u, Visit visit) {
     return each_item<EdgeSlots>(graph, u, visit);
 }
 
-// The store's arcs copied once into two arrays: the far ends of the arcs leaving v are
-// targets()[offsets()[v]] to targets()[offsets()[v + 1] - 1], present vertices in the order the
-// store enumerates them (a hole has no arc). An analysis that walks the graph more than once
-// enumerates the store once this way and then reads the copy, which is sequential memory
-// instead of the store's lookups. Only for the library's own stores without a log (a caller's
-// store or a log would see fewer enumerations); the caller checks that.
-class ArcArrays {
-public:
-    ArcArrays() = default;
-    ~ArcArrays();
-    ArcArrays(const ArcArrays &) = delete;
-    ArcArrays &operator=(const ArcArrays &) = delete;
 
-    // Copies the arcs of `graph`, vertex by vertex in identifier order. False (the copy then
-    // empty) when storage could not be had, a far end lies outside the table or the store
-    // stored a code; the error code is left changed, for the caller to restore.
-    bool copy(graph_t graph);
-    // Makes this the reversal of `forward`: the far ends of v are then the vertices with an arc
-    // into v, in increasing identifier order (the order in which the library's stores
-    // enumerate a transposed graph). False when storage could not be had.
-    bool reverse_of(const ArcArrays &forward);
-
-    const uint32_t *offsets() const { return offsets_; }
-    const uint32_t *targets() const { return targets_; }
-
-private:
-    void clear();
-
-    uint32_t n_ = 0;
-    uint32_t *offsets_ = nullptr;
-    uint32_t *targets_ = nullptr;
-};
-
-// Depth-first visits (the recursive walk turned into a loop over explicit frames, each frame
-// holding its vertex's open cursor, so the representation sees the same calls in the same
-// order). Optionally records every vertex it finishes, in finishing order.
-class DepthFirstWalk {
-public:
-    explicit DepthFirstWalk(graph_t graph);
-    ~DepthFirstWalk();
-    DepthFirstWalk(const DepthFirstWalk &) = delete;
-    DepthFirstWalk &operator=(const DepthFirstWalk &) = delete;
-
-    // False when the frame stack could not be allocated (MEMORY_ALLOCATION stored).
-    bool ready() const { return frames_ != nullptr; }
-    // Visits `u` unless it is missing, not WHITE or already visited.
-    void visit(uint32_t u);
-    // From now on walks the graph as if every edge with an end flagged in `excluded` (one
-    // byte per table slot) had been removed; null walks the whole graph again.
-    void exclude(const uint8_t *excluded) { excluded_ = excluded; }
-    // From now on walks the arcs of `arcs` (a copy of the store's, or of its transpose)
-    // instead of enumerating the store; null walks the store again.
-    void follow(const ArcArrays *arcs) {
-        offsets_ = arcs == nullptr ? nullptr : arcs->offsets();
-        sources_ = arcs == nullptr ? nullptr : arcs->targets();
-        mirrored_ = false;
+// Calls visit(edge, far end slot) for the out-arcs of `u` in a checked view, in order, until it
+// returns false; false when it stopped early. The edge records are asked for a few ahead.
+template <typename Visit>
+bool each_view_edge(const ArcView &view, uint32_t u, Visit visit) {
+    constexpr uint32_t kAhead = tuning::kEdgeRecordsAhead;
+    uint32_t count;
+    const edge_t *edges = view.edges(u, &count);
+    const uint32_t *ends = view.ends(u, &count);
+    for (uint32_t k = 0; k < count && k < kAhead; ++k) __builtin_prefetch(edges[k]);
+    for (uint32_t k = 0; k < count; ++k) {
+        if (k + kAhead < count) __builtin_prefetch(edges[k + kAhead]);
+        if (!visit(edges[k], ends[k])) return false;
     }
-    // While following copied arcs: from now until the next follow(), reads whether a far end
-    // can be entered (WHITE and not visited) from one bit per slot taken now and kept up to
-    // date by the walk itself, so skipping a far end touches no vertex record. Only for a run
-    // of visits between which nothing else writes those marks. Without room for the bits the
-    // walk reads the records as before (and the error code stays as it was).
-    void mirror_marks();
-    // While the marks are mirrored: true when slot `id` (below the table length) holds a
-    // vertex that is not WHITE or is visited. Otherwise it reads the record.
-    bool entered(uint32_t id) const {
-        if (mirrored_) return (entered_[id >> 6] >> (id & 63) & 1) != 0;
-        vertex_t v = vertex_at(graph_, id);
-        return v != nullptr && (v->color != WHITE || v->visited);
+    return true;
+}
+
+// The out-edges of each vertex as Dijkstra and Prim relax them, visit(edge, far end): from the
+// checked view where the call has one, else through the table's enumeration with the far end
+// the record names (the same edges in the same order).
+class RelaxedEdges {
+public:
+    explicit RelaxedEdges(graph_t graph)
+        : graph_(graph), viewed_(pick_arc_source(graph, view_, Copy::kNo) == ArcSource::kView) {}
+
+    template <typename Visit>
+    void each(uint32_t u, Visit visit) const {
+        if (viewed_)
+            each_view_edge(view_, u, visit);
+        else
+            each_edge(graph_, u, [&](edge_t e) { return visit(e, e->vertex2->identifier); });
     }
 
-    // After a visit: the vertices it finished, in finishing order.
-    const uint32_t *finished() const { return finished_; }
-    uint32_t finished_count() const { return finished_count_; }
-
 private:
-    struct Frame;
-    void enter(vertex_t v);
-
     graph_t graph_;
-    uint32_t capacity_;
-    Frame *frames_;
-    uint32_t *finished_;
-    uint32_t finished_count_ = 0;
-    const uint8_t *excluded_ = nullptr;
-    const uint32_t *offsets_ = nullptr;
-    const uint32_t *sources_ = nullptr;
-    uint64_t *entered_ = nullptr;  // the mirrored marks: bit set when a slot cannot be entered
-    bool mirrored_ = false;
+    ArcView view_;
+    bool viewed_;
 };
 
-// Breadth-first visits with one array queue (every vertex enters it at most once per visit).
-class BreadthFirstWalk {
-public:
-    explicit BreadthFirstWalk(graph_t graph);
-    ~BreadthFirstWalk();
-    BreadthFirstWalk(const BreadthFirstWalk &) = delete;
-    BreadthFirstWalk &operator=(const BreadthFirstWalk &) = delete;
+// ----- arc sources --------------------------------------------------------------------------
 
-    bool ready() const { return queue_ != nullptr || capacity_ == 0; }
-    void visit(uint32_t s);
+// How many queued vertices a breadth-first walk keeps open at most.
+constexpr uint32_t kWindow = tuning::kQueuedOpen;
 
-private:
-    static constexpr uint32_t kWindow = 8;  // queued vertices whose enumeration is open
-    struct Queued {
-        vertex_t vertex;
-        uint32_t id;
-        double cost;  // the distance written into the record
-    };
+// The table's enumeration of far ends, `batch` at a time: the traced source with batch 1, the
+// read-ahead source with LookaheadNeighbours::kAhead. Handles are the far ends' records as the
+// enumeration gives them.
+struct EnumeratedArcs {
+    using Handle = vertex_t;
+    using Cursor = LookaheadNeighbours;
 
-    graph_t graph_;
-    uint32_t capacity_;
-    Queued *queue_;
+    graph_t graph;
+    uint8_t batch;
+
+    Handle vertex(uint32_t id) const { return vertex_at(graph, id); }
+    uint32_t id(Handle v) const { return v->identifier; }
+    void open(Cursor &c, uint32_t) const { c.reset(); }
+    // Before the vertex's turn (a breadth-first walk's window): read ahead, its first far ends
+    // are fetched now, so their lookups overlap those of the vertices in front.
+    void prime(Cursor &c, uint32_t id) const {
+        if (batch <= 1) return;
+        c.next(graph, id, batch);
+        c.position = 0;
+    }
+    // The next far end in *v; false at the end.
+    bool next(Cursor &c, uint32_t id, Handle *v) const {
+        *v = c.next(graph, id, batch);
+        return *v != nullptr;
+    }
+    static constexpr bool kOpensAhead = true;
+    void resume(const Cursor &) const {}
+    uint32_t window() const { return batch > 1 ? kWindow : 1; }
+    void queued(uint32_t) const {}
+    void near(uint32_t) const {}
+    template <typename Marks>
+    void ahead(const Cursor &, const Marks &) const {}
 };
 
-// ----- log-free walks over the adjacency lists' layout ------------------------------------
-//
-// With no log stream attached and the library's own list store serving every identifier of
-// the table, the walks read each vertex's far ends straight from the store's layout and keep
-// their state in scratch arrays: which slots can still be entered (a bit each), the times and
-// parents of the vertices they enter. Nothing is written to a vertex record until the walk is
-// over; then commit() writes each entered vertex's final marks once. So a walk that meets
-// something the layout cannot answer for (an arc into a hole or past the table) gives up with
-// every record as it was, and the caller takes the traced way from the start.
-//
-// The far ends read from the layout are those the table's enumeration gives through the edge
-// records (an edge stored under (i, j) joins the vertices of slots i and j, as graph_add_edge
-// makes it and the store's transposition keeps it).
-
-// True when the walks may read the list store's layout for this call (see above).
-bool reads_list_layout(graph_t graph);
-
-// The far ends leaving each vertex, as the list store keeps them.
-struct StoreArcs {
-    const void *store;  // a ListStore
-    const uint32_t *ends(uint32_t u, uint32_t *count) const;
-    void prefetch(uint32_t u) const;
-};
-
-// The far ends leaving each vertex in one array: targets[offsets[u]] to
-// targets[offsets[u + 1] - 1].
+// The far ends leaving each slot in one array: targets[offsets[u]] to targets[offsets[u + 1] - 1].
 struct PackedArcs {
     const uint32_t *offsets;
     const uint32_t *targets;
@@ -363,142 +317,95 @@ struct PackedArcs {
     void prefetch(uint32_t u) const { __builtin_prefetch(offsets + u); }
 };
 
-// The times and parent a walk over the layout gives one vertex, kept together so that entering
-// and finishing it touch one place.
-struct Stamp {
-    uint32_t start;
-    uint32_t stop;
-    uint32_t parent;
-};
+// A position among the far ends of one slot: a pointer and a count over a view's run, two
+// indices into the targets of a packed copy (so a depth-first frame over it is 12 bytes).
+template <typename Runs>
+struct RunCursor;
 
-// The marks of every slot as a walk over the layout sees them, one bit each: which slots hold
-// a vertex, and which can no longer be entered (a hole, a vertex not WHITE or visited, or one
-// the walk entered).
-class SlotMarks {
-public:
-    explicit SlotMarks(graph_t graph);
-    ~SlotMarks();
-    SlotMarks(const SlotMarks &) = delete;
-    SlotMarks &operator=(const SlotMarks &) = delete;
+template <>
+struct RunCursor<ArcView> {
+    const uint32_t *next;
+    uint32_t left;
 
-    bool ready() const { return bits_ != nullptr; }
-    // Reads every record's colour and visited mark (and, with `stamps`, its finishing time
-    // into the stamp's stop, 0 for a hole). False when a vertex's identifier is not its slot: the
-    // layout's far ends would then name other vertices than the records do.
-    bool load(Stamp *stamps);
-    // Every present vertex can be entered again (the marks after a reset).
-    void reset();
-    bool present(uint32_t id) const { return test(bits_, id); }
-    bool blocked(uint32_t id) const { return test(bits_ + words_, id); }
-    void block(uint32_t id) { bits_[words_ + (id >> 6)] |= uint64_t{1} << (id & 63); }
-    uint32_t length() const { return n_; }
-    graph_t graph() const { return graph_; }
-
-private:
-    static bool test(const uint64_t *bits, uint32_t id) {
-        return (bits[id >> 6] >> (id & 63) & 1) != 0;
+    void open(const ArcView &runs, uint32_t u) { next = runs.ends(u, &left); }
+    bool take(const ArcView &, uint32_t *v) {
+        if (left == 0) return false;
+        --left;
+        *v = *next++;
+        return true;
     }
-
-    graph_t graph_;
-    uint32_t n_;
-    int64_t words_;
-    uint64_t *bits_ = nullptr;  // present, then blocked
+    uint32_t remaining() const { return left; }
+    const uint32_t *ahead(const ArcView &) const { return next; }
 };
 
-// Depth-first visits over the layout (or a packed copy of arcs), in the order of DepthFirstWalk.
-class ListDepthFirst {
-public:
-    explicit ListDepthFirst(graph_t graph);
-    ~ListDepthFirst();
-    ListDepthFirst(const ListDepthFirst &) = delete;
-    ListDepthFirst &operator=(const ListDepthFirst &) = delete;
+template <>
+struct RunCursor<PackedArcs> {
+    uint32_t at;
+    uint32_t end;
 
-    // False when the scratch could not be had (the error code is then as it was).
-    bool ready() const;
-    // Reads the marks (SlotMarks::load); false when the layout cannot stand in for them.
-    bool load() { return marks_.load(stamps_); }
-    // The marks after a reset: every present vertex can be entered, times 0, no parent.
-    void reset();
-    bool can_enter(uint32_t u) const { return !marks_.blocked(u); }
-    bool present(uint32_t u) const { return marks_.present(u); }
-    // Visits u (which can be entered) along `arcs`, stamping times from `clock`. False when an
-    // arc leads into a hole or past the table: nothing has been written to a record.
-    template <typename Arcs>
-    bool visit(uint32_t u, const Arcs &arcs);
-    // After a visit: the vertices it finished, in finishing order.
-    const uint32_t *finished() const { return finished_; }
-    uint32_t finished_count() const { return finished_count_; }
-    // Slot u's finishing time as its record would now hold it (0 for a hole).
-    uint32_t stop(uint32_t u) const { return stamps_[u].stop; }
-    const SlotMarks &marks() const { return marks_; }
-    // Writes the marks of every vertex entered since load() or reset() into its record: BLACK,
-    // visited, its times and its parent (a root's parent only after a reset, where it is none).
-    void commit();
-
-    uint32_t clock = 0;
-
-private:
-    struct Frame {
-        const uint32_t *next;  // far ends not yet looked at
-        uint32_t left;
-        uint32_t id;
-    };
-
-    SlotMarks marks_;
-    uint32_t n_;
-    bool after_reset_ = false;
-    Stamp *stamps_ = nullptr;  // stamps and finished: n entries each
-    uint32_t *finished_ = nullptr;
-    uint64_t *entered_ = nullptr;  // a bit per slot entered since load() or reset()
-    Frame *frames_ = nullptr;
-    uint32_t finished_count_ = 0;
+    void open(const PackedArcs &runs, uint32_t u) {
+        at = runs.offsets[u];
+        end = runs.offsets[u + 1];
+    }
+    bool take(const PackedArcs &runs, uint32_t *v) {
+        if (at == end) return false;
+        *v = runs.targets[at++];
+        return true;
+    }
+    uint32_t remaining() const { return end - at; }
+    const uint32_t *ahead(const PackedArcs &runs) const { return runs.targets + at; }
 };
 
-// Breadth-first visits over the layout, in the order of BreadthFirstWalk. The queue of every
-// visit since load() stays in one array (each vertex with its parent and distance): the k-th
-// vertex to leave it got the times 2k and 2k + 1 of a clock set to 0.
-class ListBreadthFirst {
-public:
-    explicit ListBreadthFirst(graph_t graph);
-    ~ListBreadthFirst();
-    ListBreadthFirst(const ListBreadthFirst &) = delete;
-    ListBreadthFirst &operator=(const ListBreadthFirst &) = delete;
+// The far ends of a checked view (ArcView) or of a packed copy of one (PackedArcs), read in
+// memory. Handles are slots.
+template <typename Runs>
+struct RunArcs {
+    using Handle = uint32_t;
+    using Cursor = RunCursor<Runs>;
 
-    bool ready() const { return marks_.ready() && queue_ != nullptr; }
-    bool load() { return marks_.load(nullptr); }
-    bool can_enter(uint32_t u) const { return !marks_.blocked(u); }
-    // As ListDepthFirst::visit.
-    bool visit(uint32_t s);
-    // Writes every queued vertex's marks, stamping times from `clock`; returns the clock the
-    // traced walk leaves.
-    uint32_t commit(uint32_t clock);
+    const Runs *runs;
 
-private:
-    struct Queued {
-        uint32_t id;
-        uint32_t parent;
-        uint32_t level;
-    };
-
-    SlotMarks marks_;
-    Queued *queue_ = nullptr;
-    uint32_t tail_ = 0;
+    Handle vertex(uint32_t id) const { return id; }
+    uint32_t id(Handle v) const { return v; }
+    void open(Cursor &c, uint32_t id) const { c.open(*runs, id); }
+    bool next(Cursor &c, uint32_t, Handle *v) const { return c.take(*runs, v); }
+    static constexpr bool kOpensAhead = false;
+    // A cursor whose vertex the walk returns to soon: its far ends are asked for.
+    void resume(const Cursor &c) const { __builtin_prefetch(c.ahead(*runs)); }
+    // Memory needs no cursor opened ahead: the queue asks for what is coming instead.
+    uint32_t window() const { return 1; }
+    // A vertex a little further on in a breadth-first queue: its run is asked for now; one
+    // nearer, whose run has come meanwhile, has its far ends asked for.
+    void queued(uint32_t v) const { runs->prefetch(v); }
+    void near(uint32_t v) const {
+        uint32_t count;
+        const uint32_t *ends = runs->ends(v, &count);
+        if (count > 0) __builtin_prefetch(ends);
+    }
+    // On entering a vertex (depth-first): the runs of its first far ends that can still be
+    // entered are asked for, so a descent into one of them finds its run near.
+    template <typename Marks>
+    void ahead(const Cursor &c, const Marks &marks) const {
+        const uint32_t *ends = c.ahead(*runs);
+        const uint32_t left = c.remaining();
+        for (uint32_t k = 0; k < left && k < tuning::kEndsPrefetched; ++k)
+            if (marks.open(ends[k])) runs->prefetch(ends[k]);
+    }
 };
 
-// The store's arcs packed into arrays, as they are and transposed (each vertex's far ends in
-// increasing order, the order in which the store enumerates a transposed graph): a walk over
-// them reads compact memory instead of a record and a block per vertex.
-class PackedLists {
+// The far ends of a checked view packed into arrays, as they are and transposed (each slot's
+// far ends in increasing order, the order in which the library's stores enumerate a transposed
+// graph): a walk over them reads compact memory instead of a run record and a block per vertex.
+class PackedView {
 public:
-    PackedLists() = default;
-    ~PackedLists();
-    PackedLists(const PackedLists &) = delete;
-    PackedLists &operator=(const PackedLists &) = delete;
+    PackedView() = default;
+    ~PackedView();
+    PackedView(const PackedView &) = delete;
+    PackedView &operator=(const PackedView &) = delete;
 
-    // Packs the arcs, and with `transposed` their transposition too. False when storage could
-    // not be had (the error code is then as it was) or an arc leaves or enters a slot that
-    // holds no vertex or lies past the table.
-    bool build(const SlotMarks &marks, bool transposed);
+    // Packs the view's far ends, and with `transposed` their transposition too. False when
+    // storage could not be had (the error code is then as it was).
+    bool build(const ArcView &view, bool transposed);
     PackedArcs forward() const { return PackedArcs{arrays_[0], arrays_[1]}; }
     PackedArcs transposed() const { return PackedArcs{arrays_[2], arrays_[3]}; }
 
@@ -506,10 +413,349 @@ private:
     uint32_t *arrays_[4] = {};  // offsets and targets, forward then transposed
 };
 
-// Packs the list store's arcs (no transposition) when its layout can answer for the table
-// (see SlotMarks::load and PackedLists::build); the caller has checked reads_list_layout.
-// False otherwise, with the error code as it was.
-bool pack_list_layout(graph_t graph, PackedLists &packed);
+// ----- mark stores --------------------------------------------------------------------------
+
+// The vertex records themselves, written as the walk goes (the clock is graph_clock).
+struct RecordMarks {
+    using Handle = vertex_t;
+
+    bool open(vertex_t v) const { return v != nullptr && v->color == WHITE && !v->visited; }
+    // Depth-first: a root keeps its parent; a child gets its parent before it is entered.
+    void root(vertex_t v) { enter(v); }
+    void child(vertex_t v, uint32_t parent) {
+        v->parent_identifier = parent;
+        enter(v);
+    }
+    void finish(vertex_t v) {
+        v->time_stop = graph_clock++;
+        v->color = BLACK;
+    }
+    // Breadth-first: reached (queued), leaving the queue, done with its far ends.
+    void reach(vertex_t v, uint32_t parent, uint32_t level) {
+        v->color = GRAY;
+        v->cost = level;
+        v->parent_identifier = parent;
+        v->visited = 1;
+    }
+    void leave(vertex_t v) { v->time_start = graph_clock++; }
+    void done(vertex_t v) {
+        v->color = BLACK;
+        v->time_stop = graph_clock++;
+    }
+
+private:
+    static void enter(vertex_t v) {
+        v->color = GRAY;
+        v->visited = 1;
+        v->time_start = graph_clock++;
+    }
+};
+
+// The marks of every slot kept aside: which slots hold a vertex, which can no longer be entered
+// (a hole, a vertex not WHITE or visited, or one the walk entered), one bit each, and with
+// `stamps` the depth-first times and parent of each slot. Nothing is written to a record until
+// commit. Handles are slots; every far end handed to it must be below the table length (a
+// checked view's are).
+class ScratchMarks {
+public:
+    using Handle = uint32_t;
+
+    ScratchMarks(graph_t graph, bool stamps);
+    ~ScratchMarks();
+    ScratchMarks(const ScratchMarks &) = delete;
+    ScratchMarks &operator=(const ScratchMarks &) = delete;
+
+    // False when the scratch could not be had (the error code is then as it was).
+    bool ready() const { return bits_ != nullptr && (!stamped_ || stamps_ != nullptr); }
+    // Reads every record's colour and visited mark (and its finishing time), and the clock.
+    // False when a vertex's identifier is not its slot (a checked view rules that out).
+    bool load();
+    // Every present vertex can be entered again, times 0, no parent, clock 0.
+    void reset();
+
+    bool open(uint32_t u) const { return !test(blocked_, u); }
+    bool present(uint32_t u) const { return test(bits_, u); }
+    void root(uint32_t u) {
+        stamps_[u].parent = kNoVertex;
+        enter(u);
+    }
+    void child(uint32_t u, uint32_t parent) {
+        stamps_[u].parent = parent;
+        enter(u);
+    }
+    void finish(uint32_t u) { stamps_[u].stop = clock++; }
+    void reach(uint32_t u, uint32_t, uint32_t) { block(u); }
+    void leave(uint32_t) {}
+    void done(uint32_t) {}
+
+    // Slot u's finishing time as its record would now hold it (0 for a hole).
+    uint32_t stop(uint32_t u) const { return stamps_[u].stop; }
+
+    // Depth-first: writes the marks of every vertex entered since load() or reset() into its
+    // record (BLACK, visited, its times, its parent: a root's only after a reset, where it is
+    // none), and the clock.
+    void commit();
+    // Breadth-first: writes the marks of the `count` vertices queued since load(), in queue
+    // order (BLACK, visited, level as cost, parent, and the times 2k and 2k + 1 on from the
+    // clock), and the clock.
+    template <typename Queued>
+    void commit(const Queued *queue, uint32_t count);
+
+    uint32_t clock = 0;
+
+private:
+    struct Stamp {
+        uint32_t start;
+        uint32_t stop;
+        uint32_t parent;
+    };
+    static bool test(const uint64_t *bits, uint32_t id) {
+        return (bits[id >> 6] >> (id & 63) & 1) != 0;
+    }
+    void block(uint32_t u) { blocked_[u >> 6] |= uint64_t{1} << (u & 63); }
+    void enter(uint32_t u) {
+        block(u);
+        entered_[u >> 6] |= uint64_t{1} << (u & 63);
+        stamps_[u].start = clock++;
+    }
+
+    graph_t graph_;
+    uint32_t n_;
+    int64_t words_;
+    bool stamped_;
+    bool after_reset_ = false;
+    uint64_t *bits_ = nullptr;  // present, then blocked, then (stamped) entered
+    uint64_t *blocked_ = nullptr;
+    uint64_t *entered_ = nullptr;
+    Stamp *stamps_ = nullptr;
+};
+
+template <typename Queued>
+void ScratchMarks::commit(const Queued *queue, uint32_t count) {
+    void *const *slots = graph_->vertices->data;
+    constexpr uint32_t kAhead = tuning::kRecordsAhead;
+    for (uint32_t k = 0; k < count; ++k) {
+        // The vertex table and then the records are reached in queue order: ask ahead for both.
+        if (k + 2 * kAhead < count) __builtin_prefetch(slots + queue[k + 2 * kAhead].id);
+        if (k + kAhead < count) __builtin_prefetch(slots[queue[k + kAhead].id], 1);
+        const Queued &q = queue[k];
+        const auto v = static_cast<vertex_t>(slots[q.id]);
+        v->color = BLACK;
+        v->visited = 1;
+        v->cost = q.level;
+        v->parent_identifier = q.parent;
+        v->time_start = clock++;
+        v->time_stop = clock++;
+    }
+    graph_clock = clock;
+}
+
+// ----- the walks ----------------------------------------------------------------------------
+
+// Depth-first visits (the recursive walk turned into a loop over explicit frames, each frame
+// holding its vertex's open cursor, so the traced source sees the same calls in the same
+// order as a recursive visit). Records every vertex a visit finishes, in finishing order.
+template <typename Arcs, typename Marks>
+class DepthFirst {
+public:
+    using Handle = typename Arcs::Handle;
+
+    DepthFirst(graph_t graph, const Arcs &arcs, Marks &marks)
+        : arcs_(arcs), marks_(marks), n_(table_length(graph)) {
+        const int64_t n = n_ == 0 ? 1 : n_;
+        frames_ = new_array<Frame>(n);
+        finished_ = frames_ == nullptr ? nullptr : new_array<uint32_t>(n);
+    }
+    ~DepthFirst() {
+        if (frames_ != nullptr) _delete(frames_);
+        if (finished_ != nullptr) _delete(finished_);
+    }
+    DepthFirst(const DepthFirst &) = delete;
+    DepthFirst &operator=(const DepthFirst &) = delete;
+
+    // False when the frames could not be allocated (MEMORY_ALLOCATION stored).
+    bool ready() const { return finished_ != nullptr; }
+    // From now on reads the arcs of `arcs` (the marks stay as they are).
+    void follow(const Arcs &arcs) { arcs_ = arcs; }
+    // From now on walks the graph as if every edge with an end flagged in `excluded` (one byte
+    // per table slot) had been removed; null walks the whole graph again.
+    void exclude(const uint8_t *excluded) { excluded_ = excluded; }
+    // Visits slot u unless it is past the table, a hole, not WHITE or already visited.
+    void visit(uint32_t u);
+
+    // After a visit: the vertices it finished, in finishing order.
+    const uint32_t *finished() const { return finished_; }
+    uint32_t finished_count() const { return finished_count_; }
+
+private:
+    // A vertex on the path with its open cursor (a slot handle is its identifier).
+    struct RecordFrame {
+        Handle vertex;
+        uint32_t id;
+        typename Arcs::Cursor cursor;
+        Handle handle() const { return vertex; }
+    };
+    struct SlotFrame {
+        uint32_t id;
+        typename Arcs::Cursor cursor;
+        uint32_t handle() const { return id; }
+    };
+    using Frame = std::conditional_t<std::is_same_v<Handle, uint32_t>, SlotFrame, RecordFrame>;
+
+    Arcs arcs_;
+    Marks &marks_;
+    uint32_t n_;
+    Frame *frames_ = nullptr;
+    uint32_t *finished_ = nullptr;
+    uint32_t finished_count_ = 0;
+    const uint8_t *excluded_ = nullptr;
+};
+
+template <typename Arcs, typename Marks>
+void DepthFirst<Arcs, Marks>::visit(uint32_t u) {
+    finished_count_ = 0;
+    if (u >= n_) return;
+    const Handle root = arcs_.vertex(u);
+    if (!marks_.open(root)) return;
+    // Locals, so that the stores into frames and marks do not make them be read again.
+    Frame *const frames = frames_;
+    uint32_t *const finished = finished_;
+    const uint8_t *const excluded = excluded_;
+    const uint32_t n = n_;
+    uint32_t depth = 0, count = 0;
+    auto push = [&](Handle v, uint32_t id) {
+        Frame &frame = frames[depth++];
+        if constexpr (!std::is_same_v<Frame, SlotFrame>) frame.vertex = v;
+        frame.id = id;
+        arcs_.open(frame.cursor, id);
+        arcs_.ahead(frame.cursor, marks_);
+    };
+    marks_.root(root);
+    push(root, arcs_.id(root));
+    while (depth > 0) {
+        Frame &top = frames[depth - 1];
+        Handle v;
+        if ((excluded != nullptr && top.id < n && excluded[top.id]) ||
+            !arcs_.next(top.cursor, top.id, &v)) {
+            // Every far end handled: the vertex is finished. The frame below is read next; the
+            // one below that is asked for now.
+            marks_.finish(top.handle());
+            finished[count++] = top.id;
+            if (--depth >= 2) arcs_.resume(frames[depth - 2].cursor);
+            continue;
+        }
+        if (!marks_.open(v)) continue;
+        const uint32_t id = arcs_.id(v);
+        if (excluded != nullptr && id < n && excluded[id]) continue;
+        // A vertex is entered once, so the path never holds more than n frames.
+        marks_.child(v, top.id);
+        push(v, id);
+    }
+    finished_count_ = count;
+}
+
+// Breadth-first visits with one array queue (every vertex enters it at most once over all the
+// visits of one walk). The queue keeps each vertex's identifier, parent and level beside its
+// handle; the window of queued vertices whose cursors are open ahead is the source's.
+// A queued vertex: its handle, identifier, parent and level (a slot handle is its identifier).
+template <typename Handle>
+struct QueuedVertex {
+    Handle vertex;
+    uint32_t id;
+    uint32_t parent;
+    uint32_t level;
+    Handle handle() const { return vertex; }
+};
+template <>
+struct QueuedVertex<uint32_t> {
+    uint32_t id;
+    uint32_t parent;
+    uint32_t level;
+    uint32_t handle() const { return id; }
+};
+
+template <typename Arcs, typename Marks>
+class BreadthFirst {
+public:
+    using Handle = typename Arcs::Handle;
+    using Queued = QueuedVertex<Handle>;
+
+    BreadthFirst(graph_t graph, const Arcs &arcs, Marks &marks)
+        : arcs_(arcs),
+          marks_(marks),
+          n_(table_length(graph)),
+          queue_(n_ == 0 ? nullptr : new_array<Queued>(n_)) {}
+    ~BreadthFirst() {
+        if (queue_ != nullptr) _delete(queue_);
+    }
+    BreadthFirst(const BreadthFirst &) = delete;
+    BreadthFirst &operator=(const BreadthFirst &) = delete;
+
+    bool ready() const { return queue_ != nullptr || n_ == 0; }
+    void visit(uint32_t s);
+    // Forgets the queue (after the marks were reset, so vertices may be queued again).
+    void restart() { tail_ = 0; }
+    // Every vertex queued by the visits so far, in queue order.
+    const Queued *queue() const { return queue_; }
+    uint32_t queued() const { return tail_; }
+
+private:
+    static Queued queued(Handle v, uint32_t id, uint32_t parent, uint32_t level) {
+        if constexpr (std::is_same_v<Handle, uint32_t>)
+            return Queued{id, parent, level};
+        else
+            return Queued{v, id, parent, level};
+    }
+
+    Arcs arcs_;
+    Marks &marks_;
+    uint32_t n_;
+    Queued *queue_;
+    uint32_t tail_ = 0;
+};
+
+template <typename Arcs, typename Marks>
+void BreadthFirst<Arcs, Marks>::visit(uint32_t s) {
+    if (s >= n_) return;
+    const Handle source = arcs_.vertex(s);
+    if (!marks_.open(source)) return;
+    const uint32_t window = arcs_.window();
+    typename Arcs::Cursor open[kWindow];
+    // The queue's end in a local: the stores into the queue cannot then make it be read again.
+    Queued *const queue = queue_;
+    uint32_t tail = tail_;
+    uint32_t head = tail, opened = tail;
+    marks_.reach(source, kNoVertex, 0);
+    queue[tail++] = queued(source, s, kNoVertex, 0);
+    constexpr uint32_t kFar = tuning::kRecordsAhead, kNear = kFar / 2;
+    while (head < tail) {
+        if (head + kFar < tail) arcs_.queued(queue[head + kFar].id);
+        if (head + kNear < tail) arcs_.near(queue[head + kNear].id);
+        const Queued u = queue[head];
+        // A copy, so that the loop below keeps the cursor in registers.
+        typename Arcs::Cursor cursor;
+        if constexpr (Arcs::kOpensAhead) {
+            for (; opened < tail && opened < head + window; ++opened) {
+                typename Arcs::Cursor &ahead = open[opened % kWindow];
+                arcs_.open(ahead, queue[opened].id);
+                arcs_.prime(ahead, queue[opened].id);
+            }
+            cursor = open[head % kWindow];
+        } else {
+            arcs_.open(cursor, u.id);
+        }
+        ++head;
+        marks_.leave(u.handle());
+        const uint32_t level = u.level + 1;
+        for (Handle v; arcs_.next(cursor, u.id, &v);) {
+            if (!marks_.open(v)) continue;
+            queue[tail++] = queued(v, arcs_.id(v), u.id, level);
+            marks_.reach(v, u.id, level);
+        }
+        marks_.done(u.handle());
+    }
+    tail_ = tail;
+}
 
 // The connected components' depth-first trees (clock set to 0 first, marks as they are),
 // appended to `groups` as new lists; with `excluded`, of the graph without the edges that
