@@ -1023,10 +1023,11 @@ TEST(BTreeCursor, CursorsFollowTheirKeysThroughInsertionsAndRemovals) {
                     insert();
                 } else if (op < 6) {
                     // A cursor's key now and then, else any value, present or not.
-                    vt::Item probe{c.at != model.end() && rng() % 4 == 0
-                                       ? (*c.at)->value
-                                       : 1 + static_cast<int>(rng() % static_cast<uint32_t>(values)),
-                                   -1};
+                    vt::Item probe{
+                        c.at != model.end() && rng() % 4 == 0
+                            ? (*c.at)->value
+                            : 1 + static_cast<int>(rng() % static_cast<uint32_t>(values)),
+                        -1};
                     const bool present = model.count(&probe) > 0;
                     ASSERT_EQ(b_tree_remove(tree, &probe, vt::compare_items, nullptr),
                               present ? 1 : 0);
@@ -1043,10 +1044,10 @@ TEST(BTreeCursor, CursorsFollowTheirKeysThroughInsertionsAndRemovals) {
                 } else if (op < 8) {
                     const bool forwards = rng() % 2 == 0;
                     for (int s = static_cast<int>(rng() % 12); s > 0; --s) {
-                        const int32_t on = forwards ? b_tree_cursor_next(c.cursor)
-                                                    : b_tree_cursor_prev(c.cursor);
+                        const int32_t on =
+                            forwards ? b_tree_cursor_next(c.cursor) : b_tree_cursor_prev(c.cursor);
                         if (c.at != model.end())
-                            c.at = forwards ? std::next(c.at)
+                            c.at = forwards                ? std::next(c.at)
                                    : c.at == model.begin() ? model.end()
                                                            : std::prev(c.at);
                         ASSERT_EQ(on, c.at != model.end() ? 1 : 0);
@@ -1175,7 +1176,8 @@ TEST(BTreeCursor, CursorsStayOnStoredKeysWhenOnePointerIsStoredTwice) {
                 model.erase(model.find(k));
             }
             b_tree_cursor_t c = cursors[rng() % cursors.size()];
-            if (b_tree_cursor_get_key(c) == nullptr) b_tree_cursor_upper_bound(c, K(k), vt::compare_ints, nullptr);
+            if (b_tree_cursor_get_key(c) == nullptr)
+                b_tree_cursor_upper_bound(c, K(k), vt::compare_ints, nullptr);
             for (b_tree_cursor_t each : cursors) {
                 void *key = b_tree_cursor_get_key(each);
                 if (key != nullptr) {
@@ -1191,7 +1193,8 @@ TEST(BTreeCursor, CursorsStayOnStoredKeysWhenOnePointerIsStoredTwice) {
             std::vector<intptr_t> tail(model.upper_bound(k), model.end());
             ASSERT_GE(forward.size(), tail.size() + 1);
             EXPECT_TRUE(std::equal(tail.rbegin(), tail.rend(), forward.rbegin()));
-            EXPECT_TRUE(std::all_of(forward.begin(), forward.end() - static_cast<ptrdiff_t>(tail.size()),
+            EXPECT_TRUE(std::all_of(forward.begin(),
+                                    forward.end() - static_cast<ptrdiff_t>(tail.size()),
                                     [k](intptr_t x) { return x == k; }));
         }
         for (b_tree_cursor_t c : cursors) b_tree_cursor_delete(c);
