@@ -34,30 +34,51 @@ static_assert(offsetof(_b_tree_t, degree) == 8);
 static_assert(offsetof(_b_tree_t, size) == 12);
 static_assert(sizeof(_b_tree_t) == 16);
 
+namespace {
+
+// The deepest tree of 2^31 - 1 keys at degree 2 has 31 levels (2^h - 1 keys at least), and a
+// merge may leave one keyless root above them.
+constexpr int32_t kCursorLevels = 40;
+
+}  // namespace
+
 // A cursor stands on the key at `index` of `node`, or off every key (null node). Cursors of
 // one tree are linked through `prev` and `next` from the tree's trailer; a cursor whose tree
-// was deleted has a null tree and is linked nowhere.
+// was deleted has a null tree and is linked nowhere. The path from the root to the key (level
+// l: a node and, below the top level, the child entered in it; at the top, `node` and
+// `index`) lets steps climb without searching a parent for its child; it holds while `seen` is
+// the tree's count of changes, and is made again from the parent links after a change.
 struct _b_tree_cursor_t {
     b_tree_t tree;
     b_tree_node_t node;
     int32_t index;
+    int32_t depth;  // levels on the path
+    uint64_t seen;
     b_tree_cursor_t prev;
     b_tree_cursor_t next;
+    b_tree_node_t path_node[kCursorLevels];
+    int32_t path_position[kCursorLevels];
 };
 
 namespace {
 
 constexpr const char kModule[] = "src/b_tree";
 
-// What b_tree_new allocates: the public record first, then the head of the cursor list.
+// What b_tree_new allocates: the public record first, then the head of the cursor list and
+// the number of insertions and removals made so far.
 struct TreeRecord {
     _b_tree_t tree;
     b_tree_cursor_t cursors;
+    uint64_t changes;
 };
 static_assert(offsetof(TreeRecord, tree) == 0);
 
 b_tree_cursor_t &cursors_of(b_tree_t tree) {
     return reinterpret_cast<TreeRecord *>(tree)->cursors;
+}
+
+uint64_t &changes_of(b_tree_t tree) {
+    return reinterpret_cast<TreeRecord *>(tree)->changes;
 }
 
 // Hands `relocate(node, index)` the place of every cursor standing on a key, by reference, to
@@ -492,6 +513,7 @@ VARDELO_API b_tree_t b_tree_new(int32_t degree) {
     if (record == nullptr) return nullptr;
     record->tree = _b_tree_t{nullptr, degree, 0};
     record->cursors = nullptr;
+    record->changes = 0;
     return &record->tree;
 }
 
@@ -500,7 +522,9 @@ VARDELO_API void b_tree_delete(b_tree_t b_tree) {
     // Cursors outlive their tree, detached: they answer as cursors off every key of no tree.
     for (b_tree_cursor_t c = cursors_of(b_tree); c != nullptr;) {
         b_tree_cursor_t next = c->next;
-        *c = _b_tree_cursor_t{nullptr, nullptr, 0, nullptr, nullptr};
+        c->tree = nullptr;
+        c->node = nullptr;
+        c->prev = c->next = nullptr;
         c = next;
     }
     cursors_of(b_tree) = nullptr;
@@ -515,6 +539,7 @@ VARDELO_API b_tree_node_t b_tree_insert(b_tree_t b_tree, void *key, vardelo_comp
                                         void *context, int8_t add_if_exists) {
     VD_REFUSE_IF(b_tree == nullptr, NULL_POINTER, nullptr);
     VD_REFUSE_IF(compare == nullptr, NULL_POINTER, nullptr);
+    ++changes_of(b_tree);
     const int32_t t = b_tree->degree;
     if (b_tree->root == nullptr) {
         b_tree_node_t leaf = new_node(t);
@@ -569,6 +594,7 @@ VARDELO_API int32_t b_tree_remove(b_tree_t b_tree, void *key, vardelo_compare_fn
     VD_REFUSE_IF(b_tree == nullptr, NULL_POINTER, -1);
     VD_REFUSE_IF(compare == nullptr, NULL_POINTER, -1);
     VD_REFUSE_IF(b_tree->size <= 0, INVALID_INPUT, -1);
+    ++changes_of(b_tree);
     Removal removal{b_tree, b_tree->root, key, Seek::kEqual, compare, context};
     while (!is_leaf(removal.x)) {
         const int32_t p = find_equal(removal.x, removal.target, compare, context, removal.seek);
@@ -823,11 +849,12 @@ VARDELO_API int32_t b_tree_write_dot(b_tree_t b_tree, void *stream, vardelo_dot_
 
 // ----- cursors (1.2) ---------------------------------------------------------------------------
 //
-// A cursor names the node and position of its key. Stepping forwards from key i of an internal
-// node enters child i + 1 down its leftmost path; from the last key of a leaf it climbs through
-// the parent links until it leaves a child c of a node with a key c. Backwards mirrors this.
-// Each node is entered and left once per walk, and leaving it scans its parent's children for
-// it, so a walk over n keys costs O(n) in all: O(1) amortised per step.
+// A cursor keeps the path from the root to its key. Below the top level the position is the
+// child entered; at the top it is the key the cursor stands on. Since child i lies between keys
+// i - 1 and i, leaving child i upwards lands on key i (stepping forwards) or key i - 1
+// (backwards), and entering the subtree after key i means taking child i + 1 down its leftmost
+// path. Each node is entered and left once per walk, so a step costs O(1) amortised. After a
+// change of the tree the path is made again from the key's node and the parent links, once.
 
 namespace {
 
@@ -839,41 +866,91 @@ int32_t child_position(b_tree_node_t node) {
     return c;
 }
 
-int32_t stand(b_tree_cursor_t c, b_tree_node_t node, int32_t index) {
-    c->node = node;
-    c->index = index;
-    return 1;
-}
-
 int32_t stand_off(b_tree_cursor_t c) {
     c->node = nullptr;
     c->index = 0;
+    c->depth = 0;
     return 0;
 }
 
-// From the far end of a leaf, up to the first ancestor with a key on the stepping side.
-int32_t climb(b_tree_cursor_t c, b_tree_node_t node, bool forwards) {
-    for (; node->parent != nullptr; node = node->parent) {
-        const int32_t left = child_position(node);
-        if (forwards && left < keys_of(node->parent)) return stand(c, node->parent, left);
-        if (!forwards && left > 0) return stand(c, node->parent, left - 1);
+// The cursor stands where the top of its path says; off every key on an empty path.
+int32_t stand_on_path(b_tree_cursor_t c) {
+    if (c->depth == 0) return stand_off(c);
+    c->node = c->path_node[c->depth - 1];
+    c->index = c->path_position[c->depth - 1];
+    c->seen = changes_of(c->tree);
+    return 1;
+}
+
+// The path from the root to the cursor's key, from its node up through the parent links.
+void remake_path(b_tree_cursor_t c) {
+    int32_t level = 0;
+    for (b_tree_node_t n = c->node; n->parent != nullptr; n = n->parent) ++level;
+    c->depth = level + 1;
+    c->path_node[level] = c->node;
+    c->path_position[level] = c->index;
+    for (b_tree_node_t n = c->node; n->parent != nullptr; n = n->parent) {
+        --level;
+        c->path_node[level] = n->parent;
+        c->path_position[level] = child_position(n);
+    }
+    c->seen = changes_of(c->tree);
+}
+
+void push_level(b_tree_cursor_t c, b_tree_node_t node, int32_t position) {
+    c->path_node[c->depth] = node;
+    c->path_position[c->depth] = position;
+    ++c->depth;
+}
+
+// Down the leftmost (or rightmost) path of `node`, standing on its first (or last) key.
+int32_t descend_to_end(b_tree_cursor_t c, b_tree_node_t node, bool last) {
+    for (;;) {
+        const int32_t end = last ? (is_leaf(node) ? keys_of(node) - 1 : children_of(node) - 1) : 0;
+        push_level(c, node, end);
+        if (is_leaf(node)) break;
+        node = child(node, end);
+    }
+    if (keys_of(node) == 0) c->depth = 0;  // the empty leaf root of an emptied tree
+    return stand_on_path(c);
+}
+
+// Up from the top level until a node has a key beside the child left: key `position` forwards,
+// key `position - 1` backwards.
+int32_t climb(b_tree_cursor_t c, bool forwards) {
+    while (--c->depth > 0) {
+        const int32_t top = c->depth - 1;
+        const int32_t entered = c->path_position[top];
+        if (forwards && entered < keys_of(c->path_node[top])) return stand_on_path(c);
+        if (!forwards && entered > 0) {
+            c->path_position[top] = entered - 1;
+            return stand_on_path(c);
+        }
     }
     return stand_off(c);
 }
 
 int32_t step(b_tree_cursor_t c, bool forwards) {
-    b_tree_node_t node = c->node;
-    if (node == nullptr) return 0;
-    const int32_t at = c->index;
+    if (c->node == nullptr) return 0;
+    if (c->seen != changes_of(c->tree)) remake_path(c);
+    const int32_t top = c->depth - 1;
+    b_tree_node_t node = c->path_node[top];
+    const int32_t at = c->path_position[top];
     if (!is_leaf(node)) {
         // Into the subtree beside the key: child at + 1 forwards, child at backwards.
-        if (forwards) return stand(c, leftmost_leaf(child(node, at + 1)), 0);
-        b_tree_node_t leaf = rightmost_leaf(child(node, at));
-        return stand(c, leaf, keys_of(leaf) - 1);
+        const int32_t entered = forwards ? at + 1 : at;
+        c->path_position[top] = entered;
+        return descend_to_end(c, child(node, entered), !forwards);
     }
-    if (forwards && at + 1 < keys_of(node)) return stand(c, node, at + 1);
-    if (!forwards && at > 0) return stand(c, node, at - 1);
-    return climb(c, node, forwards);
+    if (forwards && at + 1 < keys_of(node)) {
+        c->path_position[top] = at + 1;
+        return stand_on_path(c);
+    }
+    if (!forwards && at > 0) {
+        c->path_position[top] = at - 1;
+        return stand_on_path(c);
+    }
+    return climb(c, forwards);
 }
 
 void cursors_follow_leaf_removal(b_tree_t tree, b_tree_node_t leaf, int32_t p) {
@@ -884,10 +961,13 @@ void cursors_follow_leaf_removal(b_tree_t tree, b_tree_node_t leaf, int32_t p) {
             --c->index;
         } else if (p == left) {
             // The removed key was the leaf's last: the next key lies up the tree, if anywhere.
-            if (left == 0)
+            if (left == 0) {
                 stand_off(c);
-            else
-                climb(c, leaf, true);
+            } else {
+                c->index = left - 1;
+                remake_path(c);
+                climb(c, true);
+            }
         }
     }
 }
@@ -896,20 +976,20 @@ int32_t place_at_bound(b_tree_cursor_t c, void *key, vardelo_compare_fn compare,
                        bool upper) {
     stand_off(c);
     if (c->tree == nullptr) return 0;
-    // The candidate of the deepest level that has one.
-    bound(c->tree, key, compare, context, upper, [c](b_tree_node_t node, int32_t i) {
-        if (i < keys_of(node)) stand(c, node, i);
+    int32_t on_key = 0;  // levels up to the deepest one with a candidate key
+    bound(c->tree, key, compare, context, upper, [c, &on_key](b_tree_node_t node, int32_t i) {
+        push_level(c, node, i);
+        if (i < keys_of(node)) on_key = c->depth;
     });
-    return c->node != nullptr ? 1 : 0;
+    c->depth = on_key;
+    return stand_on_path(c);
 }
 
 int32_t place_at_end(b_tree_cursor_t c, bool last) {
     stand_off(c);
     b_tree_t tree = c->tree;
     if (tree == nullptr || tree->root == nullptr || tree->size <= 0) return 0;
-    if (!last) return stand(c, leftmost_leaf(tree->root), 0);
-    b_tree_node_t leaf = rightmost_leaf(tree->root);
-    return stand(c, leaf, keys_of(leaf) - 1);
+    return descend_to_end(c, tree->root, last);
 }
 
 }  // namespace
@@ -921,7 +1001,11 @@ VARDELO_API b_tree_cursor_t b_tree_cursor_new(b_tree_t tree) {
     auto *cursor = vardelo::detail::new_record<_b_tree_cursor_t>();
     if (cursor == nullptr) return nullptr;
     b_tree_cursor_t &head = cursors_of(tree);
-    *cursor = _b_tree_cursor_t{tree, nullptr, 0, nullptr, head};
+    cursor->tree = tree;
+    stand_off(cursor);
+    cursor->seen = 0;
+    cursor->prev = nullptr;
+    cursor->next = head;
     if (head != nullptr) head->prev = cursor;
     head = cursor;
     return cursor;

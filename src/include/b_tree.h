@@ -385,9 +385,10 @@ VARDELO_API int32_t b_tree_write_dot(b_tree_t b_tree, void *stream, vardelo_dot_
 /**
  * @name Cursors (1.2)
  * A cursor stands on one key of a tree, or off every key, and steps through the keys in order
- * (equal keys in their order of insertion). It names the node and the position of its key and
- * climbs by the parent links, so a step costs O(1) amortised over a walk and never searches
- * from the root again.
+ * (equal keys in their order of insertion). It keeps the path from the root to its key, so a
+ * step costs O(1) amortised over a walk and never searches from the root again; after a change
+ * of the tree, its first step makes that path again from its key's node through the parent
+ * links, without a comparison.
  *
  * Mutations: a cursor survives every change made through this module's calls. The tree keeps
  * a list of its live cursors and carries each along as keys move between nodes:
@@ -490,8 +491,8 @@ VARDELO_API int32_t b_tree_cursor_last(b_tree_cursor_t cursor);
  * @return 1 on the next key; 0 when the cursor was on the greatest key or already off every key:
  *         it is (or stays) off, with no report and no code; -1 when refused
  * Errors: NULL_POINTER (null cursor).
- * Cost: O(1) amortised over a walk (O(t log_t n) for a single step, which scans a parent's
- * children for each level it climbs); no comparison. Since: 1.2.
+ * Cost: O(1) amortised over a walk (O(log_t n) for a single step, O(t log_t n) for the first
+ * step after a change of the tree); no comparison. Since: 1.2.
  */
 VARDELO_API int32_t b_tree_cursor_next(b_tree_cursor_t cursor);
 /**
@@ -501,8 +502,8 @@ VARDELO_API int32_t b_tree_cursor_next(b_tree_cursor_t cursor);
  * @return 1 on the previous key; 0 when the cursor was on the least key or already off every
  *         key: it is (or stays) off, with no report and no code; -1 when refused
  * Errors: NULL_POINTER (null cursor).
- * Cost: O(1) amortised over a walk (O(t log_t n) for a single step, which scans a parent's
- * children for each level it climbs); no comparison. Since: 1.2.
+ * Cost: O(1) amortised over a walk (O(log_t n) for a single step, O(t log_t n) for the first
+ * step after a change of the tree); no comparison. Since: 1.2.
  */
 VARDELO_API int32_t b_tree_cursor_prev(b_tree_cursor_t cursor);
 /**
