@@ -1,5 +1,6 @@
-// The B-tree: shape after insertions, the removal's repairs and traces, refusals, and random
-// sequences against std::multiset with every structural invariant checked after each step.
+// The B-tree: shape after insertions, the removal's repairs and traces, refusals, random
+// sequences against std::multiset with every structural invariant checked after each step, and
+// cursors that walk, bound and follow their keys through insertions and removals.
 #include <gtest/gtest.h>
 
 #include <algorithm>

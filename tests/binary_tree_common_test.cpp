@@ -1,5 +1,6 @@
-// The binary tree engine: links and their checks, measures, walks, rotations, and the search,
-// insertion and removal of a binary search tree, against std::set on random sequences.
+// The binary tree engine: links and their checks, measures, walks, rotations, the search,
+// insertion and removal of a binary search tree, against std::set on random sequences, and the
+// successor and predecessor steps of every search-tree kind across that kind's changes.
 #include <gtest/gtest.h>
 #include <unistd.h>
 
