@@ -36,7 +36,59 @@ static_assert(sizeof(_b_tree_t) == 16);
 
 namespace {
 
+// The deepest tree of 2^31 - 1 keys at degree 2 has 31 levels (2^h - 1 keys at least), and a
+// merge may leave one keyless root above them.
+constexpr int32_t kCursorLevels = 40;
+
+}  // namespace
+
+// A cursor stands on the key at `index` of `node`, or off every key (null node). Cursors of
+// one tree are linked through `prev` and `next` from the tree's trailer; a cursor whose tree
+// was deleted has a null tree and is linked nowhere. The path from the root to the key (level
+// l: a node and, below the top level, the child entered in it; at the top, `node` and
+// `index`) lets steps climb without searching a parent for its child; it holds while `seen` is
+// the tree's count of changes, and is made again from the parent links after a change.
+struct _b_tree_cursor_t {
+    b_tree_t tree;
+    b_tree_node_t node;
+    int32_t index;
+    int32_t depth;  // levels on the path
+    uint64_t seen;
+    b_tree_cursor_t prev;
+    b_tree_cursor_t next;
+    b_tree_node_t path_node[kCursorLevels];
+    int32_t path_position[kCursorLevels];
+};
+
+namespace {
+
 constexpr const char kModule[] = "src/b_tree";
+
+// What b_tree_new allocates: the public record first, then the head of the cursor list and
+// the number of insertions and removals made so far.
+struct TreeRecord {
+    _b_tree_t tree;
+    b_tree_cursor_t cursors;
+    uint64_t changes;
+};
+static_assert(offsetof(TreeRecord, tree) == 0);
+
+b_tree_cursor_t &cursors_of(b_tree_t tree) {
+    return reinterpret_cast<TreeRecord *>(tree)->cursors;
+}
+
+uint64_t &changes_of(b_tree_t tree) {
+    return reinterpret_cast<TreeRecord *>(tree)->changes;
+}
+
+// Hands `relocate(node, index)` the place of every cursor standing on a key, by reference, to
+// be moved where the key goes. Each call sees every cursor once, with its place as it was
+// before the step that calls it.
+template <typename Relocate>
+void relocate_cursors(b_tree_t tree, Relocate relocate) {
+    for (b_tree_cursor_t c = cursors_of(tree); c != nullptr; c = c->next)
+        if (c->node != nullptr) relocate(c->node, c->index);
+}
 
 // ----- slot moves inside vectors whose capacity is known to suffice --------------------------
 
@@ -121,10 +173,22 @@ void adopt_children(b_tree_node_t to, void *const *items, int32_t count, bool fr
 // Splits the full child y at `index` of x: its upper t - 1 keys and t children go to a new
 // right sibling and its median rises into x. False, with nothing changed, when the sibling
 // cannot be allocated.
-bool split_child(int32_t t, b_tree_node_t x, int32_t index) {
+bool split_child(b_tree_t tree, b_tree_node_t x, int32_t index) {
+    const int32_t t = tree->degree;
     b_tree_node_t y = child(x, index);
     b_tree_node_t z = new_node(t);
     if (z == nullptr) return false;
+    relocate_cursors(tree, [x, y, z, index, t](b_tree_node_t &node, int32_t &at) {
+        if (node == x && at >= index) {
+            ++at;
+        } else if (node == y && at == t - 1) {
+            node = x;
+            at = index;
+        } else if (node == y && at >= t) {
+            node = z;
+            at -= t;
+        }
+    });
     append_slots(z->keys, y->keys->data + t, t - 1);
     if (!is_leaf(y)) adopt_children(z, y->children->data + t, t, false);
     void *median = key_at(y, t - 1);
@@ -171,11 +235,33 @@ int32_t find_equal(b_tree_node_t node, void *key, vardelo_compare_fn compare, vo
     return -1;
 }
 
+// Cursors follow the merge of children p and p + 1 of x around key p into `kept`, one of the
+// two, which ends with the left child's keys, key p, then the right child's keys. Called before
+// the keys move.
+void cursors_follow_merge(b_tree_t tree, b_tree_node_t x, int32_t p, b_tree_node_t left,
+                          b_tree_node_t right, b_tree_node_t kept) {
+    const int32_t left_keys = keys_of(left);
+    relocate_cursors(tree, [=](b_tree_node_t &node, int32_t &at) {
+        if (node == left) {
+            node = kept;
+        } else if (node == x && at == p) {
+            node = kept;
+            at = left_keys;
+        } else if (node == x && at > p) {
+            --at;
+        } else if (node == right) {
+            node = kept;
+            at += left_keys + 1;
+        }
+    });
+}
+
 // Key p of x sinks into child p, which absorbs child p + 1 (keys, then children); the emptied
 // right child is released.
-void merge_children(b_tree_node_t x, int32_t p) {
+void merge_children(b_tree_t tree, b_tree_node_t x, int32_t p) {
     b_tree_node_t left = child(x, p);
     b_tree_node_t right = child(x, p + 1);
+    cursors_follow_merge(tree, x, p, left, right, left);
     append_slots(left->keys, &x->keys->data[p], 1);
     append_slots(left->keys, right->keys->data, keys_of(right));
     adopt_children(left, right->children->data, children_of(right), false);
@@ -191,6 +277,7 @@ void merge_into_thin_child(b_tree_t tree, b_tree_node_t x, int32_t i, b_tree_nod
                            b_tree_node_t right) {
     b_tree_node_t y = child(x, i);
     if (left != nullptr) {
+        cursors_follow_merge(tree, x, i - 1, left, y, y);
         prepend_slots(y->keys, &x->keys->data[i - 1], 1);
         prepend_slots(y->keys, left->keys->data, keys_of(left));
         adopt_children(y, left->children->data, children_of(left), true);
@@ -198,6 +285,7 @@ void merge_into_thin_child(b_tree_t tree, b_tree_node_t x, int32_t i, b_tree_nod
         remove_slot(x->keys, i - 1);
         release_node(left);
     } else if (right != nullptr) {
+        cursors_follow_merge(tree, x, i, y, right, y);
         append_slots(y->keys, &x->keys->data[i], 1);
         append_slots(y->keys, right->keys->data, keys_of(right));
         adopt_children(y, right->children->data, children_of(right), false);
@@ -214,10 +302,23 @@ void merge_into_thin_child(b_tree_t tree, b_tree_node_t x, int32_t i, b_tree_nod
 
 // The thin child y at position i of x takes a key through x from each sibling that can spare
 // one, the left first; a borrowed child moves along with its key.
-void borrow_into_thin_child(b_tree_node_t x, int32_t i, b_tree_node_t left, b_tree_node_t right,
-                            int32_t t) {
+void borrow_into_thin_child(b_tree_t tree, b_tree_node_t x, int32_t i, b_tree_node_t left,
+                            b_tree_node_t right) {
+    const int32_t t = tree->degree;
     b_tree_node_t y = child(x, i);
     if (left != nullptr && keys_of(left) >= t) {
+        const int32_t last = keys_of(left) - 1;
+        relocate_cursors(tree, [=](b_tree_node_t &node, int32_t &at) {
+            if (node == y) {
+                ++at;
+            } else if (node == x && at == i - 1) {
+                node = y;
+                at = 0;
+            } else if (node == left && at == last) {
+                node = x;
+                at = i - 1;
+            }
+        });
         insert_slot(y->keys, 0, key_at(x, i - 1));
         x->keys->data[i - 1] = remove_slot(left->keys, keys_of(left) - 1);
         if (!is_leaf(left)) {
@@ -226,6 +327,18 @@ void borrow_into_thin_child(b_tree_node_t x, int32_t i, b_tree_node_t left, b_tr
         }
     }
     if (right != nullptr && keys_of(right) >= t) {
+        const int32_t end = keys_of(y);
+        relocate_cursors(tree, [=](b_tree_node_t &node, int32_t &at) {
+            if (node == x && at == i) {
+                node = y;
+                at = end;
+            } else if (node == right && at == 0) {
+                node = x;
+                at = i;
+            } else if (node == right) {
+                --at;
+            }
+        });
         append_slots(y->keys, &x->keys->data[i], 1);
         x->keys->data[i] = remove_slot(right->keys, 0);
         if (!is_leaf(right)) {
@@ -248,6 +361,30 @@ struct Removal {
     vardelo_compare_fn compare;
     void *context;
 };
+
+// Key p of the internal node x is about to be overwritten by its neighbour from a leaf (its
+// predecessor when `from_left`, else its successor), whose leaf slot the removal then takes
+// out. Cursors on the neighbour go with it to x; cursors on the key that goes stand on the key
+// after it: the successor, which either takes its slot or heads the subtree right of it (which
+// the rest of the removal does not enter).
+void cursors_follow_replacement(b_tree_t tree, b_tree_node_t x, int32_t p, bool from_left) {
+    if (cursors_of(tree) == nullptr) return;
+    b_tree_node_t left = child(x, p);
+    b_tree_node_t right = child(x, p + 1);
+    b_tree_node_t leaf = from_left ? rightmost_leaf(left) : leftmost_leaf(right);
+    const int32_t slot = from_left ? keys_of(leaf) - 1 : 0;
+    b_tree_node_t after = from_left ? leftmost_leaf(right) : x;
+    const int32_t after_slot = from_left ? 0 : p;
+    relocate_cursors(tree, [=](b_tree_node_t &node, int32_t &at) {
+        if (node == x && at == p) {
+            node = after;
+            at = after_slot;
+        } else if (node == leaf && at == slot) {
+            node = x;
+            at = p;
+        }
+    });
+}
 
 // The target sits at position p of the internal node x: replace it by its neighbour from a
 // child that can spare a key and go after that neighbour, or merge the two children around it
@@ -280,6 +417,7 @@ void take_out_of_internal_node(Removal &r, int32_t p) {
     if (next != nullptr) {
         VD_TRACE("[_b_tree_remove] successor %p, keys %d, position %d\n", replacement, keys_of(x),
                  p);
+        cursors_follow_replacement(r.tree, x, p, r.seek == Seek::kLastBelow);
         x->keys->data[p] = replacement;
         r.target = replacement;
         r.x = next;
@@ -287,7 +425,7 @@ void take_out_of_internal_node(Removal &r, int32_t p) {
     }
     VD_TRACE("[_b_tree_remove] merging left node %p and right node %p\n", static_cast<void *>(left),
              static_cast<void *>(right));
-    merge_children(x, p);
+    merge_children(r.tree, x, p);
     r.x = left;
 }
 
@@ -318,10 +456,15 @@ void descend_with_thick_child(Removal &r) {
         if (!left_spares && !right_spares)
             merge_into_thin_child(r.tree, x, i, left, right);
         else
-            borrow_into_thin_child(x, i, left, right, t);
+            borrow_into_thin_child(r.tree, x, i, left, right);
     }
     r.x = y;
 }
+
+// Key p of `leaf` has just been removed: cursors on later keys move down one slot, and a
+// cursor on the removed key stands on the key after it (the one now at p, or, past the leaf's
+// end, the next key up the tree; none after the greatest key).
+void cursors_follow_leaf_removal(b_tree_t tree, b_tree_node_t leaf, int32_t p);
 
 // At the leaf: the target's first position goes; 0 when it is not there.
 int32_t remove_from_leaf(Removal &r) {
@@ -330,6 +473,7 @@ int32_t remove_from_leaf(Removal &r) {
     if (p < 0) return 0;
     remove_slot(r.x->keys, p);
     --r.tree->size;
+    cursors_follow_leaf_removal(r.tree, r.x, p);
     return 1;
 }
 
@@ -365,16 +509,25 @@ extern "C" {
 VARDELO_API b_tree_t b_tree_new(int32_t degree) {
     VD_REFUSE_IF(degree < 2, INVALID_INPUT, nullptr);
     VD_REFUSE_IF(degree > INT32_MAX / 2, INVALID_INPUT, nullptr);
-    auto *tree = vardelo::detail::new_record<_b_tree_t>();
-    if (tree == nullptr) return nullptr;
-    tree->root = nullptr;
-    tree->degree = degree;
-    tree->size = 0;
-    return tree;
+    auto *record = vardelo::detail::new_record<TreeRecord>();
+    if (record == nullptr) return nullptr;
+    record->tree = _b_tree_t{nullptr, degree, 0};
+    record->cursors = nullptr;
+    record->changes = 0;
+    return &record->tree;
 }
 
 VARDELO_API void b_tree_delete(b_tree_t b_tree) {
     VD_REFUSE_IF(b_tree == nullptr, NULL_POINTER);
+    // Cursors outlive their tree, detached: they answer as cursors off every key of no tree.
+    for (b_tree_cursor_t c = cursors_of(b_tree); c != nullptr;) {
+        b_tree_cursor_t next = c->next;
+        c->tree = nullptr;
+        c->node = nullptr;
+        c->prev = c->next = nullptr;
+        c = next;
+    }
+    cursors_of(b_tree) = nullptr;
     if (b_tree->root != nullptr) release_subtree(b_tree->root);
     b_tree->root = nullptr;
     b_tree->degree = 0;
@@ -386,6 +539,7 @@ VARDELO_API b_tree_node_t b_tree_insert(b_tree_t b_tree, void *key, vardelo_comp
                                         void *context, int8_t add_if_exists) {
     VD_REFUSE_IF(b_tree == nullptr, NULL_POINTER, nullptr);
     VD_REFUSE_IF(compare == nullptr, NULL_POINTER, nullptr);
+    ++changes_of(b_tree);
     const int32_t t = b_tree->degree;
     if (b_tree->root == nullptr) {
         b_tree_node_t leaf = new_node(t);
@@ -408,7 +562,7 @@ VARDELO_API b_tree_node_t b_tree_insert(b_tree_t b_tree, void *key, vardelo_comp
         if (top == nullptr) return nullptr;
         insert_slot(top->children, 0, x);
         x->parent = top;
-        if (!split_child(t, top, 0)) {
+        if (!split_child(b_tree, top, 0)) {
             x->parent = nullptr;
             release_node(top);
             return nullptr;
@@ -419,15 +573,19 @@ VARDELO_API b_tree_node_t b_tree_insert(b_tree_t b_tree, void *key, vardelo_comp
     while (!is_leaf(x)) {
         int32_t i = descent_index(x, key, compare, context);
         if (keys_of(child(x, i)) == 2 * t - 1) {
-            if (!split_child(t, x, i)) return nullptr;
+            if (!split_child(b_tree, x, i)) return nullptr;
             // Right of a promoted median that compares equal too: it was stored earlier.
             if (compare(key, key_at(x, i), context) >= 0) ++i;
         }
         x = child(x, i);
     }
     // After every stored key that compares equal, so equal keys keep their insertion order.
-    insert_slot(x->keys, descent_index(x, key, compare, context), key);
+    const int32_t slot = descent_index(x, key, compare, context);
+    insert_slot(x->keys, slot, key);
     ++b_tree->size;
+    relocate_cursors(b_tree, [x, slot](b_tree_node_t &node, int32_t &at) {
+        if (node == x && at >= slot) ++at;
+    });
     return x;
 }
 
@@ -436,6 +594,7 @@ VARDELO_API int32_t b_tree_remove(b_tree_t b_tree, void *key, vardelo_compare_fn
     VD_REFUSE_IF(b_tree == nullptr, NULL_POINTER, -1);
     VD_REFUSE_IF(compare == nullptr, NULL_POINTER, -1);
     VD_REFUSE_IF(b_tree->size <= 0, INVALID_INPUT, -1);
+    ++changes_of(b_tree);
     Removal removal{b_tree, b_tree->root, key, Seek::kEqual, compare, context};
     while (!is_leaf(removal.x)) {
         const int32_t p = find_equal(removal.x, removal.target, compare, context, removal.seek);
@@ -690,33 +849,57 @@ VARDELO_API int32_t b_tree_write_dot(b_tree_t b_tree, void *stream, vardelo_dot_
 
 // ----- cursors (1.2) ---------------------------------------------------------------------------
 //
-// A cursor keeps the path from the root to its key: level l holds a node and a position in it.
-// Below the top level the position is the child entered; at the top it is the key the cursor
-// stands on. Since child i lies between keys i - 1 and i, leaving child i upwards lands on key i
-// (stepping forwards) or key i - 1 (backwards), and entering the subtree after key i means
-// taking child i + 1 down its leftmost path. Each node is entered and left once per walk, so a
-// step costs O(1) amortised. An empty path is a cursor off every key.
+// A cursor keeps the path from the root to its key. Below the top level the position is the
+// child entered; at the top it is the key the cursor stands on. Since child i lies between keys
+// i - 1 and i, leaving child i upwards lands on key i (stepping forwards) or key i - 1
+// (backwards), and entering the subtree after key i means taking child i + 1 down its leftmost
+// path. Each node is entered and left once per walk, so a step costs O(1) amortised. After a
+// change of the tree the path is made again from the key's node and the parent links, once.
 
 namespace {
 
-// The deepest tree of 2^31 - 1 keys at degree 2 has 31 levels (2^h - 1 keys at least), and a
-// merge may leave one keyless root above them.
-constexpr int32_t kCursorLevels = 40;
+// Position of `node` among its parent's children.
+int32_t child_position(b_tree_node_t node) {
+    b_tree_node_t parent = node->parent;
+    int32_t c = 0;
+    while (child(parent, c) != node) ++c;
+    return c;
+}
 
-}  // namespace
+int32_t stand_off(b_tree_cursor_t c) {
+    c->node = nullptr;
+    c->index = 0;
+    c->depth = 0;
+    return 0;
+}
 
-struct _b_tree_cursor_t {
-    b_tree_t tree;
-    int32_t depth;  // levels on the path; 0 off every key
-    b_tree_node_t node[kCursorLevels];
-    int32_t position[kCursorLevels];
-};
+// The cursor stands where the top of its path says; off every key on an empty path.
+int32_t stand_on_path(b_tree_cursor_t c) {
+    if (c->depth == 0) return stand_off(c);
+    c->node = c->path_node[c->depth - 1];
+    c->index = c->path_position[c->depth - 1];
+    c->seen = changes_of(c->tree);
+    return 1;
+}
 
-namespace {
+// The path from the root to the cursor's key, from its node up through the parent links.
+void remake_path(b_tree_cursor_t c) {
+    int32_t level = 0;
+    for (b_tree_node_t n = c->node; n->parent != nullptr; n = n->parent) ++level;
+    c->depth = level + 1;
+    c->path_node[level] = c->node;
+    c->path_position[level] = c->index;
+    for (b_tree_node_t n = c->node; n->parent != nullptr; n = n->parent) {
+        --level;
+        c->path_node[level] = n->parent;
+        c->path_position[level] = child_position(n);
+    }
+    c->seen = changes_of(c->tree);
+}
 
 void push_level(b_tree_cursor_t c, b_tree_node_t node, int32_t position) {
-    c->node[c->depth] = node;
-    c->position[c->depth] = position;
+    c->path_node[c->depth] = node;
+    c->path_position[c->depth] = position;
     ++c->depth;
 }
 
@@ -729,7 +912,7 @@ int32_t descend_to_end(b_tree_cursor_t c, b_tree_node_t node, bool last) {
         node = child(node, end);
     }
     if (keys_of(node) == 0) c->depth = 0;  // the empty leaf root of an emptied tree
-    return c->depth > 0 ? 1 : 0;
+    return stand_on_path(c);
 }
 
 // Up from the top level until a node has a key beside the child left: key `position` forwards,
@@ -737,54 +920,75 @@ int32_t descend_to_end(b_tree_cursor_t c, b_tree_node_t node, bool last) {
 int32_t climb(b_tree_cursor_t c, bool forwards) {
     while (--c->depth > 0) {
         const int32_t top = c->depth - 1;
-        const int32_t entered = c->position[top];
-        if (forwards && entered < keys_of(c->node[top])) return 1;
+        const int32_t entered = c->path_position[top];
+        if (forwards && entered < keys_of(c->path_node[top])) return stand_on_path(c);
         if (!forwards && entered > 0) {
-            c->position[top] = entered - 1;
-            return 1;
+            c->path_position[top] = entered - 1;
+            return stand_on_path(c);
         }
     }
-    return 0;
+    return stand_off(c);
 }
 
 int32_t step(b_tree_cursor_t c, bool forwards) {
-    if (c->depth == 0) return 0;
+    if (c->node == nullptr) return 0;
+    if (c->seen != changes_of(c->tree)) remake_path(c);
     const int32_t top = c->depth - 1;
-    b_tree_node_t node = c->node[top];
-    const int32_t at = c->position[top];
+    b_tree_node_t node = c->path_node[top];
+    const int32_t at = c->path_position[top];
     if (!is_leaf(node)) {
         // Into the subtree beside the key: child at + 1 forwards, child at backwards.
         const int32_t entered = forwards ? at + 1 : at;
-        c->position[top] = entered;
+        c->path_position[top] = entered;
         return descend_to_end(c, child(node, entered), !forwards);
     }
     if (forwards && at + 1 < keys_of(node)) {
-        c->position[top] = at + 1;
-        return 1;
+        c->path_position[top] = at + 1;
+        return stand_on_path(c);
     }
     if (!forwards && at > 0) {
-        c->position[top] = at - 1;
-        return 1;
+        c->path_position[top] = at - 1;
+        return stand_on_path(c);
     }
     return climb(c, forwards);
 }
 
+void cursors_follow_leaf_removal(b_tree_t tree, b_tree_node_t leaf, int32_t p) {
+    const int32_t left = keys_of(leaf);
+    for (b_tree_cursor_t c = cursors_of(tree); c != nullptr; c = c->next) {
+        if (c->node != leaf || c->index < p) continue;
+        if (c->index > p) {
+            --c->index;
+        } else if (p == left) {
+            // The removed key was the leaf's last: the next key lies up the tree, if anywhere.
+            if (left == 0) {
+                stand_off(c);
+            } else {
+                c->index = left - 1;
+                remake_path(c);
+                climb(c, true);
+            }
+        }
+    }
+}
+
 int32_t place_at_bound(b_tree_cursor_t c, void *key, vardelo_compare_fn compare, void *context,
                        bool upper) {
-    c->depth = 0;
+    stand_off(c);
+    if (c->tree == nullptr) return 0;
     int32_t on_key = 0;  // levels up to the deepest one with a candidate key
     bound(c->tree, key, compare, context, upper, [c, &on_key](b_tree_node_t node, int32_t i) {
         push_level(c, node, i);
         if (i < keys_of(node)) on_key = c->depth;
     });
     c->depth = on_key;
-    return on_key > 0 ? 1 : 0;
+    return stand_on_path(c);
 }
 
 int32_t place_at_end(b_tree_cursor_t c, bool last) {
-    c->depth = 0;
+    stand_off(c);
     b_tree_t tree = c->tree;
-    if (tree->root == nullptr || tree->size <= 0) return 0;
+    if (tree == nullptr || tree->root == nullptr || tree->size <= 0) return 0;
     return descend_to_end(c, tree->root, last);
 }
 
@@ -796,13 +1000,26 @@ VARDELO_API b_tree_cursor_t b_tree_cursor_new(b_tree_t tree) {
     VD_REFUSE_IF(tree == nullptr, NULL_POINTER, nullptr);
     auto *cursor = vardelo::detail::new_record<_b_tree_cursor_t>();
     if (cursor == nullptr) return nullptr;
+    b_tree_cursor_t &head = cursors_of(tree);
     cursor->tree = tree;
-    cursor->depth = 0;
+    stand_off(cursor);
+    cursor->seen = 0;
+    cursor->prev = nullptr;
+    cursor->next = head;
+    if (head != nullptr) head->prev = cursor;
+    head = cursor;
     return cursor;
 }
 
 VARDELO_API void b_tree_cursor_delete(b_tree_cursor_t cursor) {
     VD_REFUSE_IF(cursor == nullptr, NULL_POINTER);
+    if (cursor->tree != nullptr) {
+        if (cursor->prev != nullptr)
+            cursor->prev->next = cursor->next;
+        else
+            cursors_of(cursor->tree) = cursor->next;
+        if (cursor->next != nullptr) cursor->next->prev = cursor->prev;
+    }
     _delete(cursor);
 }
 
@@ -842,9 +1059,8 @@ VARDELO_API int32_t b_tree_cursor_prev(b_tree_cursor_t cursor) {
 
 VARDELO_API void *b_tree_cursor_get_key(b_tree_cursor_t cursor) {
     VD_REFUSE_IF(cursor == nullptr, NULL_POINTER, nullptr);
-    if (cursor->depth == 0) return nullptr;
-    const int32_t top = cursor->depth - 1;
-    return key_at(cursor->node[top], cursor->position[top]);
+    if (cursor->node == nullptr) return nullptr;
+    return key_at(cursor->node, cursor->index);
 }
 
 }  // extern "C"

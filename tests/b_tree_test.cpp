@@ -1,5 +1,6 @@
-// The B-tree: shape after insertions, the removal's repairs and traces, refusals, and random
-// sequences against std::multiset with every structural invariant checked after each step.
+// The B-tree: shape after insertions, the removal's repairs and traces, refusals, random
+// sequences against std::multiset with every structural invariant checked after each step, and
+// cursors that walk, bound and follow their keys through insertions and removals.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -956,6 +957,325 @@ TEST(BTreeCursor, DeepTreesWalkWithoutAllocatingAndCursorsOutliveTheirTree) {
     EXPECT_EQ(vt::library_allocations(), allocations);
     b_tree_delete(tree);
     b_tree_cursor_delete(cursor);  // defined after the tree is gone
+    EXPECT_EQ(vt::library_live_blocks(), before);
+}
+
+// ----- cursors across mutations --------------------------------------------------------------
+
+vt::Item *item(void *key) {
+    return static_cast<vt::Item *>(key);
+}
+
+struct ByValue {
+    bool operator()(const vt::Item *x, const vt::Item *y) const { return x->value < y->value; }
+};
+// std::multiset puts a key after its equals, as the tree does, and its iterators survive the
+// erasure of other elements: the model of a cursor.
+using ItemModel = std::multiset<vt::Item *, ByValue>;
+
+// A tree cursor beside the model iterator it should match; end() is off every key.
+struct CursorPair {
+    b_tree_cursor_t cursor;
+    ItemModel::iterator at;
+};
+
+// The stored pointers after a removal are the model's less one: that one, located.
+ItemModel::iterator removed_one(ItemModel &model, const std::vector<void *> &after) {
+    auto it = model.begin();
+    for (void *key : after) {
+        if (it == model.end() || *it != key) break;
+        ++it;
+    }
+    return it;
+}
+
+void expect_cursor_at(const CursorPair &c, const ItemModel &model, const char *when) {
+    void *expected = c.at == model.end() ? nullptr : *c.at;
+    ASSERT_EQ(b_tree_cursor_get_key(c.cursor), expected)
+        << when << (expected ? " on id " : " off") << (expected ? item(expected)->id : 0);
+}
+
+// Random insertions and removals (some of a cursor's own key) interleaved with cursor walks,
+// bounds and ends, against std::multiset: after every change each cursor stands on the very
+// pointer its model iterator names, and steps on in order from there.
+TEST(BTreeCursor, CursorsFollowTheirKeysThroughInsertionsAndRemovals) {
+    for (int32_t degree : {2, 3, 6}) {
+        for (int values : {1000000, 40}) {  // distinct keys, then runs of equal keys
+            SCOPED_TRACE(testing::Message() << "degree " << degree << ", values " << values);
+            std::mt19937 rng(static_cast<uint32_t>(degree * 131 + values % 97));
+            std::vector<vt::Item> records(4000);
+            size_t fresh = 0;
+            b_tree_t tree = b_tree_new(degree);
+            ItemModel model;
+            std::vector<CursorPair> cursors;
+            for (int i = 0; i < 6; ++i) cursors.push_back({b_tree_cursor_new(tree), model.end()});
+            auto insert = [&] {
+                vt::Item *r = &records[fresh];
+                *r = vt::Item{1 + static_cast<int>(rng() % static_cast<uint32_t>(values)),
+                              static_cast<int>(fresh++)};
+                ASSERT_NE(b_tree_insert(tree, r, vt::compare_items, nullptr, 1), nullptr);
+                model.insert(r);
+            };
+            for (int i = 0; i < 150; ++i) insert();
+            for (int step = 0; step < 2500 && fresh < records.size(); ++step) {
+                const int op = static_cast<int>(rng() % 10);
+                CursorPair &c = cursors[rng() % cursors.size()];
+                if (op < 3 || model.size() < 20) {
+                    insert();
+                } else if (op < 6) {
+                    // A cursor's key now and then, else any value, present or not.
+                    vt::Item probe{
+                        c.at != model.end() && rng() % 4 == 0
+                            ? (*c.at)->value
+                            : 1 + static_cast<int>(rng() % static_cast<uint32_t>(values)),
+                        -1};
+                    const bool present = model.count(&probe) > 0;
+                    ASSERT_EQ(b_tree_remove(tree, &probe, vt::compare_items, nullptr),
+                              present ? 1 : 0);
+                    if (present) {
+                        const std::vector<void *> after = checked_pointers(tree, vt::compare_items);
+                        auto gone = removed_one(model, after);
+                        ASSERT_NE(gone, model.end());
+                        ASSERT_EQ((*gone)->value, probe.value);
+                        for (CursorPair &other : cursors)
+                            if (other.at == gone) other.at = std::next(gone);
+                        model.erase(gone);
+                        ASSERT_EQ(after, std::vector<void *>(model.begin(), model.end()));
+                    }
+                } else if (op < 8) {
+                    const bool forwards = rng() % 2 == 0;
+                    for (int s = static_cast<int>(rng() % 12); s > 0; --s) {
+                        const int32_t on =
+                            forwards ? b_tree_cursor_next(c.cursor) : b_tree_cursor_prev(c.cursor);
+                        if (c.at != model.end())
+                            c.at = forwards                ? std::next(c.at)
+                                   : c.at == model.begin() ? model.end()
+                                                           : std::prev(c.at);
+                        ASSERT_EQ(on, c.at != model.end() ? 1 : 0);
+                        expect_cursor_at(c, model, "step");
+                    }
+                } else {
+                    vt::Item probe{1 + static_cast<int>(rng() % static_cast<uint32_t>(values)), -1};
+                    switch (rng() % 4) {
+                        case 0:
+                            b_tree_cursor_lower_bound(c.cursor, &probe, vt::compare_items, nullptr);
+                            c.at = model.lower_bound(&probe);
+                            break;
+                        case 1:
+                            b_tree_cursor_upper_bound(c.cursor, &probe, vt::compare_items, nullptr);
+                            c.at = model.upper_bound(&probe);
+                            break;
+                        case 2:
+                            b_tree_cursor_first(c.cursor);
+                            c.at = model.begin();
+                            break;
+                        default:
+                            b_tree_cursor_last(c.cursor);
+                            c.at = std::prev(model.end());
+                    }
+                }
+                for (const CursorPair &other : cursors) expect_cursor_at(other, model, "after");
+            }
+            // From wherever it stands, each cursor walks on to an end in order.
+            for (size_t i = 0; i < cursors.size(); ++i) {
+                CursorPair &c = cursors[i];
+                if (c.at == model.end()) continue;
+                const bool forwards = i % 2 == 0;
+                std::vector<void *> expected;
+                if (forwards)
+                    expected.assign(c.at, model.end());
+                else
+                    expected.assign(std::make_reverse_iterator(std::next(c.at)), model.rend());
+                EXPECT_EQ(walk_from(c.cursor, 1, forwards), expected);
+            }
+            for (CursorPair &c : cursors) b_tree_cursor_delete(c.cursor);
+            b_tree_delete(tree);
+        }
+    }
+}
+
+// One cursor on every key; each removal moves the cursors on the removed key to the key after
+// it (off after the greatest) and leaves every other cursor on its key. Removals in random
+// order reach leaves and internal nodes, with the replacement taken from either side.
+TEST(BTreeCursor, ACursorOnTheRemovedKeyMovesToTheKeyAfterIt) {
+    for (int32_t degree : {2, 3, 6}) {
+        constexpr intptr_t n = 120;
+        b_tree_t tree = b_tree_new(degree);
+        std::vector<b_tree_cursor_t> on(n + 1);
+        for (intptr_t k = 1; k <= n; ++k) b_tree_insert(tree, K(k), vt::compare_ints, nullptr, 0);
+        for (intptr_t k = 1; k <= n; ++k) {
+            on[k] = b_tree_cursor_new(tree);
+            ASSERT_EQ(b_tree_cursor_lower_bound(on[k], K(k), vt::compare_ints, nullptr), 1);
+        }
+        std::set<intptr_t> present;
+        for (intptr_t k = 1; k <= n; ++k) present.insert(k);
+        std::vector<intptr_t> expected(n + 1);  // the key each cursor should stand on; 0 off
+        for (intptr_t k = 1; k <= n; ++k) expected[k] = k;
+        std::vector<intptr_t> order(present.begin(), present.end());
+        std::shuffle(order.begin(), order.end(), std::mt19937(static_cast<uint32_t>(degree)));
+        for (intptr_t gone : order) {
+            ASSERT_EQ(b_tree_remove(tree, K(gone), vt::compare_ints, nullptr), 1);
+            auto after = present.upper_bound(gone);
+            const intptr_t next = after == present.end() ? 0 : *after;
+            present.erase(gone);
+            for (intptr_t k = 1; k <= n; ++k) {
+                if (expected[k] == gone) expected[k] = next;
+                ASSERT_EQ(V(b_tree_cursor_get_key(on[k])), expected[k])
+                    << "cursor placed on " << k << ", removed " << gone;
+            }
+        }
+        for (intptr_t k = 1; k <= n; ++k) b_tree_cursor_delete(on[k]);
+        b_tree_delete(tree);
+    }
+}
+
+// Cursors cost the tree's operations no comparison: with cursors standing all over the tree,
+// insertions and removals make the calls, in the order and on the arguments, that they make on
+// a tree without cursors.
+TEST(BTreeCursor, LiveCursorsAddNoComparisonsToInsertionsAndRemovals) {
+    auto run = [](bool with_cursors) {
+        CallLog log;
+        b_tree_t tree = b_tree_new(3);
+        std::vector<b_tree_cursor_t> cursors;
+        std::mt19937 rng(5);
+        for (int step = 0; step < 3000; ++step) {
+            const intptr_t k = 1 + rng() % 500;
+            if (rng() % 3 == 0)
+                b_tree_remove(tree, K(k), logging_compare, &log);
+            else
+                b_tree_insert(tree, K(k), logging_compare, &log, 0);
+            if (with_cursors && step % 50 == 0) {
+                cursors.push_back(b_tree_cursor_new(tree));
+                b_tree_cursor_lower_bound(cursors.back(), K(k), vt::compare_ints, nullptr);
+            }
+        }
+        for (b_tree_cursor_t c : cursors) b_tree_cursor_delete(c);
+        b_tree_delete(tree);
+        return log;
+    };
+    const CallLog alone = run(false);
+    const CallLog watched = run(true);
+    EXPECT_EQ(watched.calls, alone.calls);
+    EXPECT_EQ(watched.hash, alone.hash);
+}
+
+// The same pointer stored more than once: a cursor may come to stand on another occurrence of
+// its key, but it always stands on a stored key and walks the whole tree in order from there.
+TEST(BTreeCursor, CursorsStayOnStoredKeysWhenOnePointerIsStoredTwice) {
+    for (int32_t degree : {2, 3}) {
+        std::mt19937 rng(static_cast<uint32_t>(40 + degree));
+        b_tree_t tree = b_tree_new(degree);
+        std::multiset<intptr_t> model;
+        std::vector<b_tree_cursor_t> cursors;
+        for (int i = 0; i < 4; ++i) cursors.push_back(b_tree_cursor_new(tree));
+        for (int step = 0; step < 3000; ++step) {
+            const intptr_t k = 1 + rng() % 30;
+            if (rng() % 2 == 0 || model.empty()) {
+                b_tree_insert(tree, K(k), vt::compare_ints, nullptr, 1);
+                model.insert(k);
+            } else if (b_tree_remove(tree, K(k), vt::compare_ints, nullptr) == 1) {
+                model.erase(model.find(k));
+            }
+            b_tree_cursor_t c = cursors[rng() % cursors.size()];
+            if (b_tree_cursor_get_key(c) == nullptr)
+                b_tree_cursor_upper_bound(c, K(k), vt::compare_ints, nullptr);
+            for (b_tree_cursor_t each : cursors) {
+                void *key = b_tree_cursor_get_key(each);
+                if (key != nullptr) {
+                    ASSERT_GT(model.count(V(key)), 0u) << step;
+                }
+            }
+        }
+        for (b_tree_cursor_t c : cursors) {
+            if (b_tree_cursor_get_key(c) == nullptr) continue;
+            const intptr_t k = V(b_tree_cursor_get_key(c));
+            // Forwards from here: the keys from k on, less those equal to k before this one.
+            std::vector<intptr_t> forward = vt::values(walk_from(c, 1, true));
+            std::vector<intptr_t> tail(model.upper_bound(k), model.end());
+            ASSERT_GE(forward.size(), tail.size() + 1);
+            EXPECT_TRUE(std::equal(tail.rbegin(), tail.rend(), forward.rbegin()));
+            EXPECT_TRUE(std::all_of(forward.begin(),
+                                    forward.end() - static_cast<ptrdiff_t>(tail.size()),
+                                    [k](intptr_t x) { return x == k; }));
+        }
+        for (b_tree_cursor_t c : cursors) b_tree_cursor_delete(c);
+        b_tree_delete(tree);
+    }
+}
+
+// A deleted tree detaches its cursors: each then answers as a cursor off every key, quietly,
+// and can still be deleted, in any order, along with cursors that never stood anywhere.
+TEST(BTreeCursor, CursorsOfADeletedTreeAnswerOffAndCanBeDeleted) {
+    b_tree_t tree = make_tree(2, {1, 2, 3, 4, 5, 6, 7, 8, 9});
+    std::vector<b_tree_cursor_t> cursors;
+    for (intptr_t k = 1; k <= 4; ++k) {
+        cursors.push_back(b_tree_cursor_new(tree));
+        b_tree_cursor_lower_bound(cursors.back(), K(k * 2), vt::compare_ints, nullptr);
+    }
+    cursors.push_back(b_tree_cursor_new(tree));  // never placed
+    b_tree_cursor_delete(cursors[1]);            // out of the middle of the tree's list
+    cursors.erase(cursors.begin() + 1);
+    b_tree_remove(tree, K(5), vt::compare_ints, nullptr);
+    EXPECT_EQ(V(b_tree_cursor_get_key(cursors[0])), 2);
+    EXPECT_EQ(V(b_tree_cursor_get_key(cursors[1])), 6);
+    b_tree_delete(tree);
+    vt::LogCapture log;
+    for (b_tree_cursor_t c : cursors) {
+        EXPECT_EQ(vt::errno_after([&] {
+                      EXPECT_EQ(b_tree_cursor_get_key(c), nullptr);
+                      EXPECT_EQ(b_tree_cursor_next(c), 0);
+                      EXPECT_EQ(b_tree_cursor_prev(c), 0);
+                      EXPECT_EQ(b_tree_cursor_first(c), 0);
+                      EXPECT_EQ(b_tree_cursor_last(c), 0);
+                      EXPECT_EQ(b_tree_cursor_lower_bound(c, K(1), vt::compare_ints, nullptr), 0);
+                      EXPECT_EQ(b_tree_cursor_upper_bound(c, K(0), vt::compare_ints, nullptr), 0);
+                  }),
+                  NOT_EXCEPTION);
+    }
+    EXPECT_EQ(log.reports(), 0);
+    b_tree_cursor_delete(cursors[2]);
+    b_tree_cursor_delete(cursors[0]);
+    b_tree_cursor_delete(cursors[3]);
+    b_tree_cursor_delete(cursors[1]);
+}
+
+// A failed insertion (a node that cannot be had) leaves every cursor on its key, and a cursor
+// that could not be made is not linked to the tree: later changes and the tree's deletion
+// never reach it.
+TEST(BTreeMemory, FailuresLeaveCursorsOnTheirKeys) {
+    VT_REQUIRE_INJECTOR();
+    const long before = vt::library_live_blocks();
+    int failures = vt::for_each_allocation_failure([&](int) {
+        b_tree_t tree = b_tree_new(2);
+        if (tree == nullptr) return;
+        std::vector<b_tree_cursor_t> cursors;
+        std::set<intptr_t> stored;
+        for (intptr_t k = 1; k <= 40; ++k) {
+            if (k % 8 == 0) {
+                b_tree_cursor_t c = b_tree_cursor_new(tree);
+                if (c == nullptr) {
+                    EXPECT_EQ(vardelo_errno, MEMORY_ALLOCATION);
+                } else {
+                    b_tree_cursor_last(c);
+                    cursors.push_back(c);
+                }
+            }
+            std::vector<void *> keys;
+            for (b_tree_cursor_t c : cursors) keys.push_back(b_tree_cursor_get_key(c));
+            if (b_tree_insert(tree, K(k * 37 % 41), vt::compare_ints, nullptr, 0) != nullptr)
+                stored.insert(k * 37 % 41);
+            for (size_t i = 0; i < cursors.size(); ++i)
+                ASSERT_EQ(b_tree_cursor_get_key(cursors[i]), keys[i]) << k;
+        }
+        EXPECT_EQ(checked_keys(tree), std::vector<intptr_t>(stored.begin(), stored.end()));
+        for (intptr_t k = 1; k <= 40; k += 3) b_tree_remove(tree, K(k), vt::compare_ints, nullptr);
+        b_tree_delete(tree);
+        for (b_tree_cursor_t c : cursors) {
+            EXPECT_EQ(b_tree_cursor_get_key(c), nullptr);
+            b_tree_cursor_delete(c);
+        }
+    });
+    EXPECT_GT(failures, 10);
     EXPECT_EQ(vt::library_live_blocks(), before);
 }
 

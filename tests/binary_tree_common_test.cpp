@@ -1,11 +1,14 @@
-// The binary tree engine: links and their checks, measures, walks, rotations, and the search,
-// insertion and removal of a binary search tree, against std::set on random sequences.
+// The binary tree engine: links and their checks, measures, walks, rotations, the search,
+// insertion and removal of a binary search tree, against std::set on random sequences, and the
+// successor and predecessor steps of every search-tree kind across that kind's changes.
 #include <gtest/gtest.h>
 #include <unistd.h>
 
 #include <algorithm>
 #include <cstdio>
 #include <functional>
+#include <iterator>
+#include <memory>
 #include <random>
 #include <set>
 #include <string>
@@ -573,6 +576,210 @@ TEST(BinaryTreeEngine, SuccessorAndPredecessorWalkEveryKindInOrder) {
         EXPECT_EQ(vardelo_errno, NOT_EXCEPTION);
         EXPECT_EQ(log.reports(), reports);
         kind.release(root);
+    }
+}
+
+// A tree of one kind under change through its own insertion, removal and search, for the claims
+// of the engine header about which changes a node survives.
+struct KindUnderChange {
+    const char *name;
+    // Removing a key whose node has two children moves the successor's key (or record) into
+    // that node and unlinks the successor's node.
+    bool moves_successor;
+    std::function<void(intptr_t)> insert;          // an absent key
+    std::function<void(intptr_t)> remove;          // a present key
+    std::function<_bt_node_t *(intptr_t)> search;  // a present key's node
+    std::function<_bt_node_t *()> root;
+    vt::KeyOf key_of;
+    std::function<void()> release;
+};
+
+std::vector<KindUnderChange> kinds_under_change(intptr_t first) {
+    auto cmp = vt::compare_ints;
+    auto plain = std::make_shared<_bt_node_t *>(_binary_tree_new(K(first)));
+    auto splay = std::make_shared<_bt_node_t *>(splay_tree_insert(nullptr, K(first), cmp, nullptr));
+    scapegoat_tree_t goat = scapegoat_tree_new(0.7);
+    scapegoat_tree_insert(goat, K(first), cmp, nullptr);
+    auto avl = std::make_shared<_bt_node_t *>(avl_tree_new(K(first)));
+    auto rb = std::make_shared<_bt_node_t *>(red_black_tree_new(K(first)));
+    auto treap = std::make_shared<_bt_node_t *>(treap_tree_new(K(first)));
+    return {
+        {"binary search", true,
+         [=](intptr_t k) { _binary_search_tree_insert(*plain, K(k), cmp, nullptr); },
+         [=](intptr_t k) {
+             binary_search_tree_t freed = nullptr;
+             binary_search_tree_remove(plain.get(), K(k), cmp, nullptr, &freed);
+             binary_search_tree_delete_node(freed);  // the caller's to release
+         },
+         [=](intptr_t k) { return binary_search_tree_search(*plain, K(k), cmp, nullptr); },
+         [=] { return *plain; }, vt::plain_key, [=] { _binary_tree_delete(*plain); }},
+        {"splay", false,
+         [=](intptr_t k) { *splay = splay_tree_insert(*splay, K(k), cmp, nullptr); },
+         [=](intptr_t k) { *splay = splay_tree_remove(*splay, K(k), cmp, nullptr); },
+         [=](intptr_t k) { return splay_tree_search(*splay, K(k), cmp, nullptr); },
+         [=] { return *splay; }, vt::plain_key, [=] { splay_tree_delete(*splay); }},
+        {"scapegoat", true, [=](intptr_t k) { scapegoat_tree_insert(goat, K(k), cmp, nullptr); },
+         [=](intptr_t k) { scapegoat_tree_remove(goat, K(k), cmp, nullptr); },
+         [=](intptr_t k) { return scapegoat_tree_search(goat, K(k), cmp, nullptr); },
+         [=] { return goat->root; }, vt::plain_key, [=] { scapegoat_tree_delete(goat); }},
+        {"AVL", true, [=](intptr_t k) { avl_tree_insert(avl.get(), K(k), cmp, nullptr, 1); },
+         [=](intptr_t k) { avl_tree_remove(avl.get(), K(k), cmp, nullptr, 1); },
+         [=](intptr_t k) { return avl_tree_search(*avl, K(k), cmp, nullptr); },
+         [=] { return *avl; }, vt::wrapped_key, [=] { avl_tree_delete(*avl); }},
+        {"red-black", true,
+         [=](intptr_t k) { red_black_tree_insert(rb.get(), K(k), cmp, nullptr, 1); },
+         [=](intptr_t k) { red_black_tree_remove(rb.get(), K(k), cmp, nullptr, 1); },
+         [=](intptr_t k) { return red_black_tree_search(*rb, K(k), cmp, nullptr); },
+         [=] { return *rb; }, vt::wrapped_key, [=] { red_black_tree_delete(*rb); }},
+        {"treap", true, [=](intptr_t k) { treap_tree_insert(treap.get(), K(k), cmp, nullptr, 1); },
+         [=](intptr_t k) { treap_tree_remove(treap.get(), K(k), cmp, nullptr, 1); },
+         [=](intptr_t k) { return treap_tree_search(*treap, K(k), cmp, nullptr); },
+         [=] { return *treap; }, vt::wrapped_key, [=] { treap_tree_delete(*treap); }},
+    };
+}
+
+// Nodes held across random insertions, searches and removals of other keys keep their keys and
+// step on in order, as std::set's iterators do, in every kind. The one removal that takes a
+// held node away, that of its in-order predecessor when that node has two children, is left
+// out here for the kinds that move the successor's key (it is pinned below) and made in the
+// splay tree, which keeps that node; a held node whose own key is removed keeps standing, on
+// the next key, where the kind moves the successor's key into it.
+TEST(BinaryTreeEngine, HeldNodesSurviveInsertionsSearchesAndRemovalsOfOtherKeys) {
+    vt::LogCapture log;  // searches for absent keys and removals at the root report
+    for (KindUnderChange &kind : kinds_under_change(1000)) {
+        SCOPED_TRACE(kind.name);
+        std::mt19937 rng(21);
+        std::set<intptr_t> model{1000};
+        auto absent_key = [&] {
+            intptr_t k;
+            do k = 1 + rng() % 2000;
+            while (model.count(k) > 0);
+            return k;
+        };
+        for (int i = 0; i < 300; ++i) {
+            const intptr_t k = absent_key();
+            kind.insert(k);
+            model.insert(k);
+        }
+        struct Held {
+            _bt_node_t *node;
+            std::set<intptr_t>::iterator at;
+        };
+        auto place = [&](Held &h) {
+            h.at = std::next(model.begin(), static_cast<long>(rng() % model.size()));
+            h.node = kind.search(*h.at);
+        };
+        std::vector<Held> held(6);
+        for (Held &h : held) place(h);
+        int under_successor = 0, kept_on_next = 0, removed = 0;
+        for (int step = 0; step < 3000; ++step) {
+            const int op = static_cast<int>(rng() % 10);
+            if (op < 3 || model.size() < 100) {
+                const intptr_t k = absent_key();
+                kind.insert(k);
+                model.insert(k);
+            } else if (op < 6) {
+                const intptr_t k =
+                    *std::next(model.begin(), static_cast<long>(rng() % model.size()));
+                _bt_node_t *node = kind.search(k);
+                const bool two = node->left != nullptr && node->right != nullptr;
+                _bt_node_t *successor = _binary_search_tree_successor(node);
+                if (two && std::any_of(held.begin(), held.end(),
+                                       [&](const Held &h) { return h.node == successor; })) {
+                    ++under_successor;  // the splay tree's removal keeps that node too
+                    if (kind.moves_successor) continue;
+                }
+                const auto gone = model.find(k);
+                kind.remove(k);
+                ++removed;
+                for (Held &h : held) {
+                    if (h.at != gone) continue;
+                    if (kind.moves_successor && two) {
+                        h.at = std::next(gone);  // the node stays, holding the next key
+                        ++kept_on_next;
+                    } else {
+                        h.node = nullptr;  // released with its key
+                    }
+                }
+                model.erase(gone);
+                for (Held &h : held)
+                    if (h.node == nullptr) place(h);
+            } else if (op < 8) {
+                const intptr_t k = 1 + rng() % 2000;
+                _bt_node_t *found = kind.search(k);
+                EXPECT_EQ(found != nullptr, model.count(k) > 0);
+                if (found != nullptr) {
+                    EXPECT_EQ(kind.key_of(found), k);
+                }
+            } else {
+                Held &h = held[rng() % held.size()];
+                const bool forwards = rng() % 2 == 0;
+                for (int s = static_cast<int>(rng() % 8); s > 0; --s) {
+                    h.node = forwards ? _binary_search_tree_successor(h.node)
+                                      : _binary_search_tree_predecessor(h.node);
+                    const bool at_end =
+                        forwards ? std::next(h.at) == model.end() : h.at == model.begin();
+                    ASSERT_EQ(h.node == nullptr, at_end);
+                    if (at_end) {
+                        place(h);
+                        break;
+                    }
+                    h.at = forwards ? std::next(h.at) : std::prev(h.at);
+                }
+            }
+            for (const Held &h : held) {
+                ASSERT_EQ(kind.key_of(h.node), *h.at) << "step " << step;
+                _bt_node_t *next = _binary_search_tree_successor(h.node);
+                _bt_node_t *prev = _binary_search_tree_predecessor(h.node);
+                ASSERT_EQ(next == nullptr, std::next(h.at) == model.end());
+                ASSERT_EQ(prev == nullptr, h.at == model.begin());
+                if (next != nullptr) {
+                    ASSERT_EQ(kind.key_of(next), *std::next(h.at));
+                }
+                if (prev != nullptr) {
+                    ASSERT_EQ(kind.key_of(prev), *std::prev(h.at));
+                }
+            }
+        }
+        EXPECT_EQ(vt::inorder_keys(kind.root(), kind.key_of),
+                  std::vector<intptr_t>(model.begin(), model.end()));
+        EXPECT_GT(removed, 500);
+        EXPECT_GT(under_successor, 0);
+        if (kind.moves_successor) {
+            EXPECT_GT(kept_on_next, 0);
+        }
+        kind.release();
+    }
+}
+
+// The removal of a key whose node has two children, in every kind but the splay tree, moves the
+// successor's key into that node and unlinks the successor's node: a node held on the
+// successor is taken away, and its key is found in the removed key's node. The splay tree
+// releases only the node of the removed key.
+TEST(BinaryTreeEngine, RemovingATwoChildNodeTakesAwayItsSuccessorsNodeExceptInTheSplayTree) {
+    vt::LogCapture log;
+    for (KindUnderChange &kind : kinds_under_change(32)) {
+        SCOPED_TRACE(kind.name);
+        std::vector<intptr_t> keys;
+        for (intptr_t k = 1; k <= 63; ++k)
+            if (k != 32) keys.push_back(k);
+        std::shuffle(keys.begin(), keys.end(), std::mt19937(3));
+        for (intptr_t k : keys) kind.insert(k);
+        _bt_node_t *node = kind.root();
+        ASSERT_TRUE(node->left != nullptr && node->right != nullptr);
+        _bt_node_t *successor = _binary_search_tree_successor(node);
+        const intptr_t removed = kind.key_of(node);
+        const intptr_t next = kind.key_of(successor);
+        kind.remove(removed);
+        if (kind.moves_successor) {
+            EXPECT_EQ(kind.key_of(node), next);  // the successor's node is gone: not read
+            EXPECT_EQ(kind.search(next), node);
+        } else {
+            EXPECT_EQ(kind.key_of(successor), next);
+            EXPECT_EQ(kind.search(next), successor);
+            EXPECT_EQ(kind.key_of(_binary_search_tree_predecessor(successor)), removed - 1);
+        }
+        kind.release();
     }
 }
 

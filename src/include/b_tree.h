@@ -20,8 +20,8 @@
  * height is O(log_t n). Insertion splits full nodes and removal repairs thin ones on a single
  * pass from the root to a leaf: O(t log_t n) comparisons. Equal keys are allowed on request and
  * kept in their order of insertion. A cursor (since 1.2) walks on from an end or a bound in O(1)
- * amortised per step. The tree owns its nodes and vectors; keys stay the caller's. Reports name
- * `src/b_tree`.
+ * amortised per step and stays on its key while other keys are inserted and removed. The tree
+ * owns its nodes and vectors; keys stay the caller's. Reports name `src/b_tree`.
  * @{
  */
 
@@ -39,7 +39,9 @@ typedef struct _b_tree_node_t {
 /** Handle of a B-tree node. Since: 1.0. */
 typedef struct _b_tree_node_t *b_tree_node_t;
 
-/** The B-tree record; callers may read its fields. Since: 1.0. */
+/** The B-tree record; callers may read its fields. b_tree_new allocates it with private state
+ * after these fields (since 1.2, the list of the tree's cursors), so a tree is only ever one
+ * that b_tree_new made, never a copy of the record. Since: 1.0. */
 typedef struct _b_tree_t {
     b_tree_node_t root; /**< null while the tree has never held a key */
     int32_t degree;     /**< minimum degree t */
@@ -63,10 +65,13 @@ VARDELO_API b_tree_t b_tree_new(int32_t degree);
 /**
  * Releases every node, its vectors and the record; the keys are not touched.
  *
+ * Cursors of the tree (since 1.2) are detached, not released: each then stands off every key
+ * and answers as a cursor of an empty tree until the caller deletes it.
+ *
  * @param b_tree  the tree; invalid afterwards
  *
  * Errors: NULL_POINTER (null tree).
- * Cost: O(n / t) nodes. Since: 1.0.
+ * Cost: O(n / t) nodes, and O(1) per cursor of the tree. Since: 1.0.
  */
 VARDELO_API void b_tree_delete(b_tree_t b_tree);
 
@@ -82,9 +87,14 @@ VARDELO_API void b_tree_delete(b_tree_t b_tree);
  * @return the leaf that received `key`, or null when it was not inserted (an equal key present
  *         and `add_if_exists` 0: no report; refused; out of memory)
  *
+ * The tree's cursors (since 1.2) stay on their keys, each on the same occurrence among equal
+ * keys; they are carried along by the splits, without a comparison, so the calls of `compare`
+ * are the same with or without cursors.
+ *
  * Errors: NULL_POINTER (null tree, null `compare`); MEMORY_ALLOCATION (a node cannot be had:
- * the tree is unchanged).
- * Cost: O(t log_t n) comparisons and moves. Since: 1.0.
+ * the keys are unchanged, and so is every cursor's key).
+ * Cost: O(t log_t n) comparisons and moves; with c cursors alive O(c log_t n) more, and no
+ * comparison. Since: 1.0.
  */
 VARDELO_API b_tree_node_t b_tree_insert(b_tree_t b_tree, void *key, vardelo_compare_fn compare,
                                         void *context, int8_t add_if_exists);
@@ -97,8 +107,14 @@ VARDELO_API b_tree_node_t b_tree_insert(b_tree_t b_tree, void *key, vardelo_comp
  * @param context  handed to `compare` untouched
  * @return 1 removed, 0 not found (no report), -1 refused
  *
+ * The tree's cursors (since 1.2) on other keys stay on them (on the same occurrence among
+ * equal keys); a cursor on the key removed moves to the key after it, or off every key after
+ * the greatest. They are carried along by the merges and borrows without a comparison, so the
+ * calls of `compare` are the same with or without cursors.
+ *
  * Errors: NULL_POINTER (null tree, null `compare`); INVALID_INPUT (empty tree).
- * Cost: O(t log_t n). Since: 1.0.
+ * Cost: O(t log_t n); with c cursors alive O(c log_t n) more (O(t log_t n) for a cursor on
+ * the key removed), and no comparison. Since: 1.0.
  */
 VARDELO_API int32_t b_tree_remove(b_tree_t b_tree, void *key, vardelo_compare_fn compare,
                                   void *context);
@@ -370,15 +386,26 @@ VARDELO_API int32_t b_tree_write_dot(b_tree_t b_tree, void *stream, vardelo_dot_
  * @name Cursors (1.2)
  * A cursor stands on one key of a tree, or off every key, and steps through the keys in order
  * (equal keys in their order of insertion). It keeps the path from the root to its key, so a
- * step costs O(1) amortised over a walk and never searches from the root again.
+ * step costs O(1) amortised over a walk and never searches from the root again; after a change
+ * of the tree, its first step makes that path again from its key's node through the parent
+ * links, without a comparison.
  *
- * Mutations: a cursor survives none. After any insertion into or removal from its tree (even
- * of another key; nodes split, merge and lend keys) b_tree_cursor_next, b_tree_cursor_prev and
- * b_tree_cursor_get_key are undefined until the cursor is placed again with
- * b_tree_cursor_first, b_tree_cursor_last, b_tree_cursor_lower_bound or
- * b_tree_cursor_upper_bound, which are always defined while the tree lives. After b_tree_delete
- * only b_tree_cursor_delete is defined. Reading the tree does not disturb a cursor, and any
- * number of cursors may walk one tree.
+ * Mutations: a cursor survives every change made through this module's calls. The tree keeps
+ * a list of its live cursors and carries each along as keys move between nodes:
+ * - b_tree_insert: every cursor stays on its key;
+ * - b_tree_remove: a cursor on another key stays on it; a cursor on the key removed moves to
+ *   the key after it (as b_tree_cursor_next would have reached), or off every key after the
+ *   greatest;
+ * - with equal keys a cursor keeps its occurrence, since cursors follow slots, not values;
+ *   only when the same pointer is stored more than once may a cursor come to stand on another
+ *   occurrence of that pointer, still in order;
+ * - b_tree_delete: cursors are detached; each answers 0 or null, quietly, until deleted.
+ * Following costs no comparison, and one test per change while the tree has no cursor.
+ * Changing a node's `keys` or `children` vectors by hand is not a change cursors can follow.
+ *
+ * Threads: b_tree_cursor_new and b_tree_cursor_delete change the tree's list of cursors, so
+ * they need the lock that a change of the tree needs; the steps, bounds and reads of a cursor
+ * read the tree and write only the cursor.
  * @{
  */
 
@@ -386,17 +413,19 @@ VARDELO_API int32_t b_tree_write_dot(b_tree_t b_tree, void *stream, vardelo_dot_
 typedef struct _b_tree_cursor_t *b_tree_cursor_t;
 
 /**
- * Creates a cursor over `tree`, standing off every key until it is placed.
+ * Creates a cursor over `tree`, standing off every key until it is placed, and enters it in the
+ * tree's list of cursors.
  *
- * @param tree  the tree walked; it must outlive every use of the cursor but b_tree_cursor_delete
+ * @param tree  the tree walked; when it is deleted first, the cursor answers as off every key
  * @return the cursor (the caller's; release with b_tree_cursor_delete), or null when refused or
- *         out of memory
+ *         out of memory (the tree is then unchanged)
  * Errors: NULL_POINTER (null tree); MEMORY_ALLOCATION (the cursor cannot be allocated).
  * Cost: O(1), one allocation. Since: 1.2.
  */
 VARDELO_API b_tree_cursor_t b_tree_cursor_new(b_tree_t tree);
 /**
- * Releases the cursor; the tree and its keys are not touched, and the tree may already be gone.
+ * Releases the cursor and takes it out of its tree's list of cursors; the keys are not touched,
+ * and the tree may already be gone.
  *
  * @param cursor  the cursor; invalid afterwards
  * Errors: NULL_POINTER (null cursor).
@@ -412,8 +441,8 @@ VARDELO_API void b_tree_cursor_delete(b_tree_cursor_t cursor);
  * @param compare  the tree's order; called as compare(key, stored key, context), the probe
  *                 first, as b_tree_lower_bound calls it
  * @param context  handed to compare untouched
- * @return 1 on a key, 0 when every key sorts below `key` or the tree holds none (the cursor is
- *         off every key; no report, no code), -1 when refused
+ * @return 1 on a key, 0 when every key sorts below `key`, the tree holds none or was deleted
+ *         (the cursor is off every key; no report, no code), -1 when refused
  * Errors: NULL_POINTER (null cursor, null compare).
  * Cost: O(t log_t n) comparisons, no allocation. Since: 1.2.
  */
@@ -428,8 +457,8 @@ VARDELO_API int32_t b_tree_cursor_lower_bound(b_tree_cursor_t cursor, void *key,
  * @param compare  the tree's order; called as compare(key, stored key, context), the probe
  *                 first, as b_tree_upper_bound calls it
  * @param context  handed to compare untouched
- * @return 1 on a key, 0 when no key sorts after `key` (the cursor is off every key; no report,
- *         no code), -1 when refused
+ * @return 1 on a key, 0 when no key sorts after `key` or the tree was deleted (the cursor is off
+ *         every key; no report, no code), -1 when refused
  * Errors: NULL_POINTER (null cursor, null compare).
  * Cost: O(t log_t n) comparisons, no allocation. Since: 1.2.
  */
@@ -439,7 +468,8 @@ VARDELO_API int32_t b_tree_cursor_upper_bound(b_tree_cursor_t cursor, void *key,
  * Places the cursor on the least key (the first of the leftmost leaf).
  *
  * @param cursor  the cursor
- * @return 1 on a key, 0 when the tree holds no key (no report, no code), -1 when refused
+ * @return 1 on a key, 0 when the tree holds no key or was deleted (no report, no code), -1 when
+ *         refused
  * Errors: NULL_POINTER (null cursor).
  * Cost: O(log_t n). Since: 1.2.
  */
@@ -448,7 +478,8 @@ VARDELO_API int32_t b_tree_cursor_first(b_tree_cursor_t cursor);
  * Places the cursor on the greatest key (the last of the rightmost leaf).
  *
  * @param cursor  the cursor
- * @return 1 on a key, 0 when the tree holds no key (no report, no code), -1 when refused
+ * @return 1 on a key, 0 when the tree holds no key or was deleted (no report, no code), -1 when
+ *         refused
  * Errors: NULL_POINTER (null cursor).
  * Cost: O(log_t n). Since: 1.2.
  */
@@ -460,7 +491,8 @@ VARDELO_API int32_t b_tree_cursor_last(b_tree_cursor_t cursor);
  * @return 1 on the next key; 0 when the cursor was on the greatest key or already off every key:
  *         it is (or stays) off, with no report and no code; -1 when refused
  * Errors: NULL_POINTER (null cursor).
- * Cost: O(1) amortised over a walk (O(log_t n) for a single step). Since: 1.2.
+ * Cost: O(1) amortised over a walk (O(log_t n) for a single step, O(t log_t n) for the first
+ * step after a change of the tree); no comparison. Since: 1.2.
  */
 VARDELO_API int32_t b_tree_cursor_next(b_tree_cursor_t cursor);
 /**
@@ -470,7 +502,8 @@ VARDELO_API int32_t b_tree_cursor_next(b_tree_cursor_t cursor);
  * @return 1 on the previous key; 0 when the cursor was on the least key or already off every
  *         key: it is (or stays) off, with no report and no code; -1 when refused
  * Errors: NULL_POINTER (null cursor).
- * Cost: O(1) amortised over a walk (O(log_t n) for a single step). Since: 1.2.
+ * Cost: O(1) amortised over a walk (O(log_t n) for a single step, O(t log_t n) for the first
+ * step after a change of the tree); no comparison. Since: 1.2.
  */
 VARDELO_API int32_t b_tree_cursor_prev(b_tree_cursor_t cursor);
 /**

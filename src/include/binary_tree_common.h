@@ -578,10 +578,32 @@ VARDELO_API _binary_search_tree_node_t _binary_search_tree_prev(binary_search_tr
  * - red-black tree: `n->key` is the colour record, the caller's key is red_black_tree_get_key(n);
  * - treap: `n->key` is the priority record, the caller's key is treap_tree_get_key(n).
  *
- * The ordered map's entries are walked with hash_map_entry_next instead. A node must not be
- * stepped from after the tree changed shape around it (an insertion or removal may rotate it
- * or release it); a splay tree's search does not change its shape, its insertion and removal
- * do.
+ * The ordered map's entries are walked with hash_map_entry_next instead.
+ *
+ * Changes a held node survives: afterwards it still holds its key and steps on in order from
+ * there, so a walk may go on across them. Rotations (every balancing kind's, the splay's, the
+ * scapegoat tree's, which never rebuilds a subtree) relink nodes and keep each node's key and
+ * exact parent links.
+ *
+ * | kind          | insertion | search       | removal of another key | removal of its key |
+ * |---------------|-----------|--------------|------------------------|--------------------|
+ * | binary search | survives  | survives     | survives, but see (a)  | see (b)            |
+ * | splay         | survives  | survives (c) | survives               | released           |
+ * | scapegoat     | survives  | survives     | survives, but see (a)  | see (b)            |
+ * | AVL           | survives  | survives     | survives, but see (a)  | see (b)            |
+ * | red-black     | survives  | survives     | survives, but see (a)  | see (b)            |
+ * | treap         | survives  | survives     | survives, but see (a)  | see (b)            |
+ *
+ * - (a) Every kind but the splay tree removes a key whose node has two children by moving the
+ *   key of its in-order successor (for the AVL, red-black and treap trees, the successor's
+ *   record) into that node and unlinking the successor's node, which is released (the plain
+ *   binary search tree hands it to the caller to release). So the removal of the key just
+ *   before a held node's key, when that key's node has two children, takes the held node away:
+ *   its key is then in the node of the removed key, and the held node must not be used again.
+ *   Removing any other key leaves it in place.
+ * - (b) The node of the removed key is unlinked and released, unless it has two children: then
+ *   it stays in the tree holding the key after the removed one, so a walk goes on from it.
+ * - (c) The splay tree's search does not splay; its insertion and removal rotate.
  *
  * @param node  a node of a search tree
  * @return the successor, or null after the greatest node (no report, no code)
