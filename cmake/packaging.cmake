@@ -55,3 +55,9 @@ set(CPACK_DEBIAN_DEVELOPMENT_PACKAGE_DEPENDS
 set(CPACK_SOURCE_GENERATOR TGZ)
 set(CPACK_SOURCE_IGNORE_FILES "/\\.git" "/build[^/]*/" "/\\.cache/")
 include(CPack)
+
+# The C++ interface <vardelo/vardelo.hpp> is header-only: installed beside the C headers (so
+# the vardelo::vardelo target and vardelo.pc already carry its directory), and kept out of the
+# C header list that the reference manual and the C header checks read.
+install(FILES ${PROJECT_SOURCE_DIR}/src/include/vardelo.hpp
+  DESTINATION ${CMAKE_INSTALL_INCLUDEDIR}/vardelo COMPONENT development)

@@ -22,7 +22,8 @@ libdir=$(full LIBDIR) includedir=$(full INCLUDEDIR)
 case "$static" in ON|TRUE|1|YES) static=1 ;; *) static=0 ;; esac
 
 DESTDIR=$stage cmake --install "$build" >/dev/null
-test -f "$stage$includedir/vardelo/vardelo.h" && test -f "$stage$includedir/vardelo/version.h"
+test -f "$stage$includedir/vardelo/vardelo.h" && test -f "$stage$includedir/vardelo/version.h" \
+  && test -f "$stage$includedir/vardelo/vardelo.hpp"
 test -L "$stage$libdir/libvardelo.so" && test -L "$stage$libdir/libvardelo.so.1"
 test -f "$stage$libdir/cmake/vardelo/vardeloConfig.cmake"
 [ "$static" = 0 ] || test -f "$stage$libdir/libvardelo.a"

@@ -24,6 +24,13 @@ run_consumers() {  # run_consumers <consumer-dir> <c-compiler> <scratch-dir> <st
   cmake -S "$consumer" -B "$work/cmake-shared" -DCMAKE_C_COMPILER="$cc" >/dev/null
   cmake --build "$work/cmake-shared" >/dev/null
   "$work/cmake-shared/consumer"
+  if [ -x "$work/cmake-shared/cpp_consumer" ]; then "$work/cmake-shared/cpp_consumer"; fi
+  if command -v c++ >/dev/null; then
+    # shellcheck disable=SC2046
+    c++ -std=c++20 -Wall -Wextra -Werror "$consumer/consumer.cpp" -o "$work/pc-cpp" \
+      $(pkg-config --cflags --libs vardelo)
+    "$work/pc-cpp"
+  fi
 
   check_pkg_config_paths
   version=$(pkg-config --modversion vardelo)

@@ -1,0 +1,3878 @@
+// vardelo for C++: typed, owning, iterable containers over the C interface.
+//
+// Header-only C++20 over libvardelo.so: nothing here is compiled into the shared object, which
+// stays a C library built without exceptions. The rules every type below keeps:
+//
+// - Ownership. Each container owns exactly one C object, released by its destructor; moves are
+//   noexcept and leave the source empty; copies are not offered (the C library has no clone).
+//   c_handle() reaches the C object, release() gives it away.
+// - Values. A trivially copyable T no wider than a pointer is carried in the C key word itself
+//   (no allocation); any other T is owned by the container, one heap copy per element, destroyed
+//   with the element. Map entries are always owned (a reference to std::pair<const K, V> needs
+//   an object to refer to).
+// - Exceptions never cross the C library. Every callback the C side receives is a noexcept
+//   trampoline with a per-call record on the caller's stack: the first exception thrown by the
+//   caller's comparator, hash or visitor is stored there, every later callback of that call gets
+//   a neutral answer at once (so the C side sees consistent answers and ends in a defined state),
+//   and the exception is rethrown once the C call has returned. Mutations that must not call the
+//   caller's code (erasing a known element) replay the comparisons from the tree's own shape.
+// - Errors. A refusal throws vardelo::error (a std::system_error carrying the code), a failed
+//   allocation std::bad_alloc; a miss is end(), false, 0 or an empty std::optional, never an
+//   exception. A successful call writes no report line and leaves vardelo_errno and the calling
+//   thread's quiet-misses switch as they were.
+// - Reentrancy: a callback that uses the container it was called from is undefined behaviour.
+#ifndef VARDELO_HPP
+#define VARDELO_HPP
+
+// C++ code names the stack handle vardelo_stack_t: the C headers' second name stack_t would
+// collide with <signal.h>'s, which the standard library headers may bring in.
+#ifndef VARDELO_NO_STACK_T
+#define VARDELO_NO_STACK_T
+#endif
+#include <vardelo/vardelo.h>
+
+#include <algorithm>
+#include <cfloat>
+#include <compare>
+#include <concepts>
+#include <cstddef>
+#include <cstdint>
+#include <cstdio>
+#include <cstring>
+#include <exception>
+#include <functional>
+#include <iterator>
+#include <limits>
+#include <memory>
+#include <new>
+#include <optional>
+#include <ostream>
+#include <ranges>
+#include <string>
+#include <string_view>
+#include <system_error>
+#include <type_traits>
+#include <utility>
+#include <vector>
+
+namespace vardelo {
+
+// ============================================================================================
+// Errors
+// ============================================================================================
+
+namespace detail {
+
+class error_category_impl final : public std::error_category {
+public:
+    const char *name() const noexcept override { return "vardelo"; }
+    std::string message(int code) const override {
+        switch (code) {
+            case NOT_EXCEPTION: return "no error";
+            case MEMORY_ALLOCATION: return "out of memory";
+            case NULL_POINTER: return "null handle or argument";
+            case INVALID_INPUT: return "argument out of range";
+            case FULL: return "container full";
+            case EMPTY: return "container empty";
+            case ELEMENT_NOT_FOUND: return "element not found";
+            default: return "unknown vardelo error";
+        }
+    }
+};
+
+// The text of the calling thread's last refusal. Switch point: once the C library exports
+// vardelo_last_error(), return its text here.
+inline const char *last_error_text() noexcept { return ""; }
+
+}  // namespace detail
+
+/// The category of the codes the C library stores in vardelo_errno.
+inline const std::error_category &error_category() noexcept {
+    static const detail::error_category_impl category;
+    return category;
+}
+
+/// A refusal of the C library, with its code (vardelo_errno) and the library's text.
+class error : public std::system_error {
+public:
+    error(int code, const std::string &what)
+        : std::system_error(code, vardelo::error_category(), what) {}
+};
+
+namespace detail {
+
+[[noreturn]] inline void throw_error(int code, const char *operation) {
+    if (code == MEMORY_ALLOCATION) throw std::bad_alloc();
+    std::string what = operation;
+    const char *text = last_error_text();
+    if (text != nullptr && text[0] != '\0') {
+        what += ": ";
+        what += text;
+    }
+    throw error(code, what);
+}
+
+// Around every C call of the layer: quiet misses on (a successful call writes no report), and
+// on the way out the caller's switch and code back as they were. A failing call reads the code
+// it left (refusal_code) before the scope ends.
+class call_scope {
+public:
+    call_scope() noexcept : saved_quiet_(vardelo_get_quiet_misses()), saved_code_(vardelo_errno) {
+        if (saved_quiet_ == 0) vardelo_set_quiet_misses(1);
+        vardelo_errno = NOT_EXCEPTION;
+    }
+    ~call_scope() {
+        if (saved_quiet_ == 0) vardelo_set_quiet_misses(0);
+        vardelo_errno = saved_code_;
+    }
+    call_scope(const call_scope &) = delete;
+    call_scope &operator=(const call_scope &) = delete;
+    static int refusal_code() noexcept {
+        return vardelo_errno != NOT_EXCEPTION ? vardelo_errno : NULL_POINTER;
+    }
+
+private:
+    int32_t saved_quiet_;
+    int32_t saved_code_;
+};
+
+[[noreturn]] inline void throw_refusal(const char *operation) {
+    throw_error(call_scope::refusal_code(), operation);
+}
+
+// ============================================================================================
+// Values behind void *
+// ============================================================================================
+
+// How a T travels through a C key word. Carried: the bytes of T sit at the start of the word
+// (read back in place, so iterators can hand out references into the C node). With `tagged`,
+// a T narrower than the word also sets the word's last byte, so that no value is the null word
+// (some tree kinds treat a null key as "no key"). Owned: the word is the address of a heap copy.
+template <typename T, bool NullWordAllowed>
+struct codec {
+    static constexpr bool carried =
+        std::is_trivially_copyable_v<T> && sizeof(T) <= sizeof(void *) &&
+        alignof(T) <= alignof(void *) && (NullWordAllowed || sizeof(T) < sizeof(void *));
+
+    template <typename... Args>
+    static void *make(Args &&...args) {
+        if constexpr (carried) {
+            const T value(std::forward<Args>(args)...);
+            void *word = nullptr;
+            std::memcpy(static_cast<void *>(&word), &value, sizeof(T));
+            if constexpr (!NullWordAllowed) {
+                unsigned char tag = 1;
+                std::memcpy(reinterpret_cast<unsigned char *>(&word) + sizeof(void *) - 1, &tag, 1);
+            }
+            return word;
+        } else {
+            return new T(std::forward<Args>(args)...);
+        }
+    }
+    static void destroy(void *word) noexcept {
+        if constexpr (!carried) delete static_cast<T *>(word);
+    }
+    // The value a word holds, read from the place the word is stored at.
+    static const T &at(void *const &slot) noexcept {
+        if constexpr (carried)
+            return *std::launder(reinterpret_cast<const T *>(&slot));
+        else
+            return *static_cast<const T *>(slot);
+    }
+    static T &at_mutable(void *&slot) noexcept {
+        if constexpr (carried)
+            return *std::launder(reinterpret_cast<T *>(&slot));
+        else
+            return *static_cast<T *>(slot);
+    }
+    // The value a probe names: a carried word holds it, an owned probe points at it.
+    static const T &of_probe(void *const &probe) noexcept { return at(probe); }
+    // The value of a word handed to a callback by value. Carried values are copied out of it
+    // into `scratch`.
+    static const T &of(void *word, T *scratch) noexcept {
+        if constexpr (carried) {
+            std::memcpy(static_cast<void *>(scratch), &word, sizeof(T));
+            return *scratch;
+        } else {
+            (void)scratch;
+            return *static_cast<const T *>(word);
+        }
+    }
+};
+
+// Hands a new element's word to a C push whose only failure is memory: the push runs in a call
+// scope, and a size that did not grow means the word was not taken (and is released here).
+template <typename Codec, typename Size, typename Push, typename... Args>
+void push_new(Size size, Push push, Args &&...args) {
+    void *word = Codec::make(std::forward<Args>(args)...);
+    const auto before = size();
+    {
+        call_scope scope;
+        push(word);
+    }
+    if (size() == before) {
+        Codec::destroy(word);
+        throw std::bad_alloc();
+    }
+}
+
+// Scratch storage for a carried value decoded in a callback (no constructor runs: the bytes
+// come from memcpy, and carried types are trivially copyable).
+template <typename T>
+struct scratch {
+    alignas(T) unsigned char bytes[sizeof(T)];
+    T *get() noexcept { return reinterpret_cast<T *>(bytes); }
+};
+
+// ============================================================================================
+// Callbacks: the per-call record and its trampolines
+// ============================================================================================
+
+// The record one C call carries as its context. The first exception is kept; from then on every
+// callback of the call returns `neutral` without running the caller's code.
+struct call_record {
+    std::exception_ptr failure;
+    bool failed = false;
+    bool saw_equal = false;
+    int32_t neutral = 0;
+
+    void fail() noexcept {
+        failure = std::current_exception();
+        failed = true;
+    }
+    // After the C call has returned: hand a stored exception to the caller.
+    void rethrow_if_failed() {
+        if (failed) std::rethrow_exception(failure);
+    }
+};
+
+template <typename T, typename Compare, typename Codec>
+struct compare_call : call_record {
+    const Compare *compare;
+    explicit compare_call(const Compare &c) noexcept : compare(&c) {}
+
+    static int32_t order(const Compare &less, const T &a, const T &b) {
+        if (less(a, b)) return -1;
+        if (less(b, a)) return 1;
+        return 0;
+    }
+    static int32_t trampoline(void *x, void *y, void *context) noexcept {
+        auto *self = static_cast<compare_call *>(context);
+        if (self->failed) [[unlikely]]
+            return self->neutral;
+        try {
+            scratch<T> sx, sy;
+            const int32_t r = order(*self->compare, Codec::of(x, sx.get()), Codec::of(y, sy.get()));
+            if (r == 0) self->saw_equal = true;
+            return r;
+        } catch (...) {
+            self->fail();
+            return self->neutral;
+        }
+    }
+};
+
+// Comparisons without the caller's code, for erasing a node already found: the C removal
+// descends from the root to that node, and every key it meets on the way is an ancestor whose
+// side is known from the parent links. The path holds the ancestors' key words from the root
+// down with the sign of compare(ancestor, target); it lives on the stack unless the tree is
+// deeper than any balanced tree gets (an unbalanced tree's long paths go to the heap).
+struct replay_call {
+    struct step {
+        void *word;
+        int32_t sign;
+    };
+    static constexpr std::size_t inline_depth = 96;
+
+    void *target = nullptr;
+    step *path = inline_path;
+    std::size_t depth = 0;
+    std::size_t cursor = 0;
+    bool lost = false;
+    step inline_path[inline_depth];
+    std::unique_ptr<step[]> deep_path;
+
+    // `word_of(node)` is the key word the comparator sees for a node.
+    template <typename WordOf>
+    replay_call(_bt_node_t *node, void *word, WordOf word_of) noexcept : target(word) {
+        for (_bt_node_t *up = node->parent; up != nullptr; up = up->parent) ++depth;
+        if (depth > inline_depth) {
+            deep_path.reset(new (std::nothrow) step[depth]);
+            if (!deep_path) std::terminate();  // no memory for a removal that cannot fail
+            path = deep_path.get();
+        }
+        std::size_t i = depth;
+        for (_bt_node_t *child = node, *up = node->parent; up != nullptr; child = up, up = up->parent)
+            path[--i] = step{word_of(up), up->left == child ? 1 : -1};
+    }
+    replay_call(const replay_call &) = delete;
+    replay_call &operator=(const replay_call &) = delete;
+
+    int32_t sign_of(void *word) noexcept {
+        for (std::size_t i = cursor; i < depth; ++i)
+            if (path[i].word == word) {
+                cursor = i;
+                return path[i].sign;
+            }
+        for (std::size_t i = 0; i < cursor; ++i)
+            if (path[i].word == word) return path[i].sign;
+        lost = true;  // a key off the path: never met by the kinds the layer wraps
+        return 1;
+    }
+    static int32_t trampoline(void *x, void *y, void *context) noexcept {
+        auto *self = static_cast<replay_call *>(context);
+        if (x == y) return 0;
+        if (y == self->target) return self->sign_of(x);
+        if (x == self->target) return -self->sign_of(y);
+        self->lost = true;
+        return 1;
+    }
+};
+
+// ============================================================================================
+// Tree walks on the engine's nodes (parent links, O(1) amortised per step)
+// ============================================================================================
+
+// Switch point: once the C library exports _binary_search_tree_successor and
+// _binary_search_tree_predecessor, these two forward to them (the same walk).
+inline _bt_node_t *tree_successor(_bt_node_t *node) noexcept {
+    if (node->right != nullptr) {
+        node = node->right;
+        while (node->left != nullptr) node = node->left;
+        return node;
+    }
+    while (node->parent != nullptr && node->parent->right == node) node = node->parent;
+    return node->parent;
+}
+inline _bt_node_t *tree_predecessor(_bt_node_t *node) noexcept {
+    if (node->left != nullptr) {
+        node = node->left;
+        while (node->right != nullptr) node = node->right;
+        return node;
+    }
+    while (node->parent != nullptr && node->parent->left == node) node = node->parent;
+    return node->parent;
+}
+inline _bt_node_t *tree_min(_bt_node_t *node) noexcept {
+    if (node == nullptr) return nullptr;
+    while (node->left != nullptr) node = node->left;
+    return node;
+}
+inline _bt_node_t *tree_max(_bt_node_t *node) noexcept {
+    if (node == nullptr) return nullptr;
+    while (node->right != nullptr) node = node->right;
+    return node;
+}
+
+// ============================================================================================
+// The six binary-search-tree kinds, as one interface
+// ============================================================================================
+//
+// Each kind says how its root is held, where a node's caller key word lives (in the node, or in
+// the first field of the kind's record the node points to), and how its C calls insert, find,
+// bound and remove. `null_word` says whether a null key word is an ordinary key for the kind.
+
+struct plain_nodes {
+    static void *&word_of(_bt_node_t *node) noexcept { return node->key; }
+};
+struct wrapped_nodes {
+    // Every wrapper record (colour, height, priority) starts with the caller's key.
+    static void *&word_of(_bt_node_t *node) noexcept { return *static_cast<void **>(node->key); }
+};
+
+// `answers_present_node`: the insertion returns the present node for a present key (the splay
+// tree); the other kinds return null then, and a node only when they linked one.
+struct red_black_kind : wrapped_nodes {
+    static constexpr bool null_word = true;
+    static constexpr bool answers_present_node = false;
+    using handle = _bt_node_t *;
+    static _bt_node_t *root(handle h) noexcept { return h; }
+    static void destroy(handle h) noexcept {
+        if (h != nullptr) red_black_tree_delete(h);
+    }
+    static _bt_node_t *insert(handle &h, void *w, vardelo_compare_fn c, void *ctx) {
+        if (h == nullptr) return h = red_black_tree_new(w);
+        return red_black_tree_insert(&h, w, c, ctx, 1);
+    }
+    static _bt_node_t *search(handle h, void *w, vardelo_compare_fn c, void *ctx) {
+        return h == nullptr ? nullptr : red_black_tree_search(h, w, c, ctx);
+    }
+    static _bt_node_t *lower_bound(handle h, void *w, vardelo_compare_fn c, void *ctx) {
+        return h == nullptr ? nullptr : red_black_tree_lower_bound(h, w, c, ctx);
+    }
+    static _bt_node_t *upper_bound(handle h, void *w, vardelo_compare_fn c, void *ctx) {
+        return h == nullptr ? nullptr : red_black_tree_upper_bound(h, w, c, ctx);
+    }
+    static void remove(handle &h, void *w, vardelo_compare_fn c, void *ctx) {
+        red_black_tree_remove(&h, w, c, ctx, 1);
+    }
+};
+
+struct avl_kind : wrapped_nodes {
+    static constexpr bool null_word = false;  // avl_tree_insert refuses a null key
+    static constexpr bool answers_present_node = false;
+    using handle = _bt_node_t *;
+    static _bt_node_t *root(handle h) noexcept { return h; }
+    static void destroy(handle h) noexcept {
+        if (h != nullptr) avl_tree_delete(h);
+    }
+    static _bt_node_t *insert(handle &h, void *w, vardelo_compare_fn c, void *ctx) {
+        if (h == nullptr) return h = avl_tree_new(w);
+        return avl_tree_insert(&h, w, c, ctx, 1);
+    }
+    static _bt_node_t *search(handle h, void *w, vardelo_compare_fn c, void *ctx) {
+        return h == nullptr ? nullptr : avl_tree_search(h, w, c, ctx);
+    }
+    static _bt_node_t *lower_bound(handle h, void *w, vardelo_compare_fn c, void *ctx) {
+        return h == nullptr ? nullptr : avl_tree_lower_bound(h, w, c, ctx);
+    }
+    static _bt_node_t *upper_bound(handle h, void *w, vardelo_compare_fn c, void *ctx) {
+        return h == nullptr ? nullptr : avl_tree_upper_bound(h, w, c, ctx);
+    }
+    static void remove(handle &h, void *w, vardelo_compare_fn c, void *ctx) {
+        avl_tree_remove(&h, w, c, ctx, 1);
+    }
+};
+
+struct treap_kind : wrapped_nodes {
+    static constexpr bool null_word = true;
+    static constexpr bool answers_present_node = false;
+    using handle = _bt_node_t *;
+    static _bt_node_t *root(handle h) noexcept { return h; }
+    static void destroy(handle h) noexcept {
+        if (h != nullptr) treap_tree_delete(h);
+    }
+    static _bt_node_t *insert(handle &h, void *w, vardelo_compare_fn c, void *ctx) {
+        if (h == nullptr) return h = treap_tree_new(w);
+        return treap_tree_insert(&h, w, c, ctx, 1);
+    }
+    static _bt_node_t *search(handle h, void *w, vardelo_compare_fn c, void *ctx) {
+        return h == nullptr ? nullptr : treap_tree_search(h, w, c, ctx);
+    }
+    static _bt_node_t *lower_bound(handle h, void *w, vardelo_compare_fn c, void *ctx) {
+        return h == nullptr ? nullptr : treap_tree_lower_bound(h, w, c, ctx);
+    }
+    static _bt_node_t *upper_bound(handle h, void *w, vardelo_compare_fn c, void *ctx) {
+        return h == nullptr ? nullptr : treap_tree_upper_bound(h, w, c, ctx);
+    }
+    static void remove(handle &h, void *w, vardelo_compare_fn c, void *ctx) {
+        treap_tree_remove(&h, w, c, ctx, 1);
+    }
+};
+
+// The engine's removal on plain nodes: it hands the unlinked node back, and a tree of one node
+// keeps naming it, so the handle is emptied here.
+inline void engine_remove(_bt_node_t *&h, void *w, vardelo_compare_fn c, void *ctx) {
+    _bt_node_t *freed = nullptr;
+    _binary_search_tree_remove(&h, w, c, ctx, &freed);
+    if (freed == h) h = nullptr;
+    if (freed != nullptr) _binary_tree_delete_node(freed);
+}
+
+struct splay_kind : plain_nodes {
+    static constexpr bool null_word = true;
+    static constexpr bool answers_present_node = true;
+    using handle = _bt_node_t *;
+    static _bt_node_t *root(handle h) noexcept { return h; }
+    static void destroy(handle h) noexcept {
+        if (h != nullptr) splay_tree_delete(h);
+    }
+    static _bt_node_t *insert(handle &h, void *w, vardelo_compare_fn c, void *ctx) {
+        // splay_tree_insert answers with the new root: the new node, or the present one splayed
+        // up (the caller's record tells which, by whether a comparison answered "equal").
+        _bt_node_t *r = splay_tree_insert(h, w, c, ctx);
+        if (r == nullptr) return nullptr;
+        h = r;
+        return r;
+    }
+    static _bt_node_t *search(handle h, void *w, vardelo_compare_fn c, void *ctx) {
+        return h == nullptr ? nullptr : splay_tree_search(h, w, c, ctx);
+    }
+    static _bt_node_t *lower_bound(handle h, void *w, vardelo_compare_fn c, void *ctx) {
+        return h == nullptr ? nullptr : splay_tree_lower_bound(h, w, c, ctx);
+    }
+    static _bt_node_t *upper_bound(handle h, void *w, vardelo_compare_fn c, void *ctx) {
+        return h == nullptr ? nullptr : splay_tree_upper_bound(h, w, c, ctx);
+    }
+    // A known node leaves through the engine's unlink (the splay would compare keys off the
+    // node's path); the splay tree keeps no other invariant.
+    static void remove(handle &h, void *w, vardelo_compare_fn c, void *ctx) {
+        engine_remove(h, w, c, ctx);
+    }
+};
+
+struct binary_search_kind : plain_nodes {
+    static constexpr bool null_word = false;  // a lone root of null key reads as an empty tree
+    static constexpr bool answers_present_node = false;
+    using handle = _bt_node_t *;
+    static _bt_node_t *root(handle h) noexcept { return h; }
+    static void destroy(handle h) noexcept {
+        if (h != nullptr) binary_search_tree_delete(h);
+    }
+    static _bt_node_t *insert(handle &h, void *w, vardelo_compare_fn c, void *ctx) {
+        if (h == nullptr) return h = binary_search_tree_new(w);
+        return binary_search_tree_insert(h, w, c, ctx);
+    }
+    static _bt_node_t *search(handle h, void *w, vardelo_compare_fn c, void *ctx) {
+        return h == nullptr ? nullptr : binary_search_tree_search(h, w, c, ctx);
+    }
+    static _bt_node_t *lower_bound(handle h, void *w, vardelo_compare_fn c, void *ctx) {
+        return h == nullptr ? nullptr : binary_search_tree_lower_bound(h, w, c, ctx);
+    }
+    static _bt_node_t *upper_bound(handle h, void *w, vardelo_compare_fn c, void *ctx) {
+        return h == nullptr ? nullptr : binary_search_tree_upper_bound(h, w, c, ctx);
+    }
+    static void remove(handle &h, void *w, vardelo_compare_fn c, void *ctx) {
+        engine_remove(h, w, c, ctx);
+    }
+};
+
+struct scapegoat_kind : plain_nodes {
+    static constexpr bool null_word = false;
+    static constexpr bool answers_present_node = false;
+    static constexpr double alpha = 0.7;
+    using handle = scapegoat_tree_t;
+    static handle make() {
+        call_scope scope;
+        handle h = scapegoat_tree_new(alpha);
+        if (h == nullptr) throw std::bad_alloc();
+        return h;
+    }
+    static _bt_node_t *root(handle h) noexcept { return h == nullptr ? nullptr : h->root; }
+    static void destroy(handle h) noexcept {
+        if (h != nullptr) scapegoat_tree_delete(h);
+    }
+    static _bt_node_t *insert(handle &h, void *w, vardelo_compare_fn c, void *ctx) {
+        return scapegoat_tree_insert(h, w, c, ctx);
+    }
+    static _bt_node_t *search(handle h, void *w, vardelo_compare_fn c, void *ctx) {
+        return h->root == nullptr ? nullptr : scapegoat_tree_search(h, w, c, ctx);
+    }
+    static _bt_node_t *lower_bound(handle h, void *w, vardelo_compare_fn c, void *ctx) {
+        return h->root == nullptr ? nullptr : scapegoat_tree_lower_bound(h, w, c, ctx);
+    }
+    static _bt_node_t *upper_bound(handle h, void *w, vardelo_compare_fn c, void *ctx) {
+        return h->root == nullptr ? nullptr : scapegoat_tree_upper_bound(h, w, c, ctx);
+    }
+    static void remove(handle &h, void *w, vardelo_compare_fn c, void *ctx) {
+        scapegoat_tree_remove(h, w, c, ctx);
+    }
+};
+
+template <typename Kind>
+constexpr bool has_record_v = requires { Kind::make(); };
+
+template <typename Kind>
+typename Kind::handle empty_handle() {
+    if constexpr (has_record_v<Kind>)
+        return Kind::make();
+    else
+        return nullptr;
+}
+
+}  // namespace detail
+
+// ============================================================================================
+// tree_set: an ordered set over one of the tree kinds
+// ============================================================================================
+
+/// An ordered set of unique T (std::set's interface) over one of the library's binary search
+/// trees, chosen by `Kind`; use the aliases red_black_set, avl_set, treap_set, splay_set,
+/// scapegoat_set and binary_search_set.
+///
+/// Guarantees: lookups (find, contains, count, bounds) give the strong guarantee: a throwing
+/// comparator leaves the set unchanged (a splay set's insert may restructure, never change,
+/// it). insert/emplace: any exception (from T's constructor or the comparator) leaves the set
+/// unchanged. erase(iterator) and clear() call no comparator and never throw; erase(key) throws
+/// only what the comparator throws during its search, and then erases nothing. Iterators stay
+/// valid until their element is erased, except that erasing an element with two children in the
+/// tree also invalidates iterators to its successor (the C removal moves the successor's key
+/// into the erased node; erase returns the valid iterator to it).
+template <typename T, typename Compare, typename Kind>
+class tree_set {
+    using codec = detail::codec<T, Kind::null_word>;
+    using call = detail::compare_call<T, Compare, codec>;
+    using handle = typename Kind::handle;
+
+public:
+    using key_type = T;
+    using value_type = T;
+    using size_type = std::size_t;
+    using difference_type = std::ptrdiff_t;
+    using key_compare = Compare;
+    using value_compare = Compare;
+    using reference = const T &;
+    using const_reference = const T &;
+    using c_type = handle;
+
+    /// Bidirectional iterator; end() knows its set, so --end() reaches the greatest element.
+    class const_iterator {
+    public:
+        using iterator_concept = std::bidirectional_iterator_tag;
+        using iterator_category = std::bidirectional_iterator_tag;
+        using value_type = T;
+        using difference_type = std::ptrdiff_t;
+        using reference = const T &;
+        using pointer = const T *;
+
+        const_iterator() = default;
+        reference operator*() const noexcept { return codec::at(Kind::word_of(node_)); }
+        pointer operator->() const noexcept { return std::addressof(**this); }
+        const_iterator &operator++() noexcept {
+            node_ = detail::tree_successor(node_);
+            return *this;
+        }
+        const_iterator operator++(int) noexcept {
+            const_iterator old = *this;
+            ++*this;
+            return old;
+        }
+        const_iterator &operator--() noexcept {
+            node_ = node_ == nullptr ? detail::tree_max(Kind::root(owner_->handle_))
+                                     : detail::tree_predecessor(node_);
+            return *this;
+        }
+        const_iterator operator--(int) noexcept {
+            const_iterator old = *this;
+            --*this;
+            return old;
+        }
+        friend bool operator==(const const_iterator &a, const const_iterator &b) noexcept {
+            return a.node_ == b.node_;
+        }
+        /// The C node (null at the end).
+        _bt_node_t *c_node() const noexcept { return node_; }
+
+    private:
+        friend class tree_set;
+        const_iterator(_bt_node_t *node, const tree_set *owner) noexcept
+            : node_(node), owner_(owner) {}
+        _bt_node_t *node_ = nullptr;
+        const tree_set *owner_ = nullptr;
+    };
+    using iterator = const_iterator;
+    using reverse_iterator = std::reverse_iterator<iterator>;
+    using const_reverse_iterator = reverse_iterator;
+
+    tree_set() : tree_set(Compare()) {}
+    explicit tree_set(const Compare &compare)
+        : compare_(compare), handle_(detail::empty_handle<Kind>()) {}
+    tree_set(std::initializer_list<T> values, const Compare &compare = Compare())
+        : tree_set(compare) {
+        insert(values.begin(), values.end());
+    }
+    template <std::input_iterator It, std::sentinel_for<It> S>
+    tree_set(It first, S last, const Compare &compare = Compare()) : tree_set(compare) {
+        insert(std::move(first), std::move(last));
+    }
+    tree_set(const tree_set &) = delete;
+    tree_set &operator=(const tree_set &) = delete;
+    /// Takes the other set's tree and a copy of its comparator; the other set is left empty.
+    tree_set(tree_set &&other) noexcept
+        : compare_(other.compare_), handle_(std::exchange(other.handle_, nullptr)),
+          size_(std::exchange(other.size_, 0)) {}
+    tree_set &operator=(tree_set &&other) noexcept {
+        if (this != &other) {
+            destroy_all();
+            compare_ = other.compare_;
+            handle_ = std::exchange(other.handle_, nullptr);
+            size_ = std::exchange(other.size_, 0);
+        }
+        return *this;
+    }
+    ~tree_set() { destroy_all(); }
+    void swap(tree_set &other) noexcept {
+        std::swap(compare_, other.compare_);
+        std::swap(handle_, other.handle_);
+        std::swap(size_, other.size_);
+    }
+    friend void swap(tree_set &a, tree_set &b) noexcept { a.swap(b); }
+
+    // ----- iteration -----------------------------------------------------------------------
+    iterator begin() const noexcept { return {detail::tree_min(root()), this}; }
+    iterator end() const noexcept { return {nullptr, this}; }
+    iterator cbegin() const noexcept { return begin(); }
+    iterator cend() const noexcept { return end(); }
+    reverse_iterator rbegin() const noexcept { return reverse_iterator(end()); }
+    reverse_iterator rend() const noexcept { return reverse_iterator(begin()); }
+
+    /// O(1): the layer counts its elements.
+    size_type size() const noexcept { return size_; }
+    bool empty() const noexcept { return size_ == 0; }
+    size_type max_size() const noexcept { return std::numeric_limits<int32_t>::max(); }
+    key_compare key_comp() const { return compare_; }
+    value_compare value_comp() const { return compare_; }
+
+    // ----- lookups (strong guarantee) ------------------------------------------------------
+    iterator find(const T &key) const { return {locate_equal(key), this}; }
+    bool contains(const T &key) const { return locate_equal(key) != nullptr; }
+    size_type count(const T &key) const { return contains(key) ? 1 : 0; }
+    iterator lower_bound(const T &key) const { return {locate(key, Kind::lower_bound), this}; }
+    iterator upper_bound(const T &key) const { return {locate(key, Kind::upper_bound), this}; }
+    std::pair<iterator, iterator> equal_range(const T &key) const {
+        iterator first = lower_bound(key);
+        if (first == end() || (compare_)(key, *first)) return {first, first};
+        return {first, std::next(first)};
+    }
+
+    // ----- insertion (no effect on any exception) ------------------------------------------
+    std::pair<iterator, bool> insert(const T &value) { return emplace(value); }
+    std::pair<iterator, bool> insert(T &&value) { return emplace(std::move(value)); }
+    iterator insert(const_iterator, const T &value) { return emplace(value).first; }
+    template <std::input_iterator It, std::sentinel_for<It> S>
+    void insert(It first, S last) {
+        for (; first != last; ++first) emplace(*first);
+    }
+    void insert(std::initializer_list<T> values) { insert(values.begin(), values.end()); }
+
+    template <typename... Args>
+    std::pair<iterator, bool> emplace(Args &&...args) {
+        ensure_record();
+        void *word = codec::make(std::forward<Args>(args)...);  // may throw: nothing touched
+        call record(compare_);
+        _bt_node_t *node = nullptr;
+        {
+            detail::call_scope scope;
+            node = Kind::insert(handle_, word, &call::trampoline, &record);
+        }
+        if (record.failed) {
+            // From the failure on every comparison answered "equal". The C descent stops at
+            // the next level on that answer, but a side question answered "equal" may already
+            // have sent it to an empty child, where the key was linked out of order: such a
+            // node leaves again by its position, without comparisons.
+            if (node != nullptr && !Kind::answers_present_node) remove_node(node, word);
+            codec::destroy(word);
+            record.rethrow_if_failed();
+        }
+        if (node != nullptr && !record.saw_equal) {
+            ++size_;
+            return {iterator(node, this), true};
+        }
+        if (!record.saw_equal) {
+            // With the layer's valid arguments the C insertion refuses only for memory (some
+            // kinds report it as NULL_POINTER).
+            codec::destroy(word);
+            throw std::bad_alloc();
+        }
+        // Present. A splay insertion leaves the present node at the root and returns it; the
+        // other kinds return nothing, and a search finds the node.
+        if (node != nullptr) {
+            codec::destroy(word);
+            return {iterator(node, this), false};
+        }
+        struct release_word {
+            void *word;
+            ~release_word() { codec::destroy(word); }
+        } guard{word};
+        return {find(codec::at(guard.word)), false};
+    }
+
+    // ----- erasure -------------------------------------------------------------------------
+    /// Erases the element at `pos` without calling the comparator; returns the iterator to the
+    /// element after it. Never throws.
+    iterator erase(const_iterator pos) noexcept {
+        _bt_node_t *node = pos.node_;
+        _bt_node_t *next = detail::tree_successor(node);
+        const bool two_children = node->left != nullptr && node->right != nullptr;
+        void *word = Kind::word_of(node);
+        remove_node(node, word);
+        --size_;
+        codec::destroy(word);
+        // With two children the C removal moved the successor's key into `node`.
+        return iterator(two_children ? node : next, this);
+    }
+    /// Erases [first, last). Counted first: erasing the element before `last` may move
+    /// `last`'s key into another node.
+    iterator erase(const_iterator first, const_iterator last) noexcept {
+        std::size_t count = 0;
+        for (const_iterator it = first; it != last; ++it) ++count;
+        while (count-- > 0) first = erase(first);
+        return first;
+    }
+    /// Erases the element equal to `key`; 1 when there was one, else 0. Throws only what the
+    /// comparator throws, and then erases nothing.
+    size_type erase(const T &key) {
+        _bt_node_t *node = locate_equal(key);
+        if (node == nullptr) return 0;
+        erase(iterator(node, this));
+        return 1;
+    }
+    /// Releases every element and the tree. Never throws.
+    void clear() noexcept {
+        destroy_all();
+        handle_ = nullptr;
+        if constexpr (detail::has_record_v<Kind>) {
+            try {
+                handle_ = Kind::make();
+            } catch (...) {
+                // Out of memory for the empty record: the set stays empty with no record and
+                // makes one at the next insertion.
+            }
+        }
+    }
+
+    // ----- interop -------------------------------------------------------------------------
+    /// The C tree (its root node; for the scapegoat kind its record). Keys are this set's words.
+    handle c_handle() const noexcept { return handle_; }
+    /// Gives the C tree away; the set is left empty. Owned values stay allocated: the caller
+    /// then owns them through the tree's keys.
+    handle release() noexcept {
+        size_ = 0;
+        return std::exchange(handle_, nullptr);
+    }
+
+    /// Checks the tree's order and parent links and that size() counts its nodes; for tests.
+    bool check_invariants() const {
+        std::size_t n = 0;
+        _bt_node_t *r = root();
+        if (r != nullptr && r->parent != nullptr) return false;
+        const T *previous = nullptr;
+        for (_bt_node_t *x = detail::tree_min(r); x != nullptr; x = detail::tree_successor(x)) {
+            if (x->left != nullptr && x->left->parent != x) return false;
+            if (x->right != nullptr && x->right->parent != x) return false;
+            const T &value = codec::at(Kind::word_of(x));
+            if (previous != nullptr && !(compare_)(*previous, value)) return false;
+            previous = &value;
+            ++n;
+        }
+        return n == size_;
+    }
+
+private:
+    _bt_node_t *root() const noexcept { return Kind::root(handle_); }
+
+    void ensure_record() {
+        if constexpr (detail::has_record_v<Kind>)
+            if (handle_ == nullptr) handle_ = Kind::make();
+    }
+
+    // One descent of the C bounds (which write no report and store no code, so the call needs
+    // no scope): one comparison per level.
+    template <typename Descent>
+    _bt_node_t *locate(const T &key, Descent descent) const {
+        if (root() == nullptr) return nullptr;
+        // The probe is the caller's key: carried values travel as their word, owned ones as
+        // the key's address (the trampoline reads both the same way).
+        void *probe;
+        if constexpr (codec::carried)
+            probe = codec::make(key);
+        else
+            probe = const_cast<T *>(std::addressof(key));
+        call record(compare_);
+        _bt_node_t *node = descent(handle_, probe, &call::trampoline, &record);
+        record.rethrow_if_failed();
+        return node;
+    }
+    // Below this size a lookup takes the C bound (one comparison per level, no call scope) and
+    // checks the bound for equality; above it the C search, which stops at the node it finds
+    // instead of descending to a leaf: in a tree larger than the caches that saves the misses
+    // of the levels below (bench/cpp_layer_bench.cpp, BM_cpp_red_black_search at 10^3 and 10^6).
+    static constexpr std::size_t bound_lookup_limit = 16384;
+
+    // The node equal to `key`. The C search's miss writes its report line unless quiet misses
+    // are on, hence the call scope.
+    _bt_node_t *locate_equal(const T &key) const {
+        if (size_ <= bound_lookup_limit) {
+            _bt_node_t *node = locate(key, Kind::lower_bound);
+            if (node == nullptr || compare_(key, codec::at(Kind::word_of(node)))) return nullptr;
+            return node;
+        }
+        if (root() == nullptr) return nullptr;
+        void *probe;
+        if constexpr (codec::carried)
+            probe = codec::make(key);
+        else
+            probe = const_cast<T *>(std::addressof(key));
+        call record(compare_);
+        _bt_node_t *node;
+        {
+            detail::call_scope scope;
+            node = Kind::search(handle_, probe, &call::trampoline, &record);
+        }
+        record.rethrow_if_failed();
+        return node;
+    }
+
+    // The C removal of a node already found, with comparisons replayed from its ancestors.
+    void remove_node(_bt_node_t *node, void *word) noexcept {
+        detail::replay_call replay(node, word, [](_bt_node_t *n) { return Kind::word_of(n); });
+        detail::call_scope scope;
+        Kind::remove(handle_, word, &detail::replay_call::trampoline, &replay);
+        // A comparison of a key off the path would have been answered blindly: a C removal
+        // that ever asks one must fail loudly, never erase the wrong element.
+        if (replay.lost) std::terminate();
+    }
+
+    void destroy_all() noexcept {
+        if (handle_ == nullptr) return;
+        if constexpr (!codec::carried)
+            for (_bt_node_t *x = detail::tree_min(root()); x != nullptr;
+                 x = detail::tree_successor(x))
+                codec::destroy(Kind::word_of(x));
+        detail::call_scope scope;
+        Kind::destroy(handle_);
+        handle_ = nullptr;
+        size_ = 0;
+    }
+
+    [[no_unique_address]] Compare compare_;
+    handle handle_ = nullptr;
+    std::size_t size_ = 0;
+};
+
+/// An ordered set on the red-black tree.
+template <typename T, typename Compare = std::less<T>>
+using red_black_set = tree_set<T, Compare, detail::red_black_kind>;
+/// An ordered set on the AVL tree.
+template <typename T, typename Compare = std::less<T>>
+using avl_set = tree_set<T, Compare, detail::avl_kind>;
+/// An ordered set on the treap.
+template <typename T, typename Compare = std::less<T>>
+using treap_set = tree_set<T, Compare, detail::treap_kind>;
+/// An ordered set on the splay tree (insertions splay; lookups do not restructure).
+template <typename T, typename Compare = std::less<T>>
+using splay_set = tree_set<T, Compare, detail::splay_kind>;
+/// An ordered set on the scapegoat tree (alpha 0.7).
+template <typename T, typename Compare = std::less<T>>
+using scapegoat_set = tree_set<T, Compare, detail::scapegoat_kind>;
+/// An ordered set on the plain (unbalanced) binary search tree.
+template <typename T, typename Compare = std::less<T>>
+using binary_search_set = tree_set<T, Compare, detail::binary_search_kind>;
+
+// ============================================================================================
+// skip_list_set: an ordered set over the skip list
+// ============================================================================================
+
+/// An ordered set of unique T over the library's skip list, with forward iterators in key order.
+/// Guarantees: lookups strong; insert: any exception leaves the set unchanged; erase(key) and
+/// erase(iterator) (which compares, as the C removal finds the node by key) throw only what the
+/// comparator throws, and then erase nothing; clear() never throws.
+template <typename T, typename Compare = std::less<T>>
+class skip_list_set {
+    using codec = detail::codec<T, true>;
+    using call = detail::compare_call<T, Compare, codec>;
+    static constexpr int32_t max_level = 32;
+
+public:
+    using key_type = T;
+    using value_type = T;
+    using size_type = std::size_t;
+    using difference_type = std::ptrdiff_t;
+    using key_compare = Compare;
+    using reference = const T &;
+    using const_reference = const T &;
+    using c_type = skip_list_t;
+
+    class const_iterator {
+    public:
+        using iterator_concept = std::forward_iterator_tag;
+        using iterator_category = std::forward_iterator_tag;
+        using value_type = T;
+        using difference_type = std::ptrdiff_t;
+        using reference = const T &;
+        using pointer = const T *;
+
+        const_iterator() = default;
+        reference operator*() const noexcept { return codec::at(node_->key); }
+        pointer operator->() const noexcept { return std::addressof(**this); }
+        const_iterator &operator++() noexcept {
+            node_ = node_->next[0];
+            return *this;
+        }
+        const_iterator operator++(int) noexcept {
+            const_iterator old = *this;
+            node_ = node_->next[0];
+            return old;
+        }
+        friend bool operator==(const const_iterator &a, const const_iterator &b) noexcept {
+            return a.node_ == b.node_;
+        }
+
+    private:
+        friend class skip_list_set;
+        explicit const_iterator(skip_list_t node) noexcept : node_(node) {}
+        skip_list_t node_ = nullptr;
+    };
+    using iterator = const_iterator;
+
+    skip_list_set() : skip_list_set(Compare()) {}
+    explicit skip_list_set(const Compare &compare) : compare_(compare), list_(make()) {}
+    skip_list_set(std::initializer_list<T> values) : skip_list_set() {
+        for (const T &v : values) insert(v);
+    }
+    skip_list_set(const skip_list_set &) = delete;
+    skip_list_set &operator=(const skip_list_set &) = delete;
+    skip_list_set(skip_list_set &&other) noexcept
+        : compare_(other.compare_), list_(std::exchange(other.list_, nullptr)),
+          size_(std::exchange(other.size_, 0)) {}
+    skip_list_set &operator=(skip_list_set &&other) noexcept {
+        if (this != &other) {
+            destroy_all();
+            compare_ = other.compare_;
+            list_ = std::exchange(other.list_, nullptr);
+            size_ = std::exchange(other.size_, 0);
+        }
+        return *this;
+    }
+    ~skip_list_set() { destroy_all(); }
+    void swap(skip_list_set &other) noexcept {
+        std::swap(compare_, other.compare_);
+        std::swap(list_, other.list_);
+        std::swap(size_, other.size_);
+    }
+
+    iterator begin() const noexcept { return iterator(list_ == nullptr ? nullptr : list_->next[0]); }
+    iterator end() const noexcept { return iterator(nullptr); }
+    size_type size() const noexcept { return size_; }
+    bool empty() const noexcept { return size_ == 0; }
+
+    iterator lower_bound(const T &key) const { return iterator(bound(key, false)); }
+    iterator upper_bound(const T &key) const { return iterator(bound(key, true)); }
+    iterator find(const T &key) const {
+        skip_list_t node = bound(key, false);
+        return iterator(node != nullptr && !compare_(key, codec::at(node->key)) ? node : nullptr);
+    }
+    bool contains(const T &key) const { return find(key) != end(); }
+
+    std::pair<iterator, bool> insert(const T &value) {
+        if (list_ == nullptr) list_ = make();
+        if (iterator present = find(value); present != end()) return {present, false};
+        void *word = codec::make(value);
+        call record(compare_);  // neutral "equal": the C insertion takes the key as present
+        skip_list_t node;
+        {
+            detail::call_scope scope;
+            node = skip_list_insert(list_, word, &call::trampoline, &record);
+        }
+        if (record.failed) {
+            // A descent cut short by the neutral answer may have linked the key out of order:
+            // such a node leaves again by its links, without comparisons.
+            if (node != nullptr) unlink(node);
+            codec::destroy(word);
+            record.rethrow_if_failed();
+        }
+        if (node == nullptr) {
+            codec::destroy(word);
+            throw std::bad_alloc();  // absent (found above), so the node could not be had
+        }
+        ++size_;
+        return {iterator(node), true};
+    }
+    size_type erase(const T &key) {
+        if (list_ == nullptr) return 0;
+        void *probe = codec::carried ? codec::make(key) : const_cast<T *>(std::addressof(key));
+        return remove_word(probe, nullptr);
+    }
+    iterator erase(const_iterator pos) {
+        skip_list_t next = pos.node_->next[0];
+        remove_word(pos.node_->key, pos.node_->key);
+        return iterator(next);
+    }
+    void clear() noexcept {
+        destroy_all();
+        try {
+            list_ = make();
+        } catch (...) {
+            // made again at the next insertion
+        }
+    }
+
+    skip_list_t c_handle() const noexcept { return list_; }
+    skip_list_t release() noexcept {
+        size_ = 0;
+        return std::exchange(list_, nullptr);
+    }
+
+    /// Checks that every level is in order and that size() counts the elements; for tests.
+    bool check_invariants() const {
+        if (list_ == nullptr) return size_ == 0;
+        std::size_t n = 0;
+        for (skip_list_t x = list_->next[0]; x != nullptr; x = x->next[0]) ++n;
+        for (int32_t i = 0; i < list_->level; ++i)
+            for (skip_list_t x = list_->next[i]; x != nullptr && x->next[i] != nullptr; x = x->next[i])
+                if (!compare_(codec::at(x->key), codec::at(x->next[i]->key))) return false;
+        return n == size_;
+    }
+
+private:
+    static skip_list_t make() {
+        detail::call_scope scope;
+        skip_list_t l = skip_list_new(max_level);
+        if (l == nullptr) throw std::bad_alloc();
+        return l;
+    }
+    skip_list_t bound(const T &key, bool upper) const {
+        if (list_ == nullptr) return nullptr;
+        void *probe = codec::carried ? codec::make(key) : const_cast<T *>(std::addressof(key));
+        call record(compare_);
+        skip_list_t node = upper ? skip_list_upper_bound(list_, probe, &call::trampoline, &record)
+                                 : skip_list_lower_bound(list_, probe, &call::trampoline, &record);
+        record.rethrow_if_failed();
+        return node;
+    }
+    // Removes the element equal to `probe` (known to be stored as `stored` when not null).
+    size_type remove_word(void *probe, void *stored) {
+        void *word = stored;
+        if (word == nullptr) {
+            skip_list_t node = bound(codec::of_probe(probe), false);
+            if (node == nullptr || compare_(codec::of_probe(probe), codec::at(node->key))) return 0;
+            word = node->key;
+        }
+        call record(compare_);
+        record.neutral = 1;  // "not equal": nothing matches, nothing is removed
+        int32_t r;
+        {
+            detail::call_scope scope;
+            r = skip_list_remove(list_, word, &call::trampoline, &record);
+        }
+        record.rethrow_if_failed();
+        if (r != 1) return 0;
+        codec::destroy(word);
+        --size_;
+        return 1;
+    }
+    // Unlinks `node` level by level by pointer identity (exceptional paths only: O(n)).
+    void unlink(skip_list_t node) noexcept {
+        for (int32_t i = 0; i < node->level; ++i) {
+            skip_list_t p = list_;
+            while (p->next[i] != nullptr && p->next[i] != node) p = p->next[i];
+            if (p->next[i] == node) p->next[i] = node->next[i];
+        }
+        detail::call_scope scope;
+        skip_list_node_delete(node);
+    }
+    void destroy_all() noexcept {
+        if (list_ == nullptr) return;
+        if constexpr (!codec::carried)
+            for (skip_list_t n = list_->next[0]; n != nullptr; n = n->next[0]) codec::destroy(n->key);
+        detail::call_scope scope;
+        skip_list_delete(list_);
+        list_ = nullptr;
+        size_ = 0;
+    }
+
+    [[no_unique_address]] Compare compare_;
+    skip_list_t list_ = nullptr;
+    std::size_t size_ = 0;
+};
+
+// ============================================================================================
+// b_tree_set: an ordered set over the B-tree
+// ============================================================================================
+
+namespace detail {
+
+// In-order steps over the B-tree's nodes by their public fields (parent links; a child's index
+// is found in its parent's slots). Switch point: once the C library exports b_tree_cursor_t,
+// the iterator holds a cursor and these forward to b_tree_cursor_next and _prev.
+struct b_tree_position {
+    b_tree_node_t node = nullptr;
+    int32_t index = 0;
+};
+inline b_tree_node_t b_tree_child(b_tree_node_t n, int32_t i) noexcept {
+    return static_cast<b_tree_node_t>(n->children->data[i]);
+}
+inline bool b_tree_leaf(b_tree_node_t n) noexcept { return n->children->size == 0; }
+inline b_tree_position b_tree_first(b_tree_node_t root) noexcept {
+    if (root == nullptr || (b_tree_leaf(root) && root->keys->size == 0)) return {};
+    while (!b_tree_leaf(root)) root = b_tree_child(root, 0);
+    return {root, 0};
+}
+inline b_tree_position b_tree_last(b_tree_node_t root) noexcept {
+    if (root == nullptr || (b_tree_leaf(root) && root->keys->size == 0)) return {};
+    while (!b_tree_leaf(root)) root = b_tree_child(root, root->children->size - 1);
+    return {root, root->keys->size - 1};
+}
+inline int32_t b_tree_slot_in_parent(b_tree_node_t n) noexcept {
+    int32_t i = 0;
+    while (b_tree_child(n->parent, i) != n) ++i;
+    return i;
+}
+inline b_tree_position b_tree_next(b_tree_position p) noexcept {
+    if (!b_tree_leaf(p.node)) {
+        b_tree_node_t n = b_tree_child(p.node, p.index + 1);
+        while (!b_tree_leaf(n)) n = b_tree_child(n, 0);
+        return {n, 0};
+    }
+    if (p.index + 1 < p.node->keys->size) return {p.node, p.index + 1};
+    for (b_tree_node_t n = p.node; n->parent != nullptr; n = n->parent) {
+        const int32_t i = b_tree_slot_in_parent(n);
+        if (i < n->parent->keys->size) return {n->parent, i};
+    }
+    return {};
+}
+inline b_tree_position b_tree_prev(b_tree_position p) noexcept {
+    if (!b_tree_leaf(p.node)) {
+        b_tree_node_t n = b_tree_child(p.node, p.index);
+        while (!b_tree_leaf(n)) n = b_tree_child(n, n->children->size - 1);
+        return {n, n->keys->size - 1};
+    }
+    if (p.index > 0) return {p.node, p.index - 1};
+    for (b_tree_node_t n = p.node; n->parent != nullptr; n = n->parent) {
+        const int32_t i = b_tree_slot_in_parent(n);
+        if (i > 0) return {n->parent, i - 1};
+    }
+    return {};
+}
+
+// Callback-free comparisons by in-order rank, for taking out a key that a failed comparison
+// left out of order (an exceptional path: O(n) to rank the keys).
+struct rank_call {
+    std::vector<std::pair<void *, std::size_t>> ranks;  // sorted by word
+    std::size_t rank_of(void *w) const noexcept {
+        auto it = std::lower_bound(ranks.begin(), ranks.end(), std::pair<void *, std::size_t>(w, 0),
+                                   [](const auto &a, const auto &b) { return std::less<void *>()(a.first, b.first); });
+        return it != ranks.end() && it->first == w ? it->second : 0;
+    }
+    static int32_t trampoline(void *x, void *y, void *context) noexcept {
+        auto *self = static_cast<rank_call *>(context);
+        const std::size_t a = self->rank_of(x), b = self->rank_of(y);
+        return a < b ? -1 : a > b ? 1 : 0;
+    }
+};
+
+}  // namespace detail
+
+/// An ordered set of unique T over the library's B-tree (minimum degree `Degree`), with
+/// bidirectional iterators. Guarantees: lookups strong; insert: any exception leaves the
+/// contents unchanged; erase(key) and erase(iterator) (which compares, as the C removal finds
+/// the key by comparisons) throw only what the comparator throws, with the basic guarantee:
+/// the element is then erased or not, every other element is there once (the tree is rebuilt
+/// from its keys if the removal was cut short); clear() never throws. Any insertion or removal invalidates all iterators (keys move between
+/// nodes).
+template <typename T, typename Compare = std::less<T>, int32_t Degree = 16>
+class b_tree_set {
+    // The C bound answers with the stored key word, null for "none": no value may be the null
+    // word.
+    using codec = detail::codec<T, false>;
+    using call = detail::compare_call<T, Compare, codec>;
+
+public:
+    using key_type = T;
+    using value_type = T;
+    using size_type = std::size_t;
+    using difference_type = std::ptrdiff_t;
+    using key_compare = Compare;
+    using reference = const T &;
+    using const_reference = const T &;
+    using c_type = b_tree_t;
+
+    class const_iterator {
+    public:
+        using iterator_concept = std::bidirectional_iterator_tag;
+        using iterator_category = std::bidirectional_iterator_tag;
+        using value_type = T;
+        using difference_type = std::ptrdiff_t;
+        using reference = const T &;
+        using pointer = const T *;
+
+        const_iterator() = default;
+        reference operator*() const noexcept { return codec::at(at_.node->keys->data[at_.index]); }
+        pointer operator->() const noexcept { return std::addressof(**this); }
+        const_iterator &operator++() noexcept {
+            at_ = detail::b_tree_next(at_);
+            return *this;
+        }
+        const_iterator operator++(int) noexcept {
+            const_iterator old = *this;
+            ++*this;
+            return old;
+        }
+        const_iterator &operator--() noexcept {
+            at_ = at_.node == nullptr ? detail::b_tree_last(owner_->tree_->root) : detail::b_tree_prev(at_);
+            return *this;
+        }
+        const_iterator operator--(int) noexcept {
+            const_iterator old = *this;
+            --*this;
+            return old;
+        }
+        friend bool operator==(const const_iterator &a, const const_iterator &b) noexcept {
+            return a.at_.node == b.at_.node && a.at_.index == b.at_.index;
+        }
+
+    private:
+        friend class b_tree_set;
+        const_iterator(detail::b_tree_position at, const b_tree_set *owner) noexcept : at_(at), owner_(owner) {}
+        detail::b_tree_position at_;
+        const b_tree_set *owner_ = nullptr;
+    };
+    using iterator = const_iterator;
+    using reverse_iterator = std::reverse_iterator<iterator>;
+
+    b_tree_set() : b_tree_set(Compare()) {}
+    explicit b_tree_set(const Compare &compare) : compare_(compare), tree_(make()) {}
+    b_tree_set(std::initializer_list<T> values) : b_tree_set() {
+        for (const T &v : values) insert(v);
+    }
+    b_tree_set(const b_tree_set &) = delete;
+    b_tree_set &operator=(const b_tree_set &) = delete;
+    b_tree_set(b_tree_set &&other) noexcept : compare_(other.compare_), tree_(std::exchange(other.tree_, nullptr)) {}
+    b_tree_set &operator=(b_tree_set &&other) noexcept {
+        if (this != &other) {
+            destroy_all();
+            compare_ = other.compare_;
+            tree_ = std::exchange(other.tree_, nullptr);
+        }
+        return *this;
+    }
+    ~b_tree_set() { destroy_all(); }
+    void swap(b_tree_set &other) noexcept {
+        std::swap(compare_, other.compare_);
+        std::swap(tree_, other.tree_);
+    }
+
+    iterator begin() const noexcept { return {detail::b_tree_first(root()), this}; }
+    iterator end() const noexcept { return {{}, this}; }
+    reverse_iterator rbegin() const noexcept { return reverse_iterator(end()); }
+    reverse_iterator rend() const noexcept { return reverse_iterator(begin()); }
+    size_type size() const noexcept { return tree_ == nullptr ? 0 : static_cast<size_type>(tree_->size); }
+    bool empty() const noexcept { return size() == 0; }
+
+    iterator lower_bound(const T &key) const { return {locate(key), this}; }
+    iterator find(const T &key) const {
+        iterator it = lower_bound(key);
+        return it != end() && !compare_(key, *it) ? it : end();
+    }
+    bool contains(const T &key) const { return find(key) != end(); }
+
+    std::pair<iterator, bool> insert(const T &value) {
+        if (tree_ == nullptr) tree_ = make();
+        if (iterator present = find(value); present != end()) return {present, false};
+        void *word = codec::make(value);
+        call record(compare_);  // neutral "equal": the search takes the key as present
+        b_tree_node_t leaf;
+        {
+            detail::call_scope scope;
+            leaf = b_tree_insert(tree_, word, &call::trampoline, &record, 0);
+        }
+        if (record.failed) {
+            // Linked after the search by a descent cut short: taken out again by rank.
+            if (leaf != nullptr) remove_by_rank(word);
+            codec::destroy(word);
+            record.rethrow_if_failed();
+        }
+        if (leaf == nullptr) {
+            codec::destroy(word);
+            throw std::bad_alloc();  // absent (found above), so a node could not be had
+        }
+        return {position_of(leaf, word), true};
+    }
+    size_type erase(const T &key) {
+        iterator it = find(key);
+        if (it == end()) return 0;
+        erase(it);
+        return 1;
+    }
+    /// Erases the element at `pos`; returns nothing (keys move between nodes on removal).
+    void erase(const_iterator pos) {
+        void *word = pos.at_.node->keys->data[pos.at_.index];
+        call record(compare_);
+        record.neutral = 1;  // "not equal": nothing matches, nothing is removed
+        int32_t r;
+        {
+            detail::call_scope scope;
+            r = b_tree_remove(tree_, word, &call::trampoline, &record);
+        }
+        if (record.failed) {
+            // The removal regroups nodes and moves keys on its way down; cut short, it may have
+            // left a moved key twice or the element half-removed. The tree is rebuilt from its
+            // keys in order (an exceptional path), and the element is then gone or not.
+            rebuild_without_duplicates();
+            if (!holds_word(word)) codec::destroy(word);
+            record.rethrow_if_failed();
+        }
+        if (r == 1) codec::destroy(word);
+    }
+    void clear() noexcept {
+        destroy_all();
+        try {
+            tree_ = make();
+        } catch (...) {
+            // made again at the next insertion
+        }
+    }
+
+    b_tree_t c_handle() const noexcept { return tree_; }
+    b_tree_t release() noexcept { return std::exchange(tree_, nullptr); }
+
+    /// Checks the order of the keys and that size() counts them; for tests.
+    bool check_invariants() const {
+        std::size_t n = 0;
+        const T *previous = nullptr;
+        for (const T &v : *this) {
+            if (previous != nullptr && !compare_(*previous, v)) return false;
+            previous = &v;
+            ++n;
+        }
+        return n == size();
+    }
+
+private:
+    static b_tree_t make() {
+        detail::call_scope scope;
+        b_tree_t t = b_tree_new(Degree);
+        if (t == nullptr) throw std::bad_alloc();
+        return t;
+    }
+    b_tree_node_t root() const noexcept { return tree_ == nullptr ? nullptr : tree_->root; }
+    // The lower bound's position: the C bound returns the stored key word, which names its
+    // slot in a leaf or an inner node; found from the root by the same descent, comparing words
+    // through the layer's order only along one path.
+    detail::b_tree_position locate(const T &key) const {
+        if (size() == 0) return {};
+        void *probe = codec::carried ? codec::make(key) : const_cast<T *>(std::addressof(key));
+        call record(compare_);
+        void *found = b_tree_lower_bound(tree_, probe, &call::trampoline, &record);
+        record.rethrow_if_failed();
+        if (found == nullptr) return {};
+        return find_word(found);
+    }
+    // The slot holding the stored word `w` (stored words are distinct); compares like a lookup.
+    detail::b_tree_position find_word(void *w) const {
+        b_tree_node_t n = root();
+        for (;;) {
+            int32_t i = 0;
+            for (; i < n->keys->size; ++i) {
+                if (n->keys->data[i] == w) return {n, i};
+                if (compare_(codec::at(w), codec::at(n->keys->data[i]))) break;
+            }
+            if (b_tree_leaf(n)) return {};
+            n = detail::b_tree_child(n, i);
+        }
+    }
+    iterator position_of(b_tree_node_t leaf, void *word) const noexcept {
+        for (int32_t i = 0; i < leaf->keys->size; ++i)
+            if (leaf->keys->data[i] == word) return {{leaf, i}, this};
+        return end();
+    }
+    static bool b_tree_leaf(b_tree_node_t n) noexcept { return detail::b_tree_leaf(n); }
+    void remove_by_rank(void *word) noexcept {
+        detail::rank_call ranks;
+        try {
+            std::size_t r = 1;
+            for (auto p = detail::b_tree_first(root()); p.node != nullptr; p = detail::b_tree_next(p))
+                ranks.ranks.emplace_back(p.node->keys->data[p.index], r++);
+        } catch (...) {
+            std::terminate();  // no memory to take a misplaced key out
+        }
+        std::sort(ranks.ranks.begin(), ranks.ranks.end(),
+                  [](const auto &a, const auto &b) { return std::less<void *>()(a.first, b.first); });
+        detail::call_scope scope;
+        b_tree_remove(tree_, word, &detail::rank_call::trampoline, &ranks);
+    }
+    bool holds_word(void *word) const noexcept {
+        for (auto p = detail::b_tree_first(root()); p.node != nullptr; p = detail::b_tree_next(p))
+            if (p.node->keys->data[p.index] == word) return true;
+        return false;
+    }
+    // A new tree of the present keys in their order (each word once), linked with comparisons
+    // by rank only; the old tree's nodes are released, the values stay.
+    void rebuild_without_duplicates() noexcept {
+        detail::rank_call ranks;
+        std::vector<void *> words;
+        try {
+            for (auto p = detail::b_tree_first(root()); p.node != nullptr; p = detail::b_tree_next(p)) {
+                void *w = p.node->keys->data[p.index];
+                if (std::find(words.begin(), words.end(), w) == words.end()) words.push_back(w);
+            }
+            for (std::size_t i = 0; i < words.size(); ++i) ranks.ranks.emplace_back(words[i], i + 1);
+        } catch (...) {
+            std::terminate();  // no memory to repair the tree
+        }
+        std::sort(ranks.ranks.begin(), ranks.ranks.end(),
+                  [](const auto &a, const auto &b) { return std::less<void *>()(a.first, b.first); });
+        detail::call_scope scope;
+        b_tree_t fresh = b_tree_new(Degree);
+        if (fresh == nullptr) std::terminate();
+        for (void *w : words)
+            if (b_tree_insert(fresh, w, &detail::rank_call::trampoline, &ranks, 0) == nullptr)
+                std::terminate();
+        b_tree_delete(tree_);
+        tree_ = fresh;
+    }
+    void destroy_all() noexcept {
+        if (tree_ == nullptr) return;
+        if constexpr (!codec::carried)
+            for (auto p = detail::b_tree_first(root()); p.node != nullptr; p = detail::b_tree_next(p))
+                codec::destroy(p.node->keys->data[p.index]);
+        detail::call_scope scope;
+        b_tree_delete(tree_);
+        tree_ = nullptr;
+    }
+
+    [[no_unique_address]] Compare compare_;
+    b_tree_t tree_ = nullptr;
+};
+
+// ============================================================================================
+// ordered_map: the library's ordered map (hash_map_t, a red-black tree of entries)
+// ============================================================================================
+
+namespace detail {
+
+// The map's tree holds one entry pair per node (through the node's colour record); its key is
+// the layer's entry. Switch point: once the C library exports hash_map_entry_t with
+// hash_map_first/last/lower_bound and hash_map_entry_next/prev, these read through them.
+inline _bt_node_t *map_root(hash_map_t map) noexcept { return map->root; }
+inline void *map_entry_of(_bt_node_t *node) noexcept {
+    return static_cast<_pair_t *>(*static_cast<void **>(node->key))->key;
+}
+
+}  // namespace detail
+
+/// An ordered map of unique keys (std::map's interface) over the library's hash_map_t.
+///
+/// Entries are owned: one heap std::pair<const K, V> per element; the C map's key is the
+/// entry's address and its value the address of the entry's `second`.
+/// Guarantees: lookups are strong (a throwing comparator changes nothing); insert, emplace,
+/// try_emplace and operator[]: any exception leaves the map unchanged; insert_or_assign: basic
+/// (V's assignment may have run); erase(iterator) and clear() never throw; erase(key) throws
+/// only what the comparator throws, before anything is erased. Iterators stay valid until their
+/// element is erased, except as for tree_set (an erased element's successor may move).
+template <typename K, typename V, typename Compare = std::less<K>>
+class ordered_map {
+public:
+    using key_type = K;
+    using mapped_type = V;
+    using value_type = std::pair<const K, V>;
+    using size_type = std::size_t;
+    using difference_type = std::ptrdiff_t;
+    using key_compare = Compare;
+    using reference = value_type &;
+    using const_reference = const value_type &;
+    using c_type = hash_map_t;
+
+private:
+    // One comparison record for both shapes of call: the map's put, get and remove hand the
+    // comparator two key words (entries, or the probe), its tree's bounds hand it the node's
+    // pair and the probe.
+    struct call : detail::call_record {
+        const Compare *compare;
+        const void *probe;
+        call(const Compare &c, const void *p) noexcept : compare(&c), probe(p) {}
+        const K &key_of(void *word) const noexcept {
+            return word == probe ? *static_cast<const K *>(word)
+                                 : static_cast<value_type *>(word)->first;
+        }
+        int32_t order(const K &a, const K &b) {
+            if ((*compare)(a, b)) return -1;
+            if ((*compare)(b, a)) return 1;
+            return 0;
+        }
+        static int32_t keys(void *x, void *y, void *context) noexcept {
+            auto *self = static_cast<call *>(context);
+            if (self->failed) [[unlikely]]
+                return self->neutral;
+            try {
+                return self->order(self->key_of(x), self->key_of(y));
+            } catch (...) {
+                self->fail();
+                return self->neutral;
+            }
+        }
+        static int32_t node_and_probe(void *x, void *y, void *context) noexcept {
+            return keys(static_cast<_pair_t *>(x)->key, y, context);
+        }
+    };
+
+public:
+    template <bool Const>
+    class basic_iterator {
+    public:
+        using iterator_concept = std::bidirectional_iterator_tag;
+        using iterator_category = std::bidirectional_iterator_tag;
+        using value_type = ordered_map::value_type;
+        using difference_type = std::ptrdiff_t;
+        using reference = std::conditional_t<Const, const value_type &, value_type &>;
+        using pointer = std::conditional_t<Const, const value_type *, value_type *>;
+
+        basic_iterator() = default;
+        template <bool C = Const>
+            requires C
+        basic_iterator(const basic_iterator<false> &other) noexcept
+            : node_(other.node_), owner_(other.owner_) {}
+        reference operator*() const noexcept {
+            return *static_cast<value_type *>(detail::map_entry_of(node_));
+        }
+        pointer operator->() const noexcept { return std::addressof(**this); }
+        basic_iterator &operator++() noexcept {
+            node_ = detail::tree_successor(node_);
+            return *this;
+        }
+        basic_iterator operator++(int) noexcept {
+            basic_iterator old = *this;
+            ++*this;
+            return old;
+        }
+        basic_iterator &operator--() noexcept {
+            node_ = node_ == nullptr ? detail::tree_max(detail::map_root(owner_->map_))
+                                     : detail::tree_predecessor(node_);
+            return *this;
+        }
+        basic_iterator operator--(int) noexcept {
+            basic_iterator old = *this;
+            --*this;
+            return old;
+        }
+        friend bool operator==(const basic_iterator &a, const basic_iterator &b) noexcept {
+            return a.node_ == b.node_;
+        }
+
+    private:
+        friend class ordered_map;
+        friend class basic_iterator<!Const>;
+        basic_iterator(_bt_node_t *node, const ordered_map *owner) noexcept
+            : node_(node), owner_(owner) {}
+        _bt_node_t *node_ = nullptr;
+        const ordered_map *owner_ = nullptr;
+    };
+    using iterator = basic_iterator<false>;
+    using const_iterator = basic_iterator<true>;
+    using reverse_iterator = std::reverse_iterator<iterator>;
+    using const_reverse_iterator = std::reverse_iterator<const_iterator>;
+
+    ordered_map() : ordered_map(Compare()) {}
+    explicit ordered_map(const Compare &compare) : compare_(compare), map_(make_map()) {}
+    ordered_map(std::initializer_list<value_type> values, const Compare &compare = Compare())
+        : ordered_map(compare) {
+        for (const value_type &v : values) emplace(v.first, v.second);
+    }
+    ordered_map(const ordered_map &) = delete;
+    ordered_map &operator=(const ordered_map &) = delete;
+    ordered_map(ordered_map &&other) noexcept
+        : compare_(other.compare_), map_(std::exchange(other.map_, nullptr)) {}
+    ordered_map &operator=(ordered_map &&other) noexcept {
+        if (this != &other) {
+            destroy_all();
+            compare_ = other.compare_;
+            map_ = std::exchange(other.map_, nullptr);
+        }
+        return *this;
+    }
+    ~ordered_map() { destroy_all(); }
+    void swap(ordered_map &other) noexcept {
+        std::swap(compare_, other.compare_);
+        std::swap(map_, other.map_);
+    }
+    friend void swap(ordered_map &a, ordered_map &b) noexcept { a.swap(b); }
+
+    iterator begin() noexcept { return {detail::tree_min(root()), this}; }
+    iterator end() noexcept { return {nullptr, this}; }
+    const_iterator begin() const noexcept { return {detail::tree_min(root()), this}; }
+    const_iterator end() const noexcept { return {nullptr, this}; }
+    const_iterator cbegin() const noexcept { return begin(); }
+    const_iterator cend() const noexcept { return end(); }
+    reverse_iterator rbegin() noexcept { return reverse_iterator(end()); }
+    reverse_iterator rend() noexcept { return reverse_iterator(begin()); }
+    const_reverse_iterator rbegin() const noexcept { return const_reverse_iterator(end()); }
+    const_reverse_iterator rend() const noexcept { return const_reverse_iterator(begin()); }
+
+    size_type size() const noexcept { return map_ == nullptr ? 0 : static_cast<size_type>(map_->size); }
+    bool empty() const noexcept { return size() == 0; }
+    key_compare key_comp() const { return compare_; }
+
+    iterator find(const K &key) { return {locate(key), this}; }
+    const_iterator find(const K &key) const { return {locate(key), this}; }
+    bool contains(const K &key) const { return value_of(key) != nullptr; }
+    size_type count(const K &key) const { return contains(key) ? 1 : 0; }
+    iterator lower_bound(const K &key) { return {bound(key, false), this}; }
+    const_iterator lower_bound(const K &key) const { return {bound(key, false), this}; }
+    iterator upper_bound(const K &key) { return {bound(key, true), this}; }
+    const_iterator upper_bound(const K &key) const { return {bound(key, true), this}; }
+    std::pair<iterator, iterator> equal_range(const K &key) {
+        iterator first = lower_bound(key);
+        if (first == end() || compare_(key, first->first)) return {first, first};
+        return {first, std::next(first)};
+    }
+    /// The value under `key`; throws std::out_of_range when absent.
+    V &at(const K &key) {
+        V *value = value_of(key);
+        if (value == nullptr) throw std::out_of_range("vardelo::ordered_map::at");
+        return *value;
+    }
+    const V &at(const K &key) const { return const_cast<ordered_map *>(this)->at(key); }
+    std::optional<V> get(const K &key) const {
+        V *value = value_of(key);
+        if (value == nullptr) return std::nullopt;
+        return *value;
+    }
+
+    template <typename... Args>
+    std::pair<iterator, bool> try_emplace(const K &key, Args &&...args) {
+        _bt_node_t *lb = bound(key, false);
+        if (lb != nullptr && !compare_(key, entry(lb).first)) return {iterator(lb, this), false};
+        auto *e = new value_type(std::piecewise_construct, std::forward_as_tuple(key),
+                                 std::forward_as_tuple(std::forward<Args>(args)...));
+        return {iterator(link_new(e, lb), this), true};
+    }
+    template <typename... Args>
+    std::pair<iterator, bool> emplace(Args &&...args) {
+        auto owned = std::make_unique<value_type>(std::forward<Args>(args)...);
+        _bt_node_t *lb = bound(owned->first, false);
+        if (lb != nullptr && !compare_(owned->first, entry(lb).first))
+            return {iterator(lb, this), false};
+        value_type *e = owned.release();
+        return {iterator(link_new(e, lb), this), true};
+    }
+    std::pair<iterator, bool> insert(const value_type &value) {
+        return try_emplace(value.first, value.second);
+    }
+    template <typename M>
+    std::pair<iterator, bool> insert_or_assign(const K &key, M &&value) {
+        auto [it, fresh] = try_emplace(key, std::forward<M>(value));
+        if (!fresh) it->second = std::forward<M>(value);
+        return {it, fresh};
+    }
+    V &operator[](const K &key) { return try_emplace(key).first->second; }
+
+    /// Erases the element at `pos` without calling the comparator. Never throws.
+    iterator erase(const_iterator pos) noexcept {
+        _bt_node_t *node = pos.node_;
+        _bt_node_t *next = detail::tree_successor(node);
+        const bool two_children = node->left != nullptr && node->right != nullptr;
+        void *word = detail::map_entry_of(node);
+        detail::replay_call replay(node, word, detail::map_entry_of);
+        {
+            detail::call_scope scope;
+            hash_map_remove_key(map_, word, &detail::replay_call::trampoline, &replay);
+        }
+        if (replay.lost) std::terminate();  // as for tree_set: never a blind erase
+        delete static_cast<value_type *>(word);
+        return iterator(two_children ? node : next, this);
+    }
+    iterator erase(iterator pos) noexcept { return erase(const_iterator(pos)); }
+    size_type erase(const K &key) {
+        _bt_node_t *node = locate(key);
+        if (node == nullptr) return 0;
+        erase(const_iterator(node, this));
+        return 1;
+    }
+    void clear() noexcept {
+        if (map_ == nullptr) return;
+        for (_bt_node_t *x = detail::tree_min(root()); x != nullptr; x = detail::tree_successor(x))
+            delete static_cast<value_type *>(detail::map_entry_of(x));
+        detail::call_scope scope;
+        hash_map_clear(map_);
+    }
+
+    hash_map_t c_handle() const noexcept { return map_; }
+    hash_map_t release() noexcept { return std::exchange(map_, nullptr); }
+
+    bool check_invariants() const {
+        std::size_t n = 0;
+        const K *previous = nullptr;
+        for (const auto &e : *this) {
+            if (previous != nullptr && !compare_(*previous, e.first)) return false;
+            previous = &e.first;
+            ++n;
+        }
+        return n == size();
+    }
+
+private:
+    static hash_map_t make_map() {
+        detail::call_scope scope;
+        hash_map_t map = hash_map_new();
+        if (map == nullptr) throw std::bad_alloc();
+        return map;
+    }
+    _bt_node_t *root() const noexcept { return map_ == nullptr ? nullptr : detail::map_root(map_); }
+    static value_type &entry(_bt_node_t *node) noexcept {
+        return *static_cast<value_type *>(detail::map_entry_of(node));
+    }
+
+    _bt_node_t *bound(const K &key, bool upper) const {
+        if (root() == nullptr) return nullptr;
+        call record(compare_, std::addressof(key));
+        void *probe = const_cast<K *>(std::addressof(key));
+        // The bounds write no report and store no code: no call scope.
+        _bt_node_t *node =
+            upper ? red_black_tree_upper_bound(root(), probe, &call::node_and_probe, &record)
+                  : red_black_tree_lower_bound(root(), probe, &call::node_and_probe, &record);
+        record.rethrow_if_failed();
+        return node;
+    }
+    // The mapped value under `key` through the map's own lookup, which stops at the entry it
+    // finds and writes no report for a miss (the C value is the address of the entry's second).
+    V *value_of(const K &key) const {
+        if (root() == nullptr) return nullptr;
+        call record(compare_, std::addressof(key));
+        void *value = nullptr;
+        const int32_t r = hash_map_get(map_, const_cast<K *>(std::addressof(key)), &call::keys,
+                                       &record, &value);
+        record.rethrow_if_failed();
+        return r == 1 ? static_cast<V *>(value) : nullptr;
+    }
+    _bt_node_t *locate(const K &key) const {
+        _bt_node_t *node = bound(key, false);
+        if (node == nullptr || compare_(key, entry(node).first)) return nullptr;
+        return node;
+    }
+    // Links a new entry known to be absent; `lb` is its lower bound found just before. The
+    // new node then sits just before `lb` in order (rotations keep the nodes).
+    _bt_node_t *link_new(value_type *e, _bt_node_t *lb) {
+        if (map_ == nullptr) map_ = make_map();
+        call record(compare_, nullptr);
+        const int32_t before = map_->size;
+        {
+            detail::call_scope scope;
+            hash_map_put(map_, e, std::addressof(e->second), &call::keys, &record);
+        }
+        if (map_->size == before) {
+            // Refused (out of memory for the entry), or a comparator failed: from then on the
+            // neutral "equal" made the put take some present entry for this key and store the
+            // new value pointer there. The exceptional path puts every value pointer back.
+            if (record.failed)
+                for (_bt_node_t *x = detail::tree_min(root()); x != nullptr;
+                     x = detail::tree_successor(x)) {
+                    auto *pair = static_cast<_pair_t *>(*static_cast<void **>(x->key));
+                    pair->value = std::addressof(static_cast<value_type *>(pair->key)->second);
+                }
+            delete e;
+            record.rethrow_if_failed();
+            // The put's only refusal with valid arguments is an entry it could not allocate.
+            throw std::bad_alloc();
+        }
+        if (record.failed) {
+            // Linked although a comparison failed: the side question of a level answered
+            // "equal" and the entry hangs out of order. It leaves again by its position.
+            for (_bt_node_t *x = detail::tree_min(root()); x != nullptr; x = detail::tree_successor(x))
+                if (detail::map_entry_of(x) == e) {
+                    erase(const_iterator(x, this));
+                    break;
+                }
+            record.rethrow_if_failed();
+        }
+        return lb != nullptr ? detail::tree_predecessor(lb) : detail::tree_max(root());
+    }
+    void destroy_all() noexcept {
+        if (map_ == nullptr) return;
+        clear();
+        detail::call_scope scope;
+        hash_map_delete(map_);
+        map_ = nullptr;
+    }
+
+    [[no_unique_address]] Compare compare_;
+    hash_map_t map_ = nullptr;
+};
+
+// ============================================================================================
+// vector
+// ============================================================================================
+
+/// A growable array (std::vector's core interface) over vector_t, with random-access iterators.
+/// Guarantees: push_back/emplace_back: strong; pop_back, erase, clear: never throw (T's
+/// destructor aside).
+template <typename T>
+class vector {
+    using codec = detail::codec<T, true>;
+
+public:
+    using value_type = T;
+    using size_type = std::size_t;
+    using difference_type = std::ptrdiff_t;
+    using reference = T &;
+    using const_reference = const T &;
+    using c_type = vector_t;
+
+    template <bool Const>
+    class basic_iterator {
+    public:
+        using iterator_concept = std::random_access_iterator_tag;
+        using iterator_category = std::random_access_iterator_tag;
+        using value_type = T;
+        using difference_type = std::ptrdiff_t;
+        using reference = std::conditional_t<Const, const T &, T &>;
+        using pointer = std::conditional_t<Const, const T *, T *>;
+
+        basic_iterator() = default;
+        template <bool C = Const>
+            requires C
+        basic_iterator(const basic_iterator<false> &other) noexcept
+            : slot_(other.slot_) {}
+        reference operator*() const noexcept { return codec::at_mutable(*slot_); }
+        pointer operator->() const noexcept { return std::addressof(**this); }
+        reference operator[](difference_type n) const noexcept {
+            return codec::at_mutable(slot_[n]);
+        }
+        basic_iterator &operator++() noexcept { ++slot_; return *this; }
+        basic_iterator operator++(int) noexcept { auto old = *this; ++slot_; return old; }
+        basic_iterator &operator--() noexcept { --slot_; return *this; }
+        basic_iterator operator--(int) noexcept { auto old = *this; --slot_; return old; }
+        basic_iterator &operator+=(difference_type n) noexcept { slot_ += n; return *this; }
+        basic_iterator &operator-=(difference_type n) noexcept { slot_ -= n; return *this; }
+        friend basic_iterator operator+(basic_iterator it, difference_type n) noexcept { return it += n; }
+        friend basic_iterator operator+(difference_type n, basic_iterator it) noexcept { return it += n; }
+        friend basic_iterator operator-(basic_iterator it, difference_type n) noexcept { return it -= n; }
+        friend difference_type operator-(const basic_iterator &a, const basic_iterator &b) noexcept {
+            return a.slot_ - b.slot_;
+        }
+        friend bool operator==(const basic_iterator &a, const basic_iterator &b) noexcept {
+            return a.slot_ == b.slot_;
+        }
+        friend auto operator<=>(const basic_iterator &a, const basic_iterator &b) noexcept {
+            return a.slot_ <=> b.slot_;
+        }
+
+    private:
+        friend class vector;
+        friend class basic_iterator<!Const>;
+        explicit basic_iterator(void **slot) noexcept : slot_(slot) {}
+        void **slot_ = nullptr;
+    };
+    using iterator = basic_iterator<false>;
+    using const_iterator = basic_iterator<true>;
+    using reverse_iterator = std::reverse_iterator<iterator>;
+    using const_reverse_iterator = std::reverse_iterator<const_iterator>;
+
+    vector() : vector_(make(16)) {}
+    explicit vector(size_type capacity) : vector_(make(capacity == 0 ? 1 : capacity)) {}
+    vector(std::initializer_list<T> values) : vector(values.size()) {
+        for (const T &v : values) push_back(v);
+    }
+    template <std::input_iterator It, std::sentinel_for<It> S>
+    vector(It first, S last) : vector() {
+        for (; first != last; ++first) emplace_back(*first);
+    }
+    vector(const vector &) = delete;
+    vector &operator=(const vector &) = delete;
+    vector(vector &&other) noexcept : vector_(std::exchange(other.vector_, nullptr)) {}
+    vector &operator=(vector &&other) noexcept {
+        if (this != &other) {
+            destroy_all();
+            vector_ = std::exchange(other.vector_, nullptr);
+        }
+        return *this;
+    }
+    ~vector() { destroy_all(); }
+    void swap(vector &other) noexcept { std::swap(vector_, other.vector_); }
+    friend void swap(vector &a, vector &b) noexcept { a.swap(b); }
+
+    iterator begin() noexcept { return iterator(slots()); }
+    iterator end() noexcept { return iterator(slots() + size()); }
+    const_iterator begin() const noexcept { return const_iterator(slots()); }
+    const_iterator end() const noexcept { return const_iterator(slots() + size()); }
+    const_iterator cbegin() const noexcept { return begin(); }
+    const_iterator cend() const noexcept { return end(); }
+    reverse_iterator rbegin() noexcept { return reverse_iterator(end()); }
+    reverse_iterator rend() noexcept { return reverse_iterator(begin()); }
+
+    size_type size() const noexcept { return vector_ == nullptr ? 0 : static_cast<size_type>(vector_->size); }
+    bool empty() const noexcept { return size() == 0; }
+    size_type capacity() const noexcept { return vector_ == nullptr ? 0 : static_cast<size_type>(vector_->capacity); }
+    T &operator[](size_type i) noexcept { return codec::at_mutable(slots()[i]); }
+    const T &operator[](size_type i) const noexcept { return codec::at(slots()[i]); }
+    T &at(size_type i) {
+        if (i >= size()) throw std::out_of_range("vardelo::vector::at");
+        return (*this)[i];
+    }
+    T &front() noexcept { return (*this)[0]; }
+    T &back() noexcept { return (*this)[size() - 1]; }
+
+    void push_back(const T &value) { emplace_back(value); }
+    void push_back(T &&value) { emplace_back(std::move(value)); }
+    template <typename... Args>
+    T &emplace_back(Args &&...args) {
+        if (vector_ == nullptr) vector_ = make(16);
+        detail::push_new<codec>([this] { return vector_->size; }, [this](void *word) {
+            // Geometric growth: the next increment is the current capacity.
+            if (vector_->size == vector_->capacity)
+                vector_set_capacity_increment(vector_, vector_->capacity);
+            vector_push_back(vector_, word);
+        }, std::forward<Args>(args)...);
+        return back();
+    }
+    void pop_back() noexcept {
+        detail::call_scope scope;
+        codec::destroy(vector_pop_back(vector_));
+    }
+    iterator erase(const_iterator pos) noexcept {
+        const auto index = static_cast<int32_t>(pos.slot_ - slots());
+        {
+            detail::call_scope scope;
+            codec::destroy(vector_remove_key_at(vector_, index));
+        }
+        return iterator(slots() + index);
+    }
+    void clear() noexcept {
+        if (vector_ == nullptr) return;
+        if constexpr (!codec::carried)
+            for (size_type i = 0; i < size(); ++i) codec::destroy(slots()[i]);
+        detail::call_scope scope;
+        vector_clear(vector_);
+    }
+
+    vector_t c_handle() const noexcept { return vector_; }
+    vector_t release() noexcept { return std::exchange(vector_, nullptr); }
+
+private:
+    static vector_t make(size_type capacity) {
+        if (capacity > static_cast<size_type>(std::numeric_limits<int32_t>::max()))
+            throw std::length_error("vardelo::vector");
+        detail::call_scope scope;
+        vector_t v = vector_new(static_cast<int32_t>(capacity));
+        if (v == nullptr) throw std::bad_alloc();
+        return v;
+    }
+    void **slots() const noexcept { return vector_ == nullptr ? nullptr : vector_->data; }
+    void destroy_all() noexcept {
+        if (vector_ == nullptr) return;
+        clear();
+        detail::call_scope scope;
+        vector_delete(vector_);
+        vector_ = nullptr;
+    }
+
+    vector_t vector_ = nullptr;
+};
+
+// ============================================================================================
+// list, forward_list, stack, queue, matrix: the linear containers
+// ============================================================================================
+
+/// A doubly linked list (std::list's core interface) over doubly_linked_list_t.
+/// Guarantees: insertions strong; erase, pop and clear never throw.
+template <typename T>
+class list {
+    using codec = detail::codec<T, true>;
+    using node_t = doubly_linked_list_iterator_t;
+
+public:
+    using value_type = T;
+    using size_type = std::size_t;
+    using difference_type = std::ptrdiff_t;
+    using reference = T &;
+    using const_reference = const T &;
+    using c_type = doubly_linked_list_t;
+
+    template <bool Const>
+    class basic_iterator {
+    public:
+        using iterator_concept = std::bidirectional_iterator_tag;
+        using iterator_category = std::bidirectional_iterator_tag;
+        using value_type = T;
+        using difference_type = std::ptrdiff_t;
+        using reference = std::conditional_t<Const, const T &, T &>;
+        using pointer = std::conditional_t<Const, const T *, T *>;
+
+        basic_iterator() = default;
+        template <bool C = Const>
+            requires C
+        basic_iterator(const basic_iterator<false> &other) noexcept
+            : node_(other.node_), owner_(other.owner_) {}
+        reference operator*() const noexcept { return codec::at_mutable(node_->key); }
+        pointer operator->() const noexcept { return std::addressof(**this); }
+        basic_iterator &operator++() noexcept {
+            node_ = node_->next;
+            return *this;
+        }
+        basic_iterator operator++(int) noexcept {
+            basic_iterator old = *this;
+            node_ = node_->next;
+            return old;
+        }
+        basic_iterator &operator--() noexcept {
+            node_ = node_ == nullptr ? owner_->list_->end : node_->prev;
+            return *this;
+        }
+        basic_iterator operator--(int) noexcept {
+            basic_iterator old = *this;
+            --*this;
+            return old;
+        }
+        friend bool operator==(const basic_iterator &a, const basic_iterator &b) noexcept {
+            return a.node_ == b.node_;
+        }
+
+    private:
+        friend class list;
+        friend class basic_iterator<!Const>;
+        basic_iterator(node_t node, const list *owner) noexcept : node_(node), owner_(owner) {}
+        node_t node_ = nullptr;
+        const list *owner_ = nullptr;
+    };
+    using iterator = basic_iterator<false>;
+    using const_iterator = basic_iterator<true>;
+    using reverse_iterator = std::reverse_iterator<iterator>;
+
+    list() : list_(make()) {}
+    list(std::initializer_list<T> values) : list() {
+        for (const T &v : values) push_back(v);
+    }
+    list(const list &) = delete;
+    list &operator=(const list &) = delete;
+    list(list &&other) noexcept : list_(std::exchange(other.list_, nullptr)) {}
+    list &operator=(list &&other) noexcept {
+        if (this != &other) {
+            destroy_all();
+            list_ = std::exchange(other.list_, nullptr);
+        }
+        return *this;
+    }
+    ~list() { destroy_all(); }
+    void swap(list &other) noexcept { std::swap(list_, other.list_); }
+
+    iterator begin() noexcept { return {list_ == nullptr ? nullptr : list_->begin, this}; }
+    iterator end() noexcept { return {nullptr, this}; }
+    const_iterator begin() const noexcept { return {list_ == nullptr ? nullptr : list_->begin, this}; }
+    const_iterator end() const noexcept { return {nullptr, this}; }
+    reverse_iterator rbegin() noexcept { return reverse_iterator(end()); }
+    reverse_iterator rend() noexcept { return reverse_iterator(begin()); }
+    size_type size() const noexcept { return list_ == nullptr ? 0 : static_cast<size_type>(list_->size); }
+    bool empty() const noexcept { return size() == 0; }
+    T &front() noexcept { return *begin(); }
+    T &back() noexcept { return *std::prev(end()); }
+
+    void push_back(const T &value) { emplace_back(value); }
+    void push_front(const T &value) { emplace_front(value); }
+    template <typename... Args>
+    T &emplace_back(Args &&...args) {
+        link([&](void *w) { doubly_linked_list_push_back(list_, w); }, std::forward<Args>(args)...);
+        return back();
+    }
+    template <typename... Args>
+    T &emplace_front(Args &&...args) {
+        link([&](void *w) { doubly_linked_list_push_front(list_, w); }, std::forward<Args>(args)...);
+        return front();
+    }
+    /// Inserts before `pos` (at the back for end()); returns the new element's iterator.
+    iterator insert(const_iterator pos, const T &value) {
+        if (pos.node_ == nullptr) {
+            emplace_back(value);
+            return {list_->end, this};
+        }
+        node_t at = pos.node_;
+        link([&](void *w) { doubly_linked_list_insert_before(list_, at, w); }, value);
+        return {at->prev, this};
+    }
+    iterator erase(const_iterator pos) noexcept {
+        node_t next = pos.node_->next;
+        void *word = pos.node_->key;
+        {
+            detail::call_scope scope;
+            doubly_linked_list_remove_iterator(list_, pos.node_, 1);
+        }
+        codec::destroy(word);
+        return {next, this};
+    }
+    void pop_front() noexcept { erase(begin()); }
+    void pop_back() noexcept { erase(std::prev(end())); }
+    void clear() noexcept {
+        while (!empty()) pop_front();
+    }
+
+    doubly_linked_list_t c_handle() const noexcept { return list_; }
+    doubly_linked_list_t release() noexcept { return std::exchange(list_, nullptr); }
+
+private:
+    static doubly_linked_list_t make() {
+        detail::call_scope scope;
+        doubly_linked_list_t l = doubly_linked_list_new();
+        if (l == nullptr) throw std::bad_alloc();
+        return l;
+    }
+    template <typename Link, typename... Args>
+    void link(Link linker, Args &&...args) {
+        if (list_ == nullptr) list_ = make();
+        detail::push_new<codec>([this] { return list_->size; }, linker, std::forward<Args>(args)...);
+    }
+    void destroy_all() noexcept {
+        if (list_ == nullptr) return;
+        clear();
+        detail::call_scope scope;
+        doubly_linked_list_delete(list_);
+        list_ = nullptr;
+    }
+
+    doubly_linked_list_t list_ = nullptr;
+};
+
+/// A singly linked list (std::forward_list's core interface, with push_back and size) over
+/// linked_list_t. Guarantees: insertions strong; erase, pop and clear never throw.
+template <typename T>
+class forward_list {
+    using codec = detail::codec<T, true>;
+    using node_t = linked_list_iterator_t;
+
+public:
+    using value_type = T;
+    using size_type = std::size_t;
+    using difference_type = std::ptrdiff_t;
+    using reference = T &;
+    using const_reference = const T &;
+    using c_type = linked_list_t;
+
+    template <bool Const>
+    class basic_iterator {
+    public:
+        using iterator_concept = std::forward_iterator_tag;
+        using iterator_category = std::forward_iterator_tag;
+        using value_type = T;
+        using difference_type = std::ptrdiff_t;
+        using reference = std::conditional_t<Const, const T &, T &>;
+        using pointer = std::conditional_t<Const, const T *, T *>;
+
+        basic_iterator() = default;
+        template <bool C = Const>
+            requires C
+        basic_iterator(const basic_iterator<false> &other) noexcept : node_(other.node_) {}
+        reference operator*() const noexcept { return codec::at_mutable(node_->key); }
+        pointer operator->() const noexcept { return std::addressof(**this); }
+        basic_iterator &operator++() noexcept {
+            node_ = node_->next;
+            return *this;
+        }
+        basic_iterator operator++(int) noexcept {
+            basic_iterator old = *this;
+            node_ = node_->next;
+            return old;
+        }
+        friend bool operator==(const basic_iterator &a, const basic_iterator &b) noexcept {
+            return a.node_ == b.node_;
+        }
+
+    private:
+        friend class forward_list;
+        friend class basic_iterator<!Const>;
+        explicit basic_iterator(node_t node) noexcept : node_(node) {}
+        node_t node_ = nullptr;
+    };
+    using iterator = basic_iterator<false>;
+    using const_iterator = basic_iterator<true>;
+
+    forward_list() : list_(make()) {}
+    forward_list(std::initializer_list<T> values) : forward_list() {
+        for (const T &v : values) push_back(v);
+    }
+    forward_list(const forward_list &) = delete;
+    forward_list &operator=(const forward_list &) = delete;
+    forward_list(forward_list &&other) noexcept : list_(std::exchange(other.list_, nullptr)) {}
+    forward_list &operator=(forward_list &&other) noexcept {
+        if (this != &other) {
+            destroy_all();
+            list_ = std::exchange(other.list_, nullptr);
+        }
+        return *this;
+    }
+    ~forward_list() { destroy_all(); }
+    void swap(forward_list &other) noexcept { std::swap(list_, other.list_); }
+
+    iterator begin() noexcept { return iterator(list_ == nullptr ? nullptr : list_->begin); }
+    iterator end() noexcept { return iterator(nullptr); }
+    const_iterator begin() const noexcept { return const_iterator(list_ == nullptr ? nullptr : list_->begin); }
+    const_iterator end() const noexcept { return const_iterator(nullptr); }
+    size_type size() const noexcept { return list_ == nullptr ? 0 : static_cast<size_type>(list_->size); }
+    bool empty() const noexcept { return size() == 0; }
+    T &front() noexcept { return *begin(); }
+
+    void push_front(const T &value) { link(value, true); }
+    void push_back(const T &value) { link(value, false); }
+    void pop_front() noexcept {
+        void *word = list_->begin->key;
+        {
+            detail::call_scope scope;
+            linked_list_pop_front(list_);
+        }
+        codec::destroy(word);
+    }
+    void clear() noexcept {
+        while (!empty()) pop_front();
+    }
+
+    linked_list_t c_handle() const noexcept { return list_; }
+    linked_list_t release() noexcept { return std::exchange(list_, nullptr); }
+
+private:
+    static linked_list_t make() {
+        detail::call_scope scope;
+        linked_list_t l = linked_list_new();
+        if (l == nullptr) throw std::bad_alloc();
+        return l;
+    }
+    void link(const T &value, bool front) {
+        if (list_ == nullptr) list_ = make();
+        detail::push_new<codec>([this] { return list_->size; }, [this, front](void *word) {
+            if (front)
+                linked_list_push_front(list_, word);
+            else
+                linked_list_push_back(list_, word);
+        }, value);
+    }
+    void destroy_all() noexcept {
+        if (list_ == nullptr) return;
+        clear();
+        detail::call_scope scope;
+        linked_list_delete(list_);
+        list_ = nullptr;
+    }
+
+    linked_list_t list_ = nullptr;
+};
+
+/// A last-in first-out stack (std::stack's interface) over vardelo_stack_t.
+template <typename T>
+class stack {
+    using codec = detail::codec<T, true>;
+
+public:
+    using value_type = T;
+    using size_type = std::size_t;
+    using c_type = vardelo_stack_t;
+
+    stack() : stack_(make()) {}
+    stack(const stack &) = delete;
+    stack &operator=(const stack &) = delete;
+    stack(stack &&other) noexcept : stack_(std::exchange(other.stack_, nullptr)) {}
+    stack &operator=(stack &&other) noexcept {
+        if (this != &other) {
+            destroy_all();
+            stack_ = std::exchange(other.stack_, nullptr);
+        }
+        return *this;
+    }
+    ~stack() { destroy_all(); }
+
+    size_type size() const noexcept {
+        return stack_ == nullptr ? 0 : static_cast<size_type>(stack_->data->size);
+    }
+    bool empty() const noexcept { return size() == 0; }
+    T &top() noexcept { return codec::at_mutable(stack_->data->data[stack_->data->size - 1]); }
+    void push(const T &value) {
+        if (stack_ == nullptr) stack_ = make();
+        detail::push_new<codec>([this] { return stack_->data->size; }, [this](void *word) {
+            if (stack_->data->size == stack_->data->capacity)
+                stack_set_capacity_increment(stack_, stack_->data->capacity);
+            stack_push(stack_, word);
+        }, value);
+    }
+    void pop() noexcept {
+        void *word = stack_->data->data[stack_->data->size - 1];
+        {
+            detail::call_scope scope;
+            stack_pop(stack_);
+        }
+        codec::destroy(word);
+    }
+    vardelo_stack_t c_handle() const noexcept { return stack_; }
+    vardelo_stack_t release() noexcept { return std::exchange(stack_, nullptr); }
+
+private:
+    static vardelo_stack_t make() {
+        detail::call_scope scope;
+        vardelo_stack_t s = stack_new(16);
+        if (s == nullptr) throw std::bad_alloc();
+        return s;
+    }
+    void destroy_all() noexcept {
+        if (stack_ == nullptr) return;
+        while (!empty()) pop();
+        detail::call_scope scope;
+        stack_delete(stack_);
+        stack_ = nullptr;
+    }
+    vardelo_stack_t stack_ = nullptr;
+};
+
+/// A queue with push and pop at both ends (std::queue's interface, and push_front/pop_back)
+/// over queue_t.
+template <typename T>
+class queue {
+    using codec = detail::codec<T, true>;
+
+public:
+    using value_type = T;
+    using size_type = std::size_t;
+    using c_type = queue_t;
+
+    queue() : queue_(make()) {}
+    queue(const queue &) = delete;
+    queue &operator=(const queue &) = delete;
+    queue(queue &&other) noexcept : queue_(std::exchange(other.queue_, nullptr)) {}
+    queue &operator=(queue &&other) noexcept {
+        if (this != &other) {
+            destroy_all();
+            queue_ = std::exchange(other.queue_, nullptr);
+        }
+        return *this;
+    }
+    ~queue() { destroy_all(); }
+
+    size_type size() const noexcept { return queue_ == nullptr ? 0 : static_cast<size_type>(queue_->size); }
+    bool empty() const noexcept { return size() == 0; }
+    T &front() noexcept { return codec::at_mutable(queue_->begin->key); }
+    T &back() noexcept { return codec::at_mutable(queue_->end->key); }
+    void push(const T &value) { push_back(value); }
+    void push_back(const T &value) { link(value, false); }
+    void push_front(const T &value) { link(value, true); }
+    void pop() noexcept { pop_front(); }
+    void pop_front() noexcept {
+        void *word = queue_->begin->key;
+        {
+            detail::call_scope scope;
+            queue_pop_front(queue_);
+        }
+        codec::destroy(word);
+    }
+    void pop_back() noexcept {
+        void *word = queue_->end->key;
+        {
+            detail::call_scope scope;
+            queue_pop_back(queue_);
+        }
+        codec::destroy(word);
+    }
+    queue_t c_handle() const noexcept { return queue_; }
+    queue_t release() noexcept { return std::exchange(queue_, nullptr); }
+
+private:
+    static queue_t make() {
+        detail::call_scope scope;
+        queue_t q = queue_new(16);
+        if (q == nullptr) throw std::bad_alloc();
+        return q;
+    }
+    void link(const T &value, bool front) {
+        if (queue_ == nullptr) queue_ = make();
+        detail::push_new<codec>([this] { return queue_->size; }, [this, front](void *word) {
+            if (front)
+                queue_push_front(queue_, word);
+            else
+                queue_push_back(queue_, word);
+        }, value);
+    }
+    void destroy_all() noexcept {
+        if (queue_ == nullptr) return;
+        while (!empty()) pop_front();
+        detail::call_scope scope;
+        queue_delete(queue_);
+        queue_ = nullptr;
+    }
+    queue_t queue_ = nullptr;
+};
+
+/// A dense rows x columns matrix of T over matrix_t (row-major), every cell a value (T() at
+/// first), addressed m(row, column).
+template <typename T>
+class matrix {
+    using codec = detail::codec<T, true>;
+
+public:
+    using value_type = T;
+    using size_type = std::size_t;
+    using c_type = matrix_t;
+
+    matrix(size_type rows, size_type columns) {
+        if (rows == 0 || columns == 0 || rows > static_cast<size_type>(std::numeric_limits<int32_t>::max()) ||
+            columns > static_cast<size_type>(std::numeric_limits<int32_t>::max()))
+            throw error(INVALID_INPUT, "matrix dimensions");
+        {
+            detail::call_scope scope;
+            matrix_ = matrix_new(static_cast<int32_t>(rows), static_cast<int32_t>(columns));
+        }
+        if (matrix_ == nullptr) throw std::bad_alloc();
+        const size_type cells = rows * columns;
+        size_type made = 0;
+        try {
+            for (; made < cells; ++made) matrix_->data[made] = codec::make();
+        } catch (...) {
+            for (size_type i = 0; i < made; ++i) codec::destroy(matrix_->data[i]);
+            detail::call_scope scope;
+            matrix_delete(matrix_);
+            throw;
+        }
+    }
+    matrix(const matrix &) = delete;
+    matrix &operator=(const matrix &) = delete;
+    matrix(matrix &&other) noexcept : matrix_(std::exchange(other.matrix_, nullptr)) {}
+    matrix &operator=(matrix &&other) noexcept {
+        if (this != &other) {
+            destroy_all();
+            matrix_ = std::exchange(other.matrix_, nullptr);
+        }
+        return *this;
+    }
+    ~matrix() { destroy_all(); }
+
+    size_type rows() const noexcept { return matrix_ == nullptr ? 0 : static_cast<size_type>(matrix_->rows); }
+    size_type columns() const noexcept { return matrix_ == nullptr ? 0 : static_cast<size_type>(matrix_->columns); }
+    T &operator()(size_type r, size_type c) noexcept { return codec::at_mutable(cell(r, c)); }
+    const T &operator()(size_type r, size_type c) const noexcept { return codec::at(cell(r, c)); }
+    T &at(size_type r, size_type c) {
+        if (r >= rows() || c >= columns()) throw std::out_of_range("vardelo::matrix::at");
+        return (*this)(r, c);
+    }
+    matrix_t c_handle() const noexcept { return matrix_; }
+    matrix_t release() noexcept { return std::exchange(matrix_, nullptr); }
+
+private:
+    void *&cell(size_type r, size_type c) const noexcept { return matrix_->data[r * columns() + c]; }
+    void destroy_all() noexcept {
+        if (matrix_ == nullptr) return;
+        if constexpr (!codec::carried)
+            for (size_type i = 0; i < rows() * columns(); ++i) codec::destroy(matrix_->data[i]);
+        detail::call_scope scope;
+        matrix_delete(matrix_);
+        matrix_ = nullptr;
+    }
+    matrix_t matrix_ = nullptr;
+};
+
+// ============================================================================================
+// trie_map: words of 'a' to 'z' mapped to values, over the trie
+// ============================================================================================
+
+/// A map from words of the letters 'a' to 'z' (not empty) to V over the library's trie, with
+/// forward iterators in alphabetical order. Entries are owned (std::pair<const std::string, V>).
+/// A word with another character is refused with vardelo::error (INVALID_INPUT) before the
+/// trie is touched. Guarantees: every member is strong; erase and clear never throw.
+template <typename V>
+class trie_map {
+public:
+    using key_type = std::string;
+    using mapped_type = V;
+    using value_type = std::pair<const std::string, V>;
+    using size_type = std::size_t;
+    using difference_type = std::ptrdiff_t;
+    using reference = value_type &;
+    using c_type = trie_tree_t;
+
+    template <bool Const>
+    class basic_iterator {
+    public:
+        using iterator_concept = std::forward_iterator_tag;
+        using iterator_category = std::forward_iterator_tag;
+        using value_type = trie_map::value_type;
+        using difference_type = std::ptrdiff_t;
+        using reference = std::conditional_t<Const, const value_type &, value_type &>;
+        using pointer = std::conditional_t<Const, const value_type *, value_type *>;
+
+        basic_iterator() = default;
+        template <bool C = Const>
+            requires C
+        basic_iterator(const basic_iterator<false> &other) noexcept : node_(other.node_) {}
+        reference operator*() const noexcept { return *static_cast<value_type *>(node_->key); }
+        pointer operator->() const noexcept { return std::addressof(**this); }
+        basic_iterator &operator++() noexcept {
+            node_ = next_word(node_);
+            return *this;
+        }
+        basic_iterator operator++(int) noexcept {
+            basic_iterator old = *this;
+            node_ = next_word(node_);
+            return old;
+        }
+        friend bool operator==(const basic_iterator &a, const basic_iterator &b) noexcept {
+            return a.node_ == b.node_;
+        }
+
+    private:
+        friend class trie_map;
+        explicit basic_iterator(trie_tree_t node) noexcept : node_(node) {}
+        trie_tree_t node_ = nullptr;
+    };
+    using iterator = basic_iterator<false>;
+    using const_iterator = basic_iterator<true>;
+
+    trie_map() : root_(make()) {}
+    trie_map(const trie_map &) = delete;
+    trie_map &operator=(const trie_map &) = delete;
+    trie_map(trie_map &&other) noexcept
+        : root_(std::exchange(other.root_, nullptr)), size_(std::exchange(other.size_, 0)) {}
+    trie_map &operator=(trie_map &&other) noexcept {
+        if (this != &other) {
+            destroy_all();
+            root_ = std::exchange(other.root_, nullptr);
+            size_ = std::exchange(other.size_, 0);
+        }
+        return *this;
+    }
+    ~trie_map() { destroy_all(); }
+    void swap(trie_map &other) noexcept {
+        std::swap(root_, other.root_);
+        std::swap(size_, other.size_);
+    }
+
+    iterator begin() noexcept { return iterator(first_word()); }
+    iterator end() noexcept { return iterator(nullptr); }
+    const_iterator begin() const noexcept { return const_iterator(first_word()); }
+    const_iterator end() const noexcept { return const_iterator(nullptr); }
+    size_type size() const noexcept { return size_; }
+    bool empty() const noexcept { return size_ == 0; }
+
+    iterator find(std::string_view word) noexcept { return iterator(node_of(word)); }
+    const_iterator find(std::string_view word) const noexcept { return const_iterator(node_of(word)); }
+    bool contains(std::string_view word) const noexcept { return node_of(word) != nullptr; }
+
+    template <typename... Args>
+    std::pair<iterator, bool> try_emplace(const std::string &word, Args &&...args) {
+        require_word(word);
+        if (trie_tree_t present = node_of(word)) return {iterator(present), false};
+        if (root_ == nullptr) root_ = make();
+        auto owned = std::make_unique<value_type>(std::piecewise_construct, std::forward_as_tuple(word),
+                                                  std::forward_as_tuple(std::forward<Args>(args)...));
+        trie_tree_t node;
+        {
+            detail::call_scope scope;
+            node = trie_insert(root_, owned->first.c_str(), owned.get());
+        }
+        if (node == nullptr) throw std::bad_alloc();  // a valid word: only memory refuses
+        owned.release();
+        ++size_;
+        return {iterator(node), true};
+    }
+    std::pair<iterator, bool> insert(const value_type &value) { return try_emplace(value.first, value.second); }
+    V &operator[](const std::string &word) { return try_emplace(word).first->second; }
+    V &at(std::string_view word) {
+        trie_tree_t node = node_of(word);
+        if (node == nullptr) throw std::out_of_range("vardelo::trie_map::at");
+        return static_cast<value_type *>(node->key)->second;
+    }
+    size_type erase(std::string_view word) noexcept {
+        trie_tree_t node = node_of(word);
+        if (node == nullptr) return 0;
+        auto *entry = static_cast<value_type *>(node->key);
+        {
+            detail::call_scope scope;
+            trie_remove(root_, entry->first.c_str());
+        }
+        delete entry;
+        --size_;
+        return 1;
+    }
+    void clear() noexcept {
+        destroy_all();
+        try {
+            root_ = make();
+        } catch (...) {
+            // made again at the next insertion
+        }
+    }
+
+    trie_tree_t c_handle() const noexcept { return root_; }
+
+private:
+    static trie_tree_t make() {
+        detail::call_scope scope;
+        trie_tree_t t = trie_new(nullptr);
+        if (t == nullptr) throw std::bad_alloc();
+        return t;
+    }
+    static void require_word(std::string_view word) {
+        if (word.empty()) throw error(INVALID_INPUT, "trie_map: empty word");
+        for (char c : word)
+            if (c < 'a' || c > 'z') throw error(INVALID_INPUT, "trie_map: a letter outside a to z");
+    }
+    static trie_tree_t child(trie_tree_t node, int i) noexcept {
+        return static_cast<trie_tree_t>(node->children->data[i]);
+    }
+    trie_tree_t node_of(std::string_view word) const noexcept {
+        if (root_ == nullptr || word.empty()) return nullptr;
+        trie_tree_t node = root_;
+        for (char c : word) {
+            if (c < 'a' || c > 'z') return nullptr;
+            node = child(node, c - 'a');
+            if (node == nullptr) return nullptr;
+        }
+        return node->key != nullptr ? node : nullptr;
+    }
+    // Preorder with parent links: the next node after `node` whose key is set.
+    static trie_tree_t next_word(trie_tree_t node) noexcept {
+        for (;;) {
+            trie_tree_t down = nullptr;
+            for (int i = 0; i < 26 && down == nullptr; ++i) down = child(node, i);
+            if (down == nullptr) {
+                // Up until a parent has a later child.
+                for (;;) {
+                    trie_tree_t up = node->parent;
+                    if (up == nullptr) return nullptr;
+                    int i = 0;
+                    while (child(up, i) != node) ++i;
+                    for (++i; i < 26 && down == nullptr; ++i) down = child(up, i);
+                    if (down != nullptr) break;
+                    node = up;
+                }
+            }
+            node = down;
+            if (node->key != nullptr) return node;
+        }
+    }
+    trie_tree_t first_word() const noexcept {
+        if (root_ == nullptr || size_ == 0) return nullptr;
+        return next_word(root_);
+    }
+    void destroy_all() noexcept {
+        if (root_ == nullptr) return;
+        for (trie_tree_t n = first_word(); n != nullptr; n = next_word(n))
+            delete static_cast<value_type *>(n->key);
+        detail::call_scope scope;
+        trie_delete(root_);
+        root_ = nullptr;
+        size_ = 0;
+    }
+
+    trie_tree_t root_ = nullptr;
+    std::size_t size_ = 0;
+};
+
+// ============================================================================================
+// graph
+// ============================================================================================
+
+/// The identifier of a graph's vertex (its slot in the vertex table).
+using vertex_id = uint32_t;
+/// "No vertex": the parent of a source or of an unreached vertex.
+inline constexpr vertex_id no_vertex = std::numeric_limits<uint32_t>::max();
+
+/// Which edge store a graph uses: adjacency lists (sparse graphs) or the adjacency matrix.
+enum class graph_store { list, matrix };
+
+/// Distances and parents from one source; unreached vertices have an infinite distance and
+/// no_vertex as parent. Indexed by vertex identifier.
+struct shortest_paths {
+    std::vector<double> distance;
+    std::vector<vertex_id> parent;
+    /// The vertices from the source to `target`, empty when `target` is unreached.
+    std::vector<vertex_id> path_to(vertex_id target) const {
+        std::vector<vertex_id> path;
+        if (target >= distance.size() || distance[target] == std::numeric_limits<double>::infinity())
+            return path;
+        for (vertex_id v = target; v != no_vertex; v = parent[v]) path.push_back(v);
+        std::reverse(path.begin(), path.end());
+        return path;
+    }
+};
+
+/// One stored edge, as a neighbour range shows it.
+struct arc {
+    vertex_id target;
+    double cost;
+    friend bool operator==(const arc &, const arc &) = default;
+};
+
+/// A walk's results, indexed by vertex identifier: the order vertices were discovered in,
+/// their parents (no_vertex for roots and unreached vertices), discovery and finishing times
+/// on the walk's clock, and (breadth-first) the distance in edges (-1 when unreached).
+struct walk {
+    std::vector<vertex_id> order;
+    std::vector<vertex_id> parent;
+    std::vector<uint32_t> discovered;
+    std::vector<uint32_t> finished;
+    std::vector<int64_t> distance;
+    std::vector<bool> reached;
+};
+
+/// A maximum flow: its value and the net flow of every ordered pair (antisymmetric).
+struct max_flow_result {
+    double value = 0;
+    std::size_t vertices = 0;
+    std::vector<double> flows;
+    double flow(vertex_id u, vertex_id v) const { return flows[static_cast<std::size_t>(u) * vertices + v]; }
+};
+
+/// A minimum spanning tree: its edges (parent, vertex, cost) and its total weight.
+struct spanning_tree {
+    std::vector<std::pair<vertex_id, vertex_id>> edges;
+    double weight = 0;
+};
+
+namespace detail {
+
+template <typename Data>
+struct graph_data {
+    static void *make(const Data &d) { return new Data(d); }
+    static void destroy(void *p) noexcept { delete static_cast<Data *>(p); }
+};
+template <>
+struct graph_data<void> {
+    static void destroy(void *) noexcept {}
+};
+
+// The identifiers of a result list (stored in the key words), released with the list.
+inline std::vector<vertex_id> take_identifiers(linked_list_t list) {
+    std::vector<vertex_id> out;
+    for (linked_list_iterator_t n = list->begin; n != nullptr; n = n->next)
+        out.push_back(static_cast<vertex_id>(reinterpret_cast<uintptr_t>(n->key)));
+    return out;
+}
+
+class list_holder {
+public:
+    list_holder() {
+        call_scope scope;
+        list_ = linked_list_new();
+        if (list_ == nullptr) throw std::bad_alloc();
+    }
+    ~list_holder() {
+        call_scope scope;
+        linked_list_delete(list_);
+    }
+    list_holder(const list_holder &) = delete;
+    list_holder &operator=(const list_holder &) = delete;
+    linked_list_t get() const noexcept { return list_; }
+
+private:
+    linked_list_t list_;
+};
+
+}  // namespace detail
+
+/// A directed graph of at most `capacity` vertices over the library's graph_t, on the list store
+/// by default. Vertices and edges may carry data (owned, one copy each). An undirected edge is
+/// the two arcs add_undirected_edge stores. The algorithms return standard containers.
+/// Guarantees: every member gives the strong guarantee; out of memory throws std::bad_alloc; a
+/// refusal (full table, an absent vertex) throws vardelo::error before anything changes.
+template <typename VertexData = void, typename EdgeData = void>
+class graph {
+public:
+    using c_type = graph_t;
+
+    explicit graph(uint32_t capacity = 1024, graph_store store = graph_store::list) {
+        if (capacity == 0 || capacity > static_cast<uint32_t>(std::numeric_limits<int32_t>::max()))
+            throw error(INVALID_INPUT, "graph capacity");
+        detail::call_scope scope;
+        graph_ = graph_new(capacity,
+                           store == graph_store::list ? graph_list_get_implementation()
+                                                      : graph_matrix_get_implementation(),
+                           &delete_vertex, &delete_edge);
+        if (graph_ == nullptr) throw std::bad_alloc();
+    }
+    graph(const graph &) = delete;
+    graph &operator=(const graph &) = delete;
+    graph(graph &&other) noexcept : graph_(std::exchange(other.graph_, nullptr)) {}
+    graph &operator=(graph &&other) noexcept {
+        if (this != &other) {
+            destroy();
+            graph_ = std::exchange(other.graph_, nullptr);
+        }
+        return *this;
+    }
+    ~graph() { destroy(); }
+    void swap(graph &other) noexcept { std::swap(graph_, other.graph_); }
+
+    /// Most vertices the graph can hold (fixed at construction).
+    uint32_t capacity() const noexcept { return graph_->size; }
+    /// Number of present vertices.
+    std::size_t vertex_count() const noexcept {
+        std::size_t n = 0;
+        for (uint32_t i = 0; i < slots(); ++i) n += vertex_at(i) != nullptr;
+        return n;
+    }
+    /// Identifiers run below slots(); removed vertices leave holes that add_vertex refills.
+    uint32_t slots() const noexcept { return static_cast<uint32_t>(graph_->vertices->size); }
+    bool has_vertex(vertex_id v) const noexcept { return v < slots() && vertex_at(v) != nullptr; }
+
+    vertex_id add_vertex()
+        requires std::is_void_v<VertexData>
+    {
+        return add_vertex_with(nullptr);
+    }
+    template <typename D = VertexData>
+        requires(!std::is_void_v<D>)
+    vertex_id add_vertex(const D &data) {
+        std::unique_ptr<D> owned(new D(data));
+        vertex_id v = add_vertex_with(owned.get());
+        owned.release();
+        return v;
+    }
+    template <typename D = VertexData>
+        requires(!std::is_void_v<D>)
+    D &operator[](vertex_id v) {
+        require_vertex(v);
+        return *static_cast<D *>(vertex_at(v)->key);
+    }
+    /// Removes a vertex and its edges.
+    void remove_vertex(vertex_id v) {
+        require_vertex(v);
+        detail::call_scope scope;
+        vertex_t removed = graph_remove_vertex(graph_, v);
+        if (removed != nullptr) delete_vertex(removed);
+    }
+
+    /// Stores the arc u -> v (replacing an arc already stored under that pair).
+    void add_edge(vertex_id u, vertex_id v, double cost = 1.0)
+        requires std::is_void_v<EdgeData>
+    {
+        add_edge_with(u, v, cost, nullptr);
+    }
+    template <typename D = EdgeData>
+        requires(!std::is_void_v<D>)
+    void add_edge(vertex_id u, vertex_id v, double cost, const D &data) {
+        std::unique_ptr<D> owned(new D(data));
+        add_edge_with(u, v, cost, owned.get());
+        owned.release();
+    }
+    /// Stores u -> v and v -> u with the same cost.
+    void add_undirected_edge(vertex_id u, vertex_id v, double cost = 1.0)
+        requires std::is_void_v<EdgeData>
+    {
+        add_edge(u, v, cost);
+        if (u != v) add_edge(v, u, cost);
+    }
+    bool has_edge(vertex_id u, vertex_id v) const noexcept { return edge_at(u, v) != nullptr; }
+    /// The cost of u -> v, empty when there is no such arc.
+    std::optional<double> edge_cost(vertex_id u, vertex_id v) const noexcept {
+        edge_t e = edge_at(u, v);
+        if (e == nullptr) return std::nullopt;
+        return e->cost;
+    }
+    template <typename D = EdgeData>
+        requires(!std::is_void_v<D>)
+    D *edge_data(vertex_id u, vertex_id v) noexcept {
+        edge_t e = edge_at(u, v);
+        return e == nullptr ? nullptr : static_cast<D *>(e->key);
+    }
+    /// Removes u -> v; false when there was none.
+    bool remove_edge(vertex_id u, vertex_id v) {
+        if (!has_edge(u, v)) return false;
+        detail::call_scope scope;
+        edge_t e = graph_remove_edge(graph_, u, v);
+        if (e != nullptr) delete_edge(e);
+        return true;
+    }
+    /// The arcs leaving `u`, in the store's order.
+    std::vector<arc> neighbours(vertex_id u) const {
+        require_vertex(u);
+        std::vector<arc> out;
+        detail::call_scope scope;
+        graph_implementation_t impl = graph_->implementation;
+        void *cursor = nullptr;
+        for (edge_t e = impl->first_edge(graph_->graph, u, &cursor); e != nullptr;
+             e = impl->next_edge(graph_->graph, u, &cursor))
+            out.push_back({e->vertex2->identifier, e->cost});
+        if (impl->delete_edge_context != nullptr) impl->delete_edge_context(&cursor);
+        return out;
+    }
+
+    /// Dijkstra from `source` (non-negative costs).
+    shortest_paths dijkstra(vertex_id source) const {
+        require_vertex(source);
+        return one_source(source, [](graph_t g, uint32_t s, vector_t d, vector_t p) {
+            graph_dijkstra(g, s, d, p);
+            return 0;
+        }).value();
+    }
+    /// Bellman-Ford from `source` (any costs); empty when a negative cycle is reachable.
+    std::optional<shortest_paths> bellman_ford(vertex_id source) const {
+        require_vertex(source);
+        return one_source(source, [](graph_t g, uint32_t s, vector_t d, vector_t p) {
+            return graph_bellman_ford(g, s, d, p);
+        });
+    }
+    /// A topological order of the vertices; empty when the graph has a cycle.
+    std::optional<std::vector<vertex_id>> topological_order() const {
+        detail::list_holder order;
+        int8_t r;
+        {
+            detail::call_scope scope;
+            r = graph_topological_sort(graph_, order.get());
+            if (r != 0 && vardelo_errno != NOT_EXCEPTION) detail::throw_refusal("topological_order");
+        }
+        if (r != 0) return std::nullopt;
+        return detail::take_identifiers(order.get());
+    }
+    /// The depth-first trees of the graph (for a symmetric graph, its connected components),
+    /// each as increasing identifiers.
+    std::vector<std::vector<vertex_id>> connected_components() const {
+        return components([](graph_t g, linked_list_t out) { graph_connected_components(g, out, 0); });
+    }
+    std::vector<std::vector<vertex_id>> strongly_connected_components() const {
+        return components([](graph_t g, linked_list_t out) { graph_strongly_connected_components(g, out); });
+    }
+    /// Prim's minimum spanning tree from `start` (for graphs stored symmetrically).
+    spanning_tree minimum_spanning_tree(vertex_id start = 0) const {
+        require_vertex(start);
+        detail::list_holder pairs;
+        spanning_tree out;
+        detail::call_scope scope;
+        out.weight = graph_prim(graph_, start, pairs.get());
+        if (out.weight < 0) detail::throw_refusal("minimum_spanning_tree");
+        for (linked_list_iterator_t n = pairs.get()->begin; n != nullptr; n = n->next) {
+            auto *p = static_cast<_pair_t *>(n->key);
+            const auto vertex = static_cast<vertex_id>(reinterpret_cast<uintptr_t>(p->key));
+            const auto parent = static_cast<vertex_id>(reinterpret_cast<uintptr_t>(p->value));
+            if (parent != no_vertex) out.edges.emplace_back(parent, vertex);
+            pair_delete(p);
+        }
+        return out;
+    }
+    /// Depth-first walk from `start`, or over every vertex (a forest) with no_vertex.
+    walk depth_first(vertex_id start = no_vertex) const { return run_walk(start, false); }
+    /// Breadth-first walk from `start`, or over every vertex with no_vertex.
+    walk breadth_first(vertex_id start = no_vertex) const { return run_walk(start, true); }
+    /// Edmonds-Karp maximum flow from `source` to `sink`, edge costs as capacities.
+    max_flow_result max_flow(vertex_id source, vertex_id sink) const {
+        require_vertex(source);
+        require_vertex(sink);
+        const std::size_t n = slots();
+        max_flow_result out;
+        out.vertices = n;
+        out.flows.assign(n * n, 0.0);
+        matrix_t cells;
+        {
+            detail::call_scope scope;
+            cells = matrix_new(static_cast<int32_t>(n), static_cast<int32_t>(n));
+        }
+        if (cells == nullptr) throw std::bad_alloc();
+        for (std::size_t i = 0; i < n * n; ++i) cells->data[i] = &out.flows[i];
+        {
+            detail::call_scope scope;
+            out.value = graph_edmonds_karp(graph_, source, sink, cells);
+            const int code = vardelo_errno;
+            matrix_delete(cells);
+            if (code != NOT_EXCEPTION) detail::throw_error(code, "max_flow");
+        }
+        return out;
+    }
+    /// The cut vertices (for graphs stored symmetrically), increasing.
+    std::vector<vertex_id> cut_vertices() const {
+        detail::list_holder points;
+        {
+            detail::call_scope scope;
+            graph_articulation_points(graph_, points.get());
+            if (vardelo_errno != NOT_EXCEPTION) detail::throw_refusal("cut_vertices");
+        }
+        return detail::take_identifiers(points.get());
+    }
+    /// The bridges (for graphs stored symmetrically) as pairs (i, j), i < j.
+    std::vector<std::pair<vertex_id, vertex_id>> bridges() const {
+        detail::list_holder pairs;
+        std::vector<std::pair<vertex_id, vertex_id>> out;
+        detail::call_scope scope;
+        graph_bridges(graph_, pairs.get());
+        const int code = vardelo_errno;
+        for (linked_list_iterator_t n = pairs.get()->begin; n != nullptr; n = n->next) {
+            auto *p = static_cast<_pair_t *>(n->key);
+            out.emplace_back(static_cast<vertex_id>(reinterpret_cast<uintptr_t>(p->key)),
+                             static_cast<vertex_id>(reinterpret_cast<uintptr_t>(p->value)));
+            pair_delete(p);
+        }
+        if (code != NOT_EXCEPTION) detail::throw_error(code, "bridges");
+        return out;
+    }
+    /// Writes the graph as a Graphviz DOT digraph.
+    void write_dot(std::ostream &out) const {
+        char *text = nullptr;
+        std::size_t length = 0;
+        FILE *stream = open_memstream(&text, &length);
+        if (stream == nullptr) throw std::bad_alloc();
+        int32_t r;
+        {
+            detail::call_scope scope;
+            r = graph_write_dot(graph_, stream, nullptr, nullptr, nullptr);
+        }
+        std::fclose(stream);
+        std::unique_ptr<char, decltype(&std::free)> hold(text, &std::free);
+        if (r != 0) throw error(INVALID_INPUT, "write_dot");
+        out.write(text, static_cast<std::streamsize>(length));
+    }
+
+    graph_t c_handle() const noexcept { return graph_; }
+    graph_t release() noexcept { return std::exchange(graph_, nullptr); }
+
+private:
+    static void delete_vertex(vertex_t v) {
+        detail::graph_data<VertexData>::destroy(v->key);
+        vertex_delete(v);
+    }
+    static void delete_edge(edge_t e) {
+        detail::graph_data<EdgeData>::destroy(e->key);
+        edge_delete(e);
+    }
+    vertex_t vertex_at(uint32_t i) const noexcept {
+        return static_cast<vertex_t>(graph_->vertices->data[i]);
+    }
+    edge_t edge_at(vertex_id u, vertex_id v) const noexcept {
+        if (!has_vertex(u) || !has_vertex(v)) return nullptr;
+        detail::call_scope scope;
+        return graph_get_edge(graph_, u, v);
+    }
+    void require_vertex(vertex_id v) const {
+        if (!has_vertex(v)) throw error(INVALID_INPUT, "no such vertex");
+    }
+    vertex_id add_vertex_with(void *key) {
+        detail::call_scope scope;
+        const uint32_t v = graph_add_vertex(graph_, nullptr, key);
+        if (v == no_vertex) detail::throw_refusal("add_vertex");
+        return v;
+    }
+    void add_edge_with(vertex_id u, vertex_id v, double cost, void *key) {
+        require_vertex(u);
+        require_vertex(v);
+        detail::call_scope scope;
+        graph_add_edge(graph_, u, v, cost, nullptr, key);
+        if (vardelo_errno != NOT_EXCEPTION) detail::throw_refusal("add_edge");
+    }
+    walk run_walk(vertex_id start, bool breadth) const {
+        if (start != no_vertex) require_vertex(start);
+        const uint32_t n = slots();
+        walk out;
+        {
+            detail::call_scope scope;
+            graph_reset_vertices(graph_);
+            if (breadth)
+                graph_bfs(graph_, start);
+            else
+                graph_dfs(graph_, start);
+            if (vardelo_errno != NOT_EXCEPTION) detail::throw_refusal("walk");
+        }
+        out.parent.assign(n, no_vertex);
+        out.discovered.assign(n, 0);
+        out.finished.assign(n, 0);
+        out.distance.assign(n, -1);
+        out.reached.assign(n, false);
+        for (uint32_t i = 0; i < n; ++i) {
+            vertex_t v = vertex_at(i);
+            if (v == nullptr || v->visited == 0) continue;
+            out.reached[i] = true;
+            out.parent[i] = v->parent_identifier;
+            out.discovered[i] = v->time_start;
+            out.finished[i] = v->time_stop;
+            if (breadth) out.distance[i] = static_cast<int64_t>(v->cost);
+            out.order.push_back(i);
+        }
+        std::ranges::sort(out.order, [&](vertex_id a, vertex_id b) {
+            return out.discovered[a] < out.discovered[b];
+        });
+        detail::call_scope scope;
+        graph_reset_vertices(graph_);
+        return out;
+    }
+    template <typename Run>
+    std::optional<shortest_paths> one_source(vertex_id source, Run run) const {
+        const uint32_t n = slots();
+        shortest_paths out;
+        out.distance.assign(n, 0.0);
+        // The result vectors the C call writes through: n slots each, filled in place (the
+        // record's slots and size are public).
+        vardelo::vector<void *> holder_d(n), holder_p(n);
+        for (uint32_t i = 0; i < n; ++i) {
+            holder_d.c_handle()->data[i] = &out.distance[i];
+            holder_p.c_handle()->data[i] = nullptr;
+        }
+        holder_d.c_handle()->size = static_cast<int32_t>(n);
+        holder_p.c_handle()->size = static_cast<int32_t>(n);
+        int32_t r;
+        {
+            detail::call_scope scope;
+            r = run(graph_, source, holder_d.c_handle(), holder_p.c_handle());
+            if (vardelo_errno != NOT_EXCEPTION) detail::throw_refusal("shortest paths");
+        }
+        if (r != 0) return std::nullopt;
+        out.parent.resize(n);
+        for (uint32_t i = 0; i < n; ++i) {
+            out.parent[i] = static_cast<vertex_id>(
+                reinterpret_cast<uintptr_t>(holder_p.c_handle()->data[i]));
+            if (out.distance[i] == DBL_MAX) {
+                out.distance[i] = std::numeric_limits<double>::infinity();
+                out.parent[i] = no_vertex;
+            }
+        }
+        return out;
+    }
+    template <typename Run>
+    std::vector<std::vector<vertex_id>> components(Run run) const {
+        detail::list_holder lists;
+        {
+            detail::call_scope scope;
+            run(graph_, lists.get());
+            if (vardelo_errno != NOT_EXCEPTION) detail::throw_refusal("components");
+        }
+        std::vector<std::vector<vertex_id>> out;
+        for (linked_list_iterator_t n = lists.get()->begin; n != nullptr; n = n->next) {
+            auto *inner = static_cast<linked_list_t>(n->key);
+            out.push_back(detail::take_identifiers(inner));
+            detail::call_scope scope;
+            linked_list_delete(inner);
+        }
+        return out;
+    }
+    void destroy() noexcept {
+        if (graph_ == nullptr) return;
+        detail::call_scope scope;
+        graph_delete(graph_);
+        graph_ = nullptr;
+    }
+
+    graph_t graph_ = nullptr;
+};
+
+// ============================================================================================
+// hash_set: the library's chained hash set (hash_set_t)
+// ============================================================================================
+
+namespace detail {
+
+template <typename T, typename Hash, typename Equal, typename Codec>
+struct hash_call : call_record {
+    const Hash *hash;
+    const Equal *equal;
+    int32_t buckets;
+    hash_call(const Hash &h, const Equal &e, int32_t n) noexcept : hash(&h), equal(&e), buckets(n) {}
+
+    static int32_t bucket(void *key, void *context) noexcept {
+        auto *self = static_cast<hash_call *>(context);
+        if (self->failed) [[unlikely]]
+            return 0;
+        try {
+            scratch<T> s;
+            const std::size_t h = (*self->hash)(Codec::of(key, s.get()));
+            return static_cast<int32_t>(h % static_cast<std::size_t>(self->buckets));
+        } catch (...) {
+            self->fail();
+            return 0;
+        }
+    }
+    static int32_t compare(void *x, void *y, void *context) noexcept {
+        auto *self = static_cast<hash_call *>(context);
+        if (self->failed) [[unlikely]]
+            return self->neutral;
+        try {
+            scratch<T> sx, sy;
+            return (*self->equal)(Codec::of(x, sx.get()), Codec::of(y, sy.get())) ? 0 : 1;
+        } catch (...) {
+            self->fail();
+            return self->neutral;
+        }
+    }
+};
+
+// Callback-free answers for a word known to be stored in bucket `bucket`.
+struct known_word {
+    int32_t bucket;
+    static int32_t hash(void *, void *context) noexcept { return static_cast<known_word *>(context)->bucket; }
+    static int32_t same(void *x, void *y, void *) noexcept { return x == y ? 0 : 1; }
+};
+
+}  // namespace detail
+
+/// An unordered set of unique T over hash_set_t (chained buckets). The layer keeps the load at
+/// most 2 by rebuilding the C set with twice the buckets (the hash is called again for every
+/// element; a throwing hash leaves the old set in place).
+/// Guarantees: lookups strong; insert: any exception leaves the set unchanged; erase(key): no
+/// effect on an exception; erase(iterator) and clear() never throw. Iterators are forward
+/// iterators, invalidated by an insertion that rebuilds the buckets.
+template <typename T, typename Hash = std::hash<T>, typename Equal = std::equal_to<T>>
+class hash_set {
+    using codec = detail::codec<T, true>;
+    using call = detail::hash_call<T, Hash, Equal, codec>;
+
+public:
+    using key_type = T;
+    using value_type = T;
+    using size_type = std::size_t;
+    using difference_type = std::ptrdiff_t;
+    using hasher = Hash;
+    using key_equal = Equal;
+    using reference = const T &;
+    using const_reference = const T &;
+    using c_type = hash_set_t;
+
+    class const_iterator {
+    public:
+        using iterator_concept = std::forward_iterator_tag;
+        using iterator_category = std::forward_iterator_tag;
+        using value_type = T;
+        using difference_type = std::ptrdiff_t;
+        using reference = const T &;
+        using pointer = const T *;
+
+        const_iterator() = default;
+        reference operator*() const noexcept { return codec::at(node_->key); }
+        pointer operator->() const noexcept { return std::addressof(**this); }
+        const_iterator &operator++() noexcept {
+            node_ = node_->next;
+            if (node_ == nullptr) settle(bucket_ + 1);
+            return *this;
+        }
+        const_iterator operator++(int) noexcept {
+            const_iterator old = *this;
+            ++*this;
+            return old;
+        }
+        friend bool operator==(const const_iterator &a, const const_iterator &b) noexcept {
+            return a.node_ == b.node_;
+        }
+
+    private:
+        friend class hash_set;
+        const_iterator(hash_set_t set, int32_t bucket, linked_list_iterator_t node) noexcept
+            : set_(set), bucket_(bucket), node_(node) {}
+        // Moves to the first node of the first non-empty bucket from `b` on.
+        void settle(int32_t b) noexcept {
+            node_ = nullptr;
+            for (bucket_ = b; set_ != nullptr && bucket_ < set_->back_bone->size; ++bucket_) {
+                auto *list = static_cast<linked_list_t>(set_->back_bone->data[bucket_]);
+                if (list->begin != nullptr) {
+                    node_ = list->begin;
+                    return;
+                }
+            }
+        }
+        hash_set_t set_ = nullptr;
+        int32_t bucket_ = 0;
+        linked_list_iterator_t node_ = nullptr;
+    };
+    using iterator = const_iterator;
+
+    hash_set() : hash_set(64) {}
+    explicit hash_set(size_type buckets, const Hash &hash = Hash(), const Equal &equal = Equal())
+        : hash_(hash), equal_(equal), set_(make(buckets)) {}
+    hash_set(std::initializer_list<T> values) : hash_set() {
+        for (const T &v : values) insert(v);
+    }
+    hash_set(const hash_set &) = delete;
+    hash_set &operator=(const hash_set &) = delete;
+    hash_set(hash_set &&other) noexcept
+        : hash_(other.hash_), equal_(other.equal_), set_(std::exchange(other.set_, nullptr)),
+          size_(std::exchange(other.size_, 0)) {}
+    hash_set &operator=(hash_set &&other) noexcept {
+        if (this != &other) {
+            destroy_all();
+            hash_ = other.hash_;
+            equal_ = other.equal_;
+            set_ = std::exchange(other.set_, nullptr);
+            size_ = std::exchange(other.size_, 0);
+        }
+        return *this;
+    }
+    ~hash_set() { destroy_all(); }
+    void swap(hash_set &other) noexcept {
+        std::swap(hash_, other.hash_);
+        std::swap(equal_, other.equal_);
+        std::swap(set_, other.set_);
+        std::swap(size_, other.size_);
+    }
+
+    iterator begin() const noexcept {
+        iterator it(set_, 0, nullptr);
+        it.settle(0);
+        return it;
+    }
+    iterator end() const noexcept { return iterator(set_, bucket_count(), nullptr); }
+    size_type size() const noexcept { return size_; }
+    bool empty() const noexcept { return size_ == 0; }
+    int32_t bucket_count() const noexcept { return set_ == nullptr ? 0 : set_->back_bone->size; }
+
+    iterator find(const T &key) const {
+        if (set_ == nullptr) return end();
+        void *probe = probe_of(key);
+        call record(hash_, equal_, bucket_count());
+        record.neutral = 1;
+        int32_t b;
+        {
+            detail::call_scope scope;
+            b = call::bucket(probe, &record);
+        }
+        record.rethrow_if_failed();
+        auto *list = static_cast<linked_list_t>(set_->back_bone->data[b]);
+        for (linked_list_iterator_t n = list->begin; n != nullptr; n = n->next)
+            if (equal_(codec::at(n->key), key)) return iterator(set_, b, n);
+        return end();
+    }
+    bool contains(const T &key) const { return find(key) != end(); }
+    size_type count(const T &key) const { return contains(key) ? 1 : 0; }
+
+    std::pair<iterator, bool> insert(const T &value) { return emplace(value); }
+    template <typename... Args>
+    std::pair<iterator, bool> emplace(Args &&...args) {
+        if (set_ == nullptr) set_ = make(64);
+        void *word = codec::make(std::forward<Args>(args)...);
+        struct guard_t {
+            void *word;
+            bool keep = false;
+            ~guard_t() {
+                if (!keep) codec::destroy(word);
+            }
+        } guard{word};
+        iterator present = find(codec::at(guard.word));
+        if (present != end()) return {present, false};
+        if (size_ + 1 > 2 * static_cast<size_type>(bucket_count())) rebuild(2 * static_cast<size_type>(bucket_count()));
+        call record(hash_, equal_, bucket_count());
+        record.neutral = 0;  // "present": nothing is added
+        int8_t r;
+        {
+            detail::call_scope scope;
+            r = hash_set_put(set_, word, &call::bucket, &record, &call::compare, &record);
+        }
+        if (record.failed) {
+            // A hash that failed answered bucket 0, where the key may have been added: take
+            // it out again without calling the caller's code.
+            if (r == 1) unlink_known(word, 0);
+            record.rethrow_if_failed();
+        }
+        if (r != 1) {
+            throw std::bad_alloc();  // the node of the bucket list could not be had
+        }
+        guard.keep = true;
+        ++size_;
+        return {find_stored(word), true};
+    }
+    size_type erase(const T &key) {
+        iterator it = find(key);
+        if (it == end()) return 0;
+        erase(it);
+        return 1;
+    }
+    iterator erase(const_iterator pos) noexcept {
+        const_iterator next = std::next(pos);
+        void *word = pos.node_->key;
+        // The iterator after `pos` stays valid: only pos's node is unlinked.
+        unlink_known(word, pos.bucket_);
+        codec::destroy(word);
+        --size_;
+        return next;
+    }
+    void clear() noexcept {
+        if (set_ == nullptr) return;
+        destroy_words();
+        detail::call_scope scope;
+        hash_set_clear(set_);
+        size_ = 0;
+    }
+
+    hash_set_t c_handle() const noexcept { return set_; }
+    hash_set_t release() noexcept {
+        size_ = 0;
+        return std::exchange(set_, nullptr);
+    }
+
+private:
+    static void *probe_of(const T &key) {
+        if constexpr (codec::carried)
+            return codec::make(key);
+        else
+            return const_cast<T *>(std::addressof(key));
+    }
+    static hash_set_t make(size_type buckets) {
+        if (buckets == 0) buckets = 1;
+        if (buckets > static_cast<size_type>(std::numeric_limits<int32_t>::max() / 2))
+            throw std::length_error("vardelo::hash_set");
+        detail::call_scope scope;
+        hash_set_t s = hash_set_new(static_cast<int32_t>(buckets));
+        if (s == nullptr) throw std::bad_alloc();
+        return s;
+    }
+    iterator find_stored(void *word) const noexcept {
+        for (int32_t b = 0; b < bucket_count(); ++b)
+            for (linked_list_iterator_t n = static_cast<linked_list_t>(set_->back_bone->data[b])->begin;
+                 n != nullptr; n = n->next)
+                if (n->key == word) return iterator(set_, b, n);
+        return end();
+    }
+    void unlink_known(void *word, int32_t bucket) noexcept {
+        detail::known_word known{bucket};
+        detail::call_scope scope;
+        hash_set_remove(set_, word, &detail::known_word::hash, &known, &detail::known_word::same,
+                        nullptr);
+    }
+    // A larger C set with every word re-hashed into it; the old one is released only when the
+    // whole rebuild succeeded.
+    void rebuild(size_type buckets) {
+        hash_set_t bigger = make(buckets);
+        call record(hash_, equal_, static_cast<int32_t>(buckets));
+        for (auto it = begin(); it != end(); ++it) {
+            int8_t r;
+            {
+                detail::call_scope scope;
+                const int32_t b = call::bucket(it.node_->key, &record);
+                detail::known_word known{b};
+                r = record.failed ? 0
+                                  : hash_set_put(bigger, it.node_->key, &detail::known_word::hash,
+                                                 &known, &detail::known_word::same, nullptr);
+            }
+            if (r != 1) {
+                detail::call_scope scope;
+                hash_set_delete(bigger);
+                record.rethrow_if_failed();
+                throw std::bad_alloc();
+            }
+        }
+        detail::call_scope scope;
+        hash_set_delete(set_);
+        set_ = bigger;
+    }
+    void destroy_words() noexcept {
+        if constexpr (!codec::carried)
+            for (auto it = begin(); it != end(); ++it) codec::destroy(it.node_->key);
+    }
+    void destroy_all() noexcept {
+        if (set_ == nullptr) return;
+        destroy_words();
+        detail::call_scope scope;
+        hash_set_delete(set_);
+        set_ = nullptr;
+        size_ = 0;
+    }
+
+    [[no_unique_address]] Hash hash_;
+    [[no_unique_address]] Equal equal_;
+    hash_set_t set_ = nullptr;
+    std::size_t size_ = 0;
+};
+
+}  // namespace vardelo
+
+// ============================================================================================
+// hash_table: the open-addressing hash table (<vardelo/hash_table.h>, from the 1.2 C interface)
+// ============================================================================================
+#if __has_include(<vardelo/hash_table.h>)
+#include <vardelo/hash_table.h>
+#define VARDELO_HPP_HAS_HASH_TABLE 1
+
+namespace vardelo {
+namespace detail {
+
+// The table keeps its callbacks and their context for life, so the context is a heap record
+// beside the C table (stable across moves) holding the hash and equality; the per-call record
+// (exception slot, probe) is reached through a thread_local pointer set for the call, so that
+// concurrent const lookups on one table never share it.
+struct table_call : call_record {
+    const void *probe = nullptr;
+};
+inline thread_local table_call *current_table_call = nullptr;
+
+class table_call_scope {
+public:
+    explicit table_call_scope(table_call &record) noexcept : saved_(current_table_call) {
+        current_table_call = &record;
+    }
+    ~table_call_scope() { current_table_call = saved_; }
+    table_call_scope(const table_call_scope &) = delete;
+    table_call_scope &operator=(const table_call_scope &) = delete;
+
+private:
+    table_call *saved_;
+};
+
+// Spreads a std::hash value over all 64 bits (std::hash of an integer is often the identity).
+inline uint64_t spread_hash(std::size_t h) noexcept {
+    uint64_t x = static_cast<uint64_t>(h) * 0x9E3779B97F4A7C15ull;
+    return x ^ (x >> 29);
+}
+
+}  // namespace detail
+
+/// An unordered map of unique keys (std::unordered_map's core interface) over the library's
+/// open-addressing hash_table_t, which stores each key's hash, so that growth calls no callback.
+/// Entries are owned: one heap std::pair<const K, V> per element.
+/// Guarantees: lookups strong; insert/try_emplace/operator[]: any exception leaves the table
+/// unchanged; erase(key): no effect on an exception; erase(iterator), clear(): never throw.
+/// Iterators are forward iterators, invalidated by any insertion.
+template <typename K, typename V, typename Hash = std::hash<K>, typename Equal = std::equal_to<K>>
+class hash_table {
+public:
+    using key_type = K;
+    using mapped_type = V;
+    using value_type = std::pair<const K, V>;
+    using size_type = std::size_t;
+    using difference_type = std::ptrdiff_t;
+    using hasher = Hash;
+    using key_equal = Equal;
+    using reference = value_type &;
+    using const_reference = const value_type &;
+    using c_type = hash_table_t;
+
+private:
+    struct functions {
+        [[no_unique_address]] Hash hash;
+        [[no_unique_address]] Equal equal;
+    };
+    static const K &key_of(void *word, const detail::table_call *record) noexcept {
+        return word == record->probe ? *static_cast<const K *>(word)
+                                     : static_cast<value_type *>(word)->first;
+    }
+    static uint64_t hash_trampoline(void *key, void *context) noexcept {
+        detail::table_call *record = detail::current_table_call;
+        if (record->failed) [[unlikely]]
+            return 0;
+        try {
+            return detail::spread_hash(static_cast<functions *>(context)->hash(key_of(key, record)));
+        } catch (...) {
+            record->fail();
+            return 0;
+        }
+    }
+    static int32_t equal_trampoline(void *x, void *y, void *context) noexcept {
+        detail::table_call *record = detail::current_table_call;
+        if (record->failed) [[unlikely]]
+            return 1;  // "not equal": nothing matches, nothing is replaced
+        try {
+            return static_cast<functions *>(context)->equal(key_of(x, record), key_of(y, record)) ? 0 : 1;
+        } catch (...) {
+            record->fail();
+            return 1;
+        }
+    }
+
+public:
+    template <bool Const>
+    class basic_iterator {
+    public:
+        using iterator_concept = std::forward_iterator_tag;
+        using iterator_category = std::forward_iterator_tag;
+        using value_type = hash_table::value_type;
+        using difference_type = std::ptrdiff_t;
+        using reference = std::conditional_t<Const, const value_type &, value_type &>;
+        using pointer = std::conditional_t<Const, const value_type *, value_type *>;
+
+        basic_iterator() = default;
+        template <bool C = Const>
+            requires C
+        basic_iterator(const basic_iterator<false> &other) noexcept
+            : cursor_(other.cursor_), entry_(other.entry_) {}
+        reference operator*() const noexcept { return *entry_; }
+        pointer operator->() const noexcept { return entry_; }
+        basic_iterator &operator++() noexcept {
+            advance();
+            return *this;
+        }
+        basic_iterator operator++(int) noexcept {
+            basic_iterator old = *this;
+            advance();
+            return old;
+        }
+        friend bool operator==(const basic_iterator &a, const basic_iterator &b) noexcept {
+            return a.entry_ == b.entry_;
+        }
+
+    private:
+        friend class hash_table;
+        friend class basic_iterator<!Const>;
+        // Switch point for the cursor's reading: the entry after the one the cursor stands on
+        // (a cursor placed by hash_table_cursor_find may hand back the found entry first).
+        void advance() noexcept {
+            value_type *previous = entry_;
+            entry_ = nullptr;
+            void *key = nullptr, *value = nullptr;
+            while (hash_table_cursor_next(&cursor_, &key, &value) == 1) {
+                if (value == previous) continue;
+                entry_ = static_cast<value_type *>(value);
+                return;
+            }
+        }
+        hash_table_cursor_t cursor_{};
+        value_type *entry_ = nullptr;
+    };
+    using iterator = basic_iterator<false>;
+    using const_iterator = basic_iterator<true>;
+
+    hash_table() : functions_(std::make_unique<functions>()) { table_ = make(functions_.get()); }
+    explicit hash_table(const Hash &hash, const Equal &equal = Equal())
+        : functions_(std::make_unique<functions>(functions{hash, equal})) {
+        table_ = make(functions_.get());
+    }
+    hash_table(const hash_table &) = delete;
+    hash_table &operator=(const hash_table &) = delete;
+    /// The other table is left without a C table: only destruction, assignment and swap.
+    hash_table(hash_table &&other) noexcept
+        : functions_(std::move(other.functions_)), table_(std::exchange(other.table_, nullptr)) {}
+    hash_table &operator=(hash_table &&other) noexcept {
+        if (this != &other) {
+            destroy_all();
+            functions_ = std::move(other.functions_);
+            table_ = std::exchange(other.table_, nullptr);
+        }
+        return *this;
+    }
+    ~hash_table() { destroy_all(); }
+    void swap(hash_table &other) noexcept {
+        std::swap(functions_, other.functions_);
+        std::swap(table_, other.table_);
+    }
+
+    iterator begin() noexcept { return first<false>(); }
+    iterator end() noexcept { return {}; }
+    const_iterator begin() const noexcept { return first<true>(); }
+    const_iterator end() const noexcept { return {}; }
+    size_type size() const noexcept {
+        return table_ == nullptr ? 0 : static_cast<size_type>(hash_table_get_size(table_));
+    }
+    bool empty() const noexcept { return size() == 0; }
+
+    iterator find(const K &key) { return located<false>(key); }
+    const_iterator find(const K &key) const { return located<true>(key); }
+    bool contains(const K &key) const { return entry_of(key) != nullptr; }
+    size_type count(const K &key) const { return contains(key) ? 1 : 0; }
+    V &at(const K &key) {
+        value_type *e = entry_of(key);
+        if (e == nullptr) throw std::out_of_range("vardelo::hash_table::at");
+        return e->second;
+    }
+
+    template <typename... Args>
+    std::pair<iterator, bool> try_emplace(const K &key, Args &&...args) {
+        if (value_type *e = entry_of(key)) return {iterator_at<false>(e), false};
+        auto owned = std::make_unique<value_type>(std::piecewise_construct, std::forward_as_tuple(key),
+                                                  std::forward_as_tuple(std::forward<Args>(args)...));
+        value_type *e = owned.get();
+        detail::table_call record;
+        int32_t r;
+        {
+            detail::table_call_scope current(record);
+            detail::call_scope scope;
+            r = hash_table_put(table_, e, e);
+        }
+        if (record.failed) {
+            if (r == 1) unlink_entry(e);  // stored under a neutral hash: taken out again
+            record.rethrow_if_failed();
+        }
+        if (r != 1) detail::throw_error(NULL_POINTER, "insert");
+        try {
+            iterator it = iterator_at<false>(e);
+            owned.release();
+            return {it, true};
+        } catch (...) {
+            unlink_entry(e);
+            throw;
+        }
+    }
+    std::pair<iterator, bool> insert(const value_type &value) { return try_emplace(value.first, value.second); }
+    template <typename M>
+    std::pair<iterator, bool> insert_or_assign(const K &key, M &&value) {
+        auto [it, fresh] = try_emplace(key, std::forward<M>(value));
+        if (!fresh) it->second = std::forward<M>(value);
+        return {it, fresh};
+    }
+    V &operator[](const K &key) { return try_emplace(key).first->second; }
+
+    size_type erase(const K &key) {
+        detail::table_call record;
+        record.probe = std::addressof(key);
+        hash_table_cursor_t cursor{};
+        int32_t found;
+        {
+            detail::table_call_scope current(record);
+            detail::call_scope scope;
+            found = hash_table_cursor_find(&cursor, table_, const_cast<K *>(std::addressof(key)));
+        }
+        record.rethrow_if_failed();
+        if (found != 1) return 0;
+        value_type *e = entry_of(key);
+        {
+            detail::call_scope scope;
+            hash_table_cursor_remove(&cursor);
+        }
+        delete e;
+        return 1;
+    }
+    /// Erases the element at `pos` without calling the hash or the equality. Never throws.
+    iterator erase(const_iterator pos) noexcept {
+        iterator next;
+        next.cursor_ = pos.cursor_;
+        next.entry_ = pos.entry_;
+        {
+            detail::call_scope scope;
+            hash_table_cursor_remove(&next.cursor_);
+        }
+        delete pos.entry_;
+        next.entry_ = nullptr;
+        next.advance();
+        return next;
+    }
+    void clear() noexcept {
+        if (table_ == nullptr) return;
+        destroy_entries();
+        detail::call_scope scope;
+        hash_table_clear(table_);
+    }
+    /// Makes room for `n` elements without further growth.
+    void reserve(size_type n) {
+        detail::call_scope scope;
+        if (hash_table_reserve(table_, static_cast<int64_t>(n)) < 0) throw std::bad_alloc();
+    }
+
+    hash_table_t c_handle() const noexcept { return table_; }
+    /// Gives the C table away (its callbacks' context stays with this object, which must then
+    /// outlive the table); the entries become the caller's through the table's keys.
+    hash_table_t release() noexcept { return std::exchange(table_, nullptr); }
+
+private:
+    static hash_table_t make(functions *f) {
+        detail::call_scope scope;
+        hash_table_t t = hash_table_new(&hash_trampoline, &equal_trampoline, f);
+        if (t == nullptr) throw std::bad_alloc();
+        return t;
+    }
+    value_type *entry_of(const K &key) const {
+        if (table_ == nullptr) return nullptr;
+        detail::table_call record;
+        record.probe = std::addressof(key);
+        void *value = nullptr;
+        int32_t r;
+        {
+            detail::table_call_scope current(record);
+            detail::call_scope scope;
+            r = hash_table_get(table_, const_cast<K *>(std::addressof(key)), &value);
+        }
+        record.rethrow_if_failed();
+        return r == 1 ? static_cast<value_type *>(value) : nullptr;
+    }
+    template <bool Const>
+    basic_iterator<Const> first() const noexcept {
+        basic_iterator<Const> it;
+        if (table_ == nullptr) return it;
+        hash_table_cursor_init(&it.cursor_, table_);
+        it.advance();
+        return it;
+    }
+    // An iterator standing on the entry of `key` (`probe` as the trampolines read it): the
+    // cursor placed by hash_table_cursor_find, the entry read with hash_table_get. Switch
+    // point: one call once the cursor hands back the entry it was placed on.
+    template <bool Const>
+    basic_iterator<Const> place(const void *probe, void *key) const {
+        basic_iterator<Const> it;
+        if (table_ == nullptr) return it;
+        detail::table_call record;
+        record.probe = probe;
+        void *value = nullptr;
+        int32_t found;
+        {
+            detail::table_call_scope current(record);
+            detail::call_scope scope;
+            found = hash_table_cursor_find(&it.cursor_, table_, key);
+            if (found == 1 && hash_table_get(table_, key, &value) != 1) value = nullptr;
+        }
+        record.rethrow_if_failed();
+        it.entry_ = found == 1 ? static_cast<value_type *>(value) : nullptr;
+        return it;
+    }
+    template <bool Const>
+    basic_iterator<Const> located(const K &key) const {
+        return place<Const>(std::addressof(key), const_cast<K *>(std::addressof(key)));
+    }
+    template <bool Const>
+    basic_iterator<Const> iterator_at(value_type *e) const {
+        return place<Const>(nullptr, e);
+    }
+    void unlink_entry(value_type *e) noexcept {
+        hash_table_cursor_t cursor{};
+        hash_table_cursor_init(&cursor, table_);
+        void *key = nullptr, *value = nullptr;
+        detail::call_scope scope;
+        while (hash_table_cursor_next(&cursor, &key, &value) == 1)
+            if (value == e) {
+                hash_table_cursor_remove(&cursor);
+                return;
+            }
+    }
+    void destroy_entries() noexcept {
+        for (auto it = first<false>(); it.entry_ != nullptr; it.advance()) delete it.entry_;
+    }
+    void destroy_all() noexcept {
+        if (table_ == nullptr) return;
+        destroy_entries();
+        detail::call_scope scope;
+        hash_table_delete(table_);
+        table_ = nullptr;
+    }
+
+    std::unique_ptr<functions> functions_;
+    hash_table_t table_ = nullptr;
+};
+
+}  // namespace vardelo
+#endif  // <vardelo/hash_table.h>
+
+#endif  // VARDELO_HPP
