@@ -9,8 +9,12 @@
 #   one more after each row). Each such line becomes one tagged paragraph per row: the row's
 #   first cell as the tag, then each other cell on its own line, after its column's heading
 #   when the table has more than two columns.
+# - Text outside ASCII (a dash, an arrow, a name with an accent) goes through as raw UTF-8
+#   bytes, which groff reads as Latin-1 and warns about; each such character becomes groff's
+#   Unicode escape `\[uXXXX]`, which every output device renders.
 use strict;
 use warnings;
+use Encode qw(decode);
 
 my $dir = shift or die "usage: $0 MAN_DIR\n";
 opendir(my $listing, $dir) or die "$dir: $!\n";
@@ -47,6 +51,10 @@ for my $page (@pages) {
     my ($code, $changed, $out) = (0, 0, '');
     for my $line (@lines) {
         my $was = $line;
+        if ($line =~ /[^\x00-\x7f]/) {
+            $line = decode('UTF-8', $line);
+            $line =~ s/([^\x00-\x7f])/sprintf('\\[u%04X]', ord $1)/ge;
+        }
         if ($line =~ /^\.nf\b/) {
             $code = 1;
         } elsif ($line =~ /^\.fi\b/) {
