@@ -32,7 +32,7 @@ constexpr uint32_t kNone = UINT32_MAX;
 // scanned for each relabel (Boost's and HIPR's counter).
 constexpr uint64_t kRelabelAlpha = 6;
 constexpr uint64_t kRelabelCost = 12;
-constexpr double kRelabelFrequency = 0.5;
+constexpr double kRelabelFrequency = 4.0;
 
 using vardelo::detail::ScratchArray;
 
@@ -141,15 +141,24 @@ public:
         run(sink, source);
         return excess_[sink];
     }
-    // Phase 2: returns to the source the excess left where the sink cannot be reached.
-    void run_to_source(uint32_t source, uint32_t sink) { run(source, sink); }
+    // Phase 2: returns to the source the excess left where the sink cannot be reached, in
+    // the network whose capacities are phase 1's flows (excess only ever needs to go back the
+    // way it came, and so the search stays within the edges that carry flow).
+    void run_to_source(uint32_t source, uint32_t sink) {
+        bool stuck = false;
+        for (uint32_t u = 0; u < n_ && !stuck; ++u)
+            stuck = excess_[u] > 0.0 && u != source && u != sink;
+        if (!stuck) return;
+        for (uint32_t e = 0; e < m_; ++e) capacity_[e] = flow_[e];
+        run(source, sink);
+    }
 
 private:
     uint32_t n_;
     uint32_t m_;
     const uint32_t *head_;
     const uint32_t *tail_;
-    const double *capacity_;
+    double *capacity_;  // phase 2 overwrites them with phase 1's flows
     ScratchArray<double> flow_;
     ScratchArray<uint32_t> first_out_;  // edges first_out_[u] to first_out_[u + 1] - 1 leave u
     ScratchArray<uint32_t> first_in_;   // in_edges_[first_in_[u] ...] enter u
