@@ -399,8 +399,8 @@ private:
         const uint32_t u = e->vertex1->identifier;
         const uint32_t v = e->vertex2->identifier;
         const double c = e->cost;
+        if (!(c >= 0.0) || c - c != 0.0) invalid = true;  // self-loops too
         if (u == v || u >= n_ || v >= n_) return;
-        if (!(c >= 0.0) || c - c != 0.0) invalid = true;
         if (u < last_tail_) grouped = false;
         last_tail_ = u;
         if (edges_.count == edges_.room && !edges_.reserve(edges_.room * 2, keep_edges_)) {
