@@ -378,6 +378,54 @@ public:
             tail_ = block;
         }
         tail_->arcs[tail_->count++] = {u, v, cost};
+        ++count_;
+        return true;
+    }
+
+    // Reorders the arcs by their smaller end (both_ways) or their tail, keeping the file's
+    // order among equal keys, so that the store is filled vertex after vertex (its blocks stay
+    // in the cache) and a pair named twice still keeps its last cost. A counting sort into a
+    // second chain; each block of the first is released once it is scattered. False, the
+    // chain as it was, when storage could not be had (MEMORY_ALLOCATION).
+    bool sort(uint32_t vertices, bool both_ways) {
+        if (count_ == 0) return true;
+        if (count_ >= UINT32_MAX) return true;  // left in file order
+        vardelo::detail::ScratchArray<uint32_t> start(int64_t{vertices} + 1);
+        const int64_t blocks = static_cast<int64_t>((count_ + kArcsPerBlock - 1) / kArcsPerBlock);
+        vardelo::detail::ScratchArray<ArcBlock *> sorted(blocks);
+        if (!start || !sorted) return false;
+        for (int64_t b = 0; b < blocks; ++b) sorted[b] = nullptr;
+        ArcChain made;  // releases the new blocks unless they are taken
+        for (int64_t b = 0; b < blocks; ++b) {
+            auto *block = vardelo::detail::new_record<ArcBlock>();
+            if (block == nullptr) return false;
+            block->next = nullptr;
+            block->count = 0;
+            (made.tail_ != nullptr ? made.tail_->next : made.head_) = block;
+            made.tail_ = block;
+            sorted[b] = block;
+        }
+        auto key = [both_ways](const Arc &a) { return both_ways && a.v < a.u ? a.v : a.u; };
+        for (uint32_t k = 0; k <= vertices; ++k) start[k] = 0;
+        for (ArcBlock *b = head_; b != nullptr; b = b->next)
+            for (int32_t k = 0; k < b->count; ++k) ++start[key(b->arcs[k]) + 1];
+        for (uint32_t k = 0; k < vertices; ++k) start[k + 1] += start[k];
+        while (head_ != nullptr) {
+            ArcBlock *b = head_;
+            for (int32_t k = 0; k < b->count; ++k) {
+                const uint32_t position = start[key(b->arcs[k])]++;
+                ArcBlock *to = sorted[position / kArcsPerBlock];
+                to->arcs[position % kArcsPerBlock] = b->arcs[k];
+            }
+            head_ = b->next;
+            _delete(b);
+        }
+        for (int64_t b = 0; b < blocks; ++b)
+            sorted[b]->count = b + 1 < blocks ? kArcsPerBlock
+                                              : static_cast<int32_t>(count_ - uint64_t(b) * kArcsPerBlock);
+        head_ = made.head_;
+        tail_ = made.tail_;
+        made.head_ = made.tail_ = nullptr;
         return true;
     }
 
@@ -399,6 +447,7 @@ public:
 private:
     ArcBlock *head_ = nullptr;
     ArcBlock *tail_ = nullptr;
+    uint64_t count_ = 0;
 };
 
 bool known_flags(int32_t flags) {
@@ -507,7 +556,7 @@ bool dimacs_problem(Cursor &c, DimacsState &s, graph_implementation_t store, boo
         s.maximum_flow = true;
     else
         return malformed(at, "the problem kind \"sp\" or \"max\"");
-    if (!count(c, 1, INT32_MAX, &s.vertices, "a vertex count from 1 to 2147483647")) return false;
+    if (!count(c, 0, INT32_MAX, &s.vertices, "a vertex count from 0 to 2147483647")) return false;
     if (!count(c, 0, UINT64_MAX, &s.arcs, "an arc count")) return false;
     if (!end_of_line(c)) return false;
     s.have_problem = true;
@@ -618,8 +667,8 @@ bool market_banner(Cursor &c, MarketState &s) {
 }
 
 bool market_size(Cursor &c, MarketState &s, graph_implementation_t store, bool both_ways) {
-    if (!count(c, 1, INT32_MAX, &s.rows, "a row count from 1 to 2147483647")) return false;
-    if (!count(c, 1, INT32_MAX, &s.columns, "a column count from 1 to 2147483647")) return false;
+    if (!count(c, 0, INT32_MAX, &s.rows, "a row count from 0 to 2147483647")) return false;
+    if (!count(c, 0, INT32_MAX, &s.columns, "a column count from 0 to 2147483647")) return false;
     if (!count(c, 0, UINT64_MAX, &s.entries, "an entry count")) return false;
     if (s.symmetric && s.rows != s.columns) return malformed(c, "a square size for symmetry");
     if (!end_of_line(c)) return false;
@@ -803,9 +852,14 @@ VARDELO_API graph_t graph_read_edge_list(void *stream, graph_implementation_t st
             stream, [&](Cursor &c) { return read_edge_list_line(c, arcs, &highest, &any); },
             &last))
         return nullptr;
-    GraphBuilder graph;
-    if (!graph.make(any ? highest + 1 : 0, store, (flags & VARDELO_GRAPH_UNDIRECTED) != 0))
+    const bool both_ways = (flags & VARDELO_GRAPH_UNDIRECTED) != 0;
+    const uint64_t vertices = any ? highest + 1 : 0;
+    if (!arcs.sort(static_cast<uint32_t>(vertices), both_ways)) {
+        VD_REPORT(MEMORY_ALLOCATION);
         return nullptr;
+    }
+    GraphBuilder graph;
+    if (!graph.make(vertices, store, both_ways)) return nullptr;
     if (!arcs.drain([&](const Arc &a) { return graph.add(a.u, a.v, a.cost); })) return nullptr;
     return graph.release();
 }

@@ -93,6 +93,7 @@ TEST(GraphRead, WellFormedFilesGiveTheirVerticesAndEdges) {
         {Format::dimacs, "c x\np sp 3 2\na 1 2 5\nc y\na 3 1 0.5\n", 3,
          {{0, 1, 5.0}, {2, 0, 0.5}}},
         {Format::dimacs, "p max 4 1\nn 1 s\nn 4 t\na 1 4 9", 4, {{0, 3, 9.0}}},
+        {Format::dimacs, "p sp 0 0\n", 0, {}},
         {Format::matrix_market,
          "%%MatrixMarket matrix coordinate real general\n% c\n2 3 2\n1 3 2.5\n2 1 -1\n", 3,
          {{0, 2, 2.5}, {1, 0, -1.0}}},
@@ -119,6 +120,13 @@ TEST(GraphRead, UndirectedFlagStoresEachEdgeBothWays) {
     for (graph_implementation_t store : stores()) {
         graph_t g = read(Format::edge_list, "0 1 2\n1 1 3\n", store, VARDELO_GRAPH_UNDIRECTED);
         EXPECT_EQ(arcs_of(g), (Arcs{{0, 1, 2.0}, {1, 0, 2.0}, {1, 1, 3.0}}));
+        graph_delete(g);
+        // The pair named last keeps its cost, whichever end it names first.
+        g = read(Format::edge_list, "2 0 1\n1 0 7\n0 1 5\n0 2 4\n", store, VARDELO_GRAPH_UNDIRECTED);
+        EXPECT_EQ(arcs_of(g), (Arcs{{0, 1, 5.0}, {0, 2, 4.0}, {1, 0, 5.0}, {2, 0, 4.0}}));
+        graph_delete(g);
+        g = read(Format::edge_list, "2 1 1\n0 1 7\n2 1 3\n0 1 5\n", store);
+        EXPECT_EQ(arcs_of(g), (Arcs{{0, 1, 5.0}, {2, 1, 3.0}}));
         graph_delete(g);
         g = read(Format::matrix_market,
                  "%%MatrixMarket matrix coordinate real symmetric\n2 2 1\n2 1 5\n", store,
@@ -173,7 +181,8 @@ TEST(GraphRead, MalformedFilesGiveNullAndNameLineAndColumn) {
         {Format::dimacs, "p max 2 0\nn 1 s\nn 2 s\n", "line 3, column 5: expected one source"},
         {Format::dimacs, "p max 2 0\nn 1 s\n", "line 3, column 1: expected the sink line"},
         {Format::dimacs, "p xx 2 0\n", "line 1, column 3: expected the problem kind"},
-        {Format::dimacs, "p sp 0 0\n", "line 1, column 6: expected a vertex count"},
+        {Format::dimacs, "p sp -1 0\n", "line 1, column 6: expected a vertex count"},
+        {Format::dimacs, "p sp 2147483648 0\n", "line 1, column 6: expected a vertex count"},
         {Format::dimacs, "p sp 2 0\np sp 2 0\n", "line 2, column 2: expected a single problem"},
         {Format::dimacs, "x\n", "line 1, column 1: expected a line of type c, p, n or a"},
         {Format::dimacs, "", "line 1, column 1: expected the problem line"},

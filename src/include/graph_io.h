@@ -18,8 +18,9 @@
  *
  * Readers read their stream front to back once, in blocks, and keep nothing of the file: an
  * edge list, whose vertex count is known only at its end, is gathered into compact blocks of 16
- * bytes per line (released as the edges go into the graph); the DIMACS and Matrix Market
- * readers make the graph from their header line and add each edge as they read it. Every
+ * bytes per line, ordered by source (32 bytes per line and 4 per vertex while they are
+ * reordered) and released as the edges go into the graph; the DIMACS and Matrix Market readers
+ * make the graph from their header line and add each edge as they read it. Every
  * vertex from identifier 0 to the highest one the file names is present in the graph read
  * (labels and keys null); each edge gets the cost the file gives it, null label and key. A
  * pair named twice keeps the last cost read, as graph_add_edge does. Numbers are read in the C
@@ -61,8 +62,9 @@ extern "C" {
  * Errors: NULL_POINTER (null stream or store); INVALID_INPUT (unknown flags, a malformed line,
  * an identifier beyond 2147483646, a weight that is not a finite number, a stream in error);
  * MEMORY_ALLOCATION (storage could not be had: whatever was made is released).
- * Cost: O(bytes + vertices + edges) plus the store's cost per edge added; 16 bytes per line
- * beyond the graph itself. Since: 1.2.
+ * Cost: O(bytes + vertices + edges) plus the store's cost per edge added, the edges added in
+ * order of source (of smaller end with VARDELO_GRAPH_UNDIRECTED); at most 32 bytes per line and
+ * 4 per vertex beyond the graph itself. Since: 1.2.
  */
 VARDELO_API graph_t graph_read_edge_list(void *stream, graph_implementation_t store,
                                          int32_t flags);
