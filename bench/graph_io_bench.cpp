@@ -39,8 +39,8 @@ namespace {
 
 // The file of `arcs` random arcs over arcs / 4 vertices, written once.
 std::string edge_file(uint64_t arcs, bool weighted) {
-    const std::string path = "/tmp/vardelo_bench_" + std::to_string(arcs) +
-                             (weighted ? "_weighted" : "") + ".edges";
+    const std::string path =
+        "/tmp/vardelo_bench_" + std::to_string(arcs) + (weighted ? "_weighted" : "") + ".edges";
     struct stat info;
     if (stat(path.c_str(), &info) == 0 && info.st_size > 0) return path;
     const std::string partial = path + ".partial";
@@ -79,7 +79,11 @@ void BM_vardelo_read(benchmark::State &state) {
         state.ResumeTiming();
     }
 }
-BENCHMARK(BM_vardelo_read)->Arg(4000000)->Arg(40000000)->Iterations(1)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_vardelo_read)
+    ->Arg(4000000)
+    ->Arg(40000000)
+    ->Iterations(1)
+    ->Unit(benchmark::kMillisecond);
 
 #ifdef VARDELO_BENCH_HAVE_IGRAPH
 void BM_igraph_read(benchmark::State &state) {
@@ -96,7 +100,11 @@ void BM_igraph_read(benchmark::State &state) {
         state.ResumeTiming();
     }
 }
-BENCHMARK(BM_igraph_read)->Arg(4000000)->Arg(40000000)->Iterations(1)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_igraph_read)
+    ->Arg(4000000)
+    ->Arg(40000000)
+    ->Iterations(1)
+    ->Unit(benchmark::kMillisecond);
 #endif
 
 void release_components(linked_list_t parts) {

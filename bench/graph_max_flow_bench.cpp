@@ -107,10 +107,10 @@ void BM_vardelo_value(benchmark::State &state) {
 using Traits = boost::adjacency_list_traits<boost::vecS, boost::vecS, boost::directedS>;
 using BoostFlowGraph = boost::adjacency_list<
     boost::vecS, boost::vecS, boost::directedS, boost::no_property,
-    boost::property<boost::edge_capacity_t, long,
-                    boost::property<boost::edge_residual_capacity_t, long,
-                                    boost::property<boost::edge_reverse_t,
-                                                    Traits::edge_descriptor>>>>;
+    boost::property<
+        boost::edge_capacity_t, long,
+        boost::property<boost::edge_residual_capacity_t, long,
+                        boost::property<boost::edge_reverse_t, Traits::edge_descriptor>>>>;
 
 BoostFlowGraph &boost_graph(uint32_t n) {
     static std::map<uint32_t, BoostFlowGraph> cache;
@@ -190,7 +190,8 @@ LemonNetwork<lemon::StaticDigraph> &lemon_static(uint32_t n) {
         cost.push_back(arcs(n)[k].cost);
     }
     net->graph.build(static_cast<int>(n), list.begin(), list.end());
-    for (size_t k = 0; k < list.size(); ++k) net->capacity[net->graph.arc(static_cast<int>(k))] = cost[k];
+    for (size_t k = 0; k < list.size(); ++k)
+        net->capacity[net->graph.arc(static_cast<int>(k))] = cost[k];
     for (uint32_t i = 0; i < n; ++i) net->nodes.push_back(net->graph.node(static_cast<int>(i)));
     return *net;
 }
@@ -224,9 +225,21 @@ void BM_lemon_static_value(benchmark::State &state) {
     lemon_case(state, lemon_static(size_of(state)), false);
 }
 BENCHMARK(BM_lemon_list_flow)->Arg(10000)->Arg(100000)->Arg(1000000)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_lemon_list_value)->Arg(10000)->Arg(100000)->Arg(1000000)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_lemon_static_flow)->Arg(10000)->Arg(100000)->Arg(1000000)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_lemon_static_value)->Arg(10000)->Arg(100000)->Arg(1000000)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_lemon_list_value)
+    ->Arg(10000)
+    ->Arg(100000)
+    ->Arg(1000000)
+    ->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_lemon_static_flow)
+    ->Arg(10000)
+    ->Arg(100000)
+    ->Arg(1000000)
+    ->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_lemon_static_value)
+    ->Arg(10000)
+    ->Arg(100000)
+    ->Arg(1000000)
+    ->Unit(benchmark::kMillisecond);
 #endif
 
 BENCHMARK(BM_vardelo_flow)->Arg(10000)->Arg(100000)->Arg(1000000)->Unit(benchmark::kMillisecond);

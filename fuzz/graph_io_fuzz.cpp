@@ -7,7 +7,8 @@
 //
 // The first byte: bit 0 attaches a log, bits 1-2 choose the format, bit 3 the store, bit 4 the
 // undirected flag. Files naming an identifier or count from 512 to 2^31 are skipped: they are
-// valid and would only make the fuzzer build (and trace) adjacency matrices of 512^2 cells and more.
+// valid and would only make the fuzzer build (and trace) adjacency matrices of 512^2 cells and
+// more.
 #include <algorithm>
 #include <cstdio>
 #include <cstring>
@@ -44,7 +45,8 @@ Arcs arcs_of(graph_t g) {
 // True when a whole integer word of the text lies in [512, 2^31).
 bool names_a_large_graph(const std::string &text) {
     for (size_t i = 0; i < text.size();) {
-        if (text[i] < '0' || text[i] > '9' || (i > 0 && strchr(" \t\r\v\f,\n", text[i - 1]) == nullptr)) {
+        if (text[i] < '0' || text[i] > '9' ||
+            (i > 0 && strchr(" \t\r\v\f,\n", text[i - 1]) == nullptr)) {
             ++i;
             continue;
         }
@@ -132,8 +134,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size) {
         long visited = 0;
         const double again_value = graph_max_flow(g, source, sink, count_flow, &visited);
         FZ_CHECK(value == again_value);
-        const bool negative = std::any_of(arcs.begin(), arcs.end(),
-                                          [](auto &a) { return std::get<2>(a) < 0.0; });
+        const bool negative =
+            std::any_of(arcs.begin(), arcs.end(), [](auto &a) { return std::get<2>(a) < 0.0; });
         FZ_CHECK(negative ? value == -1.0 : value >= 0.0);
     }
     graph_delete(g);

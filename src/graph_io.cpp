@@ -303,8 +303,8 @@ public:
     bool make(uint64_t vertices, graph_implementation_t store, bool both_ways) {
         both_ways_ = both_ways;
         const int32_t code = vardelo_errno;
-        graph_ = graph_new(static_cast<uint32_t>(vertices == 0 ? 1 : vertices), store, nullptr,
-                           nullptr);
+        graph_ =
+            graph_new(static_cast<uint32_t>(vertices == 0 ? 1 : vertices), store, nullptr, nullptr);
         if (graph_ == nullptr) return out_of_memory();
         for (uint64_t i = 0; i < vertices; ++i)
             if (graph_add_vertex(graph_, nullptr, nullptr) == kNone) return out_of_memory();
@@ -421,8 +421,9 @@ public:
             _delete(b);
         }
         for (int64_t b = 0; b < blocks; ++b)
-            sorted[b]->count = b + 1 < blocks ? kArcsPerBlock
-                                              : static_cast<int32_t>(count_ - uint64_t(b) * kArcsPerBlock);
+            sorted[b]->count = b + 1 < blocks
+                                   ? kArcsPerBlock
+                                   : static_cast<int32_t>(count_ - uint64_t(b) * kArcsPerBlock);
         head_ = made.head_;
         tail_ = made.tail_;
         made.head_ = made.tail_ = nullptr;
@@ -461,8 +462,8 @@ bool stream_failed(const LineReader &lines) {
         VD_REPORT(MEMORY_ALLOCATION);
     } else {
         VD_REPORT(INVALID_INPUT);
-        vardelo::detail::graph_io_detail_set_error("line %llu: the stream failed",
-                                                   static_cast<unsigned long long>(lines.line() + 1));
+        vardelo::detail::graph_io_detail_set_error(
+            "line %llu: the stream failed", static_cast<unsigned long long>(lines.line() + 1));
     }
     return true;
 }
@@ -593,8 +594,9 @@ bool dimacs_line(Cursor &c, DimacsState &s, graph_implementation_t store, bool b
         const Cursor at = c;
         char role[4];
         c.word(role, sizeof role);
-        uint32_t *slot = strcmp(role, "s") == 0 ? &s.source : strcmp(role, "t") == 0 ? &s.sink
-                                                                                      : nullptr;
+        uint32_t *slot = strcmp(role, "s") == 0   ? &s.source
+                         : strcmp(role, "t") == 0 ? &s.sink
+                                                  : nullptr;
         if (slot == nullptr) return malformed(at, "\"s\" or \"t\"");
         if (*slot != kNone) return malformed(at, "one source line and one sink line");
         *slot = id;
@@ -633,7 +635,8 @@ bool market_banner(Cursor &c, MarketState &s) {
     const char *expected = "the banner \"%%MatrixMarket matrix coordinate <field> <symmetry>\"";
     char word[24];
     c.word(word, sizeof word);
-    if (strcmp(word, "%%matrixmarket") != 0) return malformed(Cursor{c.begin, c.begin, c.end, c.line}, expected);
+    if (strcmp(word, "%%matrixmarket") != 0)
+        return malformed(Cursor{c.begin, c.begin, c.end, c.line}, expected);
     c.skip_blanks();
     const Cursor object_at = c;
     c.word(word, sizeof word);
@@ -849,8 +852,7 @@ VARDELO_API graph_t graph_read_edge_list(void *stream, graph_implementation_t st
     bool any = false;
     uint64_t last = 0;
     if (!each_line(
-            stream, [&](Cursor &c) { return read_edge_list_line(c, arcs, &highest, &any); },
-            &last))
+            stream, [&](Cursor &c) { return read_edge_list_line(c, arcs, &highest, &any); }, &last))
         return nullptr;
     const bool both_ways = (flags & VARDELO_GRAPH_UNDIRECTED) != 0;
     const uint64_t vertices = any ? highest + 1 : 0;
@@ -885,13 +887,18 @@ VARDELO_API graph_t graph_read_dimacs(void *stream, graph_implementation_t store
     const bool both_ways = (flags & VARDELO_GRAPH_UNDIRECTED) != 0;
     DimacsState s;
     uint64_t last = 0;
-    if (!each_line(stream, [&](Cursor &c) { return dimacs_line(c, s, store, both_ways); }, &last))
+    if (!each_line(
+            stream, [&](Cursor &c) { return dimacs_line(c, s, store, both_ways); }, &last))
         return nullptr;
-    if (!s.have_problem) return missing_at_end(last, "the problem line \"p sp n m\" or \"p max n m\"");
-    if (s.arcs_read != s.arcs) return missing_at_end(last, "as many arc lines as the problem line announces");
-    if (s.maximum_flow && s.source == kNone) return missing_at_end(last, "the source line \"n id s\"");
+    if (!s.have_problem)
+        return missing_at_end(last, "the problem line \"p sp n m\" or \"p max n m\"");
+    if (s.arcs_read != s.arcs)
+        return missing_at_end(last, "as many arc lines as the problem line announces");
+    if (s.maximum_flow && s.source == kNone)
+        return missing_at_end(last, "the source line \"n id s\"");
     if (s.maximum_flow && s.sink == kNone) return missing_at_end(last, "the sink line \"n id t\"");
-    if (s.maximum_flow && s.source == s.sink) return missing_at_end(last, "a sink other than the source");
+    if (s.maximum_flow && s.source == s.sink)
+        return missing_at_end(last, "a sink other than the source");
     if (source != nullptr) *source = s.source;
     if (sink != nullptr) *sink = s.sink;
     return s.graph.release();
@@ -925,11 +932,14 @@ VARDELO_API graph_t graph_read_matrix_market(void *stream, graph_implementation_
     const bool both_ways = (flags & VARDELO_GRAPH_UNDIRECTED) != 0;
     MarketState s;
     uint64_t last = 0;
-    if (!each_line(stream, [&](Cursor &c) { return market_line(c, s, store, both_ways); }, &last))
+    if (!each_line(
+            stream, [&](Cursor &c) { return market_line(c, s, store, both_ways); }, &last))
         return nullptr;
-    if (!s.have_banner) return missing_at_end(last, "the banner \"%%MatrixMarket matrix coordinate ...\"");
+    if (!s.have_banner)
+        return missing_at_end(last, "the banner \"%%MatrixMarket matrix coordinate ...\"");
     if (!s.have_size) return missing_at_end(last, "the size line \"rows columns entries\"");
-    if (s.entries_read != s.entries) return missing_at_end(last, "as many entries as the size line announces");
+    if (s.entries_read != s.entries)
+        return missing_at_end(last, "as many entries as the size line announces");
     return s.graph.release();
 }
 

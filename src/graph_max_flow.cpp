@@ -240,8 +240,7 @@ private:
     void run(uint32_t target, uint32_t origin) {
         target_ = target;
         origin_ = origin;
-        const double threshold =
-            static_cast<double>(kRelabelAlpha * n_ + m_) / kRelabelFrequency;
+        const double threshold = static_cast<double>(kRelabelAlpha * n_ + m_) / kRelabelFrequency;
         global_relabel();
         for (;;) {
             while (max_active_ > 0 && active_[max_active_] == kNone) --max_active_;
@@ -313,8 +312,7 @@ private:
     // excess is gone or u cannot reach the target.
     void discharge(uint32_t u) {
         uint32_t d = label_[u];
-        const uint32_t degree =
-            first_out_[u + 1] - first_out_[u] + first_in_[u + 1] - first_in_[u];
+        const uint32_t degree = first_out_[u + 1] - first_out_[u] + first_in_[u + 1] - first_in_[u];
         for (;;) {
             current_[u] = push_from(u, d, current_[u]);
             if (excess_[u] <= 0.0) return;

@@ -65,9 +65,15 @@ graph_t read(Format format, const std::string &text, graph_implementation_t stor
     FILE *in = input(text);
     graph_t g = nullptr;
     switch (format) {
-        case Format::edge_list: g = graph_read_edge_list(in, store, flags); break;
-        case Format::dimacs: g = graph_read_dimacs(in, store, flags, source, sink); break;
-        case Format::matrix_market: g = graph_read_matrix_market(in, store, flags); break;
+        case Format::edge_list:
+            g = graph_read_edge_list(in, store, flags);
+            break;
+        case Format::dimacs:
+            g = graph_read_dimacs(in, store, flags, source, sink);
+            break;
+        case Format::matrix_market:
+            g = graph_read_matrix_market(in, store, flags);
+            break;
     }
     fclose(in);
     return g;
@@ -83,25 +89,32 @@ struct Good {
 TEST(GraphRead, WellFormedFilesGiveTheirVerticesAndEdges) {
     const std::vector<Good> cases = {
         {Format::edge_list, "0 1\n1 2 2.5\n", 3, {{0, 1, 1.0}, {1, 2, 2.5}}},
-        {Format::edge_list, "# SNAP\n% x\n\n  0,1,3\r\n2\t0  -1e-1\n5 5", 6,
+        {Format::edge_list,
+         "# SNAP\n% x\n\n  0,1,3\r\n2\t0  -1e-1\n5 5",
+         6,
          {{0, 1, 3.0}, {2, 0, -0.1}, {5, 5, 1.0}}},
         {Format::edge_list, "3 1 0.30000000000000004\n3 1 7\n", 4, {{3, 1, 7.0}}},
-        {Format::edge_list, "0 1 12345678901234567890\n1 0 1e300\n", 2,
+        {Format::edge_list,
+         "0 1 12345678901234567890\n1 0 1e300\n",
+         2,
          {{0, 1, 12345678901234567890.0}, {1, 0, 1e300}}},
         {Format::edge_list, "", 0, {}},
         {Format::edge_list, "# only comments\n", 0, {}},
-        {Format::dimacs, "c x\np sp 3 2\na 1 2 5\nc y\na 3 1 0.5\n", 3,
-         {{0, 1, 5.0}, {2, 0, 0.5}}},
+        {Format::dimacs, "c x\np sp 3 2\na 1 2 5\nc y\na 3 1 0.5\n", 3, {{0, 1, 5.0}, {2, 0, 0.5}}},
         {Format::dimacs, "p max 4 1\nn 1 s\nn 4 t\na 1 4 9", 4, {{0, 3, 9.0}}},
         {Format::dimacs, "p sp 0 0\n", 0, {}},
         {Format::matrix_market,
-         "%%MatrixMarket matrix coordinate real general\n% c\n2 3 2\n1 3 2.5\n2 1 -1\n", 3,
+         "%%MatrixMarket matrix coordinate real general\n% c\n2 3 2\n1 3 2.5\n2 1 -1\n",
+         3,
          {{0, 2, 2.5}, {1, 0, -1.0}}},
         {Format::matrix_market,
-         "%%matrixmarket MATRIX Coordinate Integer Symmetric\r\n3 3 2\r\n2 1 4\r\n3 3 7\r\n", 3,
+         "%%matrixmarket MATRIX Coordinate Integer Symmetric\r\n3 3 2\r\n2 1 4\r\n3 3 7\r\n",
+         3,
          {{0, 1, 4.0}, {1, 0, 4.0}, {2, 2, 7.0}}},
-        {Format::matrix_market, "%%MatrixMarket matrix coordinate pattern general\n2 2 1\n2 1\n",
-         2, {{1, 0, 1.0}}},
+        {Format::matrix_market,
+         "%%MatrixMarket matrix coordinate pattern general\n2 2 1\n2 1\n",
+         2,
+         {{1, 0, 1.0}}},
     };
     for (graph_implementation_t store : stores())
         for (const Good &c : cases) {
@@ -122,7 +135,8 @@ TEST(GraphRead, UndirectedFlagStoresEachEdgeBothWays) {
         EXPECT_EQ(arcs_of(g), (Arcs{{0, 1, 2.0}, {1, 0, 2.0}, {1, 1, 3.0}}));
         graph_delete(g);
         // The pair named last keeps its cost, whichever end it names first.
-        g = read(Format::edge_list, "2 0 1\n1 0 7\n0 1 5\n0 2 4\n", store, VARDELO_GRAPH_UNDIRECTED);
+        g = read(Format::edge_list, "2 0 1\n1 0 7\n0 1 5\n0 2 4\n", store,
+                 VARDELO_GRAPH_UNDIRECTED);
         EXPECT_EQ(arcs_of(g), (Arcs{{0, 1, 5.0}, {0, 2, 4.0}, {1, 0, 5.0}, {2, 0, 4.0}}));
         graph_delete(g);
         g = read(Format::edge_list, "2 1 1\n0 1 7\n2 1 3\n0 1 5\n", store);
@@ -195,8 +209,10 @@ TEST(GraphRead, MalformedFilesGiveNullAndNameLineAndColumn) {
         {Format::matrix_market, "3 3 1\n", "line 1, column 1: expected the banner"},
         {Format::matrix_market, mm + "2 2 1\n3 1 1\n", "line 3, column 1: expected a row index"},
         {Format::matrix_market, mm + "2 2 1\n1 1\n", "line 3, column 4: expected a finite number"},
-        {Format::matrix_market, mm + "2 2 2\n1 1 1\n", "line 4, column 1: expected as many entries"},
-        {Format::matrix_market, mm + "2 2 0\n1 1 1\n", "line 3, column 1: expected no more entries"},
+        {Format::matrix_market, mm + "2 2 2\n1 1 1\n",
+         "line 4, column 1: expected as many entries"},
+        {Format::matrix_market, mm + "2 2 0\n1 1 1\n",
+         "line 3, column 1: expected no more entries"},
         {Format::matrix_market,
          "%%MatrixMarket matrix coordinate integer general\n2 2 1\n1 1 1.5\n",
          "line 3, column 5: expected an integer value"},
@@ -225,7 +241,8 @@ TEST(GraphRead, MalformedFilesGiveNullAndNameLineAndColumn) {
 
 TEST(GraphRead, LongLinesAndStreamFailures) {
     const std::string comment = "# " + std::string(200000, 'x') + "\n";
-    graph_t g = read(Format::edge_list, comment + "0 1\n" + comment, graph_list_get_implementation());
+    graph_t g =
+        read(Format::edge_list, comment + "0 1\n" + comment, graph_list_get_implementation());
     ASSERT_NE(g, nullptr);
     EXPECT_EQ(arcs_of(g), (Arcs{{0, 1, 1.0}}));
     graph_delete(g);
@@ -277,9 +294,9 @@ TEST(GraphWrite, EveryWriterReadsBackTheSameGraph) {
         EXPECT_EQ(dimacs.substr(0, 12), "p sp 40 " + std::to_string(expected.size()) + "\n");
         EXPECT_NE(flow.find("n 4 s\nn 6 t\n"), std::string::npos);
         uint32_t source = 0, sink = 0;
-        for (auto [format, text] : {std::pair{Format::edge_list, edge_list},
-                                    std::pair{Format::dimacs, dimacs}, std::pair{Format::dimacs, flow},
-                                    std::pair{Format::matrix_market, market}}) {
+        for (auto [format, text] :
+             {std::pair{Format::edge_list, edge_list}, std::pair{Format::dimacs, dimacs},
+              std::pair{Format::dimacs, flow}, std::pair{Format::matrix_market, market}}) {
             graph_t back = read(format, text, store, 0, &source, &sink);
             ASSERT_NE(back, nullptr) << text;
             EXPECT_EQ(graph_get_size(back), n);
@@ -308,9 +325,8 @@ TEST(GraphWrite, UndirectedDotShowsEachSymmetricPairOnce) {
         graph_add_edge(g, 1, 0, 2.0, "back", nullptr);
         graph_add_edge(g, 2, 1, 1.5, nullptr, nullptr);  // no partner: shown as it is
         graph_add_edge(g, 2, 2, 3.0, nullptr, nullptr);
-        const std::string text = written([&](FILE *f) {
-            return graph_write_dot_undirected(g, f, nullptr, nullptr, nullptr);
-        });
+        const std::string text = written(
+            [&](FILE *f) { return graph_write_dot_undirected(g, f, nullptr, nullptr, nullptr); });
         EXPECT_EQ(text,
                   "graph G {\n"
                   "  v0 [label=\"a\"];\n"

@@ -25,10 +25,10 @@ using gt::Arc;
 using Traits = boost::adjacency_list_traits<boost::vecS, boost::vecS, boost::directedS>;
 using BoostFlowGraph = boost::adjacency_list<
     boost::vecS, boost::vecS, boost::directedS, boost::no_property,
-    boost::property<boost::edge_capacity_t, long,
-                    boost::property<boost::edge_residual_capacity_t, long,
-                                    boost::property<boost::edge_reverse_t,
-                                                    Traits::edge_descriptor>>>>;
+    boost::property<
+        boost::edge_capacity_t, long,
+        boost::property<boost::edge_residual_capacity_t, long,
+                        boost::property<boost::edge_reverse_t, Traits::edge_descriptor>>>>;
 
 long boost_max_flow(uint32_t n, const std::vector<Arc> &arcs, uint32_t s, uint32_t t) {
     BoostFlowGraph g(n);
@@ -128,8 +128,15 @@ TEST(GraphMaxFlow, HolesAntiparallelPairsAndUnreachableSinks) {
     for (graph_implementation_t store : stores()) {
         // 0 -> 1 -> 3 and 0 -> 2 -> 3, with 1 <-> 2 antiparallel; vertex 4 removed.
         graph_t g = make_on(store, 6,
-                            {{0, 1, 3}, {1, 3, 2}, {0, 2, 2}, {2, 3, 3}, {1, 2, 5}, {2, 1, 5},
-                             {0, 4, 9}, {4, 3, 9}, {5, 5, 1}});
+                            {{0, 1, 3},
+                             {1, 3, 2},
+                             {0, 2, 2},
+                             {2, 3, 3},
+                             {1, 2, 5},
+                             {2, 1, 5},
+                             {0, 4, 9},
+                             {4, 3, 9},
+                             {5, 5, 1}});
         EXPECT_EQ(graph_max_flow(g, 0, 3, nullptr, nullptr), 14.0);
         vertex_delete(graph_remove_vertex(g, 4));
         Visited v;
@@ -138,6 +145,46 @@ TEST(GraphMaxFlow, HolesAntiparallelPairsAndUnreachableSinks) {
         EXPECT_EQ(graph_max_flow(g, 3, 0, nullptr, nullptr), 0.0);
         EXPECT_EQ(graph_max_flow(g, 0, 5, nullptr, nullptr), 0.0);
         graph_delete(g);
+    }
+}
+
+// The list store's table with a walk that hands out every edge twice: one after the other
+// (a store holding each edge as two parallel ones), or in two rounds (a walk not grouped by
+// source, for which the flow reads the store vertex by vertex and finds each edge once).
+_graph_implementation_t doubled_table;
+struct Twice {
+    vardelo_edge_handler_fn handler;
+    void *context;
+};
+void hand_twice(edge_t edge, void *context) {
+    auto &t = *static_cast<Twice *>(context);
+    t.handler(edge, t.context);
+    t.handler(edge, t.context);
+}
+void each_edge_twice(void *graph, vardelo_edge_handler_fn handler, void *context) {
+    Twice t{handler, context};
+    graph_list_get_implementation()->iterate_edges(graph, hand_twice, &t);
+}
+void walk_twice(void *graph, vardelo_edge_handler_fn handler, void *context) {
+    graph_list_get_implementation()->iterate_edges(graph, handler, context);
+    graph_list_get_implementation()->iterate_edges(graph, handler, context);
+}
+
+TEST(GraphMaxFlow, ParallelEdgesAddUpAndUngroupedWalksAreReadVertexByVertex) {
+    std::mt19937 rng(99);
+    for (int round = 0; round < 10; ++round) {
+        const std::vector<Arc> arcs = gt::random_arcs(rng, 25, 0.2, 0, 9);
+        const double value = double(boost_max_flow(25, arcs, 0, 24));
+        for (auto [walk, factor] :
+             {std::pair{&each_edge_twice, 2.0}, std::pair{&walk_twice, 1.0}}) {
+            doubled_table = *graph_list_get_implementation();
+            doubled_table.iterate_edges = walk;
+            graph_t g = make_on(&doubled_table, 25, arcs);
+            EXPECT_EQ(graph_max_flow(g, 0, 24, nullptr, nullptr), factor * value);
+            // graph_delete walks the edges to release them: once each.
+            doubled_table.iterate_edges = graph_list_get_implementation()->iterate_edges;
+            graph_delete(g);
+        }
     }
 }
 
@@ -151,9 +198,9 @@ TEST(GraphMaxFlow, RefusesBadTerminalsAndCapacities) {
             int32_t code;
         };
         vertex_delete(graph_remove_vertex(g, 2));
-        for (auto [s, t, code] : {Case{0, 0, INVALID_INPUT}, Case{0, 2, INVALID_INPUT},
-                                  Case{2, 0, INVALID_INPUT}, Case{0, 3, INVALID_INPUT},
-                                  Case{gt::kNone, 1, INVALID_INPUT}}) {
+        for (auto [s, t, code] :
+             {Case{0, 0, INVALID_INPUT}, Case{0, 2, INVALID_INPUT}, Case{2, 0, INVALID_INPUT},
+              Case{0, 3, INVALID_INPUT}, Case{gt::kNone, 1, INVALID_INPUT}}) {
             vardelo_errno = NOT_EXCEPTION;
             EXPECT_EQ(graph_max_flow(g, s, t, nullptr, nullptr), -1.0);
             EXPECT_EQ(vardelo_errno, code);
@@ -179,10 +226,11 @@ TEST(GraphMaxFlow, TracesItsCallAndLeavesNothingOnAllocationFailure) {
             vt::LogCapture log;
             Visited v;
             EXPECT_EQ(graph_max_flow(g, 0, 29, record_flow, &v), value);
-            EXPECT_EQ(log.traces().at(0), "[logger] [graph max flow] graph " + vt::graph::ptr(g) +
-                                               ", source 0, sink 29, visit " +
-                                               vt::graph::ptr(reinterpret_cast<void *>(record_flow)) +
-                                               ", context " + vt::graph::ptr(&v));
+            EXPECT_EQ(log.traces().at(0),
+                      "[logger] [graph max flow] graph " + vt::graph::ptr(g) +
+                          ", source 0, sink 29, visit " +
+                          vt::graph::ptr(reinterpret_cast<void *>(record_flow)) + ", context " +
+                          vt::graph::ptr(&v));
         }
         if (!vt::injector_available()) {
             graph_delete(g);

@@ -350,8 +350,9 @@ typedef void (*vardelo_flow_visit_fn)(edge_t edge, double flow, void *context);
  * Maximum flow from `source` to `sink` by push-relabel (highest label first, global
  * relabelling, the gap rule) over a residual network of its own: edge costs are capacities.
  *
- * The store is read through its table's enumeration and never written; no n x n table is
- * needed. Every stored edge is an arc of its own, so two edges u -> v of a store that keeps
+ * The store is read once through its table (one walk of `iterate_edges`, or vertex by vertex
+ * through `first_edge` / `next_edge` for a store whose walk does not group edges by source) and
+ * never written; no n x n table is needed. Every stored edge is an arc of its own, so two edges u -> v of a store that keeps
  * parallel edges add up, and u -> v and v -> u are separate arcs that may both carry flow.
  * Self-loops carry none. Holes are vertices without arcs. With `visit`, the flow is completed
  * (excess that cannot reach the sink goes back to the source) and `visit(edge, flow, context)`
@@ -372,8 +373,7 @@ typedef void (*vardelo_flow_visit_fn)(edge_t edge, double flow, void *context);
  * whose sum is infinite); MEMORY_ALLOCATION (the network's arrays cannot be had). vardelo_errno
  * is left as it was on success.
  * Cost: O(n^2 sqrt(m)) pushes and relabels at worst, much less in practice; O(n + m) memory
- * (32 bytes per edge, 52 per vertex slot); two enumerations of the store, three with `visit`.
- * Since: 1.2.
+ * (28 bytes per edge, 36 with `visit`, 48 per vertex slot). Since: 1.2.
  */
 VARDELO_API double graph_max_flow(graph_t graph, uint32_t source, uint32_t sink,
                                   vardelo_flow_visit_fn visit, void *context);

@@ -66,8 +66,7 @@ extern "C" {
  * order of source (of smaller end with VARDELO_GRAPH_UNDIRECTED); at most 32 bytes per line and
  * 4 per vertex beyond the graph itself. Since: 1.2.
  */
-VARDELO_API graph_t graph_read_edge_list(void *stream, graph_implementation_t store,
-                                         int32_t flags);
+VARDELO_API graph_t graph_read_edge_list(void *stream, graph_implementation_t store, int32_t flags);
 /**
  * Writes every stored edge as a line "u v cost" (identifiers, then the cost with the digits
  * that read it back exactly), the edge list graph_read_edge_list and NetworkX's
@@ -121,8 +120,7 @@ VARDELO_API graph_t graph_read_dimacs(void *stream, graph_implementation_t store
  * given, either beyond the table, both the same, or the stream failed).
  * Cost: two passes of the store's edge enumeration (the header counts the edges). Since: 1.2.
  */
-VARDELO_API int32_t graph_write_dimacs(graph_t graph, void *stream, uint32_t source,
-                                       uint32_t sink);
+VARDELO_API int32_t graph_write_dimacs(graph_t graph, void *stream, uint32_t source, uint32_t sink);
 
 /**
  * Reads a Matrix Market coordinate file: "%%MatrixMarket matrix coordinate <field>
