@@ -1,6 +1,6 @@
 // Binary search trees beside std::set<void *> with a function-pointer comparator (and GLib's
 // GTree when GLib is installed): insertion, search and removal of n distinct random keys, for
-// every tree kind of the library.
+// every tree kind of the library, and range walks (a lower bound, then k successors).
 //
 //   cmake --workflow --preset bench && ./build-bench/bench/bst_bench
 //
@@ -286,5 +286,92 @@ VD_CYCLE_BENCH(GTreePeer);
 VD_CYCLE_BENCH(RedBlack);
 VD_CYCLE_BENCH(Avl);
 VD_CYCLE_BENCH(Treap);
+
+// ----- range walks: a lower bound, then k steps in key order ----------------------------------
+//
+// Each walk adapter names the kind that builds its tree.
+
+struct StdSetRange {
+    using Kind = StdSet;
+    static intptr_t walk(Kind::Tree &t, void *from, int64_t k) {
+        intptr_t sum = 0;
+        auto it = t.lower_bound(from);
+        for (int64_t i = 0; i < k && it != t.end(); ++i, ++it)
+            sum += reinterpret_cast<intptr_t>(*it);
+        return sum;
+    }
+};
+
+// The trees step with the engine's successor; `key_of` reads the caller's key of a node the
+// kind's documented way.
+template <typename TreeKind,
+          _bt_node_t *(*lower_bound)(_bt_node_t *, void *, vardelo_compare_fn, void *),
+          void *(*key_of)(_bt_node_t *)>
+struct TreeRange {
+    using Kind = TreeKind;
+    static intptr_t walk(typename Kind::Tree &t, void *from, int64_t k) {
+        intptr_t sum = 0;
+        _bt_node_t *n = lower_bound(t, from, compare_keys, nullptr);
+        for (int64_t i = 0; i < k && n != nullptr; ++i, n = _binary_search_tree_successor(n))
+            sum += reinterpret_cast<intptr_t>(key_of(n));
+        return sum;
+    }
+};
+
+void *avl_key(_bt_node_t *n) {
+    return static_cast<avl_tree_node_t>(n->key)->key;
+}
+
+using RedBlackRange = TreeRange<RedBlack, red_black_tree_lower_bound, red_black_tree_get_key>;
+using AvlRange = TreeRange<Avl, avl_tree_lower_bound, avl_key>;
+
+// The ordered map, keys mapped to themselves, walked with its entry handles.
+struct OrderedMap {
+    using Tree = hash_map_t;
+    static Tree make() { return hash_map_new(); }
+    static void insert(Tree &t, void *k) { hash_map_put(t, k, k, compare_keys, nullptr); }
+    static void destroy(Tree &t) { hash_map_delete(t); }
+};
+
+struct MapRange {
+    using Kind = OrderedMap;
+    static intptr_t walk(Kind::Tree &t, void *from, int64_t k) {
+        intptr_t sum = 0;
+        hash_map_entry_t e = hash_map_lower_bound(t, from, compare_keys, nullptr);
+        for (int64_t i = 0; i < k && e != nullptr; ++i, e = hash_map_entry_next(e))
+            sum += reinterpret_cast<intptr_t>(hash_map_entry_get_key(e));
+        return sum;
+    }
+};
+
+// 10^5 range queries over 10^6 keys: each a lower bound at a random probe (present or not, as
+// the keys are even and the probes any integer), then the next `k` keys in order.
+template <typename Range>
+void BM_RangeWalk(benchmark::State &state) {
+    using Kind = typename Range::Kind;
+    const int64_t k = state.range(0);
+    const std::vector<void *> keys = random_keys(1000000, 1);
+    std::vector<void *> probes;
+    std::mt19937 rng(4);
+    std::uniform_int_distribution<intptr_t> probe(1, 2000000);
+    for (int i = 0; i < 100000; ++i) probes.push_back(reinterpret_cast<void *>(probe(rng)));
+    typename Kind::Tree t = build<Kind>(keys);
+    long ops = 0;
+    comparisons = 0;
+    for (auto _ : state) {
+        for (void *p : probes) benchmark::DoNotOptimize(Range::walk(t, p, k));
+        ops += static_cast<long>(probes.size());
+    }
+    finish(state, ops);
+    Kind::destroy(t);
+}
+
+#define VD_RANGE_BENCH(range) \
+    BENCHMARK_TEMPLATE(BM_RangeWalk, range)->Arg(10)->Arg(100)->Unit(benchmark::kMillisecond)
+
+VD_RANGE_BENCH(StdSetRange);
+VD_RANGE_BENCH(RedBlackRange);
+VD_RANGE_BENCH(AvlRange);
+VD_RANGE_BENCH(MapRange);
 
 }  // namespace

@@ -50,6 +50,78 @@ void BM_StdMultiset(benchmark::State &state) {
     state.SetItemsProcessed(state.iterations() * state.range(0));
 }
 
+// Range queries: 10^5 bounds at random keys over 10^6 keys, each followed by k steps. The B-tree
+// walks on with a cursor; "ByBounds" is the walk 1.1 allowed, one upper bound (a descent from the
+// root) per step.
+constexpr int64_t kRangeKeys = 1000000;
+constexpr int kRangeQueries = 100000;
+
+std::vector<intptr_t> range_probes() {
+    std::mt19937 rng(11);
+    std::vector<intptr_t> probes(kRangeQueries);
+    for (auto &p : probes) p = 1 + static_cast<intptr_t>(rng() % kRangeKeys);
+    return probes;
+}
+
+b_tree_t range_tree(int32_t degree) {
+    b_tree_t tree = b_tree_new(degree);
+    for (intptr_t k : shuffled(kRangeKeys)) b_tree_insert(tree, K(k), compare_ints, nullptr, 1);
+    return tree;
+}
+
+void BM_BTreeRangeCursor(benchmark::State &state) {
+    b_tree_t tree = range_tree(static_cast<int32_t>(state.range(0)));
+    const int steps = static_cast<int>(state.range(1));
+    const auto probes = range_probes();
+    b_tree_cursor_t cursor = b_tree_cursor_new(tree);
+    for (auto _ : state) {
+        intptr_t sum = 0;
+        for (intptr_t p : probes) {
+            int32_t on = b_tree_cursor_lower_bound(cursor, K(p), compare_ints, nullptr);
+            for (int s = 0; s < steps && on == 1; ++s, on = b_tree_cursor_next(cursor))
+                sum += bench::V(b_tree_cursor_get_key(cursor));
+        }
+        benchmark::DoNotOptimize(sum);
+    }
+    state.SetItemsProcessed(state.iterations() * kRangeQueries);
+    b_tree_cursor_delete(cursor);
+    b_tree_delete(tree);
+}
+
+void BM_BTreeRangeByBounds(benchmark::State &state) {
+    b_tree_t tree = range_tree(static_cast<int32_t>(state.range(0)));
+    const int steps = static_cast<int>(state.range(1));
+    const auto probes = range_probes();
+    for (auto _ : state) {
+        intptr_t sum = 0;
+        for (intptr_t p : probes) {
+            void *key = b_tree_lower_bound(tree, K(p), compare_ints, nullptr);
+            for (int s = 0; s < steps && key != nullptr;
+                 ++s, key = b_tree_upper_bound(tree, key, compare_ints, nullptr))
+                sum += bench::V(key);
+        }
+        benchmark::DoNotOptimize(sum);
+    }
+    state.SetItemsProcessed(state.iterations() * kRangeQueries);
+    b_tree_delete(tree);
+}
+
+void BM_StdSetRange(benchmark::State &state) {
+    std::set<void *, bench::LessInts> set;
+    for (intptr_t k : shuffled(kRangeKeys)) set.insert(K(k));
+    const int steps = static_cast<int>(state.range(0));
+    const auto probes = range_probes();
+    for (auto _ : state) {
+        intptr_t sum = 0;
+        for (intptr_t p : probes) {
+            auto it = set.lower_bound(K(p));
+            for (int s = 0; s < steps && it != set.end(); ++s, ++it) sum += bench::V(*it);
+        }
+        benchmark::DoNotOptimize(sum);
+    }
+    state.SetItemsProcessed(state.iterations() * kRangeQueries);
+}
+
 std::vector<std::string> words(int64_t n) {
     std::mt19937 rng(5);
     std::vector<std::string> out(static_cast<size_t>(n));
@@ -97,3 +169,8 @@ BENCHMARK(BM_StdMapOfStrings)
     ->RangeMultiplier(32)
     ->Range(1 << 10, 1 << 15)
     ->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_BTreeRangeCursor)
+    ->ArgsProduct({{2, 16, 64}, {10, 100}})
+    ->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_BTreeRangeByBounds)->ArgsProduct({{16}, {10, 100}})->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_StdSetRange)->Arg(10)->Arg(100)->Unit(benchmark::kMillisecond);

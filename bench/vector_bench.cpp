@@ -69,6 +69,34 @@ void BM_VectorGetSet(benchmark::State &state) {
     state.SetItemsProcessed(state.iterations() * n * 2);
 }
 
+// The same loops through the unchecked inline reads and writes of the public record, beside
+// std::vector's operator[] (the unchecked one there too).
+void BM_VectorGetSetUnchecked(benchmark::State &state) {
+    const int32_t n = static_cast<int32_t>(state.range(0));
+    vector_t v = vector_new(n);
+    vector_set_size(v, n);
+    for (auto _ : state) {
+        for (int32_t i = 0; i < n; ++i) vector_set_key_at_unchecked(v, i, K(i));
+        intptr_t sum = 0;
+        for (int32_t i = 0; i < n; ++i) sum += reinterpret_cast<intptr_t>(VARDELO_VECTOR_AT(v, i));
+        benchmark::DoNotOptimize(sum);
+    }
+    vector_delete(v);
+    state.SetItemsProcessed(state.iterations() * n * 2);
+}
+
+void BM_StdVectorGetSetUnchecked(benchmark::State &state) {
+    const int64_t n = state.range(0);
+    std::vector<void *> v(n);
+    for (auto _ : state) {
+        for (int64_t i = 0; i < n; ++i) v[i] = K(i);
+        intptr_t sum = 0;
+        for (int64_t i = 0; i < n; ++i) sum += reinterpret_cast<intptr_t>(v[i]);
+        benchmark::DoNotOptimize(sum);
+    }
+    state.SetItemsProcessed(state.iterations() * n * 2);
+}
+
 void BM_StdVectorGetSet(benchmark::State &state) {
     const int64_t n = state.range(0);
     std::vector<void *> v(n);
@@ -190,6 +218,8 @@ BENCHMARK(BM_VectorPushBack)->SIZES;
 BENCHMARK(BM_StdVectorPushBack)->SIZES;
 BENCHMARK(BM_VectorGetSet)->SIZES;
 BENCHMARK(BM_StdVectorGetSet)->SIZES;
+BENCHMARK(BM_VectorGetSetUnchecked)->SIZES;
+BENCHMARK(BM_StdVectorGetSetUnchecked)->SIZES;
 BENCHMARK(BM_VectorIterate)->SIZES;
 BENCHMARK(BM_StdVectorIterate)->SIZES;
 BENCHMARK(BM_VectorSort)->SIZES;

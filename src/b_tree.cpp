@@ -420,7 +420,8 @@ VARDELO_API b_tree_node_t b_tree_insert(b_tree_t b_tree, void *key, vardelo_comp
         int32_t i = descent_index(x, key, compare, context);
         if (keys_of(child(x, i)) == 2 * t - 1) {
             if (!split_child(t, x, i)) return nullptr;
-            if (compare(key, key_at(x, i), context) > 0) ++i;
+            // Right of a promoted median that compares equal too: it was stored earlier.
+            if (compare(key, key_at(x, i), context) >= 0) ++i;
         }
         x = child(x, i);
     }
@@ -582,7 +583,11 @@ bool walk_in_order(b_tree_node_t node, Visit &visit) {
 // The first stored key, in order, that is not less than `key` (or, for the upper bound, that is
 // greater): the last candidate met on one descent, since every key of child i sorts between
 // keys i - 1 and i.
-void *bound(b_tree_t tree, void *key, vardelo_compare_fn compare, void *context, bool upper) {
+// `on_level(node, i)` sees every node of the descent with the position taken in it (the child
+// entered, which is also the candidate key when the node has one there).
+template <typename OnLevel>
+void *bound(b_tree_t tree, void *key, vardelo_compare_fn compare, void *context, bool upper,
+            OnLevel &&on_level) {
     void *found = nullptr;
     for (b_tree_node_t x = tree->size > 0 ? tree->root : nullptr; x != nullptr;) {
         int32_t i = 0;
@@ -590,10 +595,15 @@ void *bound(b_tree_t tree, void *key, vardelo_compare_fn compare, void *context,
             const int32_t order = compare(key, key_at(x, i), context);
             if (order < 0 || (order == 0 && !upper)) break;
         }
+        on_level(x, i);
         if (i < keys_of(x)) found = key_at(x, i);
         x = is_leaf(x) ? nullptr : child(x, i);
     }
     return found;
+}
+
+void *bound(b_tree_t tree, void *key, vardelo_compare_fn compare, void *context, bool upper) {
+    return bound(tree, key, compare, context, upper, [](b_tree_node_t, int32_t) {});
 }
 
 }  // namespace
@@ -674,6 +684,167 @@ VARDELO_API int32_t b_tree_write_dot(b_tree_t b_tree, void *stream, vardelo_dot_
     w.text("}\n");
     VD_REFUSE_IF(!w.ok(), w.failure(), -1);
     return 0;
+}
+
+}  // extern "C"
+
+// ----- cursors (1.2) ---------------------------------------------------------------------------
+//
+// A cursor keeps the path from the root to its key: level l holds a node and a position in it.
+// Below the top level the position is the child entered; at the top it is the key the cursor
+// stands on. Since child i lies between keys i - 1 and i, leaving child i upwards lands on key i
+// (stepping forwards) or key i - 1 (backwards), and entering the subtree after key i means
+// taking child i + 1 down its leftmost path. Each node is entered and left once per walk, so a
+// step costs O(1) amortised. An empty path is a cursor off every key.
+
+namespace {
+
+// The deepest tree of 2^31 - 1 keys at degree 2 has 31 levels (2^h - 1 keys at least), and a
+// merge may leave one keyless root above them.
+constexpr int32_t kCursorLevels = 40;
+
+}  // namespace
+
+struct _b_tree_cursor_t {
+    b_tree_t tree;
+    int32_t depth;  // levels on the path; 0 off every key
+    b_tree_node_t node[kCursorLevels];
+    int32_t position[kCursorLevels];
+};
+
+namespace {
+
+void push_level(b_tree_cursor_t c, b_tree_node_t node, int32_t position) {
+    c->node[c->depth] = node;
+    c->position[c->depth] = position;
+    ++c->depth;
+}
+
+// Down the leftmost (or rightmost) path of `node`, standing on its first (or last) key.
+int32_t descend_to_end(b_tree_cursor_t c, b_tree_node_t node, bool last) {
+    for (;;) {
+        const int32_t end = last ? (is_leaf(node) ? keys_of(node) - 1 : children_of(node) - 1) : 0;
+        push_level(c, node, end);
+        if (is_leaf(node)) break;
+        node = child(node, end);
+    }
+    if (keys_of(node) == 0) c->depth = 0;  // the empty leaf root of an emptied tree
+    return c->depth > 0 ? 1 : 0;
+}
+
+// Up from the top level until a node has a key beside the child left: key `position` forwards,
+// key `position - 1` backwards.
+int32_t climb(b_tree_cursor_t c, bool forwards) {
+    while (--c->depth > 0) {
+        const int32_t top = c->depth - 1;
+        const int32_t entered = c->position[top];
+        if (forwards && entered < keys_of(c->node[top])) return 1;
+        if (!forwards && entered > 0) {
+            c->position[top] = entered - 1;
+            return 1;
+        }
+    }
+    return 0;
+}
+
+int32_t step(b_tree_cursor_t c, bool forwards) {
+    if (c->depth == 0) return 0;
+    const int32_t top = c->depth - 1;
+    b_tree_node_t node = c->node[top];
+    const int32_t at = c->position[top];
+    if (!is_leaf(node)) {
+        // Into the subtree beside the key: child at + 1 forwards, child at backwards.
+        const int32_t entered = forwards ? at + 1 : at;
+        c->position[top] = entered;
+        return descend_to_end(c, child(node, entered), !forwards);
+    }
+    if (forwards && at + 1 < keys_of(node)) {
+        c->position[top] = at + 1;
+        return 1;
+    }
+    if (!forwards && at > 0) {
+        c->position[top] = at - 1;
+        return 1;
+    }
+    return climb(c, forwards);
+}
+
+int32_t place_at_bound(b_tree_cursor_t c, void *key, vardelo_compare_fn compare, void *context,
+                       bool upper) {
+    c->depth = 0;
+    int32_t on_key = 0;  // levels up to the deepest one with a candidate key
+    bound(c->tree, key, compare, context, upper, [c, &on_key](b_tree_node_t node, int32_t i) {
+        push_level(c, node, i);
+        if (i < keys_of(node)) on_key = c->depth;
+    });
+    c->depth = on_key;
+    return on_key > 0 ? 1 : 0;
+}
+
+int32_t place_at_end(b_tree_cursor_t c, bool last) {
+    c->depth = 0;
+    b_tree_t tree = c->tree;
+    if (tree->root == nullptr || tree->size <= 0) return 0;
+    return descend_to_end(c, tree->root, last);
+}
+
+}  // namespace
+
+extern "C" {
+
+VARDELO_API b_tree_cursor_t b_tree_cursor_new(b_tree_t tree) {
+    VD_REFUSE_IF(tree == nullptr, NULL_POINTER, nullptr);
+    auto *cursor = vardelo::detail::new_record<_b_tree_cursor_t>();
+    if (cursor == nullptr) return nullptr;
+    cursor->tree = tree;
+    cursor->depth = 0;
+    return cursor;
+}
+
+VARDELO_API void b_tree_cursor_delete(b_tree_cursor_t cursor) {
+    VD_REFUSE_IF(cursor == nullptr, NULL_POINTER);
+    _delete(cursor);
+}
+
+VARDELO_API int32_t b_tree_cursor_lower_bound(b_tree_cursor_t cursor, void *key,
+                                              vardelo_compare_fn compare, void *context) {
+    VD_REFUSE_IF(cursor == nullptr, NULL_POINTER, -1);
+    VD_REFUSE_IF(compare == nullptr, NULL_POINTER, -1);
+    return place_at_bound(cursor, key, compare, context, false);
+}
+
+VARDELO_API int32_t b_tree_cursor_upper_bound(b_tree_cursor_t cursor, void *key,
+                                              vardelo_compare_fn compare, void *context) {
+    VD_REFUSE_IF(cursor == nullptr, NULL_POINTER, -1);
+    VD_REFUSE_IF(compare == nullptr, NULL_POINTER, -1);
+    return place_at_bound(cursor, key, compare, context, true);
+}
+
+VARDELO_API int32_t b_tree_cursor_first(b_tree_cursor_t cursor) {
+    VD_REFUSE_IF(cursor == nullptr, NULL_POINTER, -1);
+    return place_at_end(cursor, false);
+}
+
+VARDELO_API int32_t b_tree_cursor_last(b_tree_cursor_t cursor) {
+    VD_REFUSE_IF(cursor == nullptr, NULL_POINTER, -1);
+    return place_at_end(cursor, true);
+}
+
+VARDELO_API int32_t b_tree_cursor_next(b_tree_cursor_t cursor) {
+    VD_REFUSE_IF(cursor == nullptr, NULL_POINTER, -1);
+    return step(cursor, true);
+}
+
+VARDELO_API int32_t b_tree_cursor_prev(b_tree_cursor_t cursor) {
+    VD_REFUSE_IF(cursor == nullptr, NULL_POINTER, -1);
+    return step(cursor, false);
+}
+
+VARDELO_API void *b_tree_cursor_get_key(b_tree_cursor_t cursor) {
+    VD_REFUSE_IF(cursor == nullptr, NULL_POINTER, nullptr);
+    if (cursor->depth == 0) return nullptr;
+    const int32_t top = cursor->depth - 1;
+    return key_at(cursor->node[top], cursor->position[top]);
 }
 
 }  // extern "C"

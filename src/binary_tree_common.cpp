@@ -18,6 +18,7 @@
 #include "internal/binary_tree_walk.h"
 #include "internal/check.h"
 #include "internal/memory.h"
+#include "internal/tree_bounds.h"
 #include "internal/tree_dot.h"
 
 static_assert(offsetof(_bt_node_t, key) == 0);
@@ -39,7 +40,7 @@ void empty_subtree_reached() {
 }
 
 // A walk through children linked by hand whose frame stack could not grow ends where it stood.
-void report_walk_cut_short() {
+void report_walk_cut_short(VD_CALLER) {
     VD_REPORT(MEMORY_ALLOCATION);
 }
 
@@ -69,14 +70,15 @@ struct KeyVisitor : NoVisit {
 };
 
 template <Visit When, bool Mirror>
-void walk_keys(_bt_node_t *tree, vardelo_key_handler_fn key_handler, void *context) {
+void walk_keys(_bt_node_t *tree, vardelo_key_handler_fn key_handler, void *context,
+               VD_CALLER) {
     if (tree == nullptr) {
         empty_subtree_reached();
         return;
     }
     VD_REFUSE_IF(key_handler == nullptr, NULL_POINTER);
     KeyVisitor<When> visitor(key_handler, context);
-    if (!walk_subtree<Mirror>(tree, 0, visitor)) report_walk_cut_short();
+    if (!walk_subtree<Mirror>(tree, 0, visitor)) report_walk_cut_short(vd_public_name);
 }
 
 // ----- comparison of two trees ---------------------------------------------------------------
@@ -197,7 +199,7 @@ namespace vardelo::detail {
 // The report of an operation reached with an empty tree. The release meets it at every empty
 // child link and the search where its descent falls off the tree, so it is written from this
 // one place.
-void report_empty_tree() {
+void report_empty_tree(const char *vd_public_name) {
     VD_REPORT(NULL_POINTER);
 }
 
@@ -207,7 +209,7 @@ void report_empty_link() {
     VD_REPORT_MISS(NULL_POINTER);
 }
 
-void report_key_not_found() {
+void report_key_not_found(const char *vd_public_name) {
     VD_REPORT(ELEMENT_NOT_FOUND);
 }
 
@@ -247,7 +249,7 @@ Unlinked unlink_node(_bt_node_t **root, _bt_node_t *found) {
 }
 
 Unlinked remove_key(_bt_node_t **bst, void *key, vardelo_compare_fn compare, void *context,
-                    _bt_node_t **my_deleted) {
+                    _bt_node_t **my_deleted, const char *vd_public_name) {
     VD_REFUSE_IF(bst == nullptr, NULL_POINTER, Unlinked{});
     VD_REFUSE_IF(*bst == nullptr, NULL_POINTER, Unlinked{});
     VD_REFUSE_IF(compare == nullptr, NULL_POINTER, Unlinked{});
@@ -575,7 +577,7 @@ namespace {
 // False when the insertion refuses (with its reports), the root is an empty node, or the key is
 // present.
 bool leaf_place(_bt_node_t *bst, void *key, vardelo_compare_fn compare, void *context,
-                _bt_node_t **parent, int32_t *dir) {
+                _bt_node_t **parent, int32_t *dir, VD_CALLER) {
     VD_REFUSE_IF(bst == nullptr, NULL_POINTER, false);
     VD_REFUSE_IF(compare == nullptr, NULL_POINTER, false);
     if (_binary_tree_is_empty(bst) == 1) return false;
@@ -625,20 +627,37 @@ VARDELO_API _binary_search_tree_node_t _binary_search_tree_next(binary_search_tr
                                                                 _binary_search_tree_node_t node) {
     VD_REFUSE_IF(bst == nullptr, NULL_POINTER, nullptr);
     VD_REFUSE_IF(node == nullptr, NULL_POINTER, nullptr);
-    VD_REFUSE_IF(node == _binary_search_tree_get_max(bst), INVALID_INPUT, nullptr);
-    if (node->right != nullptr) return _binary_search_tree_get_min(node->right);
-    while (node->parent != nullptr && node->parent->right == node) node = node->parent;
-    return node->parent;
+    // Stepping past the end is a miss, not a refusal, under quiet misses.
+    if (node == _binary_search_tree_get_max(bst)) {
+        VD_REFUSE_IF(!vardelo::detail::quiet_misses_on(), INVALID_INPUT, nullptr);
+        return nullptr;
+    }
+    return vardelo::detail::successor_of(node);
 }
 
 VARDELO_API _binary_search_tree_node_t _binary_search_tree_prev(binary_search_tree_t bst,
                                                                 _binary_search_tree_node_t node) {
     VD_REFUSE_IF(bst == nullptr, NULL_POINTER, nullptr);
     VD_REFUSE_IF(node == nullptr, NULL_POINTER, nullptr);
-    VD_REFUSE_IF(node == _binary_search_tree_get_min(bst), INVALID_INPUT, nullptr);
-    if (node->left != nullptr) return _binary_search_tree_get_max(node->left);
-    while (node->parent != nullptr && node->parent->left == node) node = node->parent;
-    return node->parent;
+    if (node == _binary_search_tree_get_min(bst)) {
+        VD_REFUSE_IF(!vardelo::detail::quiet_misses_on(), INVALID_INPUT, nullptr);
+        return nullptr;
+    }
+    return vardelo::detail::predecessor_of(node);
+}
+
+// ----- cursors by parent links (1.2) ------------------------------------------------------------
+
+VARDELO_API _binary_search_tree_node_t
+_binary_search_tree_successor(_binary_search_tree_node_t node) {
+    VD_REFUSE_IF(node == nullptr, NULL_POINTER, nullptr);
+    return vardelo::detail::successor_of(node);
+}
+
+VARDELO_API _binary_search_tree_node_t
+_binary_search_tree_predecessor(_binary_search_tree_node_t node) {
+    VD_REFUSE_IF(node == nullptr, NULL_POINTER, nullptr);
+    return vardelo::detail::predecessor_of(node);
 }
 
 // ----- Graphviz output (1.1) -------------------------------------------------------------------

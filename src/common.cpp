@@ -1,9 +1,10 @@
-// Core runtime: the per-thread error code, the logger, the memory wrappers, the random and
-// pointer-order helpers, and the life cycle of the per-thread handler stack.
+// Core runtime: the per-thread error code, the logger, the allocator and the memory wrappers,
+// the random and pointer-order helpers, and the life cycle of the per-thread handler stack.
 //
 // Invariants: log_stream is null or the stream last attached by _vardelo_init; every library
-// block is obtained with _new/_realloc and released with _delete; each thread's
-// user_handling_functionss is null or a stack made by vardelo_init in that thread.
+// block is obtained with allocate/reallocate (under _new/_realloc too) and released with
+// release (under _delete), through one allocator that never changes once anything used it; each
+// thread's user_handling_functionss is null or a stack made by vardelo_init in that thread.
 //
 // Threads: the error code and the handler stack are per thread. The log stream is one for the
 // process; it is attached, detached and written under one lock, so lines of different threads
@@ -18,6 +19,7 @@
 #include <pthread.h>
 
 #include "internal/check.h"
+#include "internal/memory.h"
 #include "stack.h"
 
 namespace {
@@ -33,12 +35,187 @@ struct LogLock {
     LogLock(const LogLock &) = delete;
     LogLock &operator=(const LogLock &) = delete;
 };
+
+// The allocator every block goes through. `chosen` is null until the first allocation, which
+// settles on the C library's functions, or until vardelo_set_allocator installs the caller's;
+// either way it never changes again, so a block always returns to the functions that made it.
+// `claimed` lets one vardelo_set_allocator fill `installed` before it publishes it.
+struct Allocator {
+    vardelo_malloc_fn allocate;
+    vardelo_realloc_fn reallocate;
+    vardelo_free_fn release;
+};
+constinit const Allocator platform_allocator{malloc, realloc, free};
+Allocator installed{};
+const Allocator *chosen = nullptr;
+bool claimed = false;
+
+// The allocator in use, settling on the platform's at the first call when none was installed.
+const Allocator &allocator() {
+    const Allocator *current = __atomic_load_n(&chosen, __ATOMIC_ACQUIRE);
+    if (current != nullptr) [[likely]]
+        return *current;
+    const Allocator *expected = nullptr;
+    __atomic_compare_exchange_n(&chosen, &expected, &platform_allocator, false, __ATOMIC_ACQ_REL,
+                                __ATOMIC_ACQUIRE);
+    return *__atomic_load_n(&chosen, __ATOMIC_ACQUIRE);
+}
+
+// True when the caller's functions are now the allocator: no other call installed one, and the
+// library has allocated nothing yet.
+bool install_allocator(vardelo_malloc_fn malloc_fn, vardelo_realloc_fn realloc_fn,
+                       vardelo_free_fn free_fn) {
+    if (__atomic_load_n(&chosen, __ATOMIC_ACQUIRE) != nullptr) return false;
+    if (__atomic_exchange_n(&claimed, true, __ATOMIC_ACQ_REL)) return false;
+    installed = Allocator{malloc_fn, realloc_fn, free_fn};
+    const Allocator *expected = nullptr;
+    return __atomic_compare_exchange_n(&chosen, &expected, &installed, false, __ATOMIC_ACQ_REL,
+                                       __ATOMIC_ACQUIRE);
+}
 }  // namespace
 
 namespace vardelo::detail {
 void *log_stream = nullptr;
 // Off by default: every stated report line of a successful call is written.
 VD_PER_THREAD bool quiet_misses = false;
+
+// The calling thread's last refusal and its words (check.h).
+VD_PER_THREAD Refusal last_refusal{nullptr, nullptr, NOT_EXCEPTION, false};
+VD_PER_THREAD char refusal_text[kRefusalText] = {};
+
+namespace {
+
+// Appends to a message of `size` bytes at `used`, keeping it NUL-terminated; a message that
+// does not fit ends in "..." where it was cut.
+struct MessageWriter {
+    char *text;
+    size_t size;
+    size_t used = 0;
+    bool cut = false;
+
+    void append(const char *part, size_t length) {
+        if (cut) return;
+        const size_t room = size - 1 - used;
+        const size_t taken = length < room ? length : room;
+        std::memcpy(text + used, part, taken);
+        used += taken;
+        text[used] = '\0';
+        if (taken < length) mark_cut();
+    }
+    void append(const char *part) { append(part, std::strlen(part)); }
+    void mark_cut() {
+        cut = true;
+        used = size - 1;
+        std::memcpy(text + size - 4, "...", 4);
+    }
+};
+
+// The message of a report that gives no condition, in words of its code.
+const char *code_words(int32_t code) {
+    switch (code) {
+        case MEMORY_ALLOCATION:
+            return "out of memory";
+        case NULL_POINTER:
+            return "a pointer it needs is null";
+        case INVALID_INPUT:
+            return "an argument is out of range";
+        case FULL:
+            return "the container is full";
+        case EMPTY:
+            return "the container is empty";
+        case ELEMENT_NOT_FOUND:
+            return "the key or position looked for is not there";
+        default:
+            return "refused";
+    }
+}
+
+// Puts a check's condition into words: null tests read "x is null" and "x is not null", the
+// logical operators "or" and "and"; the rest stays as written ("index >= vector->size").
+void append_condition(MessageWriter &out, const char *condition) {
+    struct Phrase {
+        const char *written;
+        const char *said;
+    };
+    static constexpr Phrase kPhrases[] = {{" == nullptr", " is null"},
+                                          {" != nullptr", " is not null"},
+                                          {" == NULL", " is null"},
+                                          {" != NULL", " is not null"},
+                                          {" || ", " or "},
+                                          {" && ", " and "}};
+    const char *p = condition;
+    while (*p != '\0') {
+        bool replaced = false;
+        for (const Phrase &phrase : kPhrases) {
+            const size_t length = std::strlen(phrase.written);
+            if (std::strncmp(p, phrase.written, length) == 0) {
+                out.append(phrase.said);
+                p += length;
+                replaced = true;
+                break;
+            }
+        }
+        if (!replaced) out.append(p++, 1);
+    }
+}
+
+// Composes a refusal noted as pieces into refusal_text.
+void compose(Refusal &refusal) {
+    MessageWriter out{refusal_text, sizeof refusal_text};
+    out.append(refusal.function);
+    out.append(": ");
+    if (refusal.code == MEMORY_ALLOCATION || refusal.condition == nullptr)
+        out.append(code_words(refusal.code));
+    else
+        append_condition(out, refusal.condition);
+    refusal.composed = true;
+}
+
+[[gnu::cold]] void explain_allocation_failure(const char *function, size_t bytes) {
+    if (bytes > kLargestObject)
+        explain_refusal(function, MEMORY_ALLOCATION, "out of memory: the size overflows");
+    else
+        explain_refusal(function, MEMORY_ALLOCATION, "out of memory for %zu bytes", bytes);
+}
+}  // namespace
+
+// Zero bytes are asked for as one, so that every success is a block of its own and a resize to
+// nothing never frees the block behind the caller's back (realloc(p, 0) may).
+void *allocate(size_t bytes, const char *function) {
+    void *block = bytes > kLargestObject ? nullptr : allocator().allocate(bytes == 0 ? 1 : bytes);
+    if (block == nullptr) [[unlikely]] {
+        vardelo_errno = MEMORY_ALLOCATION;
+        explain_allocation_failure(function, bytes);
+    }
+    return block;
+}
+
+void *reallocate(void *block, size_t bytes, const char *function) {
+    if (block == nullptr) return allocate(bytes, function);
+    void *moved =
+        bytes > kLargestObject ? nullptr : allocator().reallocate(block, bytes == 0 ? 1 : bytes);
+    if (moved == nullptr) [[unlikely]] {
+        vardelo_errno = MEMORY_ALLOCATION;
+        explain_allocation_failure(function, bytes);
+    }
+    return moved;
+}
+
+void release(void *block) {
+    if (block != nullptr) allocator().release(block);
+}
+
+void explain_refusal(const char *function, int32_t code, const char *format, ...) {
+    MessageWriter out{refusal_text, sizeof refusal_text};
+    out.append(function);
+    out.append(": ");
+    va_list args;
+    va_start(args, format);
+    const int wanted = vsnprintf(refusal_text + out.used, out.size - out.used, format, args);
+    va_end(args);
+    if (wanted >= 0 && static_cast<size_t>(wanted) >= out.size - out.used) out.mark_cut();
+    last_refusal = Refusal{function, nullptr, code, true};
+}
 }  // namespace vardelo::detail
 
 using vardelo::detail::log_stream;
@@ -49,20 +226,29 @@ VARDELO_API VARDELO_THREAD_LOCAL int32_t vardelo_errno = NOT_EXCEPTION;
 VARDELO_API VARDELO_THREAD_LOCAL struct _stack_t *user_handling_functionss = nullptr;
 
 VARDELO_API void *_new(int32_t size) {
-    void *block = size < 0 ? nullptr : malloc(static_cast<size_t>(size));
-    if (block == nullptr) vardelo_errno = MEMORY_ALLOCATION;
-    return block;
+    return vardelo::detail::allocate(size < 0 ? vardelo::detail::kNoSize
+                                              : static_cast<size_t>(size));
 }
 
 VARDELO_API void *_realloc(void *old_addr, int32_t size) {
-    void *block = size < 0 ? nullptr : realloc(old_addr, static_cast<size_t>(size));
-    if (block == nullptr) vardelo_errno = MEMORY_ALLOCATION;
-    return block;
+    return vardelo::detail::reallocate(
+        old_addr, size < 0 ? vardelo::detail::kNoSize : static_cast<size_t>(size));
 }
 
 VARDELO_API void _delete(void *memory_address) {
     VD_REFUSE_IF(memory_address == nullptr, NULL_POINTER);
-    free(memory_address);
+    vardelo::detail::release(memory_address);
+}
+
+VARDELO_API int32_t vardelo_set_allocator(vardelo_malloc_fn malloc_fn,
+                                          vardelo_realloc_fn realloc_fn, vardelo_free_fn free_fn) {
+    VD_REFUSE_IF(malloc_fn == nullptr, NULL_POINTER, -1);
+    VD_REFUSE_IF(realloc_fn == nullptr, NULL_POINTER, -1);
+    VD_REFUSE_IF(free_fn == nullptr, NULL_POINTER, -1);
+    VD_REFUSE_IF_SAYING(!install_allocator(malloc_fn, realloc_fn, free_fn), INVALID_INPUT, -1,
+                        "too late: the library has allocated already, or an allocator was "
+                        "installed before");
+    return 0;
 }
 
 // rand need not be safe to call from several threads (POSIX leaves it open, and not every C
@@ -171,6 +357,13 @@ VARDELO_API int32_t vardelo_compare_integers(void *x, void *y, void * /*context*
     const auto a = reinterpret_cast<intptr_t>(x);
     const auto b = reinterpret_cast<intptr_t>(y);
     return a < b ? -1 : (a > b ? 1 : 0);
+}
+
+VARDELO_API const char *vardelo_last_error(void) {
+    vardelo::detail::Refusal &refusal = vardelo::detail::last_refusal;
+    if (refusal.function == nullptr) return "";
+    if (!refusal.composed) vardelo::detail::compose(refusal);
+    return vardelo::detail::refusal_text;
 }
 
 VARDELO_API void vardelo_set_quiet_misses(int32_t quiet) {

@@ -216,13 +216,14 @@ VARDELO_API graph_t graph_new(uint32_t max, graph_implementation_t implementatio
                               vardelo_edge_delete_fn m_edge_delete) {
     VD_TRACE("[graph new] max size %u, implementation %p, vertex destructor %p, edge destructor\n",
              max, static_cast<void *>(implementation), reinterpret_cast<void *>(m_vertex_delete));
-    VD_REFUSE_IF(max == 0, INVALID_INPUT, nullptr);
+    VD_REFUSE_IF_SAYING(max == 0, INVALID_INPUT, nullptr, "max is 0: a graph has 1 slot or more");
     // The store's and the vertex table's sizes are signed 32-bit.
-    VD_REFUSE_IF(max > INT32_MAX, INVALID_INPUT, nullptr);
+    VD_REFUSE_IF_SAYING(max > INT32_MAX, INVALID_INPUT, nullptr,
+                        "max %u is beyond the largest table of 2147483647 slots", max);
     VD_REFUSE_IF(implementation == nullptr, NULL_POINTER, nullptr);
     auto *record = reinterpret_cast<GraphRecord *>(
         vardelo::detail::new_array<unsigned char>(record_bytes(max)));
-    if (record == nullptr) return nullptr;
+    if (record == nullptr) return nullptr;  // the allocator's code and message stay
     record->holes = 0;
     record->first_maybe = 0;
     graph_t graph = &record->graph;
@@ -231,14 +232,14 @@ VARDELO_API graph_t graph_new(uint32_t max, graph_implementation_t implementatio
     graph->graph = implementation->new_(static_cast<int32_t>(max));
     if (graph->graph == nullptr) {
         _delete(record);
-        VD_REPORT(NULL_POINTER);
+        VD_REPORT_SAYING(NULL_POINTER, "the edge store for %u slots cannot be made", max);
         return nullptr;
     }
     graph->vertices = vector_new(static_cast<int32_t>(max));
     if (graph->vertices == nullptr) {
         implementation->delete_(graph->graph);
         _delete(record);
-        VD_REPORT(NULL_POINTER);
+        VD_REPORT_SAYING(NULL_POINTER, "out of memory for a vertex table of %u slots", max);
         return nullptr;
     }
     graph->vertex_delete = m_vertex_delete != nullptr ? m_vertex_delete : vertex_delete;
@@ -271,7 +272,8 @@ VARDELO_API uint32_t graph_add_vertex(graph_t graph, const char *label, void *ke
              key);
     VD_REFUSE_IF(graph == nullptr, NULL_POINTER, kNone);
     const uint32_t length = table_length(graph);
-    VD_REFUSE_IF(length >= graph->size, FULL, kNone);
+    VD_REFUSE_IF_SAYING(length >= graph->size, FULL, kNone, "the table's %u slots are taken",
+                        graph->size);
     // The lowest hole lies at or after first_maybe; with no hole the vertex is appended.
     GraphRecord *record = record_of(graph);
     uint32_t identifier = length;
@@ -296,7 +298,9 @@ VARDELO_API uint32_t graph_add_vertex(graph_t graph, const char *label, void *ke
 VARDELO_API vertex_t graph_remove_vertex(graph_t graph, uint32_t identifier) {
     VD_TRACE("[graph remove vertex] graph %p, vertex %u\n", static_cast<void *>(graph), identifier);
     VD_REFUSE_IF(graph == nullptr, NULL_POINTER, nullptr);
-    VD_REFUSE_IF(identifier >= table_length(graph), EMPTY, nullptr);
+    VD_REFUSE_IF_SAYING(identifier >= table_length(graph), EMPTY, nullptr,
+                        "identifier %u is not below the table length %u", identifier,
+                        table_length(graph));
     vertex_t vertex = slot(graph, identifier);
     graph->vertices->data[identifier] = nullptr;
     unplace(graph, identifier);
@@ -322,14 +326,18 @@ VARDELO_API vertex_t graph_get_vertex(graph_t graph, uint32_t identifier) {
     VD_TRACE("[graph get vertex] graph %p, identifier %u\n", static_cast<void *>(graph),
              identifier);
     VD_REFUSE_IF(graph == nullptr, NULL_POINTER, nullptr);
-    VD_REFUSE_IF(identifier >= table_length(graph), INVALID_INPUT, nullptr);
+    VD_REFUSE_IF_SAYING(identifier >= table_length(graph), INVALID_INPUT, nullptr,
+                        "identifier %u is not below the table length %u", identifier,
+                        table_length(graph));
     return slot(graph, identifier);
 }
 
 VARDELO_API int32_t graph_is_vertex(graph_t graph, uint32_t identifier) {
     VD_TRACE("[graph is vertex] graph %p, identifier %u\n", static_cast<void *>(graph), identifier);
     VD_REFUSE_IF(graph == nullptr, NULL_POINTER, -1);
-    VD_REFUSE_IF(identifier >= table_length(graph), INVALID_INPUT, 0);
+    VD_REFUSE_IF_SAYING(identifier >= table_length(graph), INVALID_INPUT, 0,
+                        "identifier %u is not below the table length %u", identifier,
+                        table_length(graph));
     return slot(graph, identifier) != nullptr;
 }
 
@@ -340,12 +348,16 @@ VARDELO_API void graph_add_edge(graph_t graph, uint32_t vertex1, uint32_t vertex
         "%p\n",
         static_cast<void *>(graph), vertex1, vertex2, cost, label, key);
     VD_REFUSE_IF(graph == nullptr, NULL_POINTER);
-    VD_REFUSE_IF(vertex1 >= table_length(graph), INVALID_INPUT);
-    VD_REFUSE_IF(vertex2 >= table_length(graph), INVALID_INPUT);
+    VD_REFUSE_IF_SAYING(vertex1 >= table_length(graph), INVALID_INPUT, ,
+                        "vertex1 %u is not below the table length %u", vertex1,
+                        table_length(graph));
+    VD_REFUSE_IF_SAYING(vertex2 >= table_length(graph), INVALID_INPUT, ,
+                        "vertex2 %u is not below the table length %u", vertex2,
+                        table_length(graph));
     vertex_t from = present(graph, vertex1);
     vertex_t to = present(graph, vertex2);
-    VD_REFUSE_IF(from == nullptr, NULL_POINTER);
-    VD_REFUSE_IF(to == nullptr, NULL_POINTER);
+    VD_REFUSE_IF_SAYING(from == nullptr, NULL_POINTER, , "vertex1 %u is a hole", vertex1);
+    VD_REFUSE_IF_SAYING(to == nullptr, NULL_POINTER, , "vertex2 %u is a hole", vertex2);
     edge_t edge = edge_new(from, to, cost, label, key);
     VD_REFUSE_IF(edge == nullptr, NULL_POINTER);
     // The edge this one replaces would otherwise belong to no one: the graph destroys it.
@@ -356,7 +368,8 @@ VARDELO_API void graph_add_edge(graph_t graph, uint32_t vertex1, uint32_t vertex
         edge_t replaced;
         if (!vardelo::detail::list_store_put(graph->graph, vertex1, vertex2, edge, &replaced)) {
             graph->edge_delete(edge);
-            VD_REPORT(NULL_POINTER);
+            VD_REPORT_SAYING(NULL_POINTER, "out of memory storing the edge (%u, %u)", vertex1,
+                             vertex2);
             return;
         }
         if (replaced != nullptr) graph->edge_delete(replaced);
@@ -370,7 +383,8 @@ VARDELO_API void graph_add_edge(graph_t graph, uint32_t vertex1, uint32_t vertex
     // edge is the graph's to destroy, and the one it would have replaced stays.
     if (vardelo_errno != NOT_EXCEPTION && impl->get_edge(graph->graph, vertex1, vertex2) != edge) {
         graph->edge_delete(edge);
-        VD_REPORT(NULL_POINTER);
+        VD_REPORT_SAYING(NULL_POINTER, "the store could not take the edge (%u, %u)", vertex1,
+                         vertex2);
         return;
     }
     vardelo_errno = code;
@@ -381,8 +395,12 @@ VARDELO_API edge_t graph_remove_edge(graph_t graph, uint32_t vertex1, uint32_t v
     VD_TRACE("[graph remove edge] graph %p, identifier1 %u, identifier2 %u\n",
              static_cast<void *>(graph), vertex1, vertex2);
     VD_REFUSE_IF(graph == nullptr, NULL_POINTER, nullptr);
-    VD_REFUSE_IF(vertex1 >= table_length(graph), INVALID_INPUT, nullptr);
-    VD_REFUSE_IF(vertex2 >= table_length(graph), INVALID_INPUT, nullptr);
+    VD_REFUSE_IF_SAYING(vertex1 >= table_length(graph), INVALID_INPUT, nullptr,
+                        "vertex1 %u is not below the table length %u", vertex1,
+                        table_length(graph));
+    VD_REFUSE_IF_SAYING(vertex2 >= table_length(graph), INVALID_INPUT, nullptr,
+                        "vertex2 %u is not below the table length %u", vertex2,
+                        table_length(graph));
     return graph->implementation->remove_edge(graph->graph, vertex1, vertex2);
 }
 
@@ -390,8 +408,12 @@ VARDELO_API edge_t graph_get_edge(graph_t graph, uint32_t identifier1, uint32_t 
     VD_TRACE("[graph get edge] graph %p, identifier1 %u, identifier2 %u\n",
              static_cast<void *>(graph), identifier1, identifier2);
     VD_REFUSE_IF(graph == nullptr, NULL_POINTER, nullptr);
-    VD_REFUSE_IF(identifier1 >= table_length(graph), INVALID_INPUT, nullptr);
-    VD_REFUSE_IF(identifier2 >= table_length(graph), INVALID_INPUT, nullptr);
+    VD_REFUSE_IF_SAYING(identifier1 >= table_length(graph), INVALID_INPUT, nullptr,
+                        "identifier1 %u is not below the table length %u", identifier1,
+                        table_length(graph));
+    VD_REFUSE_IF_SAYING(identifier2 >= table_length(graph), INVALID_INPUT, nullptr,
+                        "identifier2 %u is not below the table length %u", identifier2,
+                        table_length(graph));
     return graph->implementation->get_edge(graph->graph, identifier1, identifier2);
 }
 
@@ -399,8 +421,12 @@ VARDELO_API int32_t graph_is_edge(graph_t graph, uint32_t vertex1, uint32_t vert
     VD_TRACE("[graph is edge] graph %p, identifier1 %u, identifier2 %u\n",
              static_cast<void *>(graph), vertex1, vertex2);
     VD_REFUSE_IF(graph == nullptr, NULL_POINTER, -1);
-    VD_REFUSE_IF(vertex1 >= table_length(graph), INVALID_INPUT, -1);
-    VD_REFUSE_IF(vertex2 >= table_length(graph), INVALID_INPUT, -1);
+    VD_REFUSE_IF_SAYING(vertex1 >= table_length(graph), INVALID_INPUT, -1,
+                        "vertex1 %u is not below the table length %u", vertex1,
+                        table_length(graph));
+    VD_REFUSE_IF_SAYING(vertex2 >= table_length(graph), INVALID_INPUT, -1,
+                        "vertex2 %u is not below the table length %u", vertex2,
+                        table_length(graph));
     return has_edge(graph, vertex1, vertex2);
 }
 
@@ -430,7 +456,9 @@ VARDELO_API uint32_t graph_vertex_degree(graph_t graph, uint32_t identifier) {
     VD_TRACE("[graph vertex degree] graph %p, identifier %u\n", static_cast<void *>(graph),
              identifier);
     VD_REFUSE_IF(graph == nullptr, NULL_POINTER, kNone);
-    VD_REFUSE_IF(identifier >= table_length(graph), INVALID_INPUT, kNone);
+    VD_REFUSE_IF_SAYING(identifier >= table_length(graph), INVALID_INPUT, kNone,
+                        "identifier %u is not below the table length %u", identifier,
+                        table_length(graph));
     if (graph->implementation->vertex_degree != nullptr)
         return graph->implementation->vertex_degree(graph->graph, identifier);
     uint32_t degree = 0;
@@ -447,7 +475,9 @@ VARDELO_API uint32_t graph_vertex_in_degree(graph_t graph, uint32_t identifier) 
              identifier);
     VD_REFUSE_IF(graph == nullptr, NULL_POINTER, kNone);
     VD_REFUSE_IF(graph->implementation == nullptr, NULL_POINTER, kNone);
-    VD_REFUSE_IF(identifier >= table_length(graph), INVALID_INPUT, kNone);
+    VD_REFUSE_IF_SAYING(identifier >= table_length(graph), INVALID_INPUT, kNone,
+                        "identifier %u is not below the table length %u", identifier,
+                        table_length(graph));
     if (graph->implementation->vertex_in_degree != nullptr)
         return graph->implementation->vertex_in_degree(graph->graph, identifier);
     return count_in(graph, identifier);
@@ -458,7 +488,9 @@ VARDELO_API uint32_t graph_vertex_out_degree(graph_t graph, uint32_t identifier)
              identifier);
     VD_REFUSE_IF(graph == nullptr, NULL_POINTER, kNone);
     VD_REFUSE_IF(graph->implementation == nullptr, NULL_POINTER, kNone);
-    VD_REFUSE_IF(identifier >= table_length(graph), INVALID_INPUT, kNone);
+    VD_REFUSE_IF_SAYING(identifier >= table_length(graph), INVALID_INPUT, kNone,
+                        "identifier %u is not below the table length %u", identifier,
+                        table_length(graph));
     if (graph->implementation->vertex_out_degree != nullptr)
         return graph->implementation->vertex_out_degree(graph->graph, identifier);
     return count_out(graph, identifier);

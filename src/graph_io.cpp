@@ -24,7 +24,6 @@
 
 #include "internal/check.h"
 #include "internal/dot.h"
-#include "internal/graph_io_error.h"
 #include "internal/memory.h"
 #include "internal/per_thread.h"
 
@@ -36,7 +35,9 @@ constexpr uint32_t kNone = UINT32_MAX;
 constexpr uint64_t kMaxIdentifier = INT32_MAX - 1;
 constexpr int32_t kReadBlock = 1 << 16;
 
-VD_PER_THREAD char error_text[160];
+// The exported reader at work on this thread: the helpers' refusals name it in the thread's
+// message (vardelo_last_error).
+VD_PER_THREAD const char *current_reader = nullptr;
 
 // ----- reading lines ---------------------------------------------------------------------------
 
@@ -274,12 +275,21 @@ struct Cursor {
     }
 };
 
-// Stores INVALID_INPUT with the message "line L, column C: expected <what>"; false.
+// Stores INVALID_INPUT with the message "<reader>: line L, column C: expected <what>", which
+// the attached log also receives as a line of its own after the report; false.
 bool malformed(const Cursor &at, const char *what) {
-    VD_REPORT(INVALID_INPUT);
-    vardelo::detail::graph_io_detail_set_error("line %llu, column %llu: expected %s",
-                                               static_cast<unsigned long long>(at.line),
-                                               static_cast<unsigned long long>(at.column()), what);
+    const char *vd_public_name = current_reader;
+    const auto line = static_cast<unsigned long long>(at.line);
+    const auto column = static_cast<unsigned long long>(at.column());
+    VD_REPORT_SAYING(INVALID_INPUT, "line %llu, column %llu: expected %s", line, column, what);
+    VD_TRACE("[graph read] line %llu, column %llu: expected %s\n", line, column, what);
+    return false;
+}
+
+// MEMORY_ALLOCATION, reported for the reader at work; false.
+bool out_of_memory() {
+    const char *vd_public_name = current_reader;
+    VD_REPORT_SAYING(MEMORY_ALLOCATION, "out of memory");
     return false;
 }
 
@@ -334,11 +344,6 @@ public:
 private:
     graph_t graph_ = nullptr;
     bool both_ways_ = false;
-
-    static bool out_of_memory() {
-        VD_REPORT(MEMORY_ALLOCATION);
-        return false;
-    }
 };
 
 // The arcs of an edge list, kept until the vertex count is known: blocks of kArcsPerBlock,
@@ -458,13 +463,11 @@ bool known_flags(int32_t flags) {
 // The end of a reading: the stream's failure, if any, has the last word.
 bool stream_failed(const LineReader &lines) {
     if (!lines.failed()) return false;
-    if (vardelo_errno == MEMORY_ALLOCATION) {
-        VD_REPORT(MEMORY_ALLOCATION);
-    } else {
-        VD_REPORT(INVALID_INPUT);
-        vardelo::detail::graph_io_detail_set_error(
-            "line %llu: the stream failed", static_cast<unsigned long long>(lines.line() + 1));
-    }
+    if (vardelo_errno == MEMORY_ALLOCATION) return !out_of_memory();
+    const char *vd_public_name = current_reader;
+    const auto line = static_cast<unsigned long long>(lines.line() + 1);
+    VD_REPORT_SAYING(INVALID_INPUT, "line %llu: the stream failed", line);
+    VD_TRACE("[graph read] line %llu: the stream failed\n", line);
     return true;
 }
 
@@ -481,7 +484,7 @@ bool edge_list_identifier(Cursor &c, uint32_t *id) {
 bool read_edge_list_line(Cursor &c, ArcChain &arcs, uint64_t *highest, bool *any) {
     c.skip_blanks();
     if (c.at_end() || *c.p == '#' || *c.p == '%') return true;
-    uint32_t u, v;
+    uint32_t u = 0, v = 0;
     if (!edge_list_identifier(c, &u)) return false;
     const char *before = c.p;
     c.skip_separator();
@@ -496,10 +499,7 @@ bool read_edge_list_line(Cursor &c, ArcChain &arcs, uint64_t *highest, bool *any
         c.skip_blanks();
         if (!c.at_end()) return malformed(c, "the end of the line");
     }
-    if (!arcs.push(u, v, cost)) {
-        VD_REPORT(MEMORY_ALLOCATION);
-        return false;
-    }
+    if (!arcs.push(u, v, cost)) return out_of_memory();
     const uint32_t top = u > v ? u : v;
     if (top > *highest || !*any) *highest = top;
     *any = true;
@@ -717,10 +717,7 @@ bool market_line(Cursor &c, MarketState &s, graph_implementation_t store, bool b
 template <typename Line>
 bool each_line(void *stream, Line line, uint64_t *last) {
     LineReader lines(static_cast<FILE *>(stream));
-    if (!lines.ready()) {
-        VD_REPORT(MEMORY_ALLOCATION);
-        return false;
-    }
+    if (!lines.ready()) return out_of_memory();
     const char *begin;
     const char *end;
     while (lines.next(&begin, &end)) {
@@ -826,18 +823,6 @@ void write_undirected_edge(edge_t edge, void *context) {
 
 }  // namespace
 
-void vardelo::detail::graph_io_detail_set_error(const char *format, ...) {
-    va_list args;
-    va_start(args, format);
-    vsnprintf(error_text, sizeof error_text, format, args);
-    va_end(args);
-    VD_TRACE("[graph read] %s\n", error_text);
-}
-
-const char *vardelo::detail::graph_io_detail_error() {
-    return error_text;
-}
-
 extern "C" {
 
 VARDELO_API graph_t graph_read_edge_list(void *stream, graph_implementation_t store,
@@ -847,6 +832,7 @@ VARDELO_API graph_t graph_read_edge_list(void *stream, graph_implementation_t st
     VD_REFUSE_IF(stream == nullptr, NULL_POINTER, nullptr);
     VD_REFUSE_IF(store == nullptr, NULL_POINTER, nullptr);
     VD_REFUSE_IF(!known_flags(flags), INVALID_INPUT, nullptr);
+    current_reader = __func__;
     ArcChain arcs;
     uint64_t highest = 0;
     bool any = false;
@@ -884,6 +870,7 @@ VARDELO_API graph_t graph_read_dimacs(void *stream, graph_implementation_t store
     VD_REFUSE_IF(stream == nullptr, NULL_POINTER, nullptr);
     VD_REFUSE_IF(store == nullptr, NULL_POINTER, nullptr);
     VD_REFUSE_IF(!known_flags(flags), INVALID_INPUT, nullptr);
+    current_reader = __func__;
     const bool both_ways = (flags & VARDELO_GRAPH_UNDIRECTED) != 0;
     DimacsState s;
     uint64_t last = 0;
@@ -929,6 +916,7 @@ VARDELO_API graph_t graph_read_matrix_market(void *stream, graph_implementation_
     VD_REFUSE_IF(stream == nullptr, NULL_POINTER, nullptr);
     VD_REFUSE_IF(store == nullptr, NULL_POINTER, nullptr);
     VD_REFUSE_IF(!known_flags(flags), INVALID_INPUT, nullptr);
+    current_reader = __func__;
     const bool both_ways = (flags & VARDELO_GRAPH_UNDIRECTED) != 0;
     MarketState s;
     uint64_t last = 0;

@@ -39,8 +39,6 @@ constexpr uint32_t kPrefetched = 8;  // edge records an enumeration asks the cac
 constexpr uint32_t kCounted = 16;    // lists up to this length are searched without branches
 constexpr uint32_t kArcsAhead = 32;  // arcs a pass over every arc looks ahead for the cache
 
-using vardelo::detail::checked_bytes;
-
 using vardelo::detail::Adjacency;
 using vardelo::detail::block_bytes;
 using vardelo::detail::capacity;
@@ -108,12 +106,7 @@ bool cover(ListStore *store, uint32_t vertex) {
 // counts are not changed); false when it cannot grow, with the block as it was.
 bool reserve(Adjacency &a, uint64_t out, uint64_t in) {
     if (capacity(out) == capacity(a.out) && capacity(in) == capacity(a.in)) return true;
-    const int32_t bytes = checked_bytes(block_bytes(out, in), 1);
-    if (bytes < 0) {
-        vardelo_errno = MEMORY_ALLOCATION;
-        return false;
-    }
-    void *grown = _realloc(a.block, bytes);
+    void *grown = vardelo::detail::reallocate(a.block, block_bytes(out, in));
     if (grown == nullptr) return false;
     a.block = static_cast<unsigned char *>(grown);
     return true;
@@ -174,12 +167,9 @@ bool insert_unindexed(Adjacency &a, uint32_t at, uint32_t id, edge_t edge) {
         a.out = old + 1;
         return true;
     }
-    const int32_t bytes = checked_bytes(block_bytes(uint64_t{old} + 1, 0), 1);
-    auto *block = static_cast<unsigned char *>(bytes < 0 ? nullptr : _new(bytes));
-    if (block == nullptr) {
-        if (bytes < 0) vardelo_errno = MEMORY_ALLOCATION;
-        return false;
-    }
+    auto *block =
+        static_cast<unsigned char *>(vardelo::detail::allocate(block_bytes(uint64_t{old} + 1, 0)));
+    if (block == nullptr) return false;
     auto *edges = reinterpret_cast<edge_t *>(block);
     auto *ids = reinterpret_cast<uint32_t *>(block + grown * 8);
     if (old > 0) {
@@ -269,14 +259,14 @@ ListStore *clone(const ListStore *src) {
     for (uint32_t v = 0; v < src->length; ++v) {
         const Adjacency &from = src->vertices[v];
         if (from.block == nullptr) continue;
-        const int32_t bytes = checked_bytes(block_bytes(from.out, from.in), 1);
-        void *block = bytes < 0 ? nullptr : _new(bytes);
+        const size_t bytes = block_bytes(from.out, from.in);
+        void *block = vardelo::detail::allocate(bytes);
         if (block == nullptr) {
             release_lists(copy);
             _delete(copy);
             return nullptr;
         }
-        std::memcpy(block, from.block, static_cast<size_t>(bytes));
+        std::memcpy(block, from.block, bytes);
         copy->vertices[v] = {from.out, from.in, static_cast<unsigned char *>(block)};
     }
     copy->arcs = src->arcs;
@@ -623,10 +613,8 @@ void list_transpose(void *graph) {
     for (uint32_t v = 0; v < n; ++v) {
         turned[v] = {0, old[v].out, nullptr};
         if (old[v].block == nullptr) continue;
-        const int32_t bytes = checked_bytes(block_bytes(old[v].in, old[v].out), 1);
-        void *block = bytes < 0 ? nullptr : _new(bytes);
+        void *block = vardelo::detail::allocate(block_bytes(old[v].in, old[v].out));
         if (block == nullptr) {
-            if (bytes < 0) vardelo_errno = MEMORY_ALLOCATION;
             for (uint32_t u = 0; u < v; ++u)
                 if (turned[u].block != nullptr) _delete(turned[u].block);
             return;

@@ -455,22 +455,25 @@ VARDELO_API double graph_max_flow(graph_t graph, uint32_t source, uint32_t sink,
              static_cast<void *>(graph), source, sink, reinterpret_cast<void *>(visit), context);
     VD_REFUSE_IF(graph == nullptr, NULL_POINTER, -1.0);
     const uint32_t n = table_length(graph);
-    VD_REFUSE_IF(source >= n || graph->vertices->data[source] == nullptr, INVALID_INPUT, -1.0);
-    VD_REFUSE_IF(sink >= n || graph->vertices->data[sink] == nullptr, INVALID_INPUT, -1.0);
-    VD_REFUSE_IF(source == sink, INVALID_INPUT, -1.0);
+    VD_REFUSE_IF_SAYING(source >= n || graph->vertices->data[source] == nullptr, INVALID_INPUT,
+                        -1.0, "source %u is not a vertex of the table of %u slots", source, n);
+    VD_REFUSE_IF_SAYING(sink >= n || graph->vertices->data[sink] == nullptr, INVALID_INPUT, -1.0,
+                        "sink %u is not a vertex of the table of %u slots", sink, n);
+    VD_REFUSE_IF_SAYING(source == sink, INVALID_INPUT, -1.0, "source and sink are both %u", source);
     const int32_t code = vardelo_errno;
     // A store that could not enumerate (a cursor it could not make) leaves a code.
     vardelo_errno = NOT_EXCEPTION;
     EdgeArrays edges;
     bool invalid = false;
     const bool gathered = gather(graph, n, visit != nullptr, edges, &invalid);
-    VD_REFUSE_IF(invalid, INVALID_INPUT, -1.0);
+    VD_REFUSE_IF_SAYING(invalid, INVALID_INPUT, -1.0, "a capacity is negative, NaN or infinite");
     VD_REFUSE_IF(!gathered || vardelo_errno != NOT_EXCEPTION, MEMORY_ALLOCATION, -1.0);
     PushRelabel network(n, edges);
     VD_REFUSE_IF(!network.ready(), MEMORY_ALLOCATION, -1.0);
     network.lay_out();
     const double value = network.run_to_sink(source, sink);
-    VD_REFUSE_IF(value - value != 0.0, INVALID_INPUT, -1.0);
+    VD_REFUSE_IF_SAYING(value - value != 0.0, INVALID_INPUT, -1.0,
+                        "the source's capacities add up to infinity");
     if (visit != nullptr) {
         network.run_to_source(source, sink);
         for (uint32_t e = 0; e < edges.count; ++e)

@@ -3,15 +3,15 @@
 //
 // Distances are written through the caller's pointers: every entry of a distance vector and
 // every cell of a distance matrix holds a pointer to a caller-owned double. Parents are written
-// as identifiers in the key's place, all bits set for none. An entry or cell that holds no
-// double (or lies past the container) is skipped rather than written through, and reads as
-// infinity. The algorithms touch no vertex marks.
+// as identifiers in the key's place, all bits set for none. Containers shorter than the vertex
+// table, or with an entry or cell of the table that holds no double, are refused before
+// anything is written. The algorithms touch no vertex marks.
 #include <algorithm>
 
 #include "graph_algorithms.h"
-#include "heap.h"
 #include "internal/check.h"
 #include "internal/graph_heap.h"
+#include "internal/graph_results.h"
 #include "internal/graph_walk.h"
 #include "internal/list_store.h"
 #include "internal/memory.h"
@@ -26,6 +26,12 @@ namespace {
 
 // ----- containers -------------------------------------------------------------------------
 
+// A vertex whose distance is still infinity is unreached and never a relaxation's source:
+// infinity plus a negative cost would look like a finite distance.
+inline bool reached(double distance) {
+    return distance < kInfinity;
+}
+
 double *distance_entry(vector_t distances, uint32_t i) {
     if (i >= static_cast<uint32_t>(distances->size)) return nullptr;
     return static_cast<double *>(distances->data[i]);
@@ -36,20 +42,27 @@ void set_parent(vector_t parents, uint32_t i, uint32_t parent) {
 }
 
 // A one-source distance table: a local copy of the distances for the inner loops, written
-// through to the caller's doubles on every change.
+// through to the caller's doubles on every change, or, when held, only by publish().
 class Distances {
 public:
-    Distances(vector_t entries, uint32_t n) : entries_(entries), n_(n), value_(n == 0 ? 1 : n) {}
+    Distances(vector_t entries, uint32_t n, bool held = false)
+        : entries_(entries), n_(n), held_(held), value_(n == 0 ? 1 : n) {}
     bool ready() const { return static_cast<bool>(value_); }
     double operator[](uint32_t i) const { return value_[i]; }
     void set(uint32_t i, double d) {
         if (i < n_) value_[i] = d;
+        if (held_) return;
         if (double *p = distance_entry(entries_, i)) *p = d;
+    }
+    void publish() const {
+        for (uint32_t i = 0; i < n_; ++i)
+            if (double *p = distance_entry(entries_, i)) *p = value_[i];
     }
 
 private:
     vector_t entries_;
     uint32_t n_;
+    bool held_;
     ScratchArray<double> value_;
 };
 
@@ -60,49 +73,45 @@ struct DistancePriority {
     double operator()(uint32_t id) const { return (*distances)[id]; }
 };
 
-// A lowered distance of a vertex that has already left the frontier (possible only with
-// negative costs) is looked up in vain, as a heap search for an absent key is: that search
-// ends in the heap's refusal of position -1.
-void report_settled_vertex(uint32_t v) {
-    heap_t empty = heap_new(1);
-    if (empty == nullptr) return;
-    heap_change_key_by_value(
-        empty, id_key(v), id_key(v),
-        [](void *x, void *y, void *) -> int32_t { return x == y ? 0 : 1; }, nullptr);
-    heap_delete(empty);
-}
-
-void dijkstra(graph_t graph, uint32_t source, vector_t distance_entries, vector_t parents) {
+// The results are kept here and written to the caller's vectors at the end, so that a search
+// that meets a negative cost (which makes its answer unsound) is refused with nothing written
+// after the same enumerations, and so the same trace lines, as any other search.
+void dijkstra(graph_t graph, uint32_t source, vector_t distance_entries, vector_t parent_entries) {
     const uint32_t n = table_length(graph);
-    Distances distances(distance_entries, n);
-    if (!distances.ready()) return;
+    Distances distances(distance_entries, n, true);
+    ScratchArray<uint32_t> parents(n);
+    if (!distances.ready() || !parents) return;
     for (uint32_t i = 0; i < n; ++i) {
         distances.set(i, kInfinity);
-        set_parent(parents, i, kNoVertex);
+        parents[i] = kNoVertex;
     }
     distances.set(source, 0);
-    if (n == 0) return;
     IndexedMinHeap<DistancePriority> frontier(n, DistancePriority{&distances});
     if (!frontier.ready()) return;
     frontier.fill();
+    bool negative = false;
     // Without a log the library's lists are read in place: the same edges in the same order.
     const RelaxedEdges edges_of(graph);
     while (!frontier.empty()) {
         const uint32_t u = frontier.pop_min();
+        const bool u_reached = reached(distances[u]);  // its edges are enumerated all the same
         auto relax = [&](edge_t e, uint32_t v) {
-            if (v == u) return true;
+            if (v == u || !u_reached) return true;
+            negative = negative || e->cost < 0;
             const double through_u = distances[u] + e->cost;
             if (!(distances[v] > through_u)) return true;
             distances.set(v, through_u);
-            set_parent(parents, v, u);
-            if (frontier.contains(v))
-                frontier.lowered(v);
-            else
-                report_settled_vertex(v);
+            parents[v] = u;
+            // A vertex that has left the frontier can be lowered only through a negative
+            // cost, and the search is then refused anyway.
+            if (frontier.contains(v)) frontier.lowered(v);
             return true;
         };
         edges_of.each(u, relax);
     }
+    VD_REFUSE_IF(negative, INVALID_INPUT);
+    distances.publish();
+    for (uint32_t i = 0; i < n; ++i) set_parent(parent_entries, i, parents[i]);
 }
 
 // ----- Bellman-Ford -----------------------------------------------------------------------
@@ -112,7 +121,9 @@ bool relax_all(graph_t graph, uint32_t skipped, Distances &distances, vector_t p
     bool changed = false;
     for (uint32_t u = 0; u < table_length(graph); ++u) {
         if (u == skipped) continue;
+        const bool u_reached = reached(distances[u]);  // its edges are enumerated all the same
         each_edge(graph, u, [&](edge_t e) {
+            if (!u_reached) return true;
             const uint32_t k = e->vertex2->identifier;
             const double through_u = distances[u] + e->cost;
             if (distances[k] > through_u) {
@@ -128,8 +139,9 @@ bool relax_all(graph_t graph, uint32_t skipped, Distances &distances, vector_t p
 
 bool has_negative_cycle(graph_t graph, const Distances &distances) {
     for (uint32_t i = 0; i < table_length(graph); ++i) {
+        const bool i_reached = reached(distances[i]);
         const bool settled = each_edge(graph, i, [&](edge_t e) {
-            return !(distances[e->vertex2->identifier] > distances[i] + e->cost);
+            return !i_reached || !(distances[e->vertex2->identifier] > distances[i] + e->cost);
         });
         if (!settled) return true;
     }
@@ -179,7 +191,8 @@ private:
 // traced path makes would succeed and every distance cell is a double of its own: both matrices
 // cover n x n, the two are different matrices, and no distance cell in that square is null,
 // shares (or overlaps) another cell's double or lies inside either matrix's cell array.
-// Anything else (a short matrix, a cell without a double, aliased cells) takes the traced path.
+// Anything else (aliased cells; short matrices and cells without a double are refused by the
+// checks already) takes the traced path.
 bool private_square(matrix_t distances, matrix_t parents, uint32_t n) {
     auto covers = [n](matrix_t m) {
         return static_cast<uint32_t>(m->rows) >= n && static_cast<uint32_t>(m->columns) >= n;
@@ -406,7 +419,9 @@ bool johnson_all_pairs(graph_t graph, uint32_t q, bool appended, const double *h
                 continue;
             }
             matrix_set_key_at(parents, i, j, par->data[j]);
-            set_cell_distance(distances, i, j, (doubles[j] + h[j]) - h[i]);
+            // An unreached target stays at infinity, whatever the potentials would make of it.
+            set_cell_distance(distances, i, j,
+                              reached(doubles[j]) ? (doubles[j] + h[j]) - h[i] : kInfinity);
         }
     }
     vector_delete(par);
@@ -443,11 +458,21 @@ VARDELO_API void graph_dijkstra(graph_t graph, uint32_t source, vector_t distanc
              static_cast<void *>(graph), source, static_cast<void *>(distances),
              static_cast<void *>(parents));
     VD_REFUSE_IF(graph == nullptr, NULL_POINTER);
-    VD_REFUSE_IF(source >= graph->size, INVALID_INPUT);
+    VD_REFUSE_IF_SAYING(vertex_at(graph, source) == nullptr, INVALID_INPUT, ,
+                        "source %u is not a vertex of the graph (%u slots)", source,
+                        table_length(graph));
     VD_REFUSE_IF(distances == nullptr, NULL_POINTER);
     VD_REFUSE_IF(parents == nullptr, NULL_POINTER);
     // One vector for both would have the parents written over the distance pointers.
     VD_REFUSE_IF(distances == parents, INVALID_INPUT);
+    VD_REFUSE_IF_SAYING(!vector_covers(distances, table_length(graph)), INVALID_INPUT, ,
+                        "distances has %d entries, the graph has %u slots", distances->size,
+                        table_length(graph));
+    VD_REFUSE_IF_SAYING(!vector_covers(parents, table_length(graph)), INVALID_INPUT, ,
+                        "parents has %d entries, the graph has %u slots", parents->size,
+                        table_length(graph));
+    VD_REFUSE_IF_SAYING(has_empty_entry(distances, table_length(graph)), INVALID_INPUT, ,
+                        "an entry of distances holds no double");
     dijkstra(graph, source, distances, parents);
 }
 
@@ -461,13 +486,20 @@ VARDELO_API int32_t graph_bellman_ford(graph_t graph, uint32_t source, vector_t 
     VD_REFUSE_IF(parents == nullptr, NULL_POINTER, -1);
     // One vector for both would have the parents written over the distance pointers.
     VD_REFUSE_IF(distances == parents, INVALID_INPUT, -1);
+    VD_REFUSE_IF_SAYING(vertex_at(graph, source) == nullptr, INVALID_INPUT, -1,
+                        "source %u is not a vertex of the graph (%u slots)", source,
+                        table_length(graph));
+    VD_REFUSE_IF_SAYING(!vector_covers(distances, table_length(graph)), INVALID_INPUT, -1,
+                        "distances has %d entries, the graph has %u slots", distances->size,
+                        table_length(graph));
+    VD_REFUSE_IF_SAYING(!vector_covers(parents, table_length(graph)), INVALID_INPUT, -1,
+                        "parents has %d entries, the graph has %u slots", parents->size,
+                        table_length(graph));
+    VD_REFUSE_IF_SAYING(has_empty_entry(distances, table_length(graph)), INVALID_INPUT, -1,
+                        "an entry of distances holds no double");
     const uint32_t n = table_length(graph);
     Distances dist(distances, n);
     if (!dist.ready()) return -1;
-    if (n == 0) {
-        dist.set(source, 0);
-        return 0;
-    }
     for (uint32_t i = 0; i < n; ++i) {
         set_parent(parents, i, kNoVertex);
         dist.set(i, kInfinity);
@@ -492,6 +524,14 @@ VARDELO_API void graph_floyd_warshall(graph_t graph, matrix_t distances, matrix_
     VD_REFUSE_IF(distances == nullptr, NULL_POINTER);
     VD_REFUSE_IF(parents == nullptr, NULL_POINTER);
     VD_REFUSE_IF(distances == parents, INVALID_INPUT);
+    VD_REFUSE_IF_SAYING(!matrix_covers(distances, table_length(graph)), INVALID_INPUT, ,
+                        "distances is %d x %d, the graph has %u slots", distances->rows,
+                        distances->columns, table_length(graph));
+    VD_REFUSE_IF_SAYING(!matrix_covers(parents, table_length(graph)), INVALID_INPUT, ,
+                        "parents is %d x %d, the graph has %u slots", parents->rows,
+                        parents->columns, table_length(graph));
+    VD_REFUSE_IF_SAYING(has_empty_cell(distances, table_length(graph)), INVALID_INPUT, ,
+                        "a cell of distances holds no double");
     const uint32_t n = table_length(graph);
     if (n == 0) return;
     if (!logging() && private_square(distances, parents, n)) {
@@ -516,6 +556,14 @@ VARDELO_API int32_t graph_johnson(graph_t graph, matrix_t distances, matrix_t pa
     VD_REFUSE_IF(parents == nullptr, NULL_POINTER, -1);
     VD_REFUSE_IF(parents->rows != parents->columns, INVALID_INPUT, -1);
     VD_REFUSE_IF(distances == parents, INVALID_INPUT, -1);
+    VD_REFUSE_IF_SAYING(!matrix_covers(distances, table_length(graph)), INVALID_INPUT, -1,
+                        "distances is %d x %d, the graph has %u slots", distances->rows,
+                        distances->columns, table_length(graph));
+    VD_REFUSE_IF_SAYING(!matrix_covers(parents, table_length(graph)), INVALID_INPUT, -1,
+                        "parents is %d x %d, the graph has %u slots", parents->rows,
+                        parents->columns, table_length(graph));
+    VD_REFUSE_IF_SAYING(has_empty_cell(distances, table_length(graph)), INVALID_INPUT, -1,
+                        "a cell of distances holds no double");
     // The vertex count is read as the graph reports it; the loops below run over the table,
     // so that removed vertices (holes) are skipped rather than taken for vertices.
     graph_get_size(graph);

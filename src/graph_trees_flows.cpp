@@ -16,6 +16,7 @@
 #include "internal/check.h"
 #include "internal/graph_heap.h"
 #include "internal/graph_lists.h"
+#include "internal/graph_results.h"
 #include "internal/graph_walk.h"
 #include "internal/list_store.h"
 #include "internal/memory.h"
@@ -136,15 +137,11 @@ private:
 class FlowNetwork {
 public:
     // Without a log stream the flows are also kept in a local table (when it can be had), so
-    // the searches read them without going through the caller's pointers.
-    // A flow matrix smaller than the graph is read through its accessors, whose refusals of
-    // the cells past it store their code, with or without a log stream. The local table is
-    // kept only when every flow double belongs to one cell alone (see private_cells).
+    // the searches read them without going through the caller's pointers. The local table is
+    // kept only when every flow double belongs to one cell alone (see private_cells). The flow
+    // matrix covers the graph and every cell of it holds a double (the checks refuse others).
     FlowNetwork(graph_t graph, matrix_t flow)
-        : graph_(graph),
-          flow_(flow),
-          n_(table_length(graph)),
-          traced_(logging() || static_cast<uint32_t>(flow->rows) < n_) {
+        : graph_(graph), flow_(flow), n_(table_length(graph)), traced_(logging()) {
         if (traced_ || n_ == 0) return;
         const int32_t code = vardelo_errno;
         local_ = private_cells() ? new_array<double>(static_cast<int64_t>(n_) * n_) : nullptr;
@@ -250,11 +247,88 @@ inline void mark(graph_t graph, uint32_t id) {
     vertex_at(graph, id)->visited = 1;
 }
 
+// For every vertex, the vertices it has received flow from, in increasing identifier order:
+// the pairs along which it may send flow back although it has no edge of its own to them
+// (their residual capacity is the flow pushed the other way). One pool of linked entries; a
+// pair is recorded once, when flow is first pushed along it. For a traced search, it also
+// notes which far ends a vertex's enumeration offered, so that a pair with an edge is not
+// examined a second time as a way back (which would write its trace lines twice).
+class WaysBack {
+public:
+    explicit WaysBack(uint32_t n) : n_(n), first_(n == 0 ? 1 : n), offered_by_(n == 0 ? 1 : n) {
+        if (!first_ || !offered_by_) return;
+        for (uint32_t v = 0; v < n; ++v) first_[v] = offered_by_[v] = kNoVertex;
+        capacity_ = n == 0 ? 1 : n;
+        entries_ = new_array<Entry>(capacity_);
+    }
+    ~WaysBack() {
+        if (entries_ != nullptr) _delete(entries_);
+    }
+    WaysBack(const WaysBack &) = delete;
+    WaysBack &operator=(const WaysBack &) = delete;
+
+    bool ready() const { return entries_ != nullptr; }
+    // Records that flow is about to go along every consecutive pair (a, b) of `path`: b may
+    // then send it back to a. False, with nothing recorded, when the pool could not grow.
+    bool record(const uint32_t *path, uint32_t length) {
+        if (!reserve(length)) return false;
+        for (uint32_t k = 1; k < length; ++k) insert(path[k], path[k - 1]);
+        return true;
+    }
+    // Notes that the enumeration of u's neighbours offered v.
+    void offered(uint32_t u, uint32_t v) {
+        if (v < n_) offered_by_[v] = u;
+    }
+    // Calls `visit(v)` for every vertex v that u has received flow from, in increasing order,
+    // until it returns false; right after a traced enumeration of u's neighbours, only for
+    // those it did not offer.
+    template <typename Visit>
+    void each(uint32_t u, bool traced, Visit visit) const {
+        for (uint32_t e = first_[u]; e != kNoVertex; e = entries_[e].next) {
+            const uint32_t v = entries_[e].vertex;
+            if ((!traced || offered_by_[v] != u) && !visit(v)) return;
+        }
+    }
+
+private:
+    struct Entry {
+        uint32_t vertex, next;
+    };
+
+    bool reserve(uint32_t more) {
+        const uint64_t needed = static_cast<uint64_t>(size_) + more;
+        if (needed <= capacity_) return true;
+        const uint64_t wanted = std::max<uint64_t>(static_cast<uint64_t>(capacity_) * 2, needed);
+        if (wanted >= kNoVertex) return false;
+        Entry *grown = resize_array(entries_, static_cast<int64_t>(wanted));
+        if (grown == nullptr) return false;
+        entries_ = grown;
+        capacity_ = static_cast<uint32_t>(wanted);
+        return true;
+    }
+    // Adds `from` to the entries of `to`, keeping them sorted and without repeats.
+    void insert(uint32_t to, uint32_t from) {
+        uint32_t *link = &first_[to];
+        while (*link != kNoVertex && entries_[*link].vertex < from) link = &entries_[*link].next;
+        if (*link != kNoVertex && entries_[*link].vertex == from) return;
+        entries_[size_] = Entry{from, *link};
+        *link = size_++;
+    }
+
+    uint32_t n_;
+    ScratchArray<uint32_t> first_;
+    ScratchArray<uint32_t> offered_by_;
+    Entry *entries_ = nullptr;
+    uint32_t size_ = 0;
+    uint32_t capacity_ = 0;
+};
+
 // The depth-first augmenting-path search. `path` receives the vertices from the source to the
-// destination; `next` holds, per vertex on the path, the next candidate to try. Returns the
-// path's length: 0 when the destination is not reached, 1 when it is the source itself.
+// destination; `next` holds, per vertex on the path, the next candidate to try. Every pair is
+// a candidate, so it needs no ways back. Returns the path's length: 0 when the destination is
+// not reached, 1 when it is the source itself.
 uint32_t find_path_depth_first(graph_t graph, const FlowNetwork &network, uint32_t source,
-                               uint32_t destination, uint32_t *path, uint32_t *next) {
+                               uint32_t destination, uint32_t *path, uint32_t *next, WaysBack *) {
     const uint32_t n = table_length(graph);
     uint32_t depth = 0;
     mark(graph, source);
@@ -280,11 +354,15 @@ uint32_t find_path_depth_first(graph_t graph, const FlowNetwork &network, uint32
     return 0;
 }
 
-// The breadth-first search of Edmonds-Karp, following only pairs that have an edge. Writes the
-// path from the source to the destination into `path` and returns its length (1 when the
-// destination was not reached: the path then holds the destination alone).
+// The breadth-first search of Edmonds-Karp over the residual network: from each vertex u it
+// follows the pairs that have an edge (u's neighbours in the store's order), then the ways
+// back to the vertices u has received flow from that are not among them (in increasing
+// identifier order). Writes the path from the source to the destination into `path` and
+// returns its length (1 when the destination was not reached: the path then holds the
+// destination alone).
 uint32_t find_path_breadth_first(graph_t graph, const FlowNetwork &network, uint32_t source,
-                                 uint32_t destination, uint32_t *path, uint32_t *queue) {
+                                 uint32_t destination, uint32_t *path, uint32_t *queue,
+                                 WaysBack *back) {
     const uint32_t n = table_length(graph);
     uint32_t head = 0, tail = 0;
     vertex_at(graph, source)->visited = 1;
@@ -305,13 +383,25 @@ uint32_t find_path_breadth_first(graph_t graph, const FlowNetwork &network, uint
         };
         if (network.traced()) {
             Neighbours neighbours(graph, u);
-            for (vertex_t v = neighbours.next(); v != nullptr; v = neighbours.next())
+            for (vertex_t v = neighbours.next(); v != nullptr; v = neighbours.next()) {
+                back->offered(u, v->identifier);
                 consider(v, network.residual(u, v->identifier));
+            }
         } else {
             OutEdges edges(graph, u);
             for (edge_t e = edges.next(); e != nullptr && !reached; e = edges.next())
                 consider(e->vertex2, network.residual(e, u, e->vertex2->identifier));
         }
+        if (reached) break;
+        // Untraced, a way back that has an edge too is examined again, which changes nothing
+        // (its far end was taken then, or is still out of reach), and a far end already taken
+        // is passed over before its residual capacity is read.
+        back->each(u, network.traced(), [&](uint32_t v) {
+            vertex_t w = vertex_at(graph, v);
+            if (w != nullptr && (network.traced() || !w->visited))
+                consider(w, network.residual(u, v));
+            return !reached;
+        });
     }
     // Parents lead back from the destination to the source; n steps at most.
     uint32_t length = 0;
@@ -328,37 +418,54 @@ uint32_t find_path_breadth_first(graph_t graph, const FlowNetwork &network, uint
 }
 
 // Both flow algorithms: the same entry line, checks and augmenting loop, with their own path
-// search. A search writes the path into `path` (using `scratch` as it likes) and returns its
-// length; 0 means the destination was not reached and no mark may be left behind.
+// search. A search writes the path into `path` (using `scratch` as it likes, and the ways back
+// when it takes them) and returns its length; 0 means the destination was not reached and no
+// mark may be left behind.
 using PathSearch = uint32_t (*)(graph_t, const FlowNetwork &, uint32_t, uint32_t, uint32_t *,
-                                uint32_t *);
+                                uint32_t *, WaysBack *);
 
 double max_flow_by_augmenting_paths(graph_t graph, uint32_t source, uint32_t destination,
-                                    matrix_t max_flow, PathSearch search) {
+                                    matrix_t max_flow, PathSearch search, bool takes_ways_back,
+                                    VD_CALLER) {
     VD_TRACE("[graph ford fulkerson] graph %u, source %u, destination %u, flow matrix %p\n",
              static_cast<unsigned>(reinterpret_cast<uintptr_t>(graph)), source, destination,
              static_cast<void *>(max_flow));
     VD_REFUSE_IF(graph == nullptr, NULL_POINTER, 0.0);
-    VD_REFUSE_IF(source >= table_length(graph), INVALID_INPUT, 0.0);
-    VD_REFUSE_IF(destination >= table_length(graph), INVALID_INPUT, 0.0);
+    VD_REFUSE_IF_SAYING(vertex_at(graph, source) == nullptr, INVALID_INPUT, 0.0,
+                        "source %u is not a vertex of the graph (%u slots)", source,
+                        table_length(graph));
+    VD_REFUSE_IF_SAYING(vertex_at(graph, destination) == nullptr, INVALID_INPUT, 0.0,
+                        "destination %u is not a vertex of the graph (%u slots)", destination,
+                        table_length(graph));
     VD_REFUSE_IF(max_flow == nullptr, NULL_POINTER, 0.0);
     VD_REFUSE_IF(max_flow->rows != max_flow->columns, INVALID_INPUT, 0.0);
+    VD_REFUSE_IF_SAYING(!matrix_covers(max_flow, table_length(graph)), INVALID_INPUT, 0.0,
+                        "max_flow is %d x %d, the graph has %u slots", max_flow->rows,
+                        max_flow->columns, table_length(graph));
+    VD_REFUSE_IF_SAYING(has_empty_cell(max_flow, table_length(graph)), INVALID_INPUT, 0.0,
+                        "a cell of max_flow holds no double");
     const uint32_t n = table_length(graph);
     ScratchArray<uint32_t> path(n);
     ScratchArray<uint32_t> scratch(n);
-    if (!path || !scratch) return 0.0;
+    WaysBack ways_back(takes_ways_back ? n : 0);
+    if (!path || !scratch || !ways_back.ready()) return 0.0;
     FlowNetwork network(graph, max_flow);
     network.clear();
-    if (vertex_at(graph, source) == nullptr || vertex_at(graph, destination) == nullptr) return 0.0;
     double total = 0.0;
     for (;;) {
         reset_marks(graph);
         const uint32_t length =
-            search(graph, network, source, destination, path.get(), scratch.get());
+            search(graph, network, source, destination, path.get(), scratch.get(), &ways_back);
         if (length == 0) reset_marks(graph);
         if (length < 2) break;
         const double amount = network.bottleneck(path.get(), length);
         if (!(amount > 0)) break;
+        if (takes_ways_back && !ways_back.record(path.get(), length)) {
+            // No room to remember where the flow goes: no flow rather than a short one.
+            reset_marks(graph);
+            network.clear();
+            return 0.0;
+        }
         network.push_along(path.get(), length, amount);
         reset_marks(graph);
         total += amount;
@@ -377,7 +484,9 @@ VARDELO_API double graph_prim(graph_t graph, uint32_t start_vertex_identifier,
              static_cast<void *>(minimum_spanning_tree));
     VD_REFUSE_IF(graph == nullptr, NULL_POINTER, -1.0);
     VD_REFUSE_IF(minimum_spanning_tree == nullptr, INVALID_INPUT, -1.0);
-    VD_REFUSE_IF(start_vertex_identifier >= table_length(graph), INVALID_INPUT, -1.0);
+    VD_REFUSE_IF_SAYING(vertex_at(graph, start_vertex_identifier) == nullptr, INVALID_INPUT, -1.0,
+                        "start_vertex_identifier %u is not a vertex of the graph (%u slots)", start_vertex_identifier,
+                        table_length(graph));
     const uint32_t n = table_length(graph);
     ScratchArray<double> keys(n);
     ScratchArray<uint32_t> parents(n);
@@ -430,18 +539,18 @@ VARDELO_API double graph_kruskal(graph_t graph, uint32_t start_vertex_identifier
              static_cast<void *>(minimum_spanning_tree));
     VD_REFUSE_IF(graph == nullptr, NULL_POINTER, -1.0);
     VD_REFUSE_IF(minimum_spanning_tree == nullptr, NULL_POINTER, -1.0);
-    VD_REFUSE_IF(start_vertex_identifier >= table_length(graph), INVALID_INPUT, -1.0);
+    VD_REFUSE_IF_SAYING(vertex_at(graph, start_vertex_identifier) == nullptr, INVALID_INPUT, -1.0,
+                        "start_vertex_identifier %u is not a vertex of the graph (%u slots)", start_vertex_identifier,
+                        table_length(graph));
     const uint32_t n = table_length(graph);
     // Each slot's component list is kept as a chain of identifiers (head, tail, next); the
     // one list the caller gets is made at the end, in the order the chains give.
     Components components(n);
     ScratchArray<uint32_t> head(n), tail(n), next(n);
-    ScratchArray<uint8_t> alive(n);
-    if (!components.ready() || !head || !tail || !next || !alive) return -1.0;
+    if (!components.ready() || !head || !tail || !next) return -1.0;
     for (uint32_t k = 0; k < n; ++k) {
         head[k] = tail[k] = k;
         next[k] = kNoVertex;
-        alive[k] = vertex_at(graph, k) != nullptr;
     }
     uint32_t count = 0;
     bool own = false;
@@ -465,18 +574,15 @@ VARDELO_API double graph_kruskal(graph_t graph, uint32_t start_vertex_identifier
         total += own ? candidates[c].cost : edge_get_cost(graph_get_edge(graph, k1, k2));
         next[tail[b]] = head[a];  // A's members after B's last
         tail[b] = tail[a];
-        alive[a] = 0;
         components.join(r1, r2, b);
     }
     _delete(candidates);
 
-    // The surviving list in the highest slot is the result; the others are dropped.
-    uint32_t kept = n;
-    for (uint32_t k = n; k-- > 0 && kept == n;)
-        if (alive[k]) kept = k;
+    // The start vertex's tree is the result; the other component lists are dropped.
+    const uint32_t kept = components.slot(components.find(start_vertex_identifier));
     linked_list_t result = linked_list_new();
     if (result == nullptr) return -1.0;
-    for (uint32_t id = kept < n ? head[kept] : kNoVertex; id != kNoVertex; id = next[id]) {
+    for (uint32_t id = head[kept]; id != kNoVertex; id = next[id]) {
         if (!push_back(result, id_key(id))) {
             linked_list_delete(result);
             return -1.0;
@@ -488,14 +594,14 @@ VARDELO_API double graph_kruskal(graph_t graph, uint32_t start_vertex_identifier
 
 VARDELO_API double graph_ford_fulkerson(graph_t graph, uint32_t source, uint32_t destination,
                                         matrix_t max_flow) {
-    return max_flow_by_augmenting_paths(graph, source, destination, max_flow,
-                                        find_path_depth_first);
+    return max_flow_by_augmenting_paths(graph, source, destination, max_flow, find_path_depth_first,
+                                        false);
 }
 
 VARDELO_API double graph_edmonds_karp(graph_t graph, uint32_t source, uint32_t destination,
                                       matrix_t max_flow) {
     return max_flow_by_augmenting_paths(graph, source, destination, max_flow,
-                                        find_path_breadth_first);
+                                        find_path_breadth_first, true);
 }
 
 }  // extern "C"

@@ -633,10 +633,12 @@ bool walk_layout_breadth_first(graph_t graph, uint32_t first, uint32_t last) {
 // over the list store's layout where it can stand in for the traced walk.
 template <typename Walk>
 void walk_from(graph_t graph, uint32_t start,
-               bool (*walk_layout)(graph_t, uint32_t first, uint32_t last)) {
+               bool (*walk_layout)(graph_t, uint32_t first, uint32_t last), VD_CALLER) {
     VD_REFUSE_IF(graph == nullptr, NULL_POINTER);
     graph_set_current_time(0);
-    VD_REFUSE_IF(start != kNoVertex && start >= table_length(graph), INVALID_INPUT);
+    VD_REFUSE_IF_SAYING(start != kNoVertex && vertex_at(graph, start) == nullptr, INVALID_INPUT, ,
+                        "start %u is not a vertex of the graph (%u slots)", start,
+                        table_length(graph));
     const uint32_t first = start == kNoVertex ? 0 : start;
     const uint32_t last = start == kNoVertex ? table_length(graph) : start + 1;
     if (reads_list_layout(graph) && walk_layout(graph, first, last)) return;

@@ -14,6 +14,7 @@
 #include "internal/check.h"
 #include "internal/map_tree.h"
 #include "internal/memory.h"
+#include "internal/tree_bounds.h"
 
 static_assert(offsetof(_hash_map_t, root) == 0);
 static_assert(offsetof(_hash_map_t, size) == 8);
@@ -117,7 +118,7 @@ bool remove_entry(hash_map_t map, pair_t entry) {
 // internal handler that unpacks each entry.
 template <typename Handler>
 void iterate_entries(hash_map_t hash_map, Handler handler, void *context,
-                     vardelo_key_handler_fn unpack) {
+                     vardelo_key_handler_fn unpack, VD_CALLER) {
     VD_REFUSE_IF(hash_map == nullptr, NULL_POINTER);
     VD_REFUSE_IF(handler == nullptr, NULL_POINTER);
     VD_REFUSE_IF(hash_map->size <= 0, INVALID_INPUT);
@@ -282,6 +283,94 @@ VARDELO_API int32_t hash_map_get(hash_map_t hash_map, void *key, vardelo_compare
     }
     if (value_out != nullptr) *value_out = nullptr;
     return 0;
+}
+
+// ----- entry handles (1.2) ---------------------------------------------------------------------
+//
+// An entry handle is the entry's MapEntry, which stays where it was made while the entry lives
+// and names the node that holds the entry now (removals may move an entry into another node).
+
+}  // extern "C"
+
+namespace {
+
+hash_map_entry_t handle_of(_bt_node_t *node) {
+    return node == nullptr
+               ? nullptr
+               : reinterpret_cast<hash_map_entry_t>(vardelo::detail::map_entry_of(node));
+}
+
+vardelo::detail::MapEntry *entry_record(hash_map_entry_t entry) {
+    return reinterpret_cast<vardelo::detail::MapEntry *>(entry);
+}
+
+_bt_node_t *node_of(hash_map_entry_t entry) {
+    return entry_record(entry)->node;
+}
+
+// The first entry whose key is not less than `key` (upper: greater than `key`): the trees'
+// bound, with one comparison compare(key, stored key, context) per level.
+hash_map_entry_t bound_entry(hash_map_t hash_map, void *key, vardelo_compare_fn compare_keys,
+                             void *context, bool upper) {
+    auto stored_key = [](_bt_node_t *node) { return entry_of(node)->key; };
+    return handle_of(vardelo::detail::bound_node(hash_map->root, key,
+                                                 vardelo::detail::probe_first(compare_keys),
+                                                 context, upper, stored_key));
+}
+
+}  // namespace
+
+extern "C" {
+
+VARDELO_API hash_map_entry_t hash_map_first(hash_map_t hash_map) {
+    VD_REFUSE_IF(hash_map == nullptr, NULL_POINTER, nullptr);
+    if (hash_map->root == nullptr) return nullptr;
+    return handle_of(vardelo::detail::leftmost(hash_map->root));
+}
+
+VARDELO_API hash_map_entry_t hash_map_last(hash_map_t hash_map) {
+    VD_REFUSE_IF(hash_map == nullptr, NULL_POINTER, nullptr);
+    if (hash_map->root == nullptr) return nullptr;
+    return handle_of(vardelo::detail::rightmost(hash_map->root));
+}
+
+VARDELO_API hash_map_entry_t hash_map_lower_bound(hash_map_t hash_map, void *key,
+                                                  vardelo_compare_fn compare_keys, void *context) {
+    VD_REFUSE_IF(hash_map == nullptr, NULL_POINTER, nullptr);
+    VD_REFUSE_IF(compare_keys == nullptr, NULL_POINTER, nullptr);
+    return bound_entry(hash_map, key, compare_keys, context, false);
+}
+
+VARDELO_API hash_map_entry_t hash_map_upper_bound(hash_map_t hash_map, void *key,
+                                                  vardelo_compare_fn compare_keys, void *context) {
+    VD_REFUSE_IF(hash_map == nullptr, NULL_POINTER, nullptr);
+    VD_REFUSE_IF(compare_keys == nullptr, NULL_POINTER, nullptr);
+    return bound_entry(hash_map, key, compare_keys, context, true);
+}
+
+VARDELO_API hash_map_entry_t hash_map_entry_next(hash_map_entry_t entry) {
+    VD_REFUSE_IF(entry == nullptr, NULL_POINTER, nullptr);
+    return handle_of(vardelo::detail::successor_of(node_of(entry)));
+}
+
+VARDELO_API hash_map_entry_t hash_map_entry_prev(hash_map_entry_t entry) {
+    VD_REFUSE_IF(entry == nullptr, NULL_POINTER, nullptr);
+    return handle_of(vardelo::detail::predecessor_of(node_of(entry)));
+}
+
+VARDELO_API void *hash_map_entry_get_key(hash_map_entry_t entry) {
+    VD_REFUSE_IF(entry == nullptr, NULL_POINTER, nullptr);
+    return entry_record(entry)->pair.key;
+}
+
+VARDELO_API void *hash_map_entry_get_value(hash_map_entry_t entry) {
+    VD_REFUSE_IF(entry == nullptr, NULL_POINTER, nullptr);
+    return entry_record(entry)->pair.value;
+}
+
+VARDELO_API void hash_map_entry_set_value(hash_map_entry_t entry, void *value) {
+    VD_REFUSE_IF(entry == nullptr, NULL_POINTER);
+    entry_record(entry)->pair.value = value;
 }
 
 }  // extern "C"

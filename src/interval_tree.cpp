@@ -125,7 +125,7 @@ void walk_keys(interval_tree_t tree, Order order, vardelo_key_handler_fn key_han
 }
 
 void checked_walk(interval_tree_t interval, Order order, vardelo_key_handler_fn key_handler,
-                  void *context) {
+                  void *context, VD_CALLER) {
     VD_REFUSE_IF(interval == nullptr, NULL_POINTER);
     VD_REFUSE_IF(key_handler == nullptr, NULL_POINTER);
     walk_keys(interval, order, key_handler, context);

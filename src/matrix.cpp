@@ -28,7 +28,7 @@ int64_t cell_count(int32_t rows, int32_t columns) {
 
 // The cell array of a rows x columns shape is within the allocator's reach.
 bool shape_fits(int32_t rows, int32_t columns) {
-    return checked_bytes(cell_count(rows, columns), sizeof(void *)) >= 0;
+    return checked_bytes(cell_count(rows, columns), sizeof(void *)) != vardelo::detail::kNoSize;
 }
 
 void **cell(matrix_t matrix, int32_t row, int32_t column) {

@@ -88,7 +88,7 @@ void walk(_bt_node_t *tree, vardelo_key_handler_fn key_handler, void *context,
 void release_node(_bt_node_t *n) {
     red_black_tree_delete_node(n);
 }
-void report_empty_tree() {
+void report_empty_tree(VD_CALLER) {
     VD_REPORT(NULL_POINTER);
 }
 // An empty child link met by the release of a tree: quiet misses leave its report out.
@@ -207,20 +207,21 @@ void release_unlinked(const vardelo::detail::Unlinked &out) {
 namespace vardelo::detail {
 
 // An entry of the ordered map: the colour record, the node and the entry pair in one block.
-using EntryBlock = RecordBlockWith<_red_black_tree_node_t, _pair_t>;
+using EntryBlock = RecordBlockWith<_red_black_tree_node_t, MapEntry>;
+static_assert(offsetof(MapEntry, pair) == 0);
 
 _bt_node_t *red_black_tree_new_entry(void *key, void *value) {
     EntryBlock *block = new_record_block<EntryBlock>(_red_black_tree_node_t{nullptr, kRed});
     if (block == nullptr) return nullptr;
-    block->extra = _pair_t{key, value};
-    block->record.key = &block->extra;
+    block->extra = MapEntry{_pair_t{key, value}, &block->node};
+    block->record.key = &block->extra.pair;
     return &block->node;
 }
 
 _bt_node_t *red_black_tree_insert_made(_bt_node_t **root, _bt_node_t *node,
                                        vardelo_compare_fn compare, void *context,
                                        int8_t adjust_root) {
-    _bt_node_t *linked = Kind::insert_made(*root, node, compare, context);
+    _bt_node_t *linked = Kind::insert_made(*root, node, Kind::RecordCompare{compare}, context);
     if (linked == nullptr) return nullptr;
     rebalance_after_insert(root, linked);
     if (adjust_root != 0) *root = topmost(*root);
@@ -229,8 +230,7 @@ _bt_node_t *red_black_tree_insert_made(_bt_node_t **root, _bt_node_t *node,
 
 namespace {
 
-// The slot's comparison applied to two colour records, with the map's comparison of entries
-// inlined while the slot holds it.
+// The map's comparison applied to two colour records, with its comparison of entries inlined.
 struct EntryCompare {
     // A descent reads the entry's key, in the pair behind the node and its tag.
     static constexpr size_t kReach =
@@ -238,23 +238,28 @@ struct EntryCompare {
     vardelo_compare_fn map_compare;
     int32_t operator()(void *x, void *y, void *context) const {
         // The map's own descents nearly always take the first way: lay it out straight.
-        if (__builtin_expect(Kind::compare_slot == map_compare && x != nullptr && y != nullptr, 1))
+        if (__builtin_expect(x != nullptr && y != nullptr, 1))
             return compare_entry_keys(Kind::key_of(x), Kind::key_of(y), context);
-        return Kind::internal_compare(x, y, context);
+        return Kind::RecordCompare{map_compare}(x, y, context);
     }
 };
+
+// release_unlinked for an entry: the entry that moved into the found node learns its node.
+void release_entry(const Unlinked &out) {
+    if (out.found != out.node) map_entry_of(out.found)->node = out.found;
+    release_unlinked(out);
+}
 
 }  // namespace
 
 _bt_node_t *red_black_tree_search_entry(_bt_node_t *tree, pair_t probe, vardelo_compare_fn compare,
                                         void *context_pair) {
-    return Kind::search(tree, probe, compare, context_pair, EntryCompare{compare});
+    return Kind::search_by(tree, probe, EntryCompare{compare}, context_pair);
 }
 
 _bt_node_t *red_black_tree_insert_entry(_bt_node_t **root, _bt_node_t *node,
                                         vardelo_compare_fn compare, void *context_pair) {
-    _bt_node_t *linked =
-        Kind::insert_made(*root, node, compare, context_pair, EntryCompare{compare});
+    _bt_node_t *linked = Kind::insert_made(*root, node, EntryCompare{compare}, context_pair);
     if (linked == nullptr) return nullptr;
     rebalance_after_insert(root, linked);
     *root = topmost(*root);
@@ -264,15 +269,15 @@ _bt_node_t *red_black_tree_insert_entry(_bt_node_t **root, _bt_node_t *node,
 int8_t red_black_tree_remove_entry(_bt_node_t **root, pair_t probe, vardelo_compare_fn compare,
                                    void *context_pair) {
     if (Kind::remove_lone_root(root, probe, compare, context_pair, release_node)) return 0;
-    const Unlinked out = Kind::remove(root, probe, compare, context_pair, EntryCompare{compare});
+    const Unlinked out = Kind::remove_by(root, probe, EntryCompare{compare}, context_pair);
     if (out.node == nullptr) return 0;
-    release_unlinked(out);
+    release_entry(out);
     *root = topmost(*root);
     return 1;
 }
 
 void red_black_tree_erase(_bt_node_t **root, _bt_node_t *node) {
-    release_unlinked(unlink_node(root, node));
+    release_entry(unlink_node(root, node));
     *root = topmost(*root);
 }
 
@@ -302,7 +307,6 @@ VARDELO_API red_black_tree_t red_black_tree_insert(red_black_tree_t *_red_black_
     VD_REFUSE_IF(compare == nullptr, INVALID_INPUT, nullptr);
     // A null handle address cannot name a tree: refused like an empty tree.
     VD_REFUSE_IF(_red_black_tree == nullptr, NULL_POINTER, nullptr);
-    Kind::compare_slot = compare;
     _bt_node_t *node = Kind::new_node(key, kRed);
     if (node == nullptr) return nullptr;
     return vardelo::detail::red_black_tree_insert_made(_red_black_tree, node, compare, context,

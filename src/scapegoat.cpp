@@ -176,7 +176,8 @@ namespace {
 
 // The walks of a non-empty tree's root; an empty tree is refused.
 template <void (*EngineWalk)(_bt_node_t *, vardelo_key_handler_fn, void *)>
-void walk(scapegoat_tree_t scapegoat, vardelo_key_handler_fn key_handler, void *context) {
+void walk(scapegoat_tree_t scapegoat, vardelo_key_handler_fn key_handler, void *context,
+          VD_CALLER) {
     VD_REFUSE_IF(scapegoat == nullptr, NULL_POINTER);
     VD_REFUSE_IF(scapegoat->size <= 0, EMPTY);
     EngineWalk(scapegoat->root, key_handler, context);

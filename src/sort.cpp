@@ -11,9 +11,11 @@
 #include <bit>
 #include <cstring>
 #include <type_traits>
+#include <utility>
 
 #include "internal/check.h"
 #include "internal/memory.h"
+#include "internal/tuning.h"
 #include "queue.h"
 
 namespace {
@@ -21,6 +23,7 @@ namespace {
 constexpr const char kModule[] = "src/sort";
 
 using vardelo::detail::ScratchArray;
+namespace tuning = vardelo::detail::tuning;
 
 // The caller's collection and callbacks, passed around as one value.
 struct Collection {
@@ -101,18 +104,26 @@ void _quick_sort(const Collection &c, int32_t begin, int32_t end) {
 
 // `order < 0 ? a : b` for the result of a comparison, computed without a branch: the outcome
 // follows the caller's data, so a branch on it would be mispredicted about every other time
-// on keys in random order. On x86-64 it is spelt as the conditional move itself, because the
-// compiler turns the plain expressions of a merge step back into one branch.
+// on keys in random order. Spelt with the sign of `order` spread over the word as a mask, on
+// every target: GCC 12 turns the plain conditional of a merge step back into a branch (it
+// threads the loop's exit tests through the outcome), even when the condition is marked as
+// unpredictable with __builtin_expect_with_probability(..., 0.5); the mask is compiled to and/or
+// by GCC and to conditional moves by clang, as fast as a hand-written cmovs (bench/sort_bench.cpp,
+// BM_merge_sort and BM_merge_sort_fresh, 10^3 to 10^6 keys: within 1%, where the hinted
+// conditional is 30% slower and the mask `0 - (order < 0)` 3 to 5% slower).
 template <typename T>
 inline T select_if_before(int32_t order, T a, T b) {
-#if defined(__GNUC__) && defined(__x86_64__)
-    asm("test %2, %2\n\tcmovs %1, %0" : "+r"(b) : "r"(a), "r"(order) : "cc");
-    return b;
-#else
     using Bits = std::conditional_t<sizeof(T) == 8, uint64_t, uint32_t>;
-    const Bits mask = 0 - static_cast<Bits>(order < 0);
+    const auto mask = static_cast<Bits>(static_cast<std::make_signed_t<Bits>>(order >> 31));
     return std::bit_cast<T>((std::bit_cast<Bits>(a) & mask) | (std::bit_cast<Bits>(b) & ~mask));
-#endif
+}
+
+// Writes in[0], in[1], ... to positions p, p + 1, ... in that order, one call each, spelt out
+// so that no loop is left for the compiler to keep.
+template <int32_t... K>
+inline void write_batch(vardelo_set_key_at_fn set_key_at, void *data, int32_t p, void *const *in,
+                        std::integer_sequence<int32_t, K...>) {
+    (set_key_at(data, p + K, in[K]), ...);
 }
 
 // Merges the sorted runs begin..middle and middle+1..end through `buffer`, which has room for
@@ -134,8 +145,12 @@ void merge_runs(const Collection &c, int32_t begin, int32_t middle, int32_t end,
         *out++ = select_if_before(order, left, right);
         // Chosen straight from the comparison's result, before i and j move.
         const int32_t next_index = select_if_before(order, i + 1, j + 1);
-        i += order < 0;
-        j += order >= 0;
+        // The run that gave the key moves on, by the sign the selects use (-1 when the left run
+        // gave it, else 0); spelt `i += order < 0; j += order >= 0`, GCC 12 computes the two
+        // tests apart and the merge is 3% slower.
+        const int32_t before = order >> 31;
+        i -= before;
+        j += 1 + before;
         if (i > middle || j > end) break;
         void *const next = key_at(data, next_index);
         left = select_if_before(order, next, left);
@@ -145,14 +160,13 @@ void merge_runs(const Collection &c, int32_t begin, int32_t middle, int32_t end,
     while (j <= end) *out++ = key_at(data, j++);
     const vardelo_set_key_at_fn set_key_at = c.set_key_at;
     void *const *in = buffer;
-    // Written back four at a time: the loop's own jumps and counters cost less per key.
+    // Written back a batch at a time, in order: the loop's own jumps and counters cost less
+    // per key.
+    constexpr int32_t batch = tuning::kMergeWriteBackBatch;
     int32_t p = begin;
-    for (; end - p >= 3; p += 4) {
-        set_key_at(data, p, in[0]);
-        set_key_at(data, p + 1, in[1]);
-        set_key_at(data, p + 2, in[2]);
-        set_key_at(data, p + 3, in[3]);
-        in += 4;
+    for (; end - p >= batch - 1; p += batch) {
+        write_batch(set_key_at, data, p, in, std::make_integer_sequence<int32_t, batch>{});
+        in += batch;
     }
     for (; p <= end; ++p) set_key_at(data, p, *in++);
 }
@@ -309,12 +323,15 @@ void quick(const Collection &c, int32_t size) {
 // allocation instead of size - 1. Its failure is the failure of the first merge step's
 // buffer: nothing moved, MEMORY_ALLOCATION.
 void merge(const Collection &c, int32_t size) {
+    const char *vd_public_name = "merge_sort";  // its one caller, for the messages
     if (vardelo::detail::logging()) {
-        VD_REFUSE_IF(!_merge_sort(c, 0, size - 1), MEMORY_ALLOCATION);
+        VD_REFUSE_IF_SAYING(!_merge_sort(c, 0, size - 1), MEMORY_ALLOCATION, ,
+                            "out of memory for a merge buffer");
         return;
     }
     ScratchArray<void *> buffer(size);
-    VD_REFUSE_IF(!buffer, MEMORY_ALLOCATION);
+    VD_REFUSE_IF_SAYING(!buffer, MEMORY_ALLOCATION, , "out of memory for a buffer of %d keys",
+                        size);
     merge_sort_shared(c, 0, size - 1, buffer.get());
 }
 
@@ -322,10 +339,11 @@ void merge(const Collection &c, int32_t size) {
 // which callers must pass, are checked last. Then the sort itself.
 template <void (*Sort)(const Collection &, int32_t)>
 void checked_sort(void *data, int32_t size, vardelo_key_at_fn key_at,
-                  vardelo_set_key_at_fn set_key_at, vardelo_compare_fn compare, void *context) {
+                  vardelo_set_key_at_fn set_key_at, vardelo_compare_fn compare, void *context,
+                  VD_CALLER) {
     VD_REFUSE_IF(data == nullptr, NULL_POINTER);
     VD_REFUSE_IF(compare == nullptr, NULL_POINTER);
-    VD_REFUSE_IF(size < 2, INVALID_INPUT);
+    VD_REFUSE_IF_SAYING(size < 2, INVALID_INPUT, , "size %d: a sort takes 2 keys or more", size);
     VD_REFUSE_IF(key_at == nullptr, NULL_POINTER);
     VD_REFUSE_IF(set_key_at == nullptr, NULL_POINTER);
     Sort(Collection{data, key_at, set_key_at, compare, context}, size);
@@ -565,13 +583,16 @@ VARDELO_API void number_sort(uint32_t *data, int32_t size, int32_t max_value) {
     VD_TRACE("[number_sort] data %p, size %d, max_value %d\n", static_cast<void *>(data), size,
              max_value);
     VD_REFUSE_IF(data == nullptr, NULL_POINTER);
-    VD_REFUSE_IF(size <= 1, INVALID_INPUT);
+    VD_REFUSE_IF_SAYING(size <= 1, INVALID_INPUT, , "size %d: a sort takes 2 keys or more", size);
     ScratchArray<uint32_t> output(size);
     // A max_value of 0 still gets a (one-slot) count array, so that it is refused below as the
     // out-of-range element it makes of every element, whatever the allocator does with size 0.
     ScratchArray<uint32_t> count(max_value == 0 ? 1 : static_cast<int64_t>(max_value));
-    VD_REFUSE_IF(!output, NULL_POINTER);
-    VD_REFUSE_IF(!count, NULL_POINTER);
+    VD_REFUSE_IF_SAYING(!output, NULL_POINTER, , "out of memory for %d sorted values", size);
+    VD_REFUSE_IF_SAYING(!count, NULL_POINTER, ,
+                        max_value < 0 ? "max_value %d is negative"
+                                      : "out of memory for the counts up to max_value %d",
+                        max_value);
     const auto bound = static_cast<uint32_t>(max_value);
     std::memset(count.get(), 0, sizeof(uint32_t) * (bound == 0 ? 1 : bound));
     for (int32_t k = 0; k < size; ++k) {
@@ -591,20 +612,23 @@ VARDELO_API void number_sort(uint32_t *data, int32_t size, int32_t max_value) {
 // Negative elements have no decimal digits to sort by and are refused before anything moves.
 VARDELO_API void radix_sort(int32_t *data, int32_t size, int32_t max_digits) {
     VD_REFUSE_IF(data == nullptr, NULL_POINTER);
-    VD_REFUSE_IF(max_digits < 0, INVALID_INPUT);
-    VD_REFUSE_IF(size <= 1, INVALID_INPUT);
-    VD_REFUSE_IF(holds_negative(data, size), INVALID_INPUT);
+    VD_REFUSE_IF_SAYING(max_digits < 0, INVALID_INPUT, , "max_digits %d is negative", max_digits);
+    VD_REFUSE_IF_SAYING(size <= 1, INVALID_INPUT, , "size %d: a sort takes 2 keys or more", size);
+    VD_REFUSE_IF_SAYING(holds_negative(data, size), INVALID_INPUT, , "data holds a negative value");
     const int32_t passes = max_digits < kDecimalDigits ? max_digits : kDecimalDigits;
     // Without a log nothing shows the queues: the same order is reached directly.
     if (!vardelo::detail::logging()) {
-        VD_REFUSE_IF(!radix_direct(data, size, passes), MEMORY_ALLOCATION);
+        VD_REFUSE_IF_SAYING(!radix_direct(data, size, passes), MEMORY_ALLOCATION, ,
+                            "out of memory for the digit counts of %d values", size);
         return;
     }
     DigitQueues queues(size);
-    VD_REFUSE_IF(!queues.complete(), MEMORY_ALLOCATION);
+    VD_REFUSE_IF_SAYING(!queues.complete(), MEMORY_ALLOCATION, ,
+                        "out of memory for the digit queues");
     int32_t divisor = 1;
     for (int32_t d = 0; d < passes; ++d) {
-        VD_REFUSE_IF(!radix_pass(queues, data, size, divisor), MEMORY_ALLOCATION);
+        VD_REFUSE_IF_SAYING(!radix_pass(queues, data, size, divisor), MEMORY_ALLOCATION, ,
+                            "out of memory for a digit pass over %d values", size);
         if (d + 1 < passes) divisor *= 10;
     }
 }

@@ -58,7 +58,7 @@ void release(sparse_matrix M) {
 
 // A result with room for every one of its rows_number x columns_number cells; a cell count
 // beyond the 32-bit capacity is a matrix that cannot be created.
-sparse_matrix new_full(int32_t rows_number, int32_t columns_number) {
+sparse_matrix new_full(int32_t rows_number, int32_t columns_number, VD_CALLER) {
     const int64_t cells = int64_t{rows_number} * columns_number;
     VD_REFUSE_IF(cells > INT32_MAX, NULL_POINTER, nullptr);
     return sparse_matrix_new(rows_number, columns_number, static_cast<int32_t>(cells));
@@ -74,7 +74,8 @@ VARDELO_API sparse_matrix sparse_matrix_new(int32_t rows_number, int32_t columns
     VD_REFUSE_IF(columns_number < 0, INVALID_INPUT, nullptr);
     VD_REFUSE_IF(size < 0, INVALID_INPUT, nullptr);
     // Arrays that cannot be sized for the allocator cannot be obtained: refuse before allocating.
-    VD_REFUSE_IF(checked_bytes(size, sizeof(void *)) < 0, NULL_POINTER, nullptr);
+    VD_REFUSE_IF(checked_bytes(size, sizeof(void *)) == vardelo::detail::kNoSize, NULL_POINTER,
+                 nullptr);
     auto *M = vardelo::detail::new_record<_sparse_matrix>();
     VD_REFUSE_IF(M == nullptr, NULL_POINTER, nullptr);
     *M = _sparse_matrix{rows_number, columns_number, size, 0, nullptr, nullptr, nullptr};

@@ -16,7 +16,7 @@ namespace {
 
 constexpr const char kModule[] = "src/splay_tree";
 
-void report_empty_tree() {
+void report_empty_tree(VD_CALLER) {
     VD_REPORT(NULL_POINTER);
 }
 // An empty child link met by the release of a tree: quiet misses leave its report out.

@@ -36,7 +36,7 @@ uint32_t draw_priority() {
     return static_cast<uint32_t>(_rand()) % 10000u + 1u;
 }
 
-void report_empty_tree() {
+void report_empty_tree(VD_CALLER) {
     VD_REPORT(NULL_POINTER);
 }
 // An empty child link met by the release of a tree: quiet misses leave its report out.

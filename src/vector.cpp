@@ -28,12 +28,16 @@ using vardelo::detail::resize_array;
 
 // Makes room for one more key, growing by capacity_increment when the vector is full. Reports
 // FULL for a bounded vector and NULL_POINTER when the larger array cannot be had.
-bool make_room(vector_t vector) {
+bool make_room(vector_t vector, VD_CALLER) {
     if (vector->size < vector->capacity) return true;
-    VD_REFUSE_IF(vector->capacity_increment == 0, FULL, false);
+    VD_REFUSE_IF_SAYING(vector->capacity_increment == 0, FULL, false,
+                        "the vector is full at capacity %d and may not grow", vector->capacity);
     const int64_t grown = int64_t{vector->capacity} + vector->capacity_increment;
     void **data = grown > INT32_MAX ? nullptr : resize_array(vector->data, grown);
-    VD_REFUSE_IF(data == nullptr, NULL_POINTER, false);
+    VD_REFUSE_IF_SAYING(data == nullptr, NULL_POINTER, false,
+                        grown > INT32_MAX ? "%lld slots are beyond the largest vector"
+                                          : "out of memory growing to %lld slots",
+                        static_cast<long long>(grown));
     vector->data = data;
     vector->capacity = static_cast<int32_t>(grown);
     return true;
@@ -86,14 +90,15 @@ void quick_sort(void **data, int32_t p, int32_t r, vardelo_compare_fn compare, v
 extern "C" {
 
 VARDELO_API vector_t vector_new(int32_t capacity) {
-    VD_REFUSE_IF(capacity <= 0, INVALID_INPUT, nullptr);
+    VD_REFUSE_IF_SAYING(capacity <= 0, INVALID_INPUT, nullptr, "capacity %d is not positive",
+                        capacity);
     auto *vector = vardelo::detail::new_record<_vector_t>();
     VD_REFUSE_IF(vector == nullptr, MEMORY_ALLOCATION, nullptr);
     void **data = new_array<void *>(capacity);
     if (data == nullptr) {
         // The slot array's failure is stored without a line (the allocator stored it).
         _delete(vector);
-        vardelo_errno = MEMORY_ALLOCATION;
+        VD_STORE_SAYING(MEMORY_ALLOCATION, "out of memory for %d slots", capacity);
         return nullptr;
     }
     std::memset(data, 0, sizeof(void *) * size_t(capacity));
@@ -132,8 +137,10 @@ VARDELO_API void *vector_get_internal_representation(vector_t vector) {
 
 VARDELO_API void vector_set_size(vector_t vector, int32_t new_size) {
     VD_REFUSE_IF(vector == nullptr, NULL_POINTER);
-    VD_REFUSE_IF(new_size < 0, INVALID_INPUT);
-    VD_REFUSE_IF(new_size > vector->capacity, INVALID_INPUT);
+    VD_REFUSE_IF_SAYING(new_size < 0, INVALID_INPUT, , "new_size %d is negative", new_size);
+    VD_REFUSE_IF_SAYING(new_size > vector->capacity, INVALID_INPUT, ,
+                        "new_size %d is beyond the capacity of %d slots", new_size,
+                        vector->capacity);
     // Every slot that leaves or enters the content is nulled.
     const int32_t low = new_size < vector->size ? new_size : vector->size;
     const int32_t high = new_size < vector->size ? vector->size : new_size;
@@ -143,30 +150,35 @@ VARDELO_API void vector_set_size(vector_t vector, int32_t new_size) {
 
 VARDELO_API void vector_set_capacity_increment(vector_t vector, int32_t new_capacity_increment) {
     VD_REFUSE_IF(vector == nullptr, NULL_POINTER);
-    VD_REFUSE_IF(new_capacity_increment < 0, NULL_POINTER);
+    VD_REFUSE_IF_SAYING(new_capacity_increment < 0, NULL_POINTER, ,
+                        "new_capacity_increment %d is negative", new_capacity_increment);
     vector->capacity_increment = new_capacity_increment;
 }
 
 VARDELO_API void *vector_get_key_at(vector_t vector, int32_t position) {
     VD_REFUSE_IF(vector == nullptr, INVALID_INPUT, nullptr);
-    VD_REFUSE_IF(position < 0, INVALID_INPUT, nullptr);
-    VD_REFUSE_IF(position >= vector->size, INVALID_INPUT, nullptr);
+    VD_REFUSE_IF_SAYING(position < 0, INVALID_INPUT, nullptr, "position %d is negative", position);
+    VD_REFUSE_IF_SAYING(position >= vector->size, INVALID_INPUT, nullptr,
+                        "position %d is not below the size %d", position, vector->size);
     return vector->data[position];
 }
 
 VARDELO_API void vector_set_key_at(vector_t vector, int32_t position, void *key) {
     VD_REFUSE_IF(vector == nullptr, NULL_POINTER);
-    VD_REFUSE_IF(position < 0, INVALID_INPUT);
-    VD_REFUSE_IF(position >= vector->size, INVALID_INPUT);
+    VD_REFUSE_IF_SAYING(position < 0, INVALID_INPUT, , "position %d is negative", position);
+    VD_REFUSE_IF_SAYING(position >= vector->size, INVALID_INPUT, ,
+                        "position %d is not below the size %d", position, vector->size);
     vector->data[position] = key;
 }
 
 VARDELO_API void vector_swap(vector_t vector, int32_t index1, int32_t index2) {
     VD_REFUSE_IF(vector == nullptr, NULL_POINTER);
-    VD_REFUSE_IF(index1 < 0, INVALID_INPUT);
-    VD_REFUSE_IF(index1 >= vector->size, INVALID_INPUT);
-    VD_REFUSE_IF(index2 < 0, INVALID_INPUT);
-    VD_REFUSE_IF(index2 >= vector->size, INVALID_INPUT);
+    VD_REFUSE_IF_SAYING(index1 < 0, INVALID_INPUT, , "index1 %d is negative", index1);
+    VD_REFUSE_IF_SAYING(index1 >= vector->size, INVALID_INPUT, ,
+                        "index1 %d is not below the size %d", index1, vector->size);
+    VD_REFUSE_IF_SAYING(index2 < 0, INVALID_INPUT, , "index2 %d is negative", index2);
+    VD_REFUSE_IF_SAYING(index2 >= vector->size, INVALID_INPUT, ,
+                        "index2 %d is not below the size %d", index2, vector->size);
     void *t = vector->data[index1];
     vector->data[index1] = vector->data[index2];
     vector->data[index2] = t;
@@ -218,7 +230,7 @@ VARDELO_API void vector_push_after(vector_t vector, void *E, void *F, vardelo_co
 
 VARDELO_API void *vector_pop_back(vector_t vector) {
     VD_REFUSE_IF(vector == nullptr, NULL_POINTER, nullptr);
-    VD_REFUSE_IF(vector->size <= 0, NULL_POINTER, nullptr);
+    VD_REFUSE_IF_SAYING(vector->size <= 0, NULL_POINTER, nullptr, "the vector is empty");
     return vector->data[--vector->size];
 }
 
@@ -229,8 +241,9 @@ VARDELO_API void *vector_pop_front(vector_t vector) {
 
 VARDELO_API void *vector_remove_key_at(vector_t vector, int32_t index) {
     VD_REFUSE_IF(vector == nullptr, NULL_POINTER, nullptr);
-    VD_REFUSE_IF(index < 0, ELEMENT_NOT_FOUND, nullptr);
-    VD_REFUSE_IF(index >= vector->size, ELEMENT_NOT_FOUND, nullptr);
+    VD_REFUSE_IF_SAYING(index < 0, ELEMENT_NOT_FOUND, nullptr, "index %d is negative", index);
+    VD_REFUSE_IF_SAYING(index >= vector->size, ELEMENT_NOT_FOUND, nullptr,
+                        "index %d is not below the size %d", index, vector->size);
     void **data = vector->data;
     void *key = data[index];
     std::memmove(data + index, data + index + 1, sizeof(void *) * size_t(vector->size - index - 1));
@@ -284,21 +297,21 @@ void *extreme(vector_t vector, vardelo_compare_fn compare, void *context, int si
 VARDELO_API void *vector_min(vector_t vector, vardelo_compare_fn compare, void *context) {
     VD_REFUSE_IF(vector == nullptr, NULL_POINTER, nullptr);
     VD_REFUSE_IF(compare == nullptr, NULL_POINTER, nullptr);
-    VD_REFUSE_IF(vector->size <= 0, EMPTY, nullptr);
+    VD_REFUSE_IF_SAYING(vector->size <= 0, EMPTY, nullptr, "the vector is empty");
     return extreme(vector, compare, context, +1);
 }
 
 VARDELO_API void *vector_max(vector_t vector, vardelo_compare_fn compare, void *context) {
     VD_REFUSE_IF(vector == nullptr, NULL_POINTER, nullptr);
     VD_REFUSE_IF(compare == nullptr, NULL_POINTER, nullptr);
-    VD_REFUSE_IF(vector->size <= 0, EMPTY, nullptr);
+    VD_REFUSE_IF_SAYING(vector->size <= 0, EMPTY, nullptr, "the vector is empty");
     return extreme(vector, compare, context, -1);
 }
 
 VARDELO_API void vector_sort(vector_t vector, vardelo_compare_fn compare, void *context) {
     VD_REFUSE_IF(vector == nullptr, NULL_POINTER);
     VD_REFUSE_IF(compare == nullptr, NULL_POINTER);
-    VD_REFUSE_IF(vector->size <= 0, INVALID_INPUT);
+    VD_REFUSE_IF_SAYING(vector->size <= 0, INVALID_INPUT, , "the vector is empty");
     quick_sort(vector->data, 0, vector->size - 1, compare, context);
 }
 

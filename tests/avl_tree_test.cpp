@@ -2,6 +2,9 @@
 // rebalancing walk and rotations, its refusals, and random sequences against std::set.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <functional>
+
 #include <optional>
 
 #include <random>
@@ -12,6 +15,8 @@
 
 #include "support.h"
 #include "tree_support.h"
+#include "tree_records.h"
+#include "tree_transcript.h"
 
 namespace {
 
@@ -340,6 +345,91 @@ TEST(AvlTree, StaleHeightsAboveTheChangeAreRecomputedWithOrWithoutALog) {
     }
     EXPECT_EQ(heights[0], heights[1]);
     EXPECT_EQ(shapes[0], shapes[1]);
+}
+
+TEST(AvlTreeNesting, ComparisonsMayUseAnotherTreeOfTheKind) {
+    vt::expect_comparisons_may_use_another_tree(vt::KindWithCompare{
+        avl_tree_new,
+        [](_bt_node_t **t, void *k, vardelo_compare_fn c) { avl_tree_insert(t, k, c, nullptr, 1); },
+        [](_bt_node_t *t, void *k, vardelo_compare_fn c) {
+            return avl_tree_search(t, k, c, nullptr);
+        },
+        avl_tree_inorder, avl_tree_delete});
+}
+
+// ----- folded in from the tree review: golden transcripts, records, regressions ----------
+
+// Random sequences of insertions (from the root and from inner handles), removals, searches,
+// walks and releases, with every comparison, report and trace line, result, code and shape,
+// with a log attached and without, against the golden texts under tests/golden/.
+TEST(AvlTreeTranscripts, RandomSequencesMatchTheGoldenTranscripts) {
+    for (const vt::transcripts::TranscriptCase &c :
+         {vt::transcripts::TranscriptCase{"avl_tree_logged", vt::transcripts::Kind::kAvl, true,
+                                          true},
+          vt::transcripts::TranscriptCase{"avl_tree_silent", vt::transcripts::Kind::kAvl, false,
+                                          true}}) {
+        EXPECT_TRUE(vt::matches_golden(c.name, vt::transcripts::transcript_of(c)));
+    }
+}
+
+const WrappedOps kAvlOps{
+    "avl",
+    avl_tree_new,
+    [](_bt_node_t **t, void *k) { avl_tree_insert(t, k, vt::compare_ints, nullptr, 1); },
+    [](_bt_node_t **t, void *k) {
+        return avl_tree_remove(t, k, vt::compare_ints, nullptr, 1) == 0;
+    },
+    [](_bt_node_t *t, void *k) { return avl_tree_search(t, k, vt::compare_ints, nullptr); },
+    avl_tree_delete,
+    avl_tree_delete_node};
+INSTANTIATE_TEST_SUITE_P(Avl, WrappedKinds, ::testing::Values(kAvlOps));
+
+// The AVL walk up to the root rebalances every node on the way; with no log stream attached it
+// now stops at the first node that keeps its height. Where the heights above are not those of
+// the shape (a node hung by hand, here above a tree of two levels, or a removal made through the
+// engine itself), the shape then depends on whether a log stream is attached: with one, the
+// insertion and the removal lift the subtree above the stale node as before; without, they
+// leave it unbalanced with its stale height.
+std::string avl_shape(_bt_node_t *root) {
+    std::string out;
+    for (_bt_node_t *n : vt::nodes_of(root)) {
+        out += std::to_string(vt::wrapped_key(n)) + "/" +
+               std::to_string(static_cast<avl_tree_node_t>(n->key)->height) + " ";
+    }
+    return out;
+}
+
+TEST(AvlTreeRebalancing, DoesNotDependOnTheLogStream) {
+    struct Case {
+        const char *name;
+        std::function<void(avl_tree_t *)> change;
+    };
+    const std::vector<Case> cases = {
+        {"insert 3", [](avl_tree_t *t) { avl_tree_insert(t, K(3), vt::compare_ints, nullptr, 1); }},
+        {"remove 3", [](avl_tree_t *t) { avl_tree_remove(t, K(3), vt::compare_ints, nullptr, 1); }},
+    };
+    for (const Case &c : cases) {
+        std::string shapes[2];
+        for (int logged = 0; logged < 2; ++logged) {
+            // 5 (height 1, hung by hand) above 2 (height 2) with 1 on its left (and 3 on its
+            // right for the removal).
+            avl_tree_t below = avl_tree_new(K(2));
+            avl_tree_insert(&below, K(1), vt::compare_ints, nullptr, 1);
+            if (c.name[0] == 'r') avl_tree_insert(&below, K(3), vt::compare_ints, nullptr, 1);
+            avl_tree_t root = avl_tree_new(K(5));
+            _binary_tree_set_left_child(root, below);
+            if (logged == 1) {
+                vt::LogCapture log;
+                c.change(&root);
+            } else {
+                c.change(&root);
+            }
+            shapes[logged] = avl_shape(root);
+            avl_tree_delete(root);
+        }
+        EXPECT_EQ(shapes[0], shapes[1]) << c.name << " (first without a log stream)";
+        EXPECT_EQ(shapes[1].substr(0, 2), "2/") << c.name;  // 2 lifted above 5, as before
+    }
 }
 
 }  // namespace

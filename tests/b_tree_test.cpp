@@ -6,6 +6,7 @@
 #include <cctype>
 #include <cstring>
 #include <iterator>
+#include <map>
 #include <random>
 #include <set>
 #include <string>
@@ -212,6 +213,65 @@ TEST(BTreeInsert, EqualKeysOnlyOnRequestAndAfterTheStoredOne) {
     EXPECT_EQ(b_tree_node_get_key(leaf, 1), &first);
     EXPECT_EQ(b_tree_node_get_key(leaf, 2), &second);
     b_tree_delete(tree);
+}
+
+std::vector<int> ids_in_order(b_tree_t tree) {
+    std::vector<void *> keys;
+    b_tree_inorder(tree, vt::record_key, &keys);
+    std::vector<int> ids;
+    for (void *k : keys) ids.push_back(static_cast<vt::Item *>(k)->id);
+    return ids;
+}
+
+TEST(BTreeInsert, SixEqualKeysComeBackInInsertionOrder) {
+    // The sixth key meets a full child whose median is equal to it.
+    vt::Item items[6];
+    b_tree_t tree = b_tree_new(2);
+    for (int i = 0; i < 6; ++i) {
+        items[i] = vt::Item{7, i};
+        b_tree_insert(tree, &items[i], vt::compare_items, nullptr, 1);
+    }
+    EXPECT_EQ(ids_in_order(tree), (std::vector<int>{0, 1, 2, 3, 4, 5}));
+    b_tree_delete(tree);
+}
+
+// Few distinct values, so most keys have many equals; removals take out one equal key each,
+// and whichever goes, those that stay keep the order in which std::multimap holds them.
+TEST(BTreeRandom, EqualKeysKeepInsertionOrderThroughInsertionsAndRemovals) {
+    for (int32_t degree : {2, 3, 4}) {
+        std::mt19937 rng(99 + degree);
+        std::vector<vt::Item> records(2500);
+        b_tree_t tree = b_tree_new(degree);
+        std::multimap<int, int> model;  // value -> id, equal values in insertion order
+        for (int id = 0; id < 2500; ++id) {
+            const int value = static_cast<int>(rng() % 6);
+            if (rng() % 3 == 0 && model.count(value) > 0) {
+                vt::Item probe{value, -1};
+                ASSERT_EQ(b_tree_remove(tree, &probe, vt::compare_items, nullptr), 1);
+                // Find which of the equal keys went, and take that one out of the model.
+                std::set<int> present;
+                std::vector<void *> keys;
+                b_tree_inorder(tree, vt::record_key, &keys);
+                for (void *k : keys) present.insert(static_cast<vt::Item *>(k)->id);
+                auto [from, to] = model.equal_range(value);
+                for (auto it = from; it != to; ++it)
+                    if (present.count(it->second) == 0) {
+                        model.erase(it);
+                        break;
+                    }
+            } else {
+                records[id] = vt::Item{value, id};
+                ASSERT_NE(b_tree_insert(tree, &records[id], vt::compare_items, nullptr, 1),
+                          nullptr);
+                model.emplace(value, id);
+            }
+            std::vector<int> expected;
+            for (const auto &entry : model) expected.push_back(entry.second);
+            ASSERT_EQ(ids_in_order(tree), expected) << "degree " << degree << " step " << id;
+            ASSERT_EQ(checked_pointers(tree, vt::compare_items).size(), model.size());
+        }
+        b_tree_delete(tree);
+    }
 }
 
 TEST(BTreeInsert, SizeTraceLine) {
@@ -709,6 +769,193 @@ TEST(BTreeMemory, RemovalAllocatesNothingAndDeleteReleasesEverything) {
     for (intptr_t k = 0; k < 200; k += 2) b_tree_remove(tree, K(k), vt::compare_ints, nullptr);
     EXPECT_EQ(vt::library_allocations(), allocations);
     b_tree_delete(tree);
+    EXPECT_EQ(vt::library_live_blocks(), before);
+}
+
+// ----- cursors -------------------------------------------------------------------------------
+
+// Every key from the cursor's current place to the end (forwards) or the start (backwards).
+std::vector<void *> walk_from(b_tree_cursor_t cursor, int32_t placed, bool forwards) {
+    std::vector<void *> out;
+    for (int32_t on = placed; on == 1;
+         on = forwards ? b_tree_cursor_next(cursor) : b_tree_cursor_prev(cursor))
+        out.push_back(b_tree_cursor_get_key(cursor));
+    return out;
+}
+
+TEST(BTreeCursor, WalksAndBoundsAgreeWithAMultisetOnRandomTrees) {
+    for (int32_t degree : {2, 3, 6}) {
+        std::mt19937 rng(77 + degree);
+        b_tree_t tree = b_tree_new(degree);
+        std::multiset<intptr_t> model;
+        for (int i = 0; i < 3000; ++i) {
+            const intptr_t k = 1 + rng() % 400;
+            if (rng() % 4 == 0 && model.count(k) > 0) {
+                ASSERT_EQ(b_tree_remove(tree, K(k), vt::compare_ints, nullptr), 1);
+                model.erase(model.find(k));
+            } else {
+                ASSERT_NE(b_tree_insert(tree, K(k), vt::compare_ints, nullptr, 1), nullptr);
+                model.insert(k);
+            }
+        }
+        const std::vector<void *> in_order = checked_pointers(tree, vt::compare_ints);
+        b_tree_cursor_t cursor = b_tree_cursor_new(tree);
+        ASSERT_NE(cursor, nullptr);
+        EXPECT_EQ(walk_from(cursor, b_tree_cursor_first(cursor), true), in_order);
+        EXPECT_EQ(b_tree_cursor_get_key(cursor), nullptr);
+        std::vector<void *> backwards = walk_from(cursor, b_tree_cursor_last(cursor), false);
+        std::reverse(backwards.begin(), backwards.end());
+        EXPECT_EQ(backwards, in_order);
+
+        for (intptr_t probe = 0; probe <= 402; ++probe) {
+            for (bool upper : {false, true}) {
+                const int32_t placed =
+                    upper ? b_tree_cursor_upper_bound(cursor, K(probe), vt::compare_ints, nullptr)
+                          : b_tree_cursor_lower_bound(cursor, K(probe), vt::compare_ints, nullptr);
+                auto it = upper ? model.upper_bound(probe) : model.lower_bound(probe);
+                void *single = upper
+                                   ? b_tree_upper_bound(tree, K(probe), vt::compare_ints, nullptr)
+                                   : b_tree_lower_bound(tree, K(probe), vt::compare_ints, nullptr);
+                ASSERT_EQ(placed, it != model.end() ? 1 : 0) << probe;
+                EXPECT_EQ(b_tree_cursor_get_key(cursor), single) << probe;
+                // A few steps on, then back past the bound.
+                std::vector<intptr_t> expected;
+                auto step = it;
+                for (int k = 0; k < 5 && step != model.end(); ++k, ++step)
+                    expected.push_back(*step);
+                std::vector<intptr_t> got;
+                for (int32_t on = placed; on == 1 && got.size() < 5;
+                     on = b_tree_cursor_next(cursor))
+                    got.push_back(V(b_tree_cursor_get_key(cursor)));
+                EXPECT_EQ(got, expected) << "degree " << degree << " probe " << probe;
+                const int32_t before =
+                    upper ? b_tree_cursor_upper_bound(cursor, K(probe), vt::compare_ints, nullptr)
+                          : b_tree_cursor_lower_bound(cursor, K(probe), vt::compare_ints, nullptr);
+                if (before == 1 && it != model.begin()) {
+                    ASSERT_EQ(b_tree_cursor_prev(cursor), 1);
+                    EXPECT_EQ(V(b_tree_cursor_get_key(cursor)), *std::prev(it));
+                } else if (before == 1) {
+                    EXPECT_EQ(b_tree_cursor_prev(cursor), 0);
+                }
+            }
+        }
+        b_tree_cursor_delete(cursor);
+        b_tree_delete(tree);
+    }
+}
+
+TEST(BTreeCursor, EqualKeysComeInTheOrderOfTheirInsertion) {
+    std::vector<vt::Item> records(40);
+    b_tree_t tree = b_tree_new(2);
+    for (int i = 0; i < 40; ++i) {
+        records[i] = vt::Item{i % 3, i};
+        b_tree_insert(tree, &records[i], vt::compare_items, nullptr, 1);
+    }
+    b_tree_cursor_t cursor = b_tree_cursor_new(tree);
+    vt::Item probe{1, -1};
+    std::vector<int> ids;
+    for (int32_t on = b_tree_cursor_lower_bound(cursor, &probe, vt::compare_items, nullptr);
+         on == 1 && static_cast<vt::Item *>(b_tree_cursor_get_key(cursor))->value == 1;
+         on = b_tree_cursor_next(cursor))
+        ids.push_back(static_cast<vt::Item *>(b_tree_cursor_get_key(cursor))->id);
+    std::vector<int> expected;
+    for (int i = 1; i < 40; i += 3) expected.push_back(i);
+    EXPECT_EQ(ids, expected);
+    b_tree_cursor_delete(cursor);
+    b_tree_delete(tree);
+}
+
+TEST(BTreeCursor, TheEndsAreQuietAndACursorOffEveryKeyStaysOff) {
+    b_tree_t never = b_tree_new(2);
+    b_tree_t emptied = make_tree(2, {1, 2, 3, 4, 5});
+    for (intptr_t k = 1; k <= 5; ++k) b_tree_remove(emptied, K(k), vt::compare_ints, nullptr);
+    b_tree_t three = make_tree(2, {1, 2, 3});
+    vt::LogCapture log;
+    for (b_tree_t tree : {never, emptied, three}) {
+        b_tree_cursor_t cursor = b_tree_cursor_new(tree);
+        const bool has_keys = tree == three;
+        EXPECT_EQ(vt::errno_after([&] {
+                      EXPECT_EQ(b_tree_cursor_get_key(cursor), nullptr);  // not placed yet
+                      EXPECT_EQ(b_tree_cursor_next(cursor), 0);
+                      EXPECT_EQ(b_tree_cursor_prev(cursor), 0);
+                      EXPECT_EQ(b_tree_cursor_first(cursor), has_keys ? 1 : 0);
+                      EXPECT_EQ(b_tree_cursor_prev(cursor), 0);
+                      EXPECT_EQ(b_tree_cursor_prev(cursor), 0);  // off stays off
+                      EXPECT_EQ(b_tree_cursor_get_key(cursor), nullptr);
+                      EXPECT_EQ(b_tree_cursor_last(cursor), has_keys ? 1 : 0);
+                      EXPECT_EQ(b_tree_cursor_next(cursor), 0);
+                      EXPECT_EQ(b_tree_cursor_next(cursor), 0);
+                      EXPECT_EQ(b_tree_cursor_lower_bound(cursor, K(4), vt::compare_ints, nullptr),
+                                0);
+                      EXPECT_EQ(b_tree_cursor_upper_bound(cursor, K(0), vt::compare_ints, nullptr),
+                                has_keys ? 1 : 0);
+                  }),
+                  NOT_EXCEPTION);
+        b_tree_cursor_delete(cursor);
+    }
+    EXPECT_EQ(log.reports(), 0);
+    for (b_tree_t tree : {never, emptied, three}) b_tree_delete(tree);
+}
+
+TEST(BTreeCursor, RefusalsAndTheirCodes) {
+    b_tree_t tree = make_tree(2, {1, 2, 3});
+    b_tree_cursor_t cursor = b_tree_cursor_new(tree);
+    auto cmp = vt::compare_ints;
+    struct Case {
+        const char *name;
+        std::function<void()> call;
+    };
+    const std::vector<Case> cases = {
+        {"new", [] { EXPECT_EQ(b_tree_cursor_new(nullptr), nullptr); }},
+        {"delete", [] { b_tree_cursor_delete(nullptr); }},
+        {"lower null cursor",
+         [&] { EXPECT_EQ(b_tree_cursor_lower_bound(nullptr, K(1), cmp, nullptr), -1); }},
+        {"lower null compare",
+         [&] { EXPECT_EQ(b_tree_cursor_lower_bound(cursor, K(1), nullptr, nullptr), -1); }},
+        {"upper null cursor",
+         [&] { EXPECT_EQ(b_tree_cursor_upper_bound(nullptr, K(1), cmp, nullptr), -1); }},
+        {"upper null compare",
+         [&] { EXPECT_EQ(b_tree_cursor_upper_bound(cursor, K(1), nullptr, nullptr), -1); }},
+        {"first", [] { EXPECT_EQ(b_tree_cursor_first(nullptr), -1); }},
+        {"last", [] { EXPECT_EQ(b_tree_cursor_last(nullptr), -1); }},
+        {"next", [] { EXPECT_EQ(b_tree_cursor_next(nullptr), -1); }},
+        {"prev", [] { EXPECT_EQ(b_tree_cursor_prev(nullptr), -1); }},
+        {"get key", [] { EXPECT_EQ(b_tree_cursor_get_key(nullptr), nullptr); }},
+    };
+    for (const Case &c : cases) {
+        vt::LogCapture log;
+        EXPECT_EQ(vt::errno_after(c.call), NULL_POINTER) << c.name;
+        EXPECT_EQ(log.report_modules(), std::vector<std::string>{"src/b_tree"}) << c.name;
+    }
+    b_tree_cursor_delete(cursor);
+    b_tree_delete(tree);
+}
+
+TEST(BTreeCursor, DeepTreesWalkWithoutAllocatingAndCursorsOutliveTheirTree) {
+    VT_REQUIRE_INJECTOR();
+    const long before = vt::library_live_blocks();
+    b_tree_t tree = b_tree_new(2);
+    const intptr_t n = 200000;
+    for (intptr_t k = 0; k < n; ++k) b_tree_insert(tree, K(k), vt::compare_ints, nullptr, 0);
+    int failures = vt::for_each_allocation_failure([&](int) {
+        b_tree_cursor_t failed = b_tree_cursor_new(tree);
+        if (!vt::injected_failure_happened()) {
+            b_tree_cursor_delete(failed);
+            return;
+        }
+        EXPECT_EQ(failed, nullptr);
+        EXPECT_EQ(vardelo_errno, MEMORY_ALLOCATION);
+    });
+    EXPECT_EQ(failures, 1);
+    b_tree_cursor_t cursor = b_tree_cursor_new(tree);
+    const long allocations = vt::library_allocations();
+    intptr_t expected = 0;
+    for (int32_t on = b_tree_cursor_first(cursor); on == 1; on = b_tree_cursor_next(cursor))
+        ASSERT_EQ(V(b_tree_cursor_get_key(cursor)), expected++);
+    EXPECT_EQ(expected, n);
+    EXPECT_EQ(vt::library_allocations(), allocations);
+    b_tree_delete(tree);
+    b_tree_cursor_delete(cursor);  // defined after the tree is gone
     EXPECT_EQ(vt::library_live_blocks(), before);
 }
 

@@ -9,6 +9,7 @@
 
 #include "support.h"
 #include "tree_support.h"
+#include "tree_transcript.h"
 
 namespace {
 
@@ -185,6 +186,18 @@ TEST(BinaryTree, ShapedByHand) {
     vt::LogCapture log;
     binary_tree_delete(root);
     EXPECT_EQ(log.reports(), 8);
+}
+
+// ----- folded in from the tree review: golden transcripts, records, regressions ----------
+
+// Random sequences of insertions (from the root and from inner handles), removals, searches,
+// walks and releases, with every comparison, report and trace line, result, code and shape,
+// with a log attached and without, against the golden texts under tests/golden/.
+TEST(BinarySearchTreeTranscripts, RandomSequencesMatchTheGoldenTranscripts) {
+    for (const vt::transcripts::TranscriptCase &c : {vt::transcripts::TranscriptCase{
+             "binary_search_tree_logged", vt::transcripts::Kind::kSearch, true, true}}) {
+        EXPECT_TRUE(vt::matches_golden(c.name, vt::transcripts::transcript_of(c)));
+    }
 }
 
 }  // namespace

@@ -1,13 +1,23 @@
 // The binary tree engine: links and their checks, measures, walks, rotations, and the search,
 // insertion and removal of a binary search tree, against std::set on random sequences.
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <algorithm>
+#include <cstdio>
+#include <functional>
 #include <random>
 #include <set>
+#include <string>
 #include <vector>
 
+#include <vardelo/avl_tree.h>
+#include <vardelo/binary_search_tree.h>
 #include <vardelo/binary_tree_common.h>
+#include <vardelo/red_black_tree.h>
+#include <vardelo/scapegoat_tree.h>
+#include <vardelo/splay_tree.h>
+#include <vardelo/treap_tree.h>
 
 #include "support.h"
 #include "tree_support.h"
@@ -453,6 +463,129 @@ TEST(BinaryTreeEngine, SuccessorAndPredecessor) {
     release(root);
 }
 
+TEST(BinaryTreeEngine, NextAndPrevPastTheEndsAreQuietMisses) {
+    _bt_node_t *root = make_bst({5, 3, 8});
+    vt::LogCapture log;
+    vardelo_set_quiet_misses(1);
+    vardelo_errno = NOT_EXCEPTION;
+    EXPECT_EQ(_binary_search_tree_next(root, _binary_search_tree_get_max(root)), nullptr);
+    EXPECT_EQ(_binary_search_tree_prev(root, _binary_search_tree_get_min(root)), nullptr);
+    EXPECT_EQ(vardelo_errno, NOT_EXCEPTION);
+    EXPECT_EQ(_binary_search_tree_next(root, root->left), root);
+    // A null argument stays a refusal.
+    EXPECT_EQ(vt::errno_after([&] { EXPECT_EQ(_binary_search_tree_next(root, nullptr), nullptr); }),
+              NULL_POINTER);
+    vardelo_set_quiet_misses(0);
+    EXPECT_EQ(log.reports(), 1);
+    release(root);
+}
+
+// One tree of every search-tree kind built from the same keys, with the documented reading of
+// the caller's key from one of its nodes.
+struct KindUnderWalk {
+    const char *name;
+    std::function<_bt_node_t *(const std::vector<intptr_t> &)> build;  // the root
+    std::function<intptr_t(_bt_node_t *)> key_of;
+    std::function<void(_bt_node_t *)> release;
+};
+
+std::vector<KindUnderWalk> kinds_under_walk() {
+    static scapegoat_tree_t scapegoat = nullptr;
+    return {
+        {"binary search",
+         [](const std::vector<intptr_t> &keys) {
+             _bt_node_t *root = _binary_tree_new(K(keys[0]));
+             for (intptr_t k : keys)
+                 _binary_search_tree_insert(root, K(k), vt::compare_ints, nullptr);
+             return root;
+         },
+         [](_bt_node_t *n) { return V(_binary_tree_get_key(n)); }, _binary_tree_delete},
+        {"splay",
+         [](const std::vector<intptr_t> &keys) {
+             splay_tree_t root = nullptr;
+             for (intptr_t k : keys)
+                 root = splay_tree_insert(root, K(k), vt::compare_ints, nullptr);
+             return root;
+         },
+         [](_bt_node_t *n) { return V(n->key); }, splay_tree_delete},
+        {"scapegoat",
+         [](const std::vector<intptr_t> &keys) {
+             scapegoat = scapegoat_tree_new(0.7);
+             for (intptr_t k : keys)
+                 scapegoat_tree_insert(scapegoat, K(k), vt::compare_ints, nullptr);
+             return scapegoat->root;
+         },
+         [](_bt_node_t *n) { return V(n->key); },
+         [](_bt_node_t *) { scapegoat_tree_delete(scapegoat); }},
+        {"AVL",
+         [](const std::vector<intptr_t> &keys) {
+             avl_tree_t root = avl_tree_new(nullptr);
+             for (intptr_t k : keys) avl_tree_insert(&root, K(k), vt::compare_ints, nullptr, 1);
+             return root;
+         },
+         [](_bt_node_t *n) {
+             return V(avl_tree_node_get_key(static_cast<avl_tree_node_t>(avl_tree_get_key(n))));
+         },
+         avl_tree_delete},
+        {"red-black",
+         [](const std::vector<intptr_t> &keys) {
+             red_black_tree_t root = red_black_tree_new(K(keys[0]));
+             for (size_t i = 1; i < keys.size(); ++i)
+                 red_black_tree_insert(&root, K(keys[i]), vt::compare_ints, nullptr, 1);
+             return root;
+         },
+         [](_bt_node_t *n) { return V(red_black_tree_get_key(n)); }, red_black_tree_delete},
+        {"treap",
+         [](const std::vector<intptr_t> &keys) {
+             treap_tree_t root = treap_tree_new(K(keys[0]));
+             for (size_t i = 1; i < keys.size(); ++i)
+                 treap_tree_insert(&root, K(keys[i]), vt::compare_ints, nullptr, 1);
+             return root;
+         },
+         [](_bt_node_t *n) { return V(treap_tree_get_key(n)); }, treap_tree_delete},
+    };
+}
+
+TEST(BinaryTreeEngine, SuccessorAndPredecessorWalkEveryKindInOrder) {
+    std::mt19937 rng(7);
+    std::uniform_int_distribution<int> key(1, 5000);
+    std::vector<intptr_t> keys;
+    for (int i = 0; i < 1500; ++i) keys.push_back(key(rng));  // with repeats, refused quietly
+    const std::set<intptr_t> model(keys.begin(), keys.end());
+    const std::vector<intptr_t> ascending(model.begin(), model.end());
+    const std::vector<intptr_t> descending(model.rbegin(), model.rend());
+    vt::LogCapture log;
+    for (const KindUnderWalk &kind : kinds_under_walk()) {
+        SCOPED_TRACE(kind.name);
+        _bt_node_t *root = kind.build(keys);
+        std::vector<intptr_t> forward, backward;
+        vardelo_errno = NOT_EXCEPTION;
+        const int reports = log.reports();
+        for (_bt_node_t *n = _binary_search_tree_get_min(root); n != nullptr;
+             n = _binary_search_tree_successor(n))
+            forward.push_back(kind.key_of(n));
+        for (_bt_node_t *n = _binary_search_tree_get_max(root); n != nullptr;
+             n = _binary_search_tree_predecessor(n))
+            backward.push_back(kind.key_of(n));
+        EXPECT_EQ(forward, ascending);
+        EXPECT_EQ(backward, descending);
+        // The ends are answers: no code, no report.
+        EXPECT_EQ(vardelo_errno, NOT_EXCEPTION);
+        EXPECT_EQ(log.reports(), reports);
+        kind.release(root);
+    }
+}
+
+TEST(BinaryTreeEngine, SuccessorOfANullNodeIsRefused) {
+    vt::LogCapture log;
+    EXPECT_EQ(vt::errno_after([] { EXPECT_EQ(_binary_search_tree_successor(nullptr), nullptr); }),
+              NULL_POINTER);
+    EXPECT_EQ(vt::errno_after([] { EXPECT_EQ(_binary_search_tree_predecessor(nullptr), nullptr); }),
+              NULL_POINTER);
+    EXPECT_EQ(log.reports(), 2);
+    EXPECT_EQ(log.text().find(kEngine) != std::string::npos, true);
+}
+
 TEST(BinaryTreeEngine, RotationsAndTheirRefusals) {
     _bt_node_t *root = make_bst({2, 1, 4, 3, 5});
     _bt_node_t *top = _self_balanced_binary_search_tree_rotate_left(root);
@@ -672,6 +805,180 @@ TEST(BinaryTreeEngine, WalksFollowChildLinksWhateverTheParentLinksSay) {
     _binary_tree_delete_node(other);
     _binary_tree_delete(a);
     _binary_tree_delete(b);
+}
+
+// ----- folded in from the tree review: golden transcripts, records, regressions ----------
+
+// ----- shapes linked by hand ---------------------------------------------------------------
+//
+// Random trees linked through the public setters, with stale parent links (a child hung under a
+// second node and taken off it again, so that its parent link names that node) and, in some,
+// one node whose two child links name the same subtree: every walk, measure and comparison of
+// the engine, and the release, with all their handler calls and report lines, kept and
+// checked against the golden text tests/golden/binary_tree_hand_linked.txt.
+
+class ShapeLog {
+public:
+    ShapeLog() {
+        current_ = this;
+        _vardelo_init(stream_ = tmpfile());
+        // The greeting names the stream's address: not part of the transcript.
+        fflush(stream_);
+        rewind(stream_);
+        if (ftruncate(fileno(stream_), 0) != 0) ADD_FAILURE();
+    }
+    ~ShapeLog() {
+        _vardelo_destroy();
+        current_ = nullptr;
+    }
+    static void line(const std::string &text) { fprintf(current_->stream_, "%s\n", text.c_str()); }
+    static int32_t compare(void *x, void *y, void *) {
+        line("cmp " + std::to_string(V(x)) + " " + std::to_string(V(y)));
+        return V(x) < V(y) ? -1 : V(x) > V(y) ? 1 : 0;
+    }
+    static void visit(void *key, void *walk) {
+        line(std::string(static_cast<const char *>(walk)) + " " + std::to_string(V(key)));
+    }
+    static void visit_level(void *key, int32_t level, void *) {
+        line("ind " + std::to_string(V(key)) + " " + std::to_string(level));
+    }
+    // The log with the line numbers of the reports dropped.
+    std::string text() {
+        fflush(stream_);
+        const long length = ftell(stream_);
+        std::string log(size_t(length), '\0');
+        rewind(stream_);
+        if (length > 0 && fread(&log[0], 1, size_t(length), stream_) != size_t(length)) return "";
+        std::string out;
+        for (size_t i = 0; i < log.size(); ++i) {
+            if (log.compare(i, 5, "(src/") == 0) {
+                const size_t comma = log.find(", ", i);
+                const size_t close = log.find(')', i);
+                out += log.substr(i, comma - i) + ")";
+                i = close;
+                continue;
+            }
+            out += log[i];
+        }
+        return out;
+    }
+
+private:
+    static ShapeLog *current_;
+    FILE *stream_ = nullptr;
+};
+ShapeLog *ShapeLog::current_ = nullptr;
+
+TEST(BinaryTreeEngine, HandLinkedShapesWalkMeasureCompareAndReleaseAsTheGoldenTextSays) {
+    ShapeLog log;
+    for (unsigned seed = 1; seed <= 40; ++seed) {
+        std::mt19937 rng(seed);
+        const int n = 1 + int(rng() % (seed % 10 == 0 ? 300 : 30));
+        const bool shared = rng() % 5 == 0;
+        std::vector<_bt_node_t *> a, b;  // b: the same shape, a few keys differing
+        for (int i = 0; i < n; ++i) {
+            a.push_back(_binary_tree_new(K(i + 1)));
+            b.push_back(_binary_tree_new(K(i + 1 + (rng() % 20 == 0))));
+        }
+        const bool chain = rng() % 3 == 0;
+        for (int i = 1; i < n; ++i) {
+            for (;;) {
+                const int p = chain ? i - 1 : int(rng() % unsigned(i));
+                bool left = rng() % 2 != 0;
+                if ((left ? a[p]->left : a[p]->right) != nullptr) {
+                    if (!chain) continue;
+                    left = !left;
+                }
+                if (left) {
+                    _binary_tree_set_left_child(a[p], a[i]);
+                    _binary_tree_set_left_child(b[p], b[i]);
+                } else {
+                    _binary_tree_set_right_child(a[p], a[i]);
+                    _binary_tree_set_right_child(b[p], b[i]);
+                }
+                break;
+            }
+        }
+        const int stale = int(rng() % unsigned(n + 1));
+        for (int j = 0; j < stale; ++j) {
+            const int c = int(rng() % unsigned(n)), x = int(rng() % unsigned(n));
+            if (c == x) continue;
+            _bt_node_t *kept = a[x]->left;
+            _binary_tree_set_left_child(a[x], a[c]);
+            a[x]->left = kept;
+            if (rng() % 2 != 0) {
+                kept = b[x]->left;
+                _binary_tree_set_left_child(b[x], b[c]);
+                b[x]->left = kept;
+            }
+        }
+        if (shared && n > 2) {
+            _bt_node_t *s = a[rng() % unsigned(n)];
+            if (s->left == nullptr && s->right != nullptr)
+                s->left = s->right;
+            else if (s->right == nullptr && s->left != nullptr)
+                s->right = s->left;
+        }
+        ShapeLog::line("=== seed " + std::to_string(seed));
+        vardelo_errno = NOT_EXCEPTION;
+        _binary_tree_preorder(a[0], ShapeLog::visit, const_cast<char *>("pre"));
+        _binary_tree_inorder(a[0], ShapeLog::visit, const_cast<char *>("in"));
+        _binary_tree_reverse_inorder(a[0], ShapeLog::visit, const_cast<char *>("rin"));
+        _binary_tree_postorder(a[0], ShapeLog::visit, const_cast<char *>("post"));
+        _binary_tree_level_order(a[0], ShapeLog::visit, const_cast<char *>("lvl"));
+        _binary_tree_show_indented(a[0], ShapeLog::visit_level, nullptr, 0);
+        ShapeLog::line("size " + std::to_string(_binary_tree_get_size(a[0])) + " height " +
+                       std::to_string(_binary_tree_get_height(a[0])) + " errno " +
+                       std::to_string(vardelo_errno));
+        ShapeLog::line("self " + std::to_string(_binary_tree_compare_trees(
+                                     a[0], a[0], ShapeLog::compare, nullptr)));
+        ShapeLog::line("other " + std::to_string(_binary_tree_compare_trees(
+                                      a[0], b[0], ShapeLog::compare, nullptr)));
+        ShapeLog::line("back " + std::to_string(_binary_tree_compare_trees(
+                                     b[0], a[0], ShapeLog::compare, nullptr)));
+        if (n > 3) {
+            ShapeLog::line("sub " + std::to_string(_binary_tree_compare_trees(
+                                        a[1], b[2], ShapeLog::compare, nullptr)));
+        }
+        if (shared) {
+            for (_bt_node_t *m : a) {
+                m->left = m->right = nullptr;
+                _binary_tree_delete_node(m);
+            }
+        } else {
+            _binary_tree_delete(a[0]);
+        }
+        for (_bt_node_t *m : b) {
+            m->left = m->right = nullptr;
+            _binary_tree_delete_node(m);
+        }
+        ShapeLog::line("errno " + std::to_string(vardelo_errno));
+    }
+    EXPECT_TRUE(vt::matches_golden("binary_tree_hand_linked", log.text()));
+}
+
+// Comparing two search trees built from 200 ascending keys (a right chain each, so 200 pending
+// left results) allocates nothing and so cannot fail: the pending results stay inside the
+// comparison up to 256 of them.
+TEST(BinaryTreeEngine, ComparingTwoAscendingChainsOf200KeysCannotFail) {
+    VT_REQUIRE_INJECTOR();
+    _bt_node_t *a = binary_search_tree_new(K(1));
+    _bt_node_t *b = binary_search_tree_new(K(1));
+    for (intptr_t k = 2; k <= 200; ++k) {
+        binary_search_tree_insert(a, K(k), vt::compare_ints, nullptr);
+        binary_search_tree_insert(b, K(k == 200 ? 201 : k), vt::compare_ints, nullptr);
+    }
+    const long made = vt::library_allocations();
+    EXPECT_EQ(_binary_tree_compare_trees(a, b, vt::compare_ints, nullptr), -1);
+    EXPECT_EQ(vt::library_allocations() - made, 0);
+    vt::for_each_allocation_failure([&](int) {
+        vt::LogCapture log;
+        EXPECT_EQ(_binary_tree_compare_trees(a, b, vt::compare_ints, nullptr), -1);
+        EXPECT_EQ(log.reports(), 0);
+    });
+    vt::LogCapture quiet;
+    binary_search_tree_delete(a);
+    binary_search_tree_delete(b);
 }
 
 }  // namespace

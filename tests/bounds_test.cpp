@@ -392,3 +392,260 @@ TEST(Bounds, NewCallsAllocateNothing) {
 }
 
 }  // namespace
+
+// ----- Every ordered kind against std::set with repeated keys, and walks that go on from a bound.
+// Kept in a namespace of their own, apart from the helpers above.
+
+namespace {
+namespace every_kind_against_std_set {
+
+template <class Insert, class Lower, class Upper, class KeyOf>
+void check_bounds(unsigned seed, const char *kind, Insert insert, Lower lower, Upper upper,
+                  KeyOf key_of, bool keeps_duplicates) {
+    {
+        std::mt19937 rng(seed);
+        std::multiset<intptr_t> model;
+        const int n = 50 + static_cast<int>(rng() % 300);
+        for (int i = 0; i < n; ++i) {
+            const intptr_t k = 2 * (1 + static_cast<intptr_t>(rng() % 120));  // even, repeats
+            if (insert(k) && (keeps_duplicates || model.count(k) == 0)) model.insert(k);
+        }
+        for (intptr_t q = 0; q <= 244; ++q) {
+            auto lo = model.lower_bound(q);
+            auto up = model.upper_bound(q);
+            void *l = lower(q), *u = upper(q);
+            if (lo == model.end()) {
+                EXPECT_EQ(l, nullptr) << kind << " lower " << q;
+            } else {
+                ASSERT_NE(l, nullptr) << kind << " lower " << q;
+                EXPECT_EQ(key_of(l), *lo) << kind << " lower " << q << " seed " << seed;
+            }
+            if (up == model.end()) {
+                EXPECT_EQ(u, nullptr) << kind << " upper " << q;
+            } else {
+                ASSERT_NE(u, nullptr) << kind << " upper " << q;
+                EXPECT_EQ(key_of(u), *up) << kind << " upper " << q << " seed " << seed;
+            }
+        }
+    }
+}
+
+TEST(Bounds, EveryKindAgreesWithStdSetOnRandomKeysWithRepeats) {
+    for (unsigned seed = 1; seed <= 5; ++seed) {
+        {
+            red_black_tree_t t = nullptr;
+            check_bounds(
+                seed, "red-black",
+                [&](intptr_t k) {
+                    if (t == nullptr) return (t = red_black_tree_new(K(k))) != nullptr;
+                    return red_black_tree_insert(&t, K(k), vt::compare_ints, nullptr, 1) != nullptr;
+                },
+                [&](intptr_t k) -> void * {
+                    return red_black_tree_lower_bound(t, K(k), vt::compare_ints, nullptr);
+                },
+                [&](intptr_t k) -> void * {
+                    return red_black_tree_upper_bound(t, K(k), vt::compare_ints, nullptr);
+                },
+                [](void *n) { return V(red_black_tree_get_key(static_cast<red_black_tree_t>(n))); },
+                false);
+            red_black_tree_delete(t);
+        }
+        {
+            avl_tree_t t = nullptr;
+            check_bounds(
+                seed, "avl",
+                [&](intptr_t k) {
+                    if (t == nullptr) return (t = avl_tree_new(K(k))) != nullptr;
+                    return avl_tree_insert(&t, K(k), vt::compare_ints, nullptr, 1) != nullptr;
+                },
+                [&](intptr_t k) -> void * {
+                    return avl_tree_lower_bound(t, K(k), vt::compare_ints, nullptr);
+                },
+                [&](intptr_t k) -> void * {
+                    return avl_tree_upper_bound(t, K(k), vt::compare_ints, nullptr);
+                },
+                [](void *n) {
+                    return V(avl_tree_node_get_key(static_cast<avl_tree_node_t>(
+                        avl_tree_get_key(static_cast<avl_tree_t>(n)))));
+                },
+                false);
+            avl_tree_delete(t);
+        }
+        {
+            treap_tree_t t = nullptr;
+            check_bounds(
+                seed, "treap",
+                [&](intptr_t k) {
+                    if (t == nullptr) return (t = treap_tree_new(K(k))) != nullptr;
+                    return treap_tree_insert(&t, K(k), vt::compare_ints, nullptr, 1) != nullptr;
+                },
+                [&](intptr_t k) -> void * {
+                    return treap_tree_lower_bound(t, K(k), vt::compare_ints, nullptr);
+                },
+                [&](intptr_t k) -> void * {
+                    return treap_tree_upper_bound(t, K(k), vt::compare_ints, nullptr);
+                },
+                [](void *n) { return V(treap_tree_get_key(static_cast<treap_tree_t>(n))); }, false);
+            treap_tree_delete(t);
+        }
+        {
+            scapegoat_tree_t t = scapegoat_tree_new(0.7);
+            check_bounds(
+                seed, "scapegoat",
+                [&](intptr_t k) {
+                    return scapegoat_tree_insert(t, K(k), vt::compare_ints, nullptr) != nullptr;
+                },
+                [&](intptr_t k) -> void * {
+                    return scapegoat_tree_lower_bound(t, K(k), vt::compare_ints, nullptr);
+                },
+                [&](intptr_t k) -> void * {
+                    return scapegoat_tree_upper_bound(t, K(k), vt::compare_ints, nullptr);
+                },
+                [](void *n) { return V(scapegoat_tree_get_key(static_cast<scapegoat_node_t>(n))); },
+                false);
+            scapegoat_tree_delete(t);
+        }
+        {
+            binary_search_tree_t t = nullptr;
+            check_bounds(
+                seed, "bst",
+                [&](intptr_t k) {
+                    if (t == nullptr) return (t = binary_search_tree_new(K(k))) != nullptr;
+                    return binary_search_tree_insert(t, K(k), vt::compare_ints, nullptr) != nullptr;
+                },
+                [&](intptr_t k) -> void * {
+                    return binary_search_tree_lower_bound(t, K(k), vt::compare_ints, nullptr);
+                },
+                [&](intptr_t k) -> void * {
+                    return binary_search_tree_upper_bound(t, K(k), vt::compare_ints, nullptr);
+                },
+                [](void *n) {
+                    return V(binary_search_tree_get_key(static_cast<binary_search_tree_node_t>(n)));
+                },
+                false);
+            binary_search_tree_delete(t);
+        }
+        {
+            splay_tree_t t = nullptr;
+            check_bounds(
+                seed, "splay",
+                [&](intptr_t k) {
+                    if (t == nullptr) return (t = splay_tree_new(K(k))) != nullptr;
+                    splay_tree_t r = splay_tree_insert(t, K(k), vt::compare_ints, nullptr);
+                    if (r != nullptr) t = splay_tree_get_root(r);
+                    return r != nullptr;
+                },
+                [&](intptr_t k) -> void * {
+                    splay_tree_t r = splay_tree_lower_bound(t, K(k), vt::compare_ints, nullptr);
+                    if (r != nullptr) t = splay_tree_get_root(r);
+                    return r;
+                },
+                [&](intptr_t k) -> void * {
+                    splay_tree_t r = splay_tree_upper_bound(t, K(k), vt::compare_ints, nullptr);
+                    if (r != nullptr) t = splay_tree_get_root(r);
+                    return r;
+                },
+                [](void *n) { return V(splay_tree_get_key(static_cast<splay_tree_t>(n))); }, false);
+            splay_tree_delete(t);
+        }
+        {
+            skip_list_t s = skip_list_new(8);
+            check_bounds(
+                seed, "skip list",
+                [&](intptr_t k) {
+                    return skip_list_insert(s, K(k), vt::compare_ints, nullptr) != nullptr;
+                },
+                [&](intptr_t k) -> void * {
+                    return skip_list_lower_bound(s, K(k), vt::compare_ints, nullptr);
+                },
+                [&](intptr_t k) -> void * {
+                    return skip_list_upper_bound(s, K(k), vt::compare_ints, nullptr);
+                },
+                [](void *n) { return V(skip_list_node_get_key(static_cast<skip_list_t>(n))); },
+                false);
+            skip_list_delete(s);
+        }
+        for (int8_t dup : {int8_t{0}, int8_t{1}}) {
+            b_tree_t b = b_tree_new(3);
+            check_bounds(
+                seed, dup ? "b-tree with repeats" : "b-tree",
+                [&](intptr_t k) {
+                    return b_tree_insert(b, K(k), vt::compare_ints, nullptr, dup) != nullptr;
+                },
+                [&](intptr_t k) -> void * {
+                    return b_tree_lower_bound(b, K(k), vt::compare_ints, nullptr);
+                },
+                [&](intptr_t k) -> void * {
+                    return b_tree_upper_bound(b, K(k), vt::compare_ints, nullptr);
+                },
+                [](void *key) { return V(key); }, dup != 0);
+            b_tree_delete(b);
+        }
+    }
+}
+
+TEST(Bounds, NextAndPreviousContinueFromTheBound) {
+    std::mt19937 rng(11);
+    std::set<intptr_t> model;
+    binary_search_tree_t t = binary_search_tree_new(K(500));
+    model.insert(500);
+    for (int i = 0; i < 300; ++i) {
+        const intptr_t k = 3 * (1 + static_cast<intptr_t>(rng() % 330));
+        if (binary_search_tree_insert(t, K(k), vt::compare_ints, nullptr) != nullptr)
+            model.insert(k);
+    }
+    for (intptr_t q = 0; q <= 1000; q += 7) {
+        std::vector<intptr_t> forward, backward;
+        for (auto n = binary_search_tree_lower_bound(t, K(q), vt::compare_ints, nullptr);
+             n != nullptr; n = binary_search_tree_next(t, n))
+            forward.push_back(V(binary_search_tree_get_key(n)));
+        EXPECT_EQ(forward, std::vector<intptr_t>(model.lower_bound(q), model.end())) << q;
+        for (auto n = binary_search_tree_upper_bound(t, K(q), vt::compare_ints, nullptr);
+             n != nullptr; n = binary_search_tree_prev(t, n))
+            backward.push_back(V(binary_search_tree_get_key(n)));
+        // Back from the upper bound: it and every key below it (nothing when there is no bound).
+        std::vector<intptr_t> expected;
+        if (model.upper_bound(q) != model.end()) {
+            expected.assign(model.begin(), model.upper_bound(q));
+            expected.push_back(*model.upper_bound(q));
+        }
+        std::reverse(expected.begin(), expected.end());
+        EXPECT_EQ(backward, expected) << q;
+    }
+    binary_search_tree_delete(t);
+}
+
+// The skip list's bound is a node of its level-0 chain: following the chain from it gives the
+// rest of the order. With quiet misses off, a bound that finds nothing writes nothing either.
+TEST(Bounds, SkipListChainContinuesFromTheBoundAndBoundsNeverReport) {
+    std::mt19937 rng(21);
+    std::set<intptr_t> model;
+    skip_list_t s = skip_list_new(6);
+    red_black_tree_t rb = red_black_tree_new(K(1));
+    model.insert(1);
+    skip_list_insert(s, K(1), vt::compare_ints, nullptr);
+    for (int i = 0; i < 200; ++i) {
+        const intptr_t k = static_cast<intptr_t>(rng() % 500);
+        if (skip_list_insert(s, K(k), vt::compare_ints, nullptr) != nullptr) model.insert(k);
+        red_black_tree_insert(&rb, K(k), vt::compare_ints, nullptr, 1);
+    }
+    vt::LogCapture log;
+    vardelo_errno = NOT_EXCEPTION;
+    for (intptr_t q = -3; q <= 505; q += 4) {
+        std::vector<intptr_t> chain;
+        for (skip_list_t n = skip_list_lower_bound(s, K(q), vt::compare_ints, nullptr);
+             n != nullptr && chain.size() <= model.size();
+             n = static_cast<skip_list_t>(skip_list_node_get_next_level(n, 0)))
+            chain.push_back(V(skip_list_node_get_key(n)));
+        EXPECT_EQ(chain, std::vector<intptr_t>(model.lower_bound(q), model.end())) << q;
+        red_black_tree_lower_bound(rb, K(q), vt::compare_ints, nullptr);
+        red_black_tree_upper_bound(rb, K(q), vt::compare_ints, nullptr);
+    }
+    EXPECT_EQ(log.reports(), 0);
+    EXPECT_EQ(vardelo_errno, NOT_EXCEPTION);
+    skip_list_delete(s);
+    red_black_tree_delete(rb);
+}
+
+}  // namespace every_kind_against_std_set
+}  // namespace

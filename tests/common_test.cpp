@@ -258,3 +258,33 @@ TEST(TestSupport, LogCapturesNest) {
 }
 
 }  // namespace
+
+namespace {
+
+void *unused_malloc(size_t) {
+    ADD_FAILURE() << "an allocator installed too late was called";
+    return nullptr;
+}
+void *unused_realloc(void *, size_t) {
+    ADD_FAILURE() << "an allocator installed too late was called";
+    return nullptr;
+}
+void unused_free(void *) {
+    ADD_FAILURE() << "an allocator installed too late was called";
+}
+
+TEST(Allocator, IsRefusedOnceTheLibraryHasAllocated) {
+    vector_t before = vector_new(4);  // the C library's allocator is settled by now
+    ASSERT_NE(before, nullptr);
+    EXPECT_EQ(vt::errno_after([] {
+                  EXPECT_EQ(vardelo_set_allocator(unused_malloc, unused_realloc, unused_free), -1);
+              }),
+              INVALID_INPUT);
+    vector_t after = vector_new(4);  // still the C library's
+    ASSERT_NE(after, nullptr);
+    vector_push_back(after, vt::K(1));
+    vector_delete(after);
+    vector_delete(before);
+}
+
+}  // namespace

@@ -3,6 +3,7 @@
 // writers' allocation failures are reported.
 #include <gtest/gtest.h>
 
+#include <fcntl.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -10,6 +11,7 @@
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <functional>
 #include <random>
 #include <string>
@@ -135,6 +137,47 @@ TEST(Dot, EscapingKeepsEveryLabelValidAndReadable) {
     tree_delete(root);
 }
 
+// Each byte that is not part of a well-formed UTF-8 sequence becomes '?'; well-formed ones at
+// the edges of the ranges pass unchanged.
+TEST(Dot, OnlyWellFormedUtf8PassesThrough) {
+    struct Case {
+        const char *name;
+        std::string in, out;
+    };
+    const std::vector<Case> cases = {
+        {"two bytes", "\xc3\xa9", "\xc3\xa9"},
+        {"U+0800", "\xe0\xa0\x80", "\xe0\xa0\x80"},
+        {"U+D7FF", "\xed\x9f\xbf", "\xed\x9f\xbf"},
+        {"U+E000", "\xee\x80\x80", "\xee\x80\x80"},
+        {"U+10000", "\xf0\x90\x80\x80", "\xf0\x90\x80\x80"},
+        {"U+10FFFF", "\xf4\x8f\xbf\xbf", "\xf4\x8f\xbf\xbf"},
+        {"surrogate", "\xed\xa0\x80", "???"},
+        {"last surrogate", "\xed\xbf\xbf", "???"},
+        {"overlong three bytes", "\xe0\x80\x80", "???"},
+        {"overlong four bytes", "\xf0\x80\x80\x80", "????"},
+        {"overlong two bytes", "\xc0\xaf", "??"},
+        {"past U+10FFFF", "\xf4\x90\x80\x80", "????"},
+        {"lead F5", "\xf5\x80\x80\x80", "????"},
+        {"lone continuation",
+         "a\x80"
+         "b",
+         "a?b"},
+        {"cut short", "\xe2\x82", "??"},
+        {"cut short before ASCII", "\xe2\x82z", "??z"},
+    };
+    std::vector<std::string> labels;
+    for (const Case &c : cases) labels.push_back(c.in);
+    tree_t root = tree_new(K(0), 1);
+    for (size_t i = 1; i < labels.size(); ++i) tree_add_child(root, tree_new(K(intptr_t(i)), 0));
+    const std::string text =
+        written([&](FILE *f) { return tree_write_dot(root, f, table_label, &labels); });
+    for (const Case &c : cases)
+        EXPECT_NE(text.find("[label=\"" + c.out + "\"]"), std::string::npos) << c.name << "\n"
+                                                                             << text;
+    if (dot_installed()) canonical(text);  // and Graphviz reads it without a warning
+    tree_delete(root);
+}
+
 TEST(Dot, BinaryTreeKindsShowTheirRecords) {
     REQUIRE_DOT();
     srand(5);
@@ -160,8 +203,7 @@ TEST(Dot, BinaryTreeKindsShowTheirRecords) {
     canonical(a);
     EXPECT_EQ(count(a, "\\nh="), n);
     // The root carries the tree's height.
-    EXPECT_NE(a.find("\\nh=" + std::to_string(avl_tree_get_height(avl)) + "\""),
-              std::string::npos);
+    EXPECT_NE(a.find("\\nh=" + std::to_string(avl_tree_get_height(avl)) + "\""), std::string::npos);
     const std::string r =
         written([&](FILE *f) { return red_black_tree_write_dot(rb, f, integer_label, nullptr); });
     canonical(r);
@@ -360,4 +402,181 @@ TEST(Dot, EveryWriterAllocationFailureIsReportedAndLeaksNothing) {
     tree_delete(root);
 }
 
+}  // namespace
+
+// ----- Hostile labels through every writer, labels past Graphviz's string limit, and a degenerate
+// tree of a million nodes (read back by dot and nop).
+// Kept in a namespace of their own, apart from the helpers above.
+
+namespace {
+namespace hostile_labels_and_deep_trees {
+
+bool dot_installed() {
+    return std::system("command -v dot >/dev/null 2>&1 && command -v nop >/dev/null 2>&1") == 0;
+}
+
+// Graphviz's verdict on `text`: true when dot reads it without error or warning.
+bool dot_accepts(const std::string &text, std::string *canon = nullptr,
+                 const std::string &tool = "dot -Tcanon") {
+    char in[] = "/tmp/vardelo_review_dot_XXXXXX";
+    const int fd = mkstemp(in);
+    if (fd < 0) return false;
+    FILE *f = fdopen(fd, "w");
+    fwrite(text.data(), 1, text.size(), f);
+    fclose(f);
+    const std::string out = std::string(in) + ".canon", err = std::string(in) + ".err";
+    const int rc =
+        std::system((tool + " '" + std::string(in) + "' >'" + out + "' 2>'" + err + "'").c_str());
+    std::string errors, canon_text;
+    if (FILE *e = fopen(err.c_str(), "r")) {
+        char buf[4096];
+        size_t n;
+        while ((n = fread(buf, 1, sizeof buf, e)) > 0) errors.append(buf, n);
+        fclose(e);
+    }
+    if (FILE *c = fopen(out.c_str(), "r")) {
+        char buf[4096];
+        size_t n;
+        while ((n = fread(buf, 1, sizeof buf, c)) > 0) canon_text.append(buf, n);
+        fclose(c);
+    }
+    std::remove(in);
+    std::remove(out.c_str());
+    std::remove(err.c_str());
+    if (canon) *canon = canon_text;
+    if (!errors.empty()) ADD_FAILURE() << errors;
+    return rc == 0 && errors.empty();
+}
+
+std::string captured(const std::function<int32_t(FILE *)> &write) {
+    char *buffer = nullptr;
+    size_t length = 0;
+    FILE *f = open_memstream(&buffer, &length);
+    EXPECT_EQ(write(f), 0);
+    fclose(f);
+    std::string text(buffer, length);
+    free(buffer);
+    return text;
+}
+
+// Hostile labels: each key names one of these strings.
+std::vector<std::string> hostile_labels() {
+    std::vector<std::string> labels = {"\"",          "\\",        "\\\"",   "a\nb",
+                                       "\r\n",        "end\\",     "\"\"\"", "{}[];->",
+                                       "<b>html</b>", "tab\there", "\\n",    "\\l"};
+    std::string binary;
+    for (int c = 1; c < 256; ++c) binary.push_back(static_cast<char>(c));
+    labels.push_back(binary);
+    labels.push_back(std::string(3000, 'x') + "\"\\");
+    return labels;
+}
+
+int32_t label_of_index(void *item, char *buffer, int32_t size, void *context) {
+    const auto &labels = *static_cast<std::vector<std::string> *>(context);
+    const std::string &s = labels[static_cast<size_t>(V(item)) % labels.size()];
+    if (size > 0) {
+        const size_t n = std::min(s.size(), static_cast<size_t>(size - 1));
+        memcpy(buffer, s.data(), n);
+        buffer[n] = '\0';
+    }
+    return static_cast<int32_t>(s.size());
+}
+
+TEST(Dot, HostileLabelsGiveValidDotForTreesAndGraphs) {
+    if (!dot_installed()) GTEST_SKIP() << "Graphviz's dot is not installed here";
+    std::vector<std::string> labels = hostile_labels();
+    const intptr_t n = static_cast<intptr_t>(labels.size());
+
+    red_black_tree_t rb = nullptr;
+    for (intptr_t k = 0; k < n; ++k) red_black_tree_insert(&rb, K(k), vt::compare_ints, nullptr, 1);
+    EXPECT_TRUE(dot_accepts(captured(
+        [&](FILE *f) { return red_black_tree_write_dot(rb, f, label_of_index, &labels); })));
+    red_black_tree_delete(rb);
+
+    b_tree_t b = b_tree_new(2);
+    for (intptr_t k = 0; k < n; ++k) b_tree_insert(b, K(k), vt::compare_ints, nullptr, 0);
+    EXPECT_TRUE(dot_accepts(
+        captured([&](FILE *f) { return b_tree_write_dot(b, f, label_of_index, &labels); })));
+    b_tree_delete(b);
+
+    tree_t root = tree_new(K(0), 1);
+    for (intptr_t k = 1; k < n; ++k) tree_add_child(root, tree_new(K(k), 1));
+    EXPECT_TRUE(dot_accepts(
+        captured([&](FILE *f) { return tree_write_dot(root, f, label_of_index, &labels); })));
+    tree_delete(root);
+
+    trie_tree_t trie = trie_new(nullptr);
+    const char *words[] = {"a", "ab", "abc", "b", "zz"};
+    for (intptr_t k = 0; k < 5; ++k) trie_insert(trie, words[k], K(k + 1));
+    EXPECT_TRUE(dot_accepts(
+        captured([&](FILE *f) { return trie_write_dot(trie, f, label_of_index, &labels); })));
+    trie_delete(trie);
+
+    // The graph's default labels are the vertex and edge labels themselves.
+    for (graph_implementation_t impl :
+         {graph_matrix_get_implementation(), graph_list_get_implementation()}) {
+        graph_t g = graph_new(static_cast<uint32_t>(n), impl, vertex_delete, edge_delete);
+        for (intptr_t k = 0; k < n; ++k)
+            graph_add_vertex(g, labels[static_cast<size_t>(k)].c_str(), nullptr);
+        for (intptr_t k = 1; k < n; ++k)
+            graph_add_edge(g, static_cast<uint32_t>(k - 1), static_cast<uint32_t>(k), 1.5,
+                           labels[static_cast<size_t>(n - k)].c_str(), nullptr);
+        std::string canon;
+        EXPECT_TRUE(dot_accepts(
+            captured([&](FILE *f) { return graph_write_dot(g, f, nullptr, nullptr, nullptr); }),
+            &canon));
+        EXPECT_NE(canon.find(std::string(3000, 'x')), std::string::npos)
+            << "the long label is kept whole";
+        graph_delete(g);
+    }
+}
+
+// Graphviz reads one quoted string of at most 16384 bytes; a longer label has to be written as
+// a concatenation ("..." + "...") to stay readable. The writers put it in one quoted string,
+// which dot refuses ("syntax error ... longer than 16384?"): src/internal/dot.h.
+TEST(Dot, LabelLongerThanGraphvizsStringLimitStaysReadable) {
+    if (!dot_installed()) GTEST_SKIP() << "Graphviz's dot is not installed here";
+    std::vector<std::string> labels = {std::string(100000, 'y')};
+    graph_t g = graph_new(2, graph_list_get_implementation(), vertex_delete, edge_delete);
+    graph_add_vertex(g, labels[0].c_str(), nullptr);
+    graph_add_vertex(g, "b", nullptr);
+    graph_add_edge(g, 0, 1, 1, labels[0].c_str(), nullptr);
+    std::string canon;
+    // Read back without a layout (nop), which has no limits on node or edge sizes.
+    EXPECT_TRUE(dot_accepts(
+        captured([&](FILE *f) { return graph_write_dot(g, f, nullptr, nullptr, nullptr); }), &canon,
+        "nop"));
+    graph_delete(g);
+    red_black_tree_t rb = red_black_tree_new(K(0));
+    EXPECT_TRUE(dot_accepts(
+        captured([&](FILE *f) { return red_black_tree_write_dot(rb, f, label_of_index, &labels); }),
+        nullptr, "nop"));
+    red_black_tree_delete(rb);
+}
+
+TEST(Dot, DegenerateTreeOfAMillionNodesIsWrittenWithoutRecursion) {
+    constexpr intptr_t kNodes = 1000000;
+    _binary_tree_t root = _binary_tree_new(K(0));
+    _binary_tree_t last = root;
+    for (intptr_t k = 1; k < kNodes; ++k) {
+        _binary_tree_t node = _binary_tree_new(K(k));
+        _binary_tree_set_parent(node, last, 1);
+        last = node;
+    }
+    FILE *sink = fopen("/dev/null", "w");
+    ASSERT_NE(sink, nullptr);
+    EXPECT_EQ(_binary_tree_write_dot(root, sink, nullptr, nullptr), 0);
+    fclose(sink);
+    const std::string small = captured([&](FILE *f) {
+        _binary_tree_t a = _binary_tree_new(K(1)), b = _binary_tree_new(K(2));
+        _binary_tree_set_parent(b, a, -1);
+        const int32_t rc = _binary_tree_write_dot(a, f, nullptr, nullptr);
+        _binary_tree_delete(a);
+        return rc;
+    });
+    EXPECT_NE(small.find("->"), std::string::npos);
+    _binary_tree_delete(root);
+}
+
+}  // namespace hostile_labels_and_deep_trees
 }  // namespace

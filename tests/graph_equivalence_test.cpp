@@ -560,21 +560,21 @@ TEST(GraphEquivalence, ACallersStoreGivesTheMatrixResults) {
     }
 }
 
-// The fault that showed the rule: a distance cell without a double reads as infinity on both
-// paths, so the path 0 -> 1 -> 2 leaves (0, 2) unreached when the cell (0, 1) is missing.
-TEST(GraphEquivalence, FloydWarshallReadsACellWithoutADoubleAsInfinity) {
+// The fault that showed the rule: a distance cell without a double once read as infinity, so
+// the path 0 -> 1 -> 2 left (0, 2) unreached when the cell (0, 1) was missing. Such a cell is
+// refused before anything is written, with a log or without.
+TEST(GraphEquivalence, FloydWarshallRefusesACellWithoutADouble) {
     for (bool with_log : {false, true}) {
         graph_t g = gt::make_graph(3, {{0, 1, 1}, {1, 2, 1}});
         gt::AllPairs all(3);
         all.distances->data[1] = nullptr;
-        if (with_log) {
-            vt::LogCapture log;
-            graph_floyd_warshall(g, all.distances, all.parents);
-        } else {
-            graph_floyd_warshall(g, all.distances, all.parents);
-        }
-        EXPECT_EQ(all.distance(0, 2), gt::kInf) << "log " << with_log;
-        EXPECT_EQ(all.parent(0, 2), kNone);
+        std::optional<vt::LogCapture> log;
+        if (with_log) log.emplace();
+        EXPECT_EQ(vt::errno_after([&] { graph_floyd_warshall(g, all.distances, all.parents); }),
+                  INVALID_INPUT)
+            << "log " << with_log;
+        EXPECT_EQ(all.distance(0, 2), -1.0) << "log " << with_log;
+        EXPECT_EQ(all.parents->data[2], nullptr) << "log " << with_log;
         graph_delete(g);
     }
 }

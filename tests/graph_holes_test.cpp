@@ -113,8 +113,7 @@ TEST(GraphHoles, EveryAlgorithmSkipsARemovedVertex) {
     EXPECT_EQ(gt::take_pairs(l), (std::vector<std::pair<uint32_t, uint32_t>>{{0, 1}}));
     linked_list_t tree = nullptr;
     graph_kruskal(g, 0, &tree);
-    EXPECT_EQ(tree->size, 1);  // vertex 5 stays alone in the highest slot
-    EXPECT_EQ(gt::ids(tree), (std::vector<uint32_t>{5}));
+    EXPECT_EQ(gt::ids(tree), (std::vector<uint32_t>{4, 3, 1, 0}));  // the start vertex's tree
     linked_list_delete(tree);
     graph_delete(g);
 }

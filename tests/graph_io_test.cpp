@@ -235,6 +235,11 @@ TEST(GraphRead, MalformedFilesGiveNullAndNameLineAndColumn) {
             EXPECT_EQ(g, nullptr);
             EXPECT_EQ(vardelo_errno, INVALID_INPUT);
             EXPECT_NE(log.find("[graph read] " + c.message), std::string::npos) << log;
+            const std::string reader = c.format == Format::edge_list ? "graph_read_edge_list"
+                                       : c.format == Format::dimacs  ? "graph_read_dimacs"
+                                                                     : "graph_read_matrix_market";
+            EXPECT_EQ(std::string(vardelo_last_error()).rfind(reader + ": " + c.message, 0), 0u)
+                << vardelo_last_error();
             vt::graph::expect_live_blocks(live);
         }
 }
@@ -359,6 +364,8 @@ TEST(GraphRead, AllocationFailureLeaksNothingAndGivesNull) {
                 if (vt::injected_failure_happened()) {
                     EXPECT_EQ(g, nullptr);
                     EXPECT_EQ(vardelo_errno, MEMORY_ALLOCATION);
+                    EXPECT_EQ(std::string(vardelo_last_error()).rfind("graph_read_", 0), 0u)
+                        << vardelo_last_error();
                     EXPECT_EQ(vt::library_live_blocks(), live);
                 } else {
                     ASSERT_NE(g, nullptr);

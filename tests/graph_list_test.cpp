@@ -10,6 +10,7 @@
 #include <map>
 #include <optional>
 #include <random>
+#include <regex>
 #include <set>
 #include <string>
 #include <utility>
@@ -21,6 +22,7 @@
 #include <vardelo/graph_matrix.h>
 #include <vardelo/vertex.h>
 
+#include "graph_algorithms_support.h"
 #include "graph_support.h"
 #include "support.h"
 
@@ -799,4 +801,504 @@ TEST(GraphListAllocation, WithoutStorageForTheIndexQueriesSearchTheOutLists) {
         false);
 }
 
+}  // namespace
+
+// ----- The list store beside the matrix store on random graphs with holes, with and without a log,
+// for the table, the store operations and every algorithm.
+// Kept in a namespace of their own, apart from the helpers above.
+
+namespace {
+namespace beside_the_matrix {
+
+struct Deletions {
+    std::vector<std::string> order;
+};
+Deletions *g_deletions = nullptr;
+void note_vertex_delete(vertex_t v) {
+    if (g_deletions) g_deletions->order.push_back("v" + std::to_string(vertex_get_identifier(v)));
+    vertex_delete(v);
+}
+void note_edge_delete(edge_t e) {
+    if (g_deletions)
+        g_deletions->order.push_back(
+            "e" + std::to_string(vertex_get_identifier(edge_get_vertex1(e))) + "-" +
+            std::to_string(vertex_get_identifier(edge_get_vertex2(e))));
+    edge_delete(e);
+}
+void note_edge(edge_t e, void *context) {
+    auto *out = static_cast<std::string *>(context);
+    *out += std::to_string(vertex_get_identifier(edge_get_vertex1(e))) + ">" +
+            std::to_string(vertex_get_identifier(edge_get_vertex2(e))) + ":" +
+            std::to_string(edge_get_cost(e)) + " ";
+}
+void note_vertex(vertex_t v, void *context) {
+    *static_cast<std::string *>(context) += std::to_string(vertex_get_identifier(v)) + " ";
+}
+void note_key(void *key, void *context) {
+    *static_cast<std::string *>(context) += std::to_string(V(key)) + " ";
+}
+
+// Everything a caller reads back from a graph: vertices, edges, degrees, and the results of the
+// traversals and algorithms that leave them in vertex fields or lists.
+std::string observe(graph_t g, uint32_t max) {
+    std::string s;
+    graph_iterate_vertices(g, note_vertex, &s);
+    s += "| ";
+    graph_iterate_edges(g, note_edge, &s);
+    s += "| " + std::to_string(graph_get_size(g)) + " " + std::to_string(graph_get_dimension(g)) +
+         " " + std::to_string(graph_is_undirected(g)) + " |";
+    for (uint32_t v = 0; v < max; ++v) {
+        if (graph_is_vertex(g, v) != 1) continue;
+        s += " " + std::to_string(graph_vertex_degree(g, v)) + "/" +
+             std::to_string(graph_vertex_in_degree(g, v)) + "/" +
+             std::to_string(graph_vertex_out_degree(g, v));
+        for (uint32_t w = 0; w < max; ++w)
+            if (graph_is_edge(g, v, w) == 1) s += "," + std::to_string(w);
+    }
+    // The table's neighbour and edge enumerations of every vertex, in the order they come.
+    s += " nbrs:";
+    for (uint32_t v = 0; v < max; ++v) {
+        if (graph_is_vertex(g, v) != 1) continue;
+        void *ctx = nullptr;
+        s += " [" + std::to_string(v) + "]";
+        for (vertex_t w = g->implementation->first_vertex(g->graph, v, &ctx); w != nullptr;
+             w = g->implementation->next_vertex(g->graph, v, &ctx))
+            s += std::to_string(vertex_get_identifier(w)) + ",";
+        s += "/";
+        for (edge_t e = g->implementation->first_edge(g->graph, v, &ctx); e != nullptr;
+             e = g->implementation->next_edge(g->graph, v, &ctx))
+            note_edge(e, &s);
+    }
+    auto vertex_fields = [&](const char *what) {
+        s += std::string(" ") + what + ":";
+        for (uint32_t v = 0; v < max; ++v) {
+            vertex_t x = graph_get_vertex(g, v);
+            if (x == nullptr) continue;
+            s += " " + std::to_string(vertex_get_parent_identifier(x)) + "@" +
+                 std::to_string(vertex_get_time_start(x)) + "-" +
+                 std::to_string(vertex_get_time_stop(x)) + "c" +
+                 std::to_string(vertex_get_color(x)) + "v" + std::to_string(vertex_get_visited(x)) +
+                 "$" + std::to_string(vertex_get_cost(x));
+        }
+    };
+    vardelo_errno = NOT_EXCEPTION;
+    for (uint32_t start = 0; start < max; ++start) {
+        if (graph_is_vertex(g, start) != 1) continue;
+        graph_dfs(g, start);
+        vertex_fields("dfs");
+        graph_bfs(g, start);
+        vertex_fields("bfs");
+        break;
+    }
+    graph_dfs_edges_classification(g);
+    s += " types:";
+    std::string types;
+    graph_iterate_edges(
+        g,
+        [](edge_t e, void *c) {
+            *static_cast<std::string *>(c) += std::to_string(edge_get_type(e));
+        },
+        &types);
+    s += types;
+    vertex_fields("after classification");
+    linked_list_t topo = linked_list_new();
+    s += " topo " + std::to_string(graph_topological_sort(g, topo)) + ":";
+    linked_list_iterate(topo, note_key, &s, 1);
+    linked_list_delete(topo);
+    vertex_fields("after topo");
+    linked_list_t scc = linked_list_new();
+    graph_strongly_connected_components(g, scc);
+    s += " scc " + std::to_string(linked_list_get_size(scc));
+    vertex_fields("after scc");
+    gt::take_groups(scc);
+    linked_list_t art = linked_list_new();
+    graph_articulation_points(g, art);
+    s += " art:";
+    linked_list_iterate(art, note_key, &s, 1);
+    linked_list_delete(art);
+    vertex_fields("after art");
+    s += " e=" + std::to_string(vardelo_errno);
+    return s;
+}
+
+TEST(GraphList, ListAndMatrixAgreeOnRandomEditsWithHolesWithAndWithoutALog) {
+    for (bool with_log : {false, true}) {
+        for (unsigned seed = 1; seed <= 12; ++seed) {
+            const uint32_t max = 4 + seed % 9;
+            std::string seen[2];
+            Deletions deletions[2];
+            for (int store = 0; store < 2; ++store) {
+                std::unique_ptr<vt::LogCapture> log;
+                if (with_log) log = std::make_unique<vt::LogCapture>();
+                std::mt19937 rng(seed);
+                // The component sort draws its pivots from the shared generator, and ties in
+                // finishing time (marks not reset) make its order depend on them.
+                srand(seed);
+                g_deletions = &deletions[store];
+                graph_t g = graph_new(max,
+                                      store == 0 ? graph_matrix_get_implementation()
+                                                 : graph_list_get_implementation(),
+                                      note_vertex_delete, note_edge_delete);
+                std::string &s = seen[store];
+                for (int step = 0; step < 120; ++step) {
+                    const uint32_t a = rng() % (max + 1), b = rng() % (max + 1);
+                    vardelo_errno = NOT_EXCEPTION;
+                    switch (rng() % 9) {
+                        case 0:
+                        case 1:
+                            s += std::to_string(graph_add_vertex(g, "v", nullptr));
+                            break;
+                        case 2:
+                        case 3:
+                        case 4:
+                            graph_add_edge(g, a, b, 1 + rng() % 9, "e", nullptr);
+                            break;
+                        case 5: {
+                            edge_t e = graph_remove_edge(g, a, b);
+                            s += e ? "E" : "-";
+                            if (e) edge_delete(e);
+                        } break;
+                        case 6: {
+                            vertex_t v = graph_remove_vertex(g, a);
+                            s += v ? "V" : "-";
+                            if (v) vertex_delete(v);
+                        } break;
+                        case 7:
+                            if (rng() % 3 == 0) graph_transpose_graph(g);
+                            break;
+                        case 8:
+                            s += observe(g, max);
+                            break;
+                    }
+                    s += "e" + std::to_string(vardelo_errno) + ";";
+                }
+                s += observe(g, max);
+                graph_delete(g);
+                g_deletions = nullptr;
+            }
+            EXPECT_EQ(seen[0], seen[1]) << "seed " << seed << (with_log ? " with a log" : "");
+            EXPECT_EQ(deletions[0].order, deletions[1].order) << "seed " << seed;
+        }
+    }
+}
+
+// Edges of one vertex enumerated while edges elsewhere change: both stores hand out the same
+// records in the same order, and the table's delete_vertex_edges calls the destructor in the
+// same order.
+TEST(GraphList, TableEnumerationAndVertexEdgeReleaseAgree) {
+    graph_implementation_t stores[2] = {graph_matrix_get_implementation(),
+                                        graph_list_get_implementation()};
+    for (unsigned seed = 1; seed <= 8; ++seed) {
+        std::string seen[2];
+        Deletions deletions[2];
+        for (int i = 0; i < 2; ++i) {
+            std::mt19937 rng(seed);
+            srand(seed);
+            const uint32_t max = 9;
+            graph_t g = graph_new(max, stores[i], note_vertex_delete, note_edge_delete);
+            for (uint32_t v = 0; v < max; ++v) graph_add_vertex(g, "v", nullptr);
+            for (int k = 0; k < 40; ++k)
+                graph_add_edge(g, rng() % max, rng() % max, 1 + rng() % 5, "e", nullptr);
+            for (uint32_t hole : {2u, 5u}) {
+                vertex_t v = graph_remove_vertex(g, hole);
+                if (v) vertex_delete(v);
+            }
+            void *store = g->graph;
+            for (uint32_t v = 0; v < max; ++v) {
+                if (graph_is_vertex(g, v) != 1) continue;
+                void *ctx = nullptr;
+                for (edge_t e = g->implementation->first_edge(store, v, &ctx); e != nullptr;
+                     e = g->implementation->next_edge(store, v, &ctx)) {
+                    note_edge(e, &seen[i]);
+                    // Change an edge that is not the vertex's own while the walk is under way.
+                    const uint32_t x = (v + 3) % max, y = (v + 4) % max;
+                    if (graph_is_vertex(g, x) == 1 && graph_is_vertex(g, y) == 1 &&
+                        graph_is_edge(g, x, y) != 1)
+                        graph_add_edge(g, x, y, 7, "late", nullptr);
+                }
+                seen[i] += "; ";
+            }
+            g_deletions = &deletions[i];
+            ASSERT_NE(g->implementation->delete_vertex_edges, nullptr);
+            g->implementation->delete_vertex_edges(store, 3, note_edge_delete);
+            g_deletions = nullptr;
+            seen[i] += observe(g, max);
+            graph_delete(g);
+        }
+        EXPECT_EQ(seen[0], seen[1]) << "seed " << seed;
+        EXPECT_EQ(deletions[0].order, deletions[1].order) << "seed " << seed;
+    }
+}
+
+// The table alone: a snapshot taken with `store` and put back with `load` restores the edges pair
+// for pair after further edits, `resize` keeps every edge and admits the new identifiers, and the
+// two stores list the same edges in the same order throughout.
+TEST(GraphList, StoreLoadResizeAndTransposeAgreeOnTheTable) {
+    constexpr uint32_t kSmall = 7, kLarge = 13;
+    std::vector<vertex_t> vertices;
+    for (uint32_t v = 0; v < kLarge; ++v) vertices.push_back(vertex_new("v", v, nullptr));
+    for (unsigned seed = 1; seed <= 10; ++seed) {
+        std::string seen[2];
+        std::vector<edge_t> made;
+        for (int i = 0; i < 2; ++i) {
+            graph_implementation_t t =
+                i == 0 ? graph_matrix_get_implementation() : graph_list_get_implementation();
+            std::mt19937 rng(seed);
+            void *a = t->new_(kSmall);
+            ASSERT_NE(a, nullptr);
+            auto list = [&](void *store) {
+                std::string out;
+                t->iterate_edges(store, note_edge, &out);
+                out += "#" + std::to_string(t->dimension ? t->dimension(store) : 0);
+                for (uint32_t v = 0; v < kSmall; ++v)
+                    if (t->vertex_degree) out += "," + std::to_string(t->vertex_degree(store, v));
+                return out + "\n";
+            };
+            auto add = [&](uint32_t n) {
+                const uint32_t x = rng() % n, y = rng() % n;
+                edge_t e = edge_new(vertices[x], vertices[y], 1 + rng() % 9, "e", nullptr);
+                made.push_back(e);
+                t->add_edge(a, x, y, e);
+            };
+            for (int k = 0; k < 20; ++k) add(kSmall);
+            seen[i] += list(a);
+            void *snapshot = t->store(a);
+            ASSERT_NE(snapshot, nullptr);
+            for (int k = 0; k < 10; ++k) {
+                add(kSmall);
+                t->remove_edge(a, rng() % kSmall, rng() % kSmall);
+            }
+            seen[i] += list(a);
+            t->load(snapshot, a);
+            seen[i] += list(a);
+            EXPECT_EQ(list(a), list(snapshot)) << "seed " << seed;
+            t->transpose(a);
+            seen[i] += list(a);
+            t->resize(a, kLarge);
+            for (int k = 0; k < 10; ++k) add(kLarge);
+            seen[i] += list(a);
+            t->delete_(snapshot);
+            t->delete_(a);
+        }
+        EXPECT_EQ(seen[0], seen[1]) << "seed " << seed;
+        for (edge_t e : made) edge_delete(e);
+    }
+    for (vertex_t v : vertices) vertex_delete(v);
+}
+
+template <class T>
+std::string str(const std::vector<T> &v) {
+    std::string out = "[";
+    for (const T &x : v) out += std::to_string(x) + ",";
+    return out + "]";
+}
+std::string str(const std::vector<std::vector<uint32_t>> &groups) {
+    std::string out;
+    for (const auto &g : groups) out += str(g);
+    return out;
+}
+std::string str(const std::vector<std::pair<uint32_t, uint32_t>> &pairs) {
+    std::string out;
+    for (const auto &p : pairs)
+        out += std::to_string(p.first) + ":" + std::to_string(p.second) + ",";
+    return out;
+}
+
+// A graph of `slots` slots with holes at 1 and slots / 2, and the given arcs among the others.
+graph_t graph_with_holes(graph_implementation_t store, uint32_t slots,
+                         const std::vector<gt::Arc> &arcs) {
+    graph_t g = graph_new(slots, store, nullptr, nullptr);
+    for (uint32_t i = 0; i < slots; ++i) graph_add_vertex(g, "v", nullptr);
+    for (uint32_t hole : {1u, slots / 2}) {
+        vertex_t v = graph_remove_vertex(g, hole);
+        if (v) vertex_delete(v);
+    }
+    for (const gt::Arc &a : arcs)
+        if (a.from != 1 && a.to != 1 && a.from != slots / 2 && a.to != slots / 2)
+            graph_add_edge(g, a.from, a.to, a.cost, "e", nullptr);
+    return g;
+}
+
+std::string marks(graph_t g) {
+    std::string out;
+    for (uint32_t v = 0; v < g->size; ++v) {
+        vertex_t x = graph_get_vertex(g, v);
+        if (x == nullptr) continue;
+        out += std::to_string(vertex_get_parent_identifier(x)) + "@" +
+               std::to_string(vertex_get_time_start(x)) + "-" +
+               std::to_string(vertex_get_time_stop(x)) + "c" + std::to_string(vertex_get_color(x)) +
+               "$" + std::to_string(vertex_get_cost(x)) + " ";
+    }
+    std::string types;
+    graph_iterate_edges(
+        g,
+        [](edge_t e, void *c) {
+            *static_cast<std::string *>(c) += std::to_string(edge_get_type(e));
+        },
+        &types);
+    return out + "t" + types;
+}
+
+// Runs algorithm `which` on a fresh graph and returns what it handed back and left in the marks.
+std::string run_algorithm(int which, graph_implementation_t store, uint32_t slots,
+                          const std::vector<gt::Arc> &arcs) {
+    graph_t g = graph_with_holes(store, slots, arcs);
+    const uint32_t s0 = 0, s1 = slots - 1;
+    std::string out = std::to_string(which) + ": ";
+    vardelo_errno = NOT_EXCEPTION;
+    switch (which) {
+        case 0:
+            graph_dfs(g, s0);
+            break;
+        case 1:
+            graph_bfs(g, s1);
+            break;
+        case 2:
+            graph_dfs_edges_classification(g);
+            break;
+        case 3:
+            graph_bfs_edges_classification(g);
+            break;
+        case 4: {
+            linked_list_t l = linked_list_new();
+            out += std::to_string(graph_topological_sort(g, l));
+            out += str(gt::ids(l));
+            linked_list_delete(l);
+        } break;
+        case 5: {
+            linked_list_t l = linked_list_new();
+            graph_connected_components(g, l, 0);
+            out += str(gt::take_groups(l));
+        } break;
+        case 6: {
+            linked_list_t l = linked_list_new();
+            graph_strongly_connected_components(g, l);
+            out += str(gt::take_groups(l));
+        } break;
+        case 7: {
+            linked_list_t a = linked_list_new(), b = linked_list_new();
+            out += std::to_string(graph_bipartite(g, a, b));
+            out += str(gt::ids(a)) + str(gt::ids(b));
+            linked_list_delete(a);
+            linked_list_delete(b);
+        } break;
+        case 8: {
+            uint32_t x = 0, y = 0;
+            out += std::to_string(graph_diameter(g, &x, &y));
+            out += " " + std::to_string(x) + " " + std::to_string(y);
+        } break;
+        case 9:
+        case 10: {
+            gt::OneSource r(slots);
+            if (which == 9)
+                graph_dijkstra(g, s0, r.distances, r.parents);
+            else
+                out += std::to_string(graph_bellman_ford(g, s0, r.distances, r.parents));
+            out += str(r.values);
+            for (uint32_t i = 0; i < slots; ++i) out += std::to_string(r.parent(i)) + ",";
+        } break;
+        case 11:
+        case 12: {
+            gt::AllPairs r(slots);
+            if (which == 11)
+                graph_floyd_warshall(g, r.distances, r.parents);
+            else
+                out += std::to_string(graph_johnson(g, r.distances, r.parents));
+            out += str(r.values);
+            for (uint32_t i = 0; i < slots; ++i)
+                for (uint32_t j = 0; j < slots; ++j) out += std::to_string(r.parent(i, j)) + ",";
+        } break;
+        case 13: {
+            linked_list_t l = linked_list_new();
+            out += std::to_string(graph_prim(g, s0, l));
+            out += str(gt::take_pairs(l));
+        } break;
+        case 14: {
+            linked_list_t l = nullptr;
+            out += std::to_string(graph_kruskal(g, s0, &l));
+            if (l) {
+                out += str(gt::ids(l));
+                linked_list_delete(l);
+            }
+        } break;
+        case 15:
+        case 16: {
+            gt::FlowTable f(slots);
+            out += std::to_string(which == 15 ? graph_ford_fulkerson(g, s0, s1, f.table)
+                                              : graph_edmonds_karp(g, s0, s1, f.table));
+            out += str(f.values);
+        } break;
+        case 17: {
+            linked_list_t l = linked_list_new();
+            graph_articulation_points(g, l);
+            out += str(gt::ids(l));
+            linked_list_delete(l);
+        } break;
+        case 18: {
+            linked_list_t l = linked_list_new();
+            graph_biconex_components(g, l);
+            out += str(gt::take_groups(l));
+        } break;
+        case 19: {
+            linked_list_t l = linked_list_new();
+            graph_cycles(g, l);
+            out += str(gt::take_groups(l));
+        } break;
+        case 20: {
+            linked_list_t l = linked_list_new();
+            graph_bridges(g, l);
+            out += str(gt::take_pairs(l));
+        } break;
+    }
+    out += " e=" + std::to_string(vardelo_errno) + " " + marks(g);
+    graph_delete(g);
+    return out;
+}
+
+// The report and trace lines of the graph core and the algorithms; the stores' own lines
+// (the matrix and its dense matrix trace every cell) are left out.
+std::vector<std::string> algorithm_lines(const vt::LogCapture &log) {
+    static const std::regex address("0x[0-9a-f]+");
+    std::vector<std::string> out;
+    for (const std::string &line : log.lines())
+        if (line.find("matrix") == std::string::npos &&
+            line.find("[graph list") == std::string::npos &&
+            line.find("src/graph_list") == std::string::npos)
+            out.push_back(std::regex_replace(line, address, "ADDR"));
+    return out;
+}
+
+TEST(GraphList, EveryAlgorithmGivesTheSameResultsOnBothStores) {
+    for (bool with_log : {false, true}) {
+        for (unsigned seed = 1; seed <= 10; ++seed) {
+            std::mt19937 rng(seed);
+            const uint32_t slots = 5 + seed % 6;
+            const bool undirected = seed % 2 == 0;
+            std::vector<gt::Arc> arcs =
+                undirected ? gt::symmetric(gt::random_edges(rng, slots, 0.35, 1, 9))
+                           : gt::random_arcs(rng, slots, 0.25, -2, 9);
+            if (!undirected)
+                for (gt::Arc &a : arcs) a.cost = std::abs(a.cost) + (seed % 3 == 0 ? -1 : 0);
+            for (int which = 0; which <= 20; ++which) {
+                std::string result[2];
+                std::vector<std::string> lines[2];
+                for (int i = 0; i < 2; ++i) {
+                    std::unique_ptr<vt::LogCapture> log;
+                    if (with_log) log = std::make_unique<vt::LogCapture>();
+                    srand(seed);
+                    result[i] = run_algorithm(which,
+                                              i == 0 ? graph_matrix_get_implementation()
+                                                     : graph_list_get_implementation(),
+                                              slots, arcs);
+                    if (log) lines[i] = algorithm_lines(*log);
+                }
+                EXPECT_EQ(result[0], result[1])
+                    << "algorithm " << which << " seed " << seed << (with_log ? " with a log" : "");
+                EXPECT_EQ(lines[0], lines[1]) << "algorithm " << which << " seed " << seed;
+            }
+        }
+    }
+}
+
+}  // namespace beside_the_matrix
 }  // namespace

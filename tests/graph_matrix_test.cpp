@@ -61,7 +61,9 @@ TEST(GraphMatrixNew, NonPositiveSizeIsANullPointerRefusal) {
     }
 }
 
-TEST(GraphMatrixNew, SizesWhoseMatrixOverflowsFailAndLeaveNothing) {
+TEST(GraphMatrixNew, SizesWhoseMatrixCannotBeHadFailAndLeaveNothing) {
+    // 16384^2 cells of 8 bytes are 2 GiB, beyond the capped address space.
+    VT_CAP_ADDRESS_SPACE(cap);
     const long before = vt::library_live_blocks();
     for (int32_t size : {16384, 46341, 65536, INT32_MAX}) {
         EXPECT_EQ(vt::errno_after([&] { EXPECT_EQ(graph_matrix_new(size), nullptr); }),
@@ -346,9 +348,14 @@ TEST(GraphMatrixResize, GrowsKeepingEdgesAndNeverShrinks) {
     graph_matrix_resize(f.store, 2);
     EXPECT_EQ(static_cast<graph_matrix_t>(f.store)->size, 5);
     EXPECT_EQ(graph_matrix_dimension(f.store), 2u);
-    // A growth the matrix cannot make leaves the store's size as it was.
-    EXPECT_EQ(vt::errno_after([&] { graph_matrix_resize(f.store, 40000); }), NULL_POINTER);
-    EXPECT_EQ(static_cast<graph_matrix_t>(f.store)->size, 5);
+    // A growth the matrix cannot make (12.8 GB, beyond the capped address space) leaves the
+    // store's size as it was.
+    if (vt::AddressSpaceCap::available()) {
+        vt::AddressSpaceCap cap;
+        ASSERT_TRUE(cap.active());
+        EXPECT_EQ(vt::errno_after([&] { graph_matrix_resize(f.store, 40000); }), NULL_POINTER);
+        EXPECT_EQ(static_cast<graph_matrix_t>(f.store)->size, 5);
+    }
     if (vt::injector_available()) {
         vt::fail_nth_allocation(1);
         EXPECT_EQ(vt::errno_after([&] { graph_matrix_resize(f.store, 6); }), NULL_POINTER);

@@ -195,15 +195,20 @@ TEST(GraphMaxFlow, RefusesBadTerminalsAndCapacities) {
         graph_add_vertex(g, nullptr, nullptr);
         struct Case {
             uint32_t s, t;
-            int32_t code;
+            const char *message;
         };
         vertex_delete(graph_remove_vertex(g, 2));
-        for (auto [s, t, code] :
-             {Case{0, 0, INVALID_INPUT}, Case{0, 2, INVALID_INPUT}, Case{2, 0, INVALID_INPUT},
-              Case{0, 3, INVALID_INPUT}, Case{gt::kNone, 1, INVALID_INPUT}}) {
+        for (auto [s, t, message] : {
+                 Case{0, 0, "source and sink are both 0"},
+                 Case{0, 2, "sink 2 is not a vertex of the table of 3 slots"},
+                 Case{2, 0, "source 2 is not a vertex of the table of 3 slots"},
+                 Case{0, 3, "sink 3 is not a vertex of the table of 3 slots"},
+                 Case{gt::kNone, 1, "source 4294967295 is not a vertex of the table of 3 slots"},
+             }) {
             vardelo_errno = NOT_EXCEPTION;
             EXPECT_EQ(graph_max_flow(g, s, t, nullptr, nullptr), -1.0);
-            EXPECT_EQ(vardelo_errno, code);
+            EXPECT_EQ(vardelo_errno, INVALID_INPUT);
+            EXPECT_EQ(std::string(vardelo_last_error()), std::string("graph_max_flow: ") + message);
         }
         EXPECT_EQ(graph_max_flow(nullptr, 0, 1, nullptr, nullptr), -1.0);
         EXPECT_EQ(vardelo_errno, NULL_POINTER);
@@ -212,6 +217,8 @@ TEST(GraphMaxFlow, RefusesBadTerminalsAndCapacities) {
             vardelo_errno = NOT_EXCEPTION;
             EXPECT_EQ(graph_max_flow(g, 0, 1, nullptr, nullptr), -1.0);
             EXPECT_EQ(vardelo_errno, INVALID_INPUT);
+            EXPECT_STREQ(vardelo_last_error(),
+                         "graph_max_flow: a capacity is negative, NaN or infinite");
         }
         graph_delete(g);
     }

@@ -14,6 +14,7 @@
 #include <boost/graph/johnson_all_pairs_shortest.hpp>
 
 #include <algorithm>
+#include <cmath>
 #include <functional>
 #include <string>
 #include <random>
@@ -139,27 +140,200 @@ TEST(GraphDijkstra, DocumentedExampleAndUnreachedVertex) {
     graph_delete(g);
 }
 
-TEST(GraphDijkstra, SourceAtTheTableLengthIsAccepted) {
-    graph_t g = gt::make_graph(2, {{0, 1, 1}}, 4);
-    gt::OneSource r(3);
-    EXPECT_EQ(vt::errno_after([&] { graph_dijkstra(g, 2, r.distances, r.parents); }),
-              NOT_EXCEPTION);
-    EXPECT_EQ(r.values, (std::vector<double>{kInf, kInf, 0}));
-    graph_delete(g);
+// Containers that cannot take the results and sources that are no vertex are refused before
+// anything is written, on every store and with or without a log.
+TEST(GraphShortestPaths, ShortContainersEmptyEntriesAndMissingSourcesAreRefused) {
+    // Three slots, the middle one a hole, in a table of at most five.
+    struct Containers {
+        gt::OneSource full{3}, short_one{2}, empty{0}, holed{3};
+        gt::AllPairs square{3}, small{2}, holed_square{3};
+        Containers() {
+            holed.distances->data[1] = nullptr;
+            holed_square.distances->data[8] = nullptr;  // cell (2, 2)
+        }
+    };
+    struct Case {
+        const char *name;
+        std::function<int32_t(graph_t, Containers &)> call;
+    };
+    const std::vector<Case> cases = {
+        {"dijkstra source at the table length",
+         [](graph_t g, Containers &c) {
+             graph_dijkstra(g, 3, c.full.distances, c.full.parents);
+             return -1;
+         }},
+        {"dijkstra source a hole",
+         [](graph_t g, Containers &c) {
+             graph_dijkstra(g, 1, c.full.distances, c.full.parents);
+             return -1;
+         }},
+        {"dijkstra short distances",
+         [](graph_t g, Containers &c) {
+             graph_dijkstra(g, 0, c.short_one.distances, c.full.parents);
+             return -1;
+         }},
+        {"dijkstra empty distances",
+         [](graph_t g, Containers &c) {
+             graph_dijkstra(g, 0, c.empty.distances, c.full.parents);
+             return -1;
+         }},
+        {"dijkstra short parents",
+         [](graph_t g, Containers &c) {
+             graph_dijkstra(g, 0, c.full.distances, c.short_one.parents);
+             return -1;
+         }},
+        {"dijkstra distance entry without a double",
+         [](graph_t g, Containers &c) {
+             graph_dijkstra(g, 0, c.holed.distances, c.holed.parents);
+             return -1;
+         }},
+        {"bellman-ford source at the table length",
+         [](graph_t g, Containers &c) {
+             return graph_bellman_ford(g, 3, c.full.distances, c.full.parents);
+         }},
+        {"bellman-ford source a hole",
+         [](graph_t g, Containers &c) {
+             return graph_bellman_ford(g, 1, c.full.distances, c.full.parents);
+         }},
+        {"bellman-ford short distances",
+         [](graph_t g, Containers &c) {
+             return graph_bellman_ford(g, 0, c.short_one.distances, c.full.parents);
+         }},
+        {"bellman-ford empty parents",
+         [](graph_t g, Containers &c) {
+             return graph_bellman_ford(g, 0, c.full.distances, c.empty.parents);
+         }},
+        {"bellman-ford distance entry without a double",
+         [](graph_t g, Containers &c) {
+             return graph_bellman_ford(g, 0, c.holed.distances, c.holed.parents);
+         }},
+        {"floyd small distances",
+         [](graph_t g, Containers &c) {
+             graph_floyd_warshall(g, c.small.distances, c.square.parents);
+             return -1;
+         }},
+        {"floyd small parents",
+         [](graph_t g, Containers &c) {
+             graph_floyd_warshall(g, c.square.distances, c.small.parents);
+             return -1;
+         }},
+        {"floyd cell without a double",
+         [](graph_t g, Containers &c) {
+             graph_floyd_warshall(g, c.holed_square.distances, c.holed_square.parents);
+             return -1;
+         }},
+        {"johnson small distances",
+         [](graph_t g, Containers &c) {
+             return graph_johnson(g, c.small.distances, c.square.parents);
+         }},
+        {"johnson small parents",
+         [](graph_t g, Containers &c) {
+             return graph_johnson(g, c.square.distances, c.small.parents);
+         }},
+        {"johnson cell without a double",
+         [](graph_t g, Containers &c) {
+             return graph_johnson(g, c.holed_square.distances, c.holed_square.parents);
+         }},
+    };
+    auto untouched = [](const Containers &c) {
+        for (const gt::OneSource *one : {&c.full, &c.short_one, &c.empty, &c.holed}) {
+            for (double v : one->values)
+                if (v != -1.0) return false;
+            for (int32_t i = 0; i < one->parents->size; ++i)
+                if (one->parent(static_cast<uint32_t>(i)) != 12345) return false;
+        }
+        for (const gt::AllPairs *all : {&c.square, &c.small, &c.holed_square}) {
+            for (double v : all->values)
+                if (v != -1.0) return false;
+            for (uint32_t k = 0; k < all->n * all->n; ++k)
+                if (all->parents->data[k] != nullptr) return false;
+        }
+        return true;
+    };
+    gt::on_each_store_with_and_without_log(
+        [&](graph_implementation_t store, vt::LogCapture *log, const std::string &where) {
+            graph_t g = gt::make_graph_on(store, 3, {{0, 2, 1}, {2, 0, -1}}, 5);
+            vertex_delete(graph_remove_vertex(g, 1));
+            for (const Case &c : cases) {
+                Containers containers;
+                if (log != nullptr) log->clear();
+                int32_t result = 0;
+                EXPECT_EQ(vt::errno_after([&] { result = c.call(g, containers); }), INVALID_INPUT)
+                    << where << ": " << c.name;
+                EXPECT_EQ(result, -1) << where << ": " << c.name;
+                EXPECT_TRUE(untouched(containers)) << where << ": " << c.name;
+                if (log != nullptr) {
+                    EXPECT_EQ(log->report_modules(), std::vector<std::string>{"src/graph"})
+                        << where << ": " << c.name;
+                }
+            }
+            EXPECT_EQ(graph_get_size(g), 2u) << where;
+            graph_delete(g);
+        });
 }
 
-TEST(GraphDijkstra, LoweringASettledVertexEndsInTheHeapsRefusal) {
-    // 1 is settled at distance 1 before 2 (distance 5) lowers it through a negative edge: the
-    // distance and parent are written, and the search for 1 in the heap fails as it would.
-    graph_t g = gt::make_graph(3, {{0, 1, 1}, {0, 2, 5}, {2, 1, -10}});
-    gt::OneSource r(3);
-    vt::LogCapture log;
-    EXPECT_EQ(vt::errno_after([&] { graph_dijkstra(g, 0, r.distances, r.parents); }),
-              INVALID_INPUT);
-    EXPECT_EQ(log.report_modules(), std::vector<std::string>{"src/heap"});
-    EXPECT_EQ(r.values, (std::vector<double>{0, -5, 5}));
-    EXPECT_EQ(r.parent(1), 2u);
-    graph_delete(g);
+TEST(GraphDijkstra, ANegativeCostIsRefusedWithNothingWritten) {
+    // 1 is settled at distance 1 before 2 (distance 5) could lower it through a negative edge;
+    // and 0 -> 1 alone costs -1. Both are refused from the graph module once the search is
+    // over, with the caller's vectors untouched; a negative cost out of a vertex the search
+    // does not reach is no refusal.
+    struct Case {
+        std::vector<Arc> arcs;
+        int code;
+    };
+    const std::vector<Case> cases = {
+        {{{0, 1, 1}, {0, 2, 5}, {2, 1, -10}}, INVALID_INPUT},
+        {{{0, 1, -1}}, INVALID_INPUT},
+        {{{0, 1, 1}, {2, 1, -1}}, NOT_EXCEPTION},
+        {{{0, 1, 1}, {1, 1, -1}}, NOT_EXCEPTION},  // a self-loop is never used
+    };
+    gt::on_each_store_with_and_without_log(
+        [&](graph_implementation_t store, vt::LogCapture *log, const std::string &where) {
+            for (const Case &c : cases) {
+                graph_t g = gt::make_graph_on(store, 3, c.arcs);
+                gt::OneSource r(3);
+                if (log != nullptr) log->clear();
+                EXPECT_EQ(vt::errno_after([&] { graph_dijkstra(g, 0, r.distances, r.parents); }),
+                          c.code)
+                    << where;
+                if (c.code != NOT_EXCEPTION) {
+                    EXPECT_EQ(r.values, (std::vector<double>(3, -1.0))) << where;
+                    EXPECT_EQ(r.parent(1), 12345u) << where;
+                    if (log != nullptr) {
+                        EXPECT_EQ(log->report_modules(), std::vector<std::string>{"src/graph"})
+                            << where;
+                        // The report comes after the search's enumerations.
+                        EXPECT_NE(log->lines().back().find("assertion failed"), std::string::npos)
+                            << where;
+                    }
+                } else {
+                    EXPECT_EQ(r.values, (std::vector<double>{0, 1, kInf})) << where;
+                    EXPECT_EQ(r.parent(1), 0u) << where;
+                }
+                graph_delete(g);
+            }
+        });
+}
+
+TEST(GraphDijkstra, ARefusedSearchWritesTheTraceLinesOfTheSameSearch) {
+    // With 0 -> 1 costing -1 or 1 the vertices leave the heap in the same order, so the refused
+    // search writes the lines of the accepted one, and then its report.
+    for (graph_implementation_t store :
+         {graph_matrix_get_implementation(), graph_list_get_implementation()}) {
+        graph_t g = gt::make_graph_on(store, 3, {{0, 1, -1}, {1, 2, 2}});
+        gt::OneSource r(3);
+        vt::LogCapture log;
+        graph_dijkstra(g, 0, r.distances, r.parents);
+        const auto refused = log.traces();
+        EXPECT_EQ(log.reports(), 1);
+        edge_set_cost(graph_get_edge(g, 0, 1), 1);
+        log.clear();
+        graph_dijkstra(g, 0, r.distances, r.parents);
+        EXPECT_EQ(log.reports(), 0);
+        EXPECT_EQ(refused, log.traces());
+        EXPECT_EQ(r.values, (std::vector<double>{0, 1, 3}));
+        graph_delete(g);
+    }
 }
 
 TEST(GraphDijkstra, MatchesBoostOnRandomGraphs) {
@@ -192,10 +366,13 @@ TEST(GraphBellmanFord, DocumentedExamples) {
     EXPECT_EQ(s.parent(3), kNone);
     graph_delete(g);
 
+    // An empty table has no vertex to start from.
     g = gt::make_graph(0, {});
     gt::OneSource e(1);
-    EXPECT_EQ(graph_bellman_ford(g, 0, e.distances, e.parents), 0);
-    EXPECT_EQ(e.values[0], 0.0);
+    EXPECT_EQ(
+        vt::errno_after([&] { EXPECT_EQ(graph_bellman_ford(g, 0, e.distances, e.parents), -1); }),
+        INVALID_INPUT);
+    EXPECT_EQ(e.values[0], -1.0);
     graph_delete(g);
 }
 
@@ -254,6 +431,9 @@ TEST(GraphAllPairs, FloydWarshallAndJohnsonMatchBoost) {
         const bool ok = boost::johnson_all_pairs_shortest_paths(
             b, expected, boost::distance_inf(big).distance_zero(0.0));
         gt::AllPairs fw(n), jo(n);
+        // Johnson leaves its vertex's slot as a hole at the end of the table, which the
+        // matrices of a later call must cover: Floyd-Warshall runs first.
+        graph_floyd_warshall(g, fw.distances, fw.parents);
         const uint32_t dimension = graph_get_dimension(g);
         const int32_t result = graph_johnson(g, jo.distances, jo.parents);
         EXPECT_EQ(result == 0, ok);
@@ -265,7 +445,6 @@ TEST(GraphAllPairs, FloydWarshallAndJohnsonMatchBoost) {
             continue;
         }
         ++checked;
-        graph_floyd_warshall(g, fw.distances, fw.parents);
         for (uint32_t i = 0; i < n; ++i) {
             for (uint32_t j = 0; j < n; ++j) {
                 const double want = expected[i][j] == big ? kInf : expected[i][j];
@@ -323,6 +502,81 @@ TEST(GraphJohnson, NegativeCycleIsReportedAndTheGraphRestored) {
     EXPECT_EQ(graph_get_size(g), 3u);
     EXPECT_EQ(graph_get_dimension(g), 3u);
     graph_delete(g);
+}
+
+TEST(GraphShortestPaths, AnUnreachedVertexIsNoRelaxationsSource) {
+    // Vertex 1 is not reached from 0; its edge to 2 costs -1e300, and infinity - 1e300 is finite.
+    const std::vector<Arc> arcs = {{1, 2, -1e300}};
+    gt::on_each_store_with_and_without_log(
+        [&](graph_implementation_t store, vt::LogCapture *, const std::string &where) {
+            graph_t g = gt::make_graph_on(store, 3, arcs, 4);  // room for Johnson's vertex
+            gt::OneSource dijkstra(3), bellman_ford(3);
+            graph_dijkstra(g, 0, dijkstra.distances, dijkstra.parents);
+            EXPECT_EQ(graph_bellman_ford(g, 0, bellman_ford.distances, bellman_ford.parents), 0)
+                << where;
+            for (const gt::OneSource *r : {&dijkstra, &bellman_ford}) {
+                EXPECT_EQ(r->values, (std::vector<double>{0, kInf, kInf})) << where;
+                for (uint32_t v = 0; v < 3; ++v) EXPECT_EQ(r->parent(v), kNone) << where << v;
+            }
+            gt::AllPairs floyd(3), johnson(3);
+            graph_floyd_warshall(g, floyd.distances, floyd.parents);
+            EXPECT_EQ(graph_johnson(g, johnson.distances, johnson.parents), 0) << where;
+            for (const gt::AllPairs *r : {&floyd, &johnson}) {
+                EXPECT_EQ(r->distance(0, 2), kInf) << where;
+                EXPECT_EQ(r->parent(0, 2), kNone) << where;
+                EXPECT_EQ(r->distance(1, 2), -1e300) << where;
+                EXPECT_EQ(r->parent(1, 2), 1u) << where;
+            }
+            graph_delete(g);
+        });
+}
+
+TEST(GraphShortestPaths, HugeNegativeCostsOfUnreachedVerticesMatchBoost) {
+    // A part reached from the source with costs in [0, 20], and a part it cannot reach whose
+    // edges (acyclic among themselves, and into the first part) cost -2^996: infinity plus that
+    // is finite. The distances from the source are exact integers either way.
+    std::mt19937 rng(15);
+    const double huge = -std::ldexp(1.0, 996);
+    for (int round = 0; round < 60; ++round) {
+        const uint32_t n = 2 + rng() % 30, reached = 1 + rng() % (n - 1);
+        std::vector<uint32_t> id(n);
+        for (uint32_t v = 0; v < n; ++v) id[v] = v;
+        std::shuffle(id.begin(), id.end(), rng);
+        std::bernoulli_distribution keep(0.15);
+        std::vector<Arc> arcs;
+        for (uint32_t i = 0; i < n; ++i) {
+            for (uint32_t j = 0; j < n; ++j) {
+                if (i == j || !keep(rng)) continue;
+                if (i < reached && j < reached) {
+                    arcs.push_back({id[i], id[j], static_cast<double>(rng() % 21)});
+                } else if (i >= reached && (j < reached || i < j)) {
+                    arcs.push_back({id[i], id[j], huge});
+                }
+            }
+        }
+        const uint32_t s = id[rng() % reached];
+        const std::string where = "round " + std::to_string(round);
+        graph_t g = gt::make_graph(n, arcs);
+        const std::vector<double> want = boost_dijkstra(n, arcs, s);
+        gt::OneSource dijkstra(n), bellman_ford(n);
+        graph_dijkstra(g, s, dijkstra.distances, dijkstra.parents);
+        EXPECT_EQ(dijkstra.values, want) << where;
+        expect_tight_parents(n, arcs, s, dijkstra);
+        Boost b = to_boost(n, arcs);
+        std::vector<double> d(n, std::numeric_limits<double>::max());
+        d[s] = 0;
+        ASSERT_TRUE(boost::bellman_ford_shortest_paths(
+            b, n, boost::weight_map(boost::get(boost::edge_weight, b)).distance_map(d.data())));
+        EXPECT_EQ(d, want) << where;
+        EXPECT_EQ(graph_bellman_ford(g, s, bellman_ford.distances, bellman_ford.parents), 0)
+            << where;
+        EXPECT_EQ(bellman_ford.values, want) << where;
+        expect_tight_parents(n, arcs, s, bellman_ford);
+        gt::AllPairs floyd(n);
+        graph_floyd_warshall(g, floyd.distances, floyd.parents);
+        for (uint32_t v = 0; v < n; ++v) EXPECT_EQ(floyd.distance(s, v), want[v]) << where << v;
+        graph_delete(g);
+    }
 }
 
 TEST(GraphShortestPaths, SameResultsWithALogStreamAttached) {

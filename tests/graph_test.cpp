@@ -887,7 +887,9 @@ TEST(GraphDelete, EdgesGoInIterationOrderThenVerticesInSlotOrderWithOrWithoutALo
 
 // ----- the adjacency matrix's own limits ---------------------------------------------------
 
-TEST(GraphOverMatrix, SlotCountsWhoseMatrixOverflowsAreRefusedAndLeaveNothing) {
+TEST(GraphOverMatrix, SlotCountsWhoseMatrixCannotBeHadAreRefusedAndLeaveNothing) {
+    // 16384^2 cells of 8 bytes are 2 GiB, beyond the capped address space.
+    VT_CAP_ADDRESS_SPACE(cap);
     const long before = vt::library_live_blocks();
     for (uint32_t max : {16384u, 46341u, 65536u, 2147483647u}) {
         vt::LogCapture log;

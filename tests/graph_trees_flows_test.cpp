@@ -177,6 +177,72 @@ TEST(GraphTreesAndFlows, Refusals) {
     graph_delete(g);
 }
 
+// Starts that are no vertex and flow tables that cannot take the flows are refused before
+// anything is written, on every store and with or without a log.
+TEST(GraphTreesAndFlows, MissingStartsAndShortOrEmptyFlowTablesAreRefused) {
+    struct Outputs {
+        linked_list_t pairs = linked_list_new();
+        linked_list_t tree = nullptr;
+        gt::FlowTable flow{3}, small{2}, holed{3};
+        Outputs() { holed.table->data[5] = nullptr; }  // cell (1, 2)
+        ~Outputs() { linked_list_delete(pairs); }
+        bool untouched() const {
+            for (const gt::FlowTable *f : {&flow, &small, &holed})
+                for (double v : f->values)
+                    if (v != 7.0) return false;
+            return pairs->size == 0 && tree == nullptr;
+        }
+    };
+    struct Case {
+        const char *name;
+        std::function<double(graph_t, Outputs &)> call;
+        double result;
+    };
+    const std::vector<Case> cases = {
+        {"prim from a hole", [](graph_t g, Outputs &o) { return graph_prim(g, 1, o.pairs); }, -1.0},
+        {"prim from the table length",
+         [](graph_t g, Outputs &o) { return graph_prim(g, 3, o.pairs); }, -1.0},
+        {"kruskal from a hole", [](graph_t g, Outputs &o) { return graph_kruskal(g, 1, &o.tree); },
+         -1.0},
+        {"ford-fulkerson from a hole",
+         [](graph_t g, Outputs &o) { return graph_ford_fulkerson(g, 1, 2, o.flow.table); }, 0.0},
+        {"ford-fulkerson to a hole",
+         [](graph_t g, Outputs &o) { return graph_ford_fulkerson(g, 0, 1, o.flow.table); }, 0.0},
+        {"ford-fulkerson small table",
+         [](graph_t g, Outputs &o) { return graph_ford_fulkerson(g, 0, 2, o.small.table); }, 0.0},
+        {"ford-fulkerson cell without a double",
+         [](graph_t g, Outputs &o) { return graph_ford_fulkerson(g, 0, 2, o.holed.table); }, 0.0},
+        {"edmonds-karp from a hole",
+         [](graph_t g, Outputs &o) { return graph_edmonds_karp(g, 1, 2, o.flow.table); }, 0.0},
+        {"edmonds-karp to a hole",
+         [](graph_t g, Outputs &o) { return graph_edmonds_karp(g, 0, 1, o.flow.table); }, 0.0},
+        {"edmonds-karp small table",
+         [](graph_t g, Outputs &o) { return graph_edmonds_karp(g, 0, 2, o.small.table); }, 0.0},
+        {"edmonds-karp cell without a double",
+         [](graph_t g, Outputs &o) { return graph_edmonds_karp(g, 0, 2, o.holed.table); }, 0.0},
+    };
+    gt::on_each_store_with_and_without_log(
+        [&](graph_implementation_t store, vt::LogCapture *log, const std::string &where) {
+            // Three slots, the middle one a hole, in a table of at most five.
+            graph_t g = gt::make_graph_on(store, 3, gt::symmetric({{0, 2, 1}}), 5);
+            vertex_delete(graph_remove_vertex(g, 1));
+            for (const Case &c : cases) {
+                Outputs outputs;
+                if (log != nullptr) log->clear();
+                double result = 0;
+                EXPECT_EQ(vt::errno_after([&] { result = c.call(g, outputs); }), INVALID_INPUT)
+                    << where << ": " << c.name;
+                EXPECT_EQ(result, c.result) << where << ": " << c.name;
+                EXPECT_TRUE(outputs.untouched()) << where << ": " << c.name;
+                if (log != nullptr) {
+                    EXPECT_EQ(log->report_modules(), std::vector<std::string>{"src/graph"})
+                        << where << ": " << c.name;
+                }
+            }
+            graph_delete(g);
+        });
+}
+
 TEST(GraphPrim, DocumentedTriangleAndDisconnectedPair) {
     graph_t g = gt::make_graph(3, gt::symmetric({{0, 1, 1}, {1, 2, 2}, {0, 2, 3}}));
     linked_list_t tree = linked_list_new();
@@ -210,8 +276,10 @@ TEST(GraphKruskal, DocumentedTriangleAndLoneVertex) {
 }
 
 // The component lists grow by attaching the list of the lower end's tree after the list of the
-// higher end's tree, candidates taken by cost with ties in collection order.
-std::vector<uint32_t> model_kruskal_list(uint32_t n, std::vector<Arc> edges, double *total) {
+// higher end's tree, candidates taken by cost with ties in collection order; the result is the
+// list of the start vertex's tree.
+std::vector<uint32_t> model_kruskal_list(uint32_t n, std::vector<Arc> edges, uint32_t start,
+                                         double *total) {
     std::stable_sort(edges.begin(), edges.end(),
                      [](const Arc &a, const Arc &b) { return a.cost < b.cost; });
     std::vector<std::vector<uint32_t>> lists(n);
@@ -220,7 +288,6 @@ std::vector<uint32_t> model_kruskal_list(uint32_t n, std::vector<Arc> edges, dou
         lists[k] = {k};
         slot_of[k] = static_cast<int>(k);
     }
-    std::vector<bool> alive(n, true);
     *total = 0;
     for (const Arc &e : edges) {
         const int a = slot_of[e.from], b = slot_of[e.to];
@@ -231,11 +298,8 @@ std::vector<uint32_t> model_kruskal_list(uint32_t n, std::vector<Arc> edges, dou
             slot_of[v] = b;
         }
         lists[a].clear();
-        alive[a] = false;
     }
-    for (uint32_t k = n; k-- > 0;)
-        if (alive[k]) return lists[k];
-    return {};
+    return lists[slot_of[start]];
 }
 
 TEST(GraphSpanningTrees, MatchBoostAndTheListModelOnRandomConnectedGraphs) {
@@ -263,9 +327,96 @@ TEST(GraphSpanningTrees, MatchBoostAndTheListModelOnRandomConnectedGraphs) {
         linked_list_t tree = nullptr;
         EXPECT_EQ(graph_kruskal(g, 0, &tree), want);
         double model_total = 0;
-        EXPECT_EQ(gt::ids(tree), model_kruskal_list(n, edges, &model_total));
+        EXPECT_EQ(gt::ids(tree), model_kruskal_list(n, edges, 0, &model_total));
         EXPECT_EQ(model_total, want);
         linked_list_delete(tree);
+        graph_delete(g);
+    }
+}
+
+TEST(GraphSpanningTrees, DisconnectedGraphGivesTheStartVertexsTreeAndAForest) {
+    // Edges 0-1 and 2-3 and a lone vertex 4.
+    const auto arcs = gt::symmetric({{0, 1, 1}, {2, 3, 2}});
+    using Pairs = std::vector<std::pair<uint32_t, uint32_t>>;
+    struct Case {
+        uint32_t start;
+        std::vector<uint32_t> kruskal_tree;
+        Pairs prim_pairs;  // a vertex first taken at infinity has parent none and is a parent
+    };
+    const std::vector<Case> cases = {
+        {0, {1, 0}, {{0, kNone}, {1, 0}, {2, kNone}, {3, 2}, {4, kNone}}},
+        {2, {3, 2}, {{0, kNone}, {1, 0}, {2, kNone}, {3, 2}, {4, kNone}}},
+        {3, {3, 2}, {{0, kNone}, {1, 0}, {2, 3}, {3, kNone}, {4, kNone}}},
+        {4, {4}, {{0, kNone}, {1, 0}, {2, kNone}, {3, 2}, {4, kNone}}},
+    };
+    gt::on_each_store_with_and_without_log(
+        [&](graph_implementation_t store, vt::LogCapture *, const std::string &where) {
+            graph_t g = gt::make_graph_on(store, 5, arcs);
+            for (const Case &c : cases) {
+                const std::string at = where + ", start " + std::to_string(c.start);
+                linked_list_t tree = nullptr;
+                EXPECT_EQ(graph_kruskal(g, c.start, &tree), 3.0) << at;  // the whole forest
+                ASSERT_NE(tree, nullptr) << at;
+                EXPECT_EQ(gt::ids(tree), c.kruskal_tree) << at;
+                linked_list_delete(tree);
+                linked_list_t pairs = linked_list_new();
+                EXPECT_GE(graph_prim(g, c.start, pairs), kInf) << at;
+                EXPECT_EQ(gt::take_pairs(pairs), c.prim_pairs) << at;
+            }
+            graph_delete(g);
+        });
+}
+
+// Union-find roots of the undirected graph: the number of its components.
+uint32_t component_count(uint32_t n, const std::vector<Arc> &edges) {
+    std::vector<uint32_t> parent(n);
+    for (uint32_t v = 0; v < n; ++v) parent[v] = v;
+    std::function<uint32_t(uint32_t)> find = [&](uint32_t v) {
+        return parent[v] == v ? v : parent[v] = find(parent[v]);
+    };
+    uint32_t count = n;
+    for (const Arc &e : edges) {
+        const uint32_t a = find(e.from), b = find(e.to);
+        if (a != b) {
+            parent[a] = b;
+            --count;
+        }
+    }
+    return count;
+}
+
+TEST(GraphSpanningTrees, ForestsOfRandomGraphsMatchBoostAndTheListModel) {
+    std::mt19937 rng(23);
+    for (int round = 0; round < 60; ++round) {
+        const uint32_t n = 1 + rng() % 30;
+        auto edges = gt::random_edges(rng, n, 0.02 + 0.02 * (rng() % 5), 1, 9);
+        graph_t g = gt::make_graph(n, gt::symmetric(edges));
+        const double forest = boost_mst_weight(n, edges);
+        const uint32_t start = rng() % n;
+        const std::string where = "round " + std::to_string(round);
+        linked_list_t tree = nullptr;
+        EXPECT_EQ(graph_kruskal(g, start, &tree), forest) << where;
+        double model_total = 0;
+        EXPECT_EQ(gt::ids(tree), model_kruskal_list(n, edges, start, &model_total)) << where;
+        linked_list_delete(tree);
+        // Prim: one root per component, the start among them, and parent edges of the
+        // forest's weight.
+        linked_list_t prim = linked_list_new();
+        graph_prim(g, start, prim);
+        const auto pairs = gt::take_pairs(prim);
+        ASSERT_EQ(pairs.size(), n) << where;
+        uint32_t roots = 0;
+        double from_parents = 0;
+        for (uint32_t v = 0; v < n; ++v) {
+            if (pairs[v].second == kNone) {
+                ++roots;
+            } else {
+                from_parents += graph_get_edge(g, pairs[v].second, v)->cost;
+            }
+        }
+        EXPECT_EQ(pairs[start].second, kNone) << where;
+        EXPECT_EQ(roots, component_count(n, edges)) << where;
+        EXPECT_EQ(from_parents, forest) << where;
         graph_delete(g);
     }
 }
@@ -377,6 +528,83 @@ TEST(GraphEdmondsKarp, MatchesBoostWhenEveryEdgeHasAReverse) {
     }
 }
 
+// Checks that `flow` is a flow of value `total` from s to t: antisymmetric, within every pair's
+// capacity (0 without an edge) and conserved at every other vertex.
+void expect_valid_flow(const std::vector<Arc> &arcs, const gt::FlowTable &flow, uint32_t s,
+                       uint32_t t, double total, const std::string &where) {
+    const uint32_t n = flow.rows;
+    std::vector<std::vector<double>> cap(n, std::vector<double>(n, 0));
+    for (const Arc &a : arcs) cap[a.from][a.to] = a.cost;
+    for (uint32_t i = 0; i < n; ++i) {
+        double out = 0;
+        for (uint32_t j = 0; j < n; ++j) {
+            EXPECT_EQ(flow.at(i, j), -flow.at(j, i)) << where << " " << i << "," << j;
+            EXPECT_LE(flow.at(i, j), cap[i][j]) << where << " " << i << "," << j;
+            out += flow.at(i, j);
+        }
+        if (s != t && i == s) {
+            EXPECT_EQ(out, total) << where;
+        } else if (s != t && i == t) {
+            EXPECT_EQ(out, -total) << where;
+        } else {
+            EXPECT_EQ(out, 0.0) << where << " " << i;
+        }
+    }
+}
+
+TEST(GraphEdmondsKarp, SendsFlowBackAlongAPairWithoutAnEdge) {
+    // The second path must undo the first one's flow on 1 -> 2, which has no edge 2 -> 1.
+    const std::vector<Arc> arcs = {{0, 1, 1}, {1, 2, 1}, {2, 3, 1}, {1, 4, 1}, {4, 5, 1},
+                                   {5, 3, 1}, {0, 6, 1}, {6, 7, 1}, {7, 2, 1}};
+    gt::on_each_store_with_and_without_log(
+        [&](graph_implementation_t store, vt::LogCapture *, const std::string &where) {
+            graph_t g = gt::make_graph_on(store, 8, arcs);
+            gt::FlowTable ek(8), ff(8);
+            EXPECT_EQ(graph_edmonds_karp(g, 0, 3, ek.table), 2.0) << where;
+            EXPECT_EQ(graph_ford_fulkerson(g, 0, 3, ff.table), 2.0) << where;
+            expect_valid_flow(arcs, ek, 0, 3, 2.0, where);
+            // Shortest paths first: 0 1 2 3, then 0 6 7 2 1 4 5 3 takes 1 -> 2 back.
+            EXPECT_EQ(ek.at(1, 2), 0.0) << where;
+            for (const Arc &a : arcs) {
+                if (a.from != 1 || a.to != 2) {
+                    EXPECT_EQ(ek.at(a.from, a.to), 1.0) << where;
+                }
+            }
+            graph_delete(g);
+        });
+}
+
+TEST(GraphEdmondsKarp, MatchesBoostOnRandomDirectedGraphs) {
+    std::mt19937 rng(36);
+    int positive = 0;
+    for (int round = 0; round < 300; ++round) {
+        // Every other round only arcs from lower to higher identifiers, from 0 to n - 1: about
+        // one such case in ten needs flow sent back along a pair without an edge.
+        const bool dag = round % 2 == 0;
+        const uint32_t n = 2 + rng() % 30;
+        const auto arcs = dag ? gt::random_edges(rng, n, 0.2 + 0.05 * (rng() % 4), 1,
+                                                 1 + static_cast<int>(rng() % 5))
+                              : gt::random_arcs(rng, n, 0.05 + 0.05 * (rng() % 5), 1, 9);
+        graph_t g = gt::make_graph(n, arcs);
+        const uint32_t s = dag ? 0 : rng() % n, t = dag ? n - 1 : rng() % n;
+        const std::string where = "round " + std::to_string(round);
+        gt::FlowTable flow(n);
+        const double total = graph_edmonds_karp(g, s, t, flow.table);
+        EXPECT_EQ(total, boost_max_flow(n, arcs, s, t)) << where;
+        expect_valid_flow(arcs, flow, s, t, total, where);
+        positive += total > 0;
+        if (round % 10 < 2) {
+            // The traced search finds the same paths.
+            gt::FlowTable traced(n);
+            vt::LogCapture log;
+            EXPECT_EQ(graph_edmonds_karp(g, s, t, traced.table), total) << where;
+            EXPECT_EQ(traced.values, flow.values) << where;
+        }
+        graph_delete(g);
+    }
+    EXPECT_GT(positive, 150);
+}
+
 // The entry line both flow algorithms write, word for word.
 std::string flow_trace(graph_t g, uint32_t source, uint32_t destination, matrix_t table) {
     char line[160];
@@ -416,6 +644,16 @@ TEST(GraphTreesAndFlows, AllocationFailuresLeakNothing) {
     graph_t g = gt::make_graph(4, gt::symmetric({{0, 1, 3}, {1, 2, 1}, {2, 3, 2}, {0, 3, 5}}));
     linked_list_t pairs = linked_list_new();
     gt::FlowTable flow(4);
+    graph_t back = gt::make_graph(8, {{0, 1, 1},
+                                      {1, 2, 1},
+                                      {2, 3, 1},
+                                      {1, 4, 1},
+                                      {4, 5, 1},
+                                      {5, 3, 1},
+                                      {0, 6, 1},
+                                      {6, 7, 1},
+                                      {7, 2, 1}});
+    gt::FlowTable back_flow(8);
     const long before = vt::library_live_blocks();
     const std::vector<std::function<void()>> calls = {
         [&] {
@@ -430,7 +668,15 @@ TEST(GraphTreesAndFlows, AllocationFailuresLeakNothing) {
             if (tree != nullptr) linked_list_delete(tree);
         },
         [&] { graph_ford_fulkerson(g, 0, 2, flow.table); },
-        [&] { graph_edmonds_karp(g, 0, 2, flow.table); }};
+        [&] { graph_edmonds_karp(g, 0, 2, flow.table); },
+        [&] {
+            // Flow sent back along 1 -> 2, which has no edge 2 -> 1: the record of the pairs
+            // that can carry flow back grows.
+            // A failed allocation may cut a search short, but never silently.
+            vardelo_errno = NOT_EXCEPTION;
+            const double total = graph_edmonds_karp(back, 0, 3, back_flow.table);
+            EXPECT_TRUE(total == 2.0 || vardelo_errno != NOT_EXCEPTION) << total;
+        }};
     for (const auto &call : calls) {
         vt::for_each_allocation_failure([&](int) {
             call();
@@ -438,6 +684,7 @@ TEST(GraphTreesAndFlows, AllocationFailuresLeakNothing) {
         });
     }
     linked_list_delete(pairs);
+    graph_delete(back);
     graph_delete(g);
 }
 

@@ -55,8 +55,9 @@ TEST(GraphClock, SetAndGetWriteTheirTraceLines) {
                                         "[logger] [graph get current time] time 41"}));
 }
 
-TEST(GraphWalks, RefuseNullGraphAndStartPastTheTable) {
-    graph_t g = gt::make_graph(2, {{0, 1, 1}});
+TEST(GraphWalks, RefuseNullGraphAndAStartThatIsNoVertex) {
+    graph_t g = gt::make_graph(3, {{0, 1, 1}});
+    vertex_delete(graph_remove_vertex(g, 2));  // slot 2 is a hole
     struct Case {
         const char *name;
         std::function<void()> call;
@@ -65,8 +66,10 @@ TEST(GraphWalks, RefuseNullGraphAndStartPastTheTable) {
     const std::vector<Case> cases = {
         {"dfs null", [] { graph_dfs(nullptr, 0); }, NULL_POINTER},
         {"bfs null", [] { graph_bfs(nullptr, 0); }, NULL_POINTER},
-        {"dfs past table", [g] { graph_dfs(g, 2); }, INVALID_INPUT},
-        {"bfs past table", [g] { graph_bfs(g, 2); }, INVALID_INPUT},
+        {"dfs past table", [g] { graph_dfs(g, 3); }, INVALID_INPUT},
+        {"bfs past table", [g] { graph_bfs(g, 3); }, INVALID_INPUT},
+        {"dfs from a hole", [g] { graph_dfs(g, 2); }, INVALID_INPUT},
+        {"bfs from a hole", [g] { graph_bfs(g, 2); }, INVALID_INPUT},
         {"dfs classification null", [] { graph_dfs_edges_classification(nullptr); }, NULL_POINTER},
         {"bfs classification null", [] { graph_bfs_edges_classification(nullptr); }, NULL_POINTER},
     };
@@ -78,7 +81,7 @@ TEST(GraphWalks, RefuseNullGraphAndStartPastTheTable) {
     }
     // The clock is reset before the start vertex is checked.
     graph_set_current_time(9);
-    graph_dfs(g, 2);
+    graph_dfs(g, 3);
     EXPECT_EQ(graph_get_current_time(), 0);
     EXPECT_EQ(V(g, 0)->color, WHITE);
     graph_delete(g);

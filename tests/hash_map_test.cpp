@@ -3,6 +3,8 @@
 // sequences against std::map, and allocation failures.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <functional>
 #include <map>
 #include <random>
 #include <string>
@@ -11,6 +13,8 @@
 #include <vardelo/hash_map.h>
 
 #include "support.h"
+#include "tree_support.h"
+#include "tree_transcript.h"
 
 namespace {
 
@@ -309,6 +313,136 @@ TEST(HashMapRandom, SequencesAgainstAnOrderedMap) {
     hash_map_delete(map);
 }
 
+// ----- entry handles (1.2) ---------------------------------------------------------------------
+
+std::vector<std::pair<intptr_t, intptr_t>> walked_forward(hash_map_entry_t from) {
+    std::vector<std::pair<intptr_t, intptr_t>> out;
+    for (hash_map_entry_t e = from; e != nullptr; e = hash_map_entry_next(e))
+        out.emplace_back(V(hash_map_entry_get_key(e)), V(hash_map_entry_get_value(e)));
+    return out;
+}
+
+TEST(HashMapEntries, WalksAndBoundsAgainstAnOrderedMap) {
+    std::mt19937 rng(11);
+    hash_map_t map = hash_map_new();
+    std::map<intptr_t, intptr_t> model;
+    vt::LogCapture log;
+    for (int i = 0; i < 2000; ++i) {
+        const intptr_t k = 2 * intptr_t(rng() % 1500) + 2;
+        hash_map_put(map, K(k), K(k * 10), vt::compare_ints, nullptr);
+        model[k] = k * 10;
+    }
+    const std::vector<std::pair<intptr_t, intptr_t>> all(model.begin(), model.end());
+    const int reports = log.reports();
+    vardelo_errno = NOT_EXCEPTION;
+    EXPECT_EQ(walked_forward(hash_map_first(map)), all);
+    std::vector<std::pair<intptr_t, intptr_t>> backward;
+    for (hash_map_entry_t e = hash_map_last(map); e != nullptr; e = hash_map_entry_prev(e))
+        backward.emplace_back(V(hash_map_entry_get_key(e)), V(hash_map_entry_get_value(e)));
+    const std::vector<std::pair<intptr_t, intptr_t>> reversed(all.rbegin(), all.rend());
+    EXPECT_EQ(backward, reversed);
+    for (intptr_t probe = 0; probe <= 3003; ++probe) {
+        hash_map_entry_t lower = hash_map_lower_bound(map, K(probe), vt::compare_ints, nullptr);
+        hash_map_entry_t upper = hash_map_upper_bound(map, K(probe), vt::compare_ints, nullptr);
+        auto lo = model.lower_bound(probe), up = model.upper_bound(probe);
+        ASSERT_EQ(lower == nullptr, lo == model.end()) << probe;
+        ASSERT_EQ(upper == nullptr, up == model.end()) << probe;
+        if (lower != nullptr) {
+            ASSERT_EQ(V(hash_map_entry_get_key(lower)), lo->first);
+        }
+        if (upper != nullptr) {
+            ASSERT_EQ(V(hash_map_entry_get_key(upper)), up->first);
+        }
+    }
+    // Ends and misses are answers: no code, no report.
+    EXPECT_EQ(vardelo_errno, NOT_EXCEPTION);
+    EXPECT_EQ(log.reports(), reports);
+    hash_map_delete(map);
+}
+
+TEST(HashMapEntries, BoundsCallTheComparisonProbeFirst) {
+    hash_map_t map = make_map({{10, 1}, {20, 2}, {30, 3}});
+    struct Seen {
+        std::vector<std::pair<intptr_t, intptr_t>> calls;
+    } seen;
+    auto recording = [](void *x, void *y, void *context) -> int32_t {
+        static_cast<Seen *>(context)->calls.emplace_back(V(x), V(y));
+        return vt::compare_ints(x, y, nullptr);
+    };
+    hash_map_entry_t e = hash_map_lower_bound(map, K(15), recording, &seen);
+    ASSERT_NE(e, nullptr);
+    EXPECT_EQ(V(hash_map_entry_get_key(e)), 20);
+    ASSERT_FALSE(seen.calls.empty());
+    for (auto [probe, stored] : seen.calls) EXPECT_EQ(probe, 15) << stored;
+    EXPECT_EQ(V(hash_map_entry_get_key(hash_map_upper_bound(map, K(20), recording, &seen))), 30);
+    EXPECT_EQ(hash_map_upper_bound(map, K(30), recording, &seen), nullptr);
+    hash_map_delete(map);
+}
+
+TEST(HashMapEntries, HandlesSurviveTheRemovalOfOtherEntries) {
+    std::mt19937 rng(5);
+    hash_map_t map = hash_map_new();
+    std::map<intptr_t, hash_map_entry_t> handles;
+    vt::LogCapture quiet;
+    for (intptr_t k = 1; k <= 400; ++k) hash_map_put(map, K(k), K(-k), vt::compare_ints, nullptr);
+    for (hash_map_entry_t e = hash_map_first(map); e != nullptr; e = hash_map_entry_next(e))
+        handles[V(hash_map_entry_get_key(e))] = e;
+    std::vector<intptr_t> order;
+    for (intptr_t k = 1; k <= 400; ++k) order.push_back(k);
+    std::shuffle(order.begin(), order.end(), rng);
+    for (size_t i = 0; i < order.size(); ++i) {
+        const intptr_t gone = order[i];
+        if (i % 2 == 0)
+            ASSERT_EQ(hash_map_remove_key(map, K(gone), vt::compare_ints, nullptr), 1);
+        else
+            ASSERT_EQ(hash_map_remove_value(map, K(-gone), vt::compare_ints, nullptr), 1);
+        handles.erase(gone);
+        if (handles.empty()) break;
+        // Every remaining handle still reads its entry and steps to its neighbour in order.
+        for (auto it = handles.begin(); it != handles.end(); ++it) {
+            ASSERT_EQ(V(hash_map_entry_get_key(it->second)), it->first);
+            auto next = std::next(it);
+            hash_map_entry_t step = hash_map_entry_next(it->second);
+            ASSERT_EQ(step, next == handles.end() ? nullptr : next->second);
+        }
+    }
+    hash_map_delete(map);
+}
+
+TEST(HashMapEntries, SetValueEmptyMapsAndRefusals) {
+    hash_map_t map = make_map({{1, 10}, {2, 20}});
+    hash_map_entry_t second = hash_map_entry_next(hash_map_first(map));
+    hash_map_entry_set_value(second, K(99));
+    void *value = nullptr;
+    EXPECT_EQ(hash_map_get(map, K(2), vt::compare_ints, nullptr, &value), 1);
+    EXPECT_EQ(V(value), 99);
+    EXPECT_EQ(hash_map_entry_next(second), nullptr);
+    EXPECT_EQ(hash_map_entry_prev(hash_map_first(map)), nullptr);
+    hash_map_clear(map);
+    vt::LogCapture log;
+    vardelo_errno = NOT_EXCEPTION;
+    EXPECT_EQ(hash_map_first(map), nullptr);
+    EXPECT_EQ(hash_map_last(map), nullptr);
+    EXPECT_EQ(hash_map_lower_bound(map, K(1), vt::compare_ints, nullptr), nullptr);
+    EXPECT_EQ(hash_map_upper_bound(map, K(1), vt::compare_ints, nullptr), nullptr);
+    EXPECT_EQ(vardelo_errno, NOT_EXCEPTION);
+    EXPECT_EQ(log.reports(), 0);
+    const std::vector<std::function<void()>> refused = {
+        [] { EXPECT_EQ(hash_map_first(nullptr), nullptr); },
+        [] { EXPECT_EQ(hash_map_last(nullptr), nullptr); },
+        [&] { EXPECT_EQ(hash_map_lower_bound(map, K(1), nullptr, nullptr), nullptr); },
+        [&] { EXPECT_EQ(hash_map_upper_bound(nullptr, K(1), vt::compare_ints, nullptr), nullptr); },
+        [] { EXPECT_EQ(hash_map_entry_next(nullptr), nullptr); },
+        [] { EXPECT_EQ(hash_map_entry_prev(nullptr), nullptr); },
+        [] { EXPECT_EQ(hash_map_entry_get_key(nullptr), nullptr); },
+        [] { EXPECT_EQ(hash_map_entry_get_value(nullptr), nullptr); },
+        [] { hash_map_entry_set_value(nullptr, K(1)); },
+    };
+    for (const auto &call : refused) EXPECT_EQ(vt::errno_after(call), NULL_POINTER);
+    EXPECT_EQ(log.reports(), static_cast<int>(refused.size()));
+    hash_map_delete(map);
+}
+
 TEST(HashMapMemory, FailedPutsAddNothingAndNothingLeaks) {
     VT_REQUIRE_INJECTOR();
     const long before = vt::library_live_blocks();
@@ -368,6 +502,139 @@ TEST(HashMapMemory, FailedPutsAddNothingAndNothingLeaks) {
     EXPECT_EQ(vt::library_allocations(), allocations);
     hash_map_delete(map);
     EXPECT_EQ(vt::library_live_blocks(), before);
+}
+
+// The outer map ascends; its comparison first searches and grows an inner map that descends
+// and a red-black tree that descends. Neither order leaks into the other.
+namespace nested {
+hash_map_t inner = nullptr;
+red_black_tree_t inner_tree = nullptr;
+int32_t descending(void *x, void *y, void *) {
+    return vt::compare_ints(y, x, nullptr);
+}
+int32_t ascending_through_inner(void *x, void *y, void *) {
+    hash_map_put(inner, x, x, descending, nullptr);
+    red_black_tree_search(inner_tree, x, descending, nullptr);
+    return vt::compare_ints(x, y, nullptr);
+}
+}  // namespace nested
+
+TEST(HashMapNesting, ComparisonsMayUseAnotherMapOrRedBlackTree) {
+    vt::LogCapture quiet;  // the inner searches' misses
+    nested::inner = hash_map_new();
+    nested::inner_tree = red_black_tree_new(K(1));
+    for (intptr_t k = 8; k <= 100; k += 7)
+        red_black_tree_insert(&nested::inner_tree, K(k), nested::descending, nullptr, 1);
+    const std::vector<intptr_t> keys = {50, 20, 80, 13, 33, 60, 93, 40, 73, 53};
+    hash_map_t outer = hash_map_new();
+    for (intptr_t k : keys)
+        hash_map_put(outer, K(k), K(-k), nested::ascending_through_inner, nullptr);
+    std::vector<intptr_t> sorted = keys;
+    std::sort(sorted.begin(), sorted.end());
+    std::vector<intptr_t> walked;
+    for (hash_map_entry_t e = hash_map_first(outer); e != nullptr; e = hash_map_entry_next(e))
+        walked.push_back(V(hash_map_entry_get_key(e)));
+    EXPECT_EQ(walked, sorted);
+    for (intptr_t k : keys)
+        EXPECT_EQ(hash_map_contains_key(outer, K(k), nested::ascending_through_inner, nullptr), 1);
+    std::vector<intptr_t> inner_walked;
+    for (hash_map_entry_t e = hash_map_first(nested::inner); e != nullptr;
+         e = hash_map_entry_next(e))
+        inner_walked.push_back(V(hash_map_entry_get_key(e)));
+    EXPECT_TRUE(std::is_sorted(inner_walked.rbegin(), inner_walked.rend()));
+    hash_map_delete(outer);
+    hash_map_delete(nested::inner);
+    red_black_tree_delete(nested::inner_tree);
+}
+
+// ----- folded in from the tree review: golden transcripts, records, regressions ----------
+
+// Random sequences of insertions (from the root and from inner handles), removals, searches,
+// walks and releases, with every comparison, report and trace line, result, code and shape,
+// with a log attached and without, against the golden texts under tests/golden/.
+TEST(HashMapTranscripts, RandomSequencesMatchTheGoldenTranscripts) {
+    for (const vt::transcripts::TranscriptCase &c :
+         {vt::transcripts::TranscriptCase{"hash_map_logged", vt::transcripts::Kind::kMap, true,
+                                          false},
+          vt::transcripts::TranscriptCase{"hash_map_silent", vt::transcripts::Kind::kMap, false,
+                                          false}}) {
+        EXPECT_TRUE(vt::matches_golden(c.name, vt::transcripts::transcript_of(c)));
+    }
+}
+
+// The map's entries: a put of an equal key keeps the first key pointer and the entry pair, and
+// every entry pair stays the same object while its key is present, across removals by key and
+// by value; clearing and deleting leave no block behind. Checked against std::map.
+TEST(HashMapEntries, PairsStayTheSameObjectsWhileTheirKeysArePresent) {
+    const long blocks = vt::library_live_blocks();
+    std::mt19937 rng(5);
+    hash_map_t map = hash_map_new();
+    struct Entry {
+        intptr_t stored_key;
+        intptr_t value;
+        pair_t pair;
+    };
+    std::map<intptr_t, Entry> model;  // key / 4 -> entry
+    auto pair_of = [&](intptr_t key) -> pair_t {
+        std::vector<_bt_node_t *> all = vt::nodes_of(static_cast<_bt_node_t *>(map->root));
+        for (_bt_node_t *n : all) {
+            auto *p = static_cast<pair_t>(*static_cast<void **>(n->key));
+            if (V(p->key) / 4 == key) return p;
+        }
+        return nullptr;
+    };
+    auto compare_quarters = [](void *x, void *y, void *) -> int32_t {
+        return V(x) / 4 < V(y) / 4 ? -1 : V(x) / 4 > V(y) / 4 ? 1 : 0;
+    };
+    vt::LogCapture quiet;
+    for (int step = 0; step < 4000; ++step) {
+        const intptr_t key = intptr_t(rng() % 200 + 1);
+        const intptr_t stored = key * 4 + intptr_t(rng() % 4);
+        const intptr_t value = intptr_t(rng() % 60 + 1);
+        const unsigned what = rng() % 10;
+        if (what < 5) {
+            void *old = hash_map_put(map, K(stored), K(value), compare_quarters, nullptr);
+            auto it = model.find(key);
+            if (it == model.end()) {
+                EXPECT_EQ(old, nullptr);
+                model[key] = Entry{stored, value, pair_of(key)};
+            } else {
+                EXPECT_EQ(V(old), it->second.value);
+                it->second.value = value;
+                EXPECT_EQ(pair_of(key), it->second.pair);
+            }
+        } else if (model.empty()) {
+            // An empty map refuses the removals.
+            EXPECT_EQ(hash_map_remove_key(map, K(stored), compare_quarters, nullptr), -1);
+        } else if (what < 8) {
+            const int32_t removed = hash_map_remove_key(map, K(stored), compare_quarters, nullptr);
+            EXPECT_EQ(removed, model.erase(key) == 1 ? 1 : 0);
+        } else {
+            // The first entry in key order holding the value goes.
+            auto it = model.begin();
+            while (it != model.end() && it->second.value != value) ++it;
+            const int32_t removed = hash_map_remove_value(map, K(value), vt::compare_ints, nullptr);
+            EXPECT_EQ(removed, it != model.end() ? 1 : 0);
+            if (it != model.end()) model.erase(it);
+        }
+        if (model.empty()) {
+            ASSERT_EQ(map->root, nullptr);
+            continue;
+        }
+        if (step % 40 != 0) continue;
+        ASSERT_EQ(hash_map_get_size(map), int32_t(model.size()));
+        for (const auto &[k, e] : model) {
+            ASSERT_EQ(pair_of(k), e.pair) << k;
+            EXPECT_EQ(V(e.pair->key), e.stored_key) << k;
+            EXPECT_EQ(V(e.pair->value), e.value) << k;
+        }
+    }
+    hash_map_clear(map);
+    EXPECT_EQ(hash_map_put(map, K(4), K(1), compare_quarters, nullptr), nullptr);
+    hash_map_delete(map);
+    if (vt::injector_available()) {
+        EXPECT_EQ(vt::library_live_blocks(), blocks);
+    }
 }
 
 }  // namespace

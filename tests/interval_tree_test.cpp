@@ -233,6 +233,15 @@ TEST(IntervalTreeWalks, NullKeysAreHandedOverToo) {
     interval_tree_delete(tree);
 }
 
+TEST(IntervalTreeChecks, RangeWhoseSlotsCannotBeHadIsRefusedAndLeavesNothing) {
+    // 2^29 + 1 points need 2^30 slots: 8 GiB of node handles, beyond the capped address space.
+    VT_CAP_ADDRESS_SPACE(cap);
+    const long before = vt::library_live_blocks();
+    EXPECT_EQ(vt::errno_after([] { EXPECT_EQ(interval_tree_new(0, 1 << 29), nullptr); }),
+              NULL_POINTER);
+    EXPECT_EQ(vt::library_live_blocks(), before);
+}
+
 TEST(IntervalTreeChecks, RefusalsAndTheirCodes) {
     interval_tree_t tree = interval_tree_new(0, 3);
     auto handler = vt::record_key;
@@ -248,8 +257,6 @@ TEST(IntervalTreeChecks, RefusalsAndTheirCodes) {
          INVALID_INPUT},
         {"new 2^30 + 1 points", [] { EXPECT_EQ(interval_tree_new(0, 1 << 30), nullptr); },
          INVALID_INPUT},
-        {"new unallocatable", [] { EXPECT_EQ(interval_tree_new(0, 1 << 29), nullptr); },
-         NULL_POINTER},
         {"delete null", [] { interval_tree_delete(nullptr); }, NULL_POINTER},
         {"insert null", [] { interval_tree_insert(nullptr, 0, 1, K(1)); }, NULL_POINTER},
         {"insert below", [&] { interval_tree_insert(tree, -1, 1, K(1)); }, INVALID_INPUT},

@@ -65,12 +65,15 @@ TEST(MatrixNew, StartsWithNullCellsAndTracesItsResult) {
     matrix_delete(m);
 }
 
-TEST(MatrixNew, ShapesBeyondTheAllocatorFailWithoutAllocatingAnything) {
-    // 65536^2 cells overflow 32 bits; 16385^2 cells of 8 bytes exceed a 32-bit size;
-    // INT32_MAX^2 overflows even a naive 32-bit product many times over.
+TEST(MatrixNew, ShapesBeyondMemoryFailWithTheirTraceLine) {
+    // 65536^2 cells overflow 32 bits and 16385^2 or 1 x 2^28 cells of 8 bytes exceed 2 GiB:
+    // all beyond the capped address space. INT32_MAX^2 cells of 8 bytes exceed any object, and
+    // are refused before anything is allocated.
+    VT_CAP_ADDRESS_SPACE(cap);
     for (auto [rows, columns] :
          {std::pair{65536, 65536}, {16385, 16385}, {INT32_MAX, INT32_MAX}, {1, 268435456}}) {
         const long allocations = vt::library_allocations();
+        const long live = vt::library_live_blocks();
         vt::LogCapture log;
         EXPECT_EQ(vt::errno_after([&, rows = rows, columns = columns] {
                       EXPECT_EQ(matrix_new(rows, columns), nullptr);
@@ -79,7 +82,8 @@ TEST(MatrixNew, ShapesBeyondTheAllocatorFailWithoutAllocatingAnything) {
         EXPECT_EQ(log.reports(), 0);
         ASSERT_EQ(log.lines().size(), 2u);
         EXPECT_EQ(log.lines()[1], "[logger] [matrix new] memory allocation failed");
-        if (vt::injector_available()) {
+        EXPECT_EQ(vt::library_live_blocks(), live);
+        if (rows == INT32_MAX) {
             EXPECT_EQ(vt::library_allocations(), allocations);
         }
     }
@@ -169,7 +173,9 @@ TEST(MatrixResize, GrowingKeepsEveryKeyAtItsCellAndTracesEachStep) {
 TEST(MatrixResize, FailedGrowthKeepsShapeAndCells) {
     matrix_t m = numbered(2, 2);
     void *data = m->data;
-    {
+    if (vt::AddressSpaceCap::available()) {
+        vt::AddressSpaceCap cap;  // 2^32 cells of 8 bytes are beyond it
+        ASSERT_TRUE(cap.active());
         vt::LogCapture log;
         EXPECT_EQ(vt::errno_after([&] { matrix_resize(m, 65536, 65536); }), NULL_POINTER);
         EXPECT_EQ(log.reports(), 1);

@@ -12,6 +12,7 @@
 
 #include <vardelo/vardelo.h>
 
+#include "graph_algorithms_support.h"
 #include "support.h"
 
 namespace {
@@ -506,4 +507,248 @@ TEST(QuietMisses, OffKeepsEveryStatedLineAndOnKeepsOnlyRefusals) {
     }
 }
 
+}  // namespace
+
+// ----- Refusals under the quiet-misses switch: every container still reports them, and the
+// inner calls of a successful one stay silent.
+// Kept in a namespace of their own, apart from the helpers above.
+
+namespace {
+namespace refusals_under_the_switch {
+
+using vt::V;
+
+using Quiet = vt::QuietMissesOn;
+using vt::refusal;
+
+TEST(QuietMissesSwitch, RefusalsOfEveryContainerStillReportAndStoreTheirCode) {
+    red_black_tree_t rb = red_black_tree_new(K(2));
+    avl_tree_t avl = avl_tree_new(K(2));
+    treap_tree_t treap = treap_tree_new(K(2));
+    for (int k = 2; k <= 8; ++k) {
+        red_black_tree_insert(&rb, K(k * 2), vt::compare_ints, nullptr, 1);
+        avl_tree_insert(&avl, K(k * 2), vt::compare_ints, nullptr, 1);
+        treap_tree_insert(&treap, K(k * 2), vt::compare_ints, nullptr, 1);
+    }
+    binary_search_tree_t bst = binary_search_tree_new(K(8));
+    for (int k : {4, 12, 2, 6}) binary_search_tree_insert(bst, K(k), vt::compare_ints, nullptr);
+    scapegoat_tree_t sg = scapegoat_tree_new(0.7);
+    for (int k = 1; k <= 8; ++k) scapegoat_tree_insert(sg, K(k), vt::compare_ints, nullptr);
+    hash_map_t map = hash_map_new();
+    for (int k = 1; k <= 8; ++k) hash_map_put(map, K(k), K(k), vt::compare_ints, nullptr);
+    b_tree_t bt = b_tree_new(2);
+    for (int k = 1; k <= 8; ++k) b_tree_insert(bt, K(k), vt::compare_ints, nullptr, 0);
+    skip_list_t sl = skip_list_new(4);
+
+    Quiet quiet;
+    struct Case {
+        const char *what;
+        int code;
+        std::function<void()> call;
+    };
+    const std::vector<Case> cases = {
+        {"rb remove absent", ELEMENT_NOT_FOUND,
+         [&] { red_black_tree_remove(&rb, K(7), vt::compare_ints, nullptr, 1); }},
+        {"avl remove absent", ELEMENT_NOT_FOUND,
+         [&] { avl_tree_remove(&avl, K(7), vt::compare_ints, nullptr, 1); }},
+        {"treap remove absent", ELEMENT_NOT_FOUND,
+         [&] { treap_tree_remove(&treap, K(7), vt::compare_ints, nullptr, 1); }},
+        {"bst remove absent", ELEMENT_NOT_FOUND,
+         [&] {
+             binary_search_tree_t freed = nullptr;
+             binary_search_tree_remove(&bst, K(7), vt::compare_ints, nullptr, &freed);
+         }},
+        {"rb search null handle", NULL_POINTER,
+         [&] { red_black_tree_search(nullptr, K(1), vt::compare_ints, nullptr); }},
+        {"rb search null compare", NULL_POINTER,
+         [&] { red_black_tree_search(rb, K(1), nullptr, nullptr); }},
+        {"rb lower bound null compare", NULL_POINTER,
+         [&] { red_black_tree_lower_bound(rb, K(1), nullptr, nullptr); }},
+        {"bst upper bound null compare", NULL_POINTER,
+         [&] { binary_search_tree_upper_bound(bst, K(1), nullptr, nullptr); }},
+        {"scapegoat size null", NULL_POINTER, [&] { scapegoat_tree_get_size(nullptr); }},
+        {"map get null map", NULL_POINTER,
+         [&] {
+             void *value = nullptr;
+             hash_map_get(nullptr, K(1), vt::compare_ints, nullptr, &value);
+         }},
+        {"map put null compare", NULL_POINTER,
+         [&] { hash_map_put(map, K(1), K(1), nullptr, nullptr); }},
+        {"b-tree search null compare", NULL_POINTER,
+         [&] { b_tree_search(bt, K(1), nullptr, nullptr); }},
+        {"skip list search null", NULL_POINTER,
+         [&] { skip_list_search(nullptr, K(1), vt::compare_ints, nullptr); }},
+        {"linked list search null", NULL_POINTER,
+         [&] { linked_list_search_key(nullptr, K(1), vt::compare_ints, nullptr); }},
+        {"avl emptiness of a null handle", NULL_POINTER, [&] { avl_tree_is_empty(nullptr); }},
+        {"rb emptiness of a null handle", NULL_POINTER, [&] { red_black_tree_is_empty(nullptr); }},
+    };
+    for (const Case &c : cases) {
+        const auto [code, reports] = refusal(c.call);
+        EXPECT_EQ(code, c.code) << c.what;
+        EXPECT_GE(reports, 1) << c.what;
+    }
+
+    red_black_tree_delete(rb);
+    avl_tree_delete(avl);
+    treap_tree_delete(treap);
+    binary_search_tree_delete(bst);
+    scapegoat_tree_delete(sg);
+    hash_map_delete(map);
+    b_tree_delete(bt);
+    skip_list_delete(sl);
+}
+
+// A null splay tree is the empty tree (the kind keeps no record of its own): asked whether it
+// is empty, it answers 1, a success, so quiet misses leave out the four reports its engine
+// readings write in 1.0; with the switch off they stay.
+TEST(QuietMissesSwitch, SplayEmptinessOfANullTreeIsAnAnswer) {
+    {
+        Quiet quiet;
+        const auto [code, reports] = refusal([] { EXPECT_EQ(splay_tree_is_empty(nullptr), 1); });
+        EXPECT_EQ(code, NOT_EXCEPTION);
+        EXPECT_EQ(reports, 0);
+    }
+    const auto [code, reports] = refusal([] { EXPECT_EQ(splay_tree_is_empty(nullptr), 1); });
+    EXPECT_EQ(code, NULL_POINTER);
+    EXPECT_EQ(reports, 4);
+}
+
+// The trie's removal of a word it does not hold removes nothing, like the trees' removals of an
+// absent key (which stay refused under quiet misses); both its reports go under the switch
+// (src/trie_tree.cpp, the miss branch of trie_remove).
+TEST(QuietMissesSwitch, TrieRemovalOfAnAbsentWordStaysReported) {
+    trie_tree_t trie = trie_new(nullptr);
+    trie_insert(trie, "abc", K(1));
+    {
+        Quiet quiet;
+        const auto [code, reports] = refusal([&] { trie_remove(trie, "abd"); });
+        EXPECT_NE(code, NOT_EXCEPTION);
+        EXPECT_GE(reports, 1);
+    }
+    trie_delete(trie);
+}
+
+TEST(QuietMissesSwitch, AllocationFailureOfAPutIsReportedUnderTheSwitch) {
+    VT_REQUIRE_INJECTOR();
+    Quiet quiet;
+    hash_map_t map = hash_map_new();
+    for (int k = 1; k <= 4; ++k) hash_map_put(map, K(k), K(k), vt::compare_ints, nullptr);
+    const int failures = vt::for_each_allocation_failure([&](int failing) {
+        vt::LogCapture log;
+        vardelo_errno = NOT_EXCEPTION;
+        hash_map_put(map, K(100 + failing), K(1), vt::compare_ints, nullptr);
+        if (vt::injected_failure_happened()) {
+            EXPECT_NE(vardelo_errno, NOT_EXCEPTION) << "failing allocation " << failing;
+            EXPECT_EQ(hash_map_contains_key(map, K(100 + failing), vt::compare_ints, nullptr), 0);
+        } else {
+            EXPECT_EQ(vardelo_errno, NOT_EXCEPTION);
+            EXPECT_EQ(log.reports(), 0);
+        }
+    });
+    EXPECT_GE(failures, 1);
+    hash_map_delete(map);
+}
+
+// The switch changes reports only: results and handler sequences of random work on the map and
+// the red-black tree are the same with it on and off, and with it on nothing that succeeded
+// left a line or a code.
+TEST(QuietMissesSwitch, SwitchChangesNoResultNorHandlerSequence) {
+    auto run = [](bool quiet_on, unsigned seed, std::string &trace, int &quiet_noise) {
+        vardelo_set_quiet_misses(quiet_on ? 1 : 0);
+        std::mt19937 rng(seed);
+        hash_map_t map = hash_map_new();
+        red_black_tree_t rb = red_black_tree_new(K(1000));
+        std::vector<void *> seen;
+        for (int i = 0; i < 400; ++i) {
+            const intptr_t k = 1 + static_cast<intptr_t>(rng() % 40);
+            vt::LogCapture log;
+            vardelo_errno = NOT_EXCEPTION;
+            long result = 0;
+            const unsigned op = rng() % 6;
+            switch (op) {
+                case 0:
+                    result = V(hash_map_put(map, K(k), K(k + 1), vt::compare_ints, nullptr));
+                    break;
+                case 1:
+                    result = hash_map_remove_key(map, K(k), vt::compare_ints, nullptr);
+                    break;
+                case 2: {
+                    void *value = nullptr;
+                    result = hash_map_get(map, K(k), vt::compare_ints, nullptr, &value) * 1000 +
+                             V(value);
+                } break;
+                case 3:
+                    result =
+                        red_black_tree_insert(&rb, K(k), vt::compare_ints, nullptr, 1) != nullptr;
+                    break;
+                case 4:
+                    result = red_black_tree_remove(&rb, K(k), vt::compare_ints, nullptr, 1);
+                    break;
+                case 5:
+                    seen.clear();
+                    red_black_tree_inorder(rb, vt::record_key, &seen);
+                    for (void *s : seen) result = result * 31 + V(s);
+                    break;
+            }
+            trace += std::to_string(result) + ",";
+            // Under the switch, a line or a code is allowed only for a refused removal (an
+            // absent key of a tree, any key of an empty map), and then both are there.
+            const bool refused_removal =
+                (vardelo_errno == ELEMENT_NOT_FOUND || vardelo_errno == INVALID_INPUT) &&
+                log.reports() >= 1;
+            if (quiet_on && (log.reports() != 0 || vardelo_errno != NOT_EXCEPTION) &&
+                !refused_removal) {
+                ++quiet_noise;
+                ADD_FAILURE() << "op " << op << " key " << k << " code " << vardelo_errno << "\n"
+                              << log.text();
+            }
+        }
+        red_black_tree_delete(rb);
+        hash_map_delete(map);
+        vardelo_set_quiet_misses(0);
+    };
+    for (unsigned seed = 1; seed <= 6; ++seed) {
+        std::string off, on;
+        int noise_off = 0, noise_on = 0;
+        run(false, seed, off, noise_off);
+        run(true, seed, on, noise_on);
+        EXPECT_EQ(off, on) << "seed " << seed;
+        EXPECT_EQ(noise_on, 0) << "seed " << seed;
+    }
+}
+
+template <class T>
+std::string str(const std::vector<T> &v) {
+    std::string out = "[";
+    for (const T &x : v) out += std::to_string(x) + ",";
+    return out + "]";
+}
+std::string str(const std::vector<std::vector<uint32_t>> &groups) {
+    std::string out;
+    for (const auto &g : groups) out += str(g);
+    return out;
+}
+
+// Under quiet misses a call given valid arguments writes no report, the reports of the library's
+// own inner calls included: the components of a graph of one vertex are that vertex, found
+// without a word. The component sort is handed fewer than two identifiers and refuses
+// (src/sort, the size check of checked_sort), and that report reaches the caller of
+// graph_strongly_connected_components even with the switch on (src/graph_connectivity.cpp,
+// the quick_sort call).
+TEST(QuietMissesSwitch, ComponentsOfAOneVertexGraphAreFoundSilently) {
+    Quiet quiet;
+    for (uint32_t vertices : {0u, 1u}) {
+        graph_t g = graph_new(4, graph_list_get_implementation(), nullptr, nullptr);
+        for (uint32_t v = 0; v < vertices; ++v) graph_add_vertex(g, "v", nullptr);
+        linked_list_t l = linked_list_new();
+        const auto [code, reports] = refusal([&] { graph_strongly_connected_components(g, l); });
+        EXPECT_EQ(str(gt::take_groups(l)), vertices == 0 ? "" : "[0,]");
+        EXPECT_EQ(code, NOT_EXCEPTION) << vertices << " vertices";
+        EXPECT_EQ(reports, 0) << vertices << " vertices";
+        graph_delete(g);
+    }
+}
+
+}  // namespace refusals_under_the_switch
 }  // namespace

@@ -2,6 +2,8 @@
 // the handler stack, its refusals, and random sequences against std::set.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include <random>
 #include <set>
 #include <vector>
@@ -11,6 +13,8 @@
 
 #include "support.h"
 #include "tree_support.h"
+#include "tree_records.h"
+#include "tree_transcript.h"
 
 namespace {
 
@@ -397,5 +401,47 @@ TEST(RedBlackTree, AscendingInsertionStaysLogarithmic) {
     EXPECT_GE(black_height(root, true), 0);
     red_black_tree_delete(root);
 }
+
+TEST(RedBlackTreeNesting, ComparisonsMayUseAnotherTreeOfTheKind) {
+    vt::expect_comparisons_may_use_another_tree(
+        vt::KindWithCompare{red_black_tree_new,
+                            [](_bt_node_t **t, void *k, vardelo_compare_fn c) {
+                                red_black_tree_insert(t, k, c, nullptr, 1);
+                            },
+                            [](_bt_node_t *t, void *k, vardelo_compare_fn c) {
+                                return red_black_tree_search(t, k, c, nullptr);
+                            },
+                            red_black_tree_inorder, red_black_tree_delete});
+}
+
+// ----- folded in from the tree review: golden transcripts, records, regressions ----------
+
+// Random sequences of insertions (from the root and from inner handles), removals, searches,
+// walks and releases, with every comparison, report and trace line, result, code and shape,
+// with a log attached and without, against the golden texts under tests/golden/.
+TEST(RedBlackTreeTranscripts, RandomSequencesMatchTheGoldenTranscripts) {
+    for (const vt::transcripts::TranscriptCase &c :
+         {vt::transcripts::TranscriptCase{"red_black_tree_logged", vt::transcripts::Kind::kRedBlack,
+                                          true, true},
+          vt::transcripts::TranscriptCase{"red_black_tree_silent", vt::transcripts::Kind::kRedBlack,
+                                          false, true}}) {
+        EXPECT_TRUE(vt::matches_golden(c.name, vt::transcripts::transcript_of(c)));
+    }
+}
+
+const WrappedOps kRedBlackOps{
+    "red_black",
+    red_black_tree_new,
+    [](_bt_node_t **t, void *k) { red_black_tree_insert(t, k, vt::compare_ints, nullptr, 1); },
+    [](_bt_node_t **t, void *k) {
+        _bt_node_t *before = *t;
+        const bool lone = before->left == nullptr && before->right == nullptr;
+        return red_black_tree_remove(t, k, vt::compare_ints, nullptr, 1) == 1 ||
+               (lone && *t == nullptr);
+    },
+    [](_bt_node_t *t, void *k) { return red_black_tree_search(t, k, vt::compare_ints, nullptr); },
+    red_black_tree_delete,
+    red_black_tree_delete_node};
+INSTANTIATE_TEST_SUITE_P(RedBlack, WrappedKinds, ::testing::Values(kRedBlackOps));
 
 }  // namespace

@@ -816,9 +816,13 @@ TEST(NumberSort, RefusalsComeAfterTheTraceLine) {
         {"no element", data.data(), 0, 10, INVALID_INPUT},
         // A count array that cannot be had is refused like a failed allocation.
         {"negative max_value", data.data(), 2, -1, NULL_POINTER},
-        {"count array beyond the allocator", data.data(), 2, INT32_MAX, NULL_POINTER},
+        // 8 GiB of counts, beyond the capped address space (tried where it can be capped).
+        {"count array beyond memory", data.data(), 2, INT32_MAX, NULL_POINTER},
     };
+    std::optional<vt::AddressSpaceCap> cap;
+    if (vt::AddressSpaceCap::available()) cap.emplace();
     for (const Case &c : cases) {
+        if (c.max_value == INT32_MAX && (!cap || !cap->active())) continue;
         vt::LogCapture log;
         EXPECT_EQ(vt::errno_after([&] { number_sort(c.data, c.size, c.max_value); }), c.code)
             << c.name;

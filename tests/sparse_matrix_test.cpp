@@ -78,15 +78,15 @@ TEST(SparseMatrixNew, RefusesNegativeNumbersAndStartsEmpty) {
     sparse_matrix_delete(none);
 }
 
-TEST(SparseMatrixNew, CapacitiesBeyondTheAllocatorAreRefusedBeforeAnyAllocation) {
-    const long allocations = vt::library_allocations();
+TEST(SparseMatrixNew, CapacitiesBeyondMemoryAreRefusedAndLeaveNothing) {
+    // 2^28 entries need 4 GiB of arrays, beyond the capped address space.
+    VT_CAP_ADDRESS_SPACE(cap);
+    const long before = vt::library_live_blocks();
     for (int32_t size : {268435456, INT32_MAX}) {
         EXPECT_EQ(vt::errno_after([&] { EXPECT_EQ(sparse_matrix_new(1, 1, size), nullptr); }),
                   NULL_POINTER);
     }
-    if (vt::injector_available()) {
-        EXPECT_EQ(vt::library_allocations(), allocations);
-    }
+    EXPECT_EQ(vt::library_live_blocks(), before);
 }
 
 TEST(SparseMatrixNew, AllocationFailures) {
@@ -264,7 +264,9 @@ TEST(SparseMatrixArithmetic, ScalarMultipleKeepsUnstoredCellsUnstored) {
 }
 
 TEST(SparseMatrixArithmetic, ResultsWithMoreCellsThanACapacityCanHoldAreRefused) {
-    // 65536 x 65536 cells overflow 32 bits; 20000 x 20000 cells fit the count but not the arrays.
+    // 65536 x 65536 cells overflow 32 bits; 20000 x 20000 cells fit the count but their arrays
+    // (6.4 GB) are beyond the capped address space.
+    VT_CAP_ADDRESS_SPACE(cap);
     for (int32_t n : {65536, 20000}) {
         sparse_matrix A = sparse_matrix_new(n, n, 0);
         const long blocks = vt::library_live_blocks();

@@ -578,6 +578,38 @@ TEST(Threads, ErrorCodeHandlerStackAndClockArePerThread) {
     vardelo_finish();
 }
 
+// Each thread has its own last message: a refusal in one thread is not seen in another, and a
+// new thread starts with none.
+TEST(Threads, LastErrorMessagesArePerThread) {
+    vector_get_key_at(nullptr, 0);
+    const std::string mine = vardelo_last_error();
+    EXPECT_EQ(mine, "vector_get_key_at: vector is null");
+    std::atomic<bool> ready{false};
+    std::vector<std::thread> threads;
+    std::vector<std::string> seen(4);
+    for (int t = 0; t < 4; ++t) {
+        threads.emplace_back([&, t] {
+            EXPECT_STREQ(vardelo_last_error(), "");
+            while (!ready) std::this_thread::yield();
+            vector_t v = vector_new(4);
+            for (int k = 0; k < 1000; ++k) {
+                vector_get_key_at(v, t + 10);
+                seen[t] = vardelo_last_error();
+                if (seen[t] != "vector_get_key_at: position " + std::to_string(t + 10) +
+                                   " is not below the size 0")
+                    break;
+            }
+            vector_delete(v);
+        });
+    }
+    ready = true;
+    for (std::thread &th : threads) th.join();
+    for (int t = 0; t < 4; ++t)
+        EXPECT_EQ(seen[t], "vector_get_key_at: position " + std::to_string(t + 10) +
+                               " is not below the size 0");
+    EXPECT_EQ(vardelo_last_error(), mine);
+}
+
 // Draws of several threads come from the one shared sequence: together they are the values a
 // single thread draws after the same seed.
 TEST(Threads, RandomDrawsOfThreadsShareOneSequence) {

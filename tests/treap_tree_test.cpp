@@ -2,6 +2,8 @@
 // results of removal, refusals, and random sequences against std::set.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include <cstdlib>
 #include <random>
 #include <set>
@@ -11,6 +13,8 @@
 
 #include "support.h"
 #include "tree_support.h"
+#include "tree_records.h"
+#include "tree_transcript.h"
 
 namespace {
 
@@ -261,5 +265,46 @@ TEST(Treap, RandomSequencesAgainstStdSet) {
         if (root != nullptr) treap_tree_delete(root);
     }
 }
+
+TEST(TreapTreeNesting, ComparisonsMayUseAnotherTreeOfTheKind) {
+    vt::expect_comparisons_may_use_another_tree(
+        vt::KindWithCompare{treap_tree_new,
+                            [](_bt_node_t **t, void *k, vardelo_compare_fn c) {
+                                treap_tree_insert(t, k, c, nullptr, 1);
+                            },
+                            [](_bt_node_t *t, void *k, vardelo_compare_fn c) {
+                                return treap_tree_search(t, k, c, nullptr);
+                            },
+                            treap_tree_inorder, treap_tree_delete});
+}
+
+// ----- folded in from the tree review: golden transcripts, records, regressions ----------
+
+// Random sequences of insertions (from the root and from inner handles), removals, searches,
+// walks and releases, with every comparison, report and trace line, result, code and shape,
+// with a log attached and without, against the golden texts under tests/golden/.
+TEST(TreapTreeTranscripts, RandomSequencesMatchTheGoldenTranscripts) {
+    for (const vt::transcripts::TranscriptCase &c :
+         {vt::transcripts::TranscriptCase{"treap_tree_logged", vt::transcripts::Kind::kTreap, true,
+                                          true},
+          vt::transcripts::TranscriptCase{"treap_tree_silent", vt::transcripts::Kind::kTreap, false,
+                                          true}}) {
+        EXPECT_TRUE(vt::matches_golden(c.name, vt::transcripts::transcript_of(c)));
+    }
+}
+
+const WrappedOps kTreapOps{
+    "treap",
+    treap_tree_new,
+    [](_bt_node_t **t, void *k) { treap_tree_insert(t, k, vt::compare_ints, nullptr, 1); },
+    [](_bt_node_t **t, void *k) {
+        const size_t before = vt::nodes_of(*t).size();
+        treap_tree_remove(t, k, vt::compare_ints, nullptr, 1);
+        return *t == nullptr ? before == 1 : vt::nodes_of(*t).size() == before - 1;
+    },
+    [](_bt_node_t *t, void *k) { return treap_tree_search(t, k, vt::compare_ints, nullptr); },
+    treap_tree_delete,
+    treap_tree_delete_node};
+INSTANTIATE_TEST_SUITE_P(Treap, WrappedKinds, ::testing::Values(kTreapOps));
 
 }  // namespace

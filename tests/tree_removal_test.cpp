@@ -2,9 +2,9 @@
 // tree and a fixed order of present and absent keys, the comparisons made (count, order,
 // arguments), each result, and every report and trace line. The comparisons are checked against
 // a model of the search the removal makes; the whole transcript, with the source lines of
-// reports and the printed addresses renamed by first appearance, against a digest taken from
-// the implementation the library ships with, so that no rework of the removal can change what
-// a caller sees.
+// reports and the printed addresses renamed by first appearance, against golden texts
+// (tests/golden/tree_removal_*) taken from the implementation the library ships with, so that no
+// rework of the removal can change what a caller sees.
 #include <gtest/gtest.h>
 
 #include <cstdint>
@@ -65,12 +65,6 @@ std::string normalised(const std::string &log) {
     return renamed + out.substr(last);
 }
 
-uint64_t digest(const std::string &text) {
-    uint64_t h = 1469598103934665603ull;
-    for (unsigned char c : text) h = (h ^ c) * 1099511628211ull;
-    return h;
-}
-
 // ----- the model of the search a removal makes --------------------------------------------------
 
 // compare(node key, key) at every node on the way, then compare(key, node key) at every node
@@ -91,7 +85,6 @@ std::vector<std::pair<intptr_t, intptr_t>> search_calls(_bt_node_t *root, intptr
 
 struct Kind {
     const char *name;
-    uint64_t expected;  // digest of the whole transcript
     // Makes the tree of `keys`; removes one key, returning a printable result; the root for the
     // model (null where the kind keeps it elsewhere); what comes before the search.
     void *(*make)(const std::vector<intptr_t> &keys);
@@ -122,7 +115,7 @@ void release_map(void *map) {
 }
 
 const Kind kKinds[] = {
-    {"binary search tree", 2529356952505026314ull,
+    {"binary search tree",
      [](const std::vector<intptr_t> &keys) -> void * {
          return grow(binary_search_tree_new(K(keys[0])), keys, [](_bt_node_t **r, void *k) {
              binary_search_tree_insert(*r, k, vt::compare_ints, nullptr);
@@ -146,7 +139,7 @@ const Kind kKinds[] = {
      [](void *tree) {
          if (tree != nullptr) binary_search_tree_delete(static_cast<_bt_node_t *>(tree));
      }},
-    {"AVL tree", 2793106286726360327ull,
+    {"AVL tree",
      [](const std::vector<intptr_t> &keys) -> void * {
          return grow(avl_tree_new(K(keys[0])), keys, [](_bt_node_t **r, void *k) {
              avl_tree_insert(r, k, vt::compare_ints, nullptr, 1);
@@ -162,7 +155,7 @@ const Kind kKinds[] = {
      [](void *tree) {
          if (tree != nullptr) avl_tree_delete(static_cast<_bt_node_t *>(tree));
      }},
-    {"red-black tree", 1115381307712118695ull,
+    {"red-black tree",
      [](const std::vector<intptr_t> &keys) -> void * {
          return grow(red_black_tree_new(K(keys[0])), keys, [](_bt_node_t **r, void *k) {
              red_black_tree_insert(r, k, vt::compare_ints, nullptr, 1);
@@ -178,7 +171,7 @@ const Kind kKinds[] = {
      [](void *tree) {
          if (tree != nullptr) red_black_tree_delete(static_cast<_bt_node_t *>(tree));
      }},
-    {"treap", 11007433478184515024ull,
+    {"treap",
      [](const std::vector<intptr_t> &keys) -> void * {
          return grow(treap_tree_new(K(keys[0])), keys, [](_bt_node_t **r, void *k) {
              treap_tree_insert(r, k, vt::compare_ints, nullptr, 1);
@@ -195,7 +188,7 @@ const Kind kKinds[] = {
      [](void *tree) {
          if (tree != nullptr) treap_tree_delete(static_cast<_bt_node_t *>(tree));
      }},
-    {"scapegoat tree", 1044795443430066987ull,
+    {"scapegoat tree",
      [](const std::vector<intptr_t> &keys) -> void * {
          scapegoat_tree_t t = scapegoat_tree_new(0.7);
          for (intptr_t k : keys) scapegoat_tree_insert(t, K(k), vt::compare_ints, nullptr);
@@ -209,14 +202,14 @@ const Kind kKinds[] = {
      },
      [](void *tree) { return static_cast<scapegoat_tree_t>(tree)->root; }, vt::plain_key, false,
      [](void *tree) { scapegoat_tree_delete(static_cast<scapegoat_tree_t>(tree)); }},
-    {"hash map", 5784920320475393382ull, make_map,
+    {"hash map", make_map,
      [](void *&tree, intptr_t key) {
          auto map = static_cast<hash_map_t>(tree);
          const int32_t r = hash_map_remove_key(map, K(key), recording_compare, nullptr);
          return std::to_string(r) + " size " + std::to_string(map->size);
      },
      no_root, vt::wrapped_key, false, release_map},
-    {"hash map by value", 4937483179286702104ull, make_map,
+    {"hash map by value", make_map,
      [](void *&tree, intptr_t key) {
          auto map = static_cast<hash_map_t>(tree);
          const int32_t r = hash_map_remove_value(map, K(key + 1), recording_compare, nullptr);
@@ -261,8 +254,14 @@ std::string run(const Kind &kind, bool check_model) {
             EXPECT_EQ(transcript.calls, expected) << kind.name << ", removing " << key;
         }
         transcript.text += "remove " + std::to_string(key) + " -> " + result + "\n";
-        for (auto [x, y] : transcript.calls)
-            transcript.text += "  compare " + std::to_string(x) + " " + std::to_string(y) + "\n";
+        // The comparisons of the step on one line, in order: "compare x y, x y, ...".
+        if (!transcript.calls.empty()) {
+            std::string line = "  compare";
+            for (auto [x, y] : transcript.calls)
+                line +=
+                    (line.size() > 9 ? ", " : " ") + std::to_string(x) + " " + std::to_string(y);
+            transcript.text += line + "\n";
+        }
         transcript.text += normalised(log.text());
     }
     kind.release(tree);
@@ -276,11 +275,12 @@ TEST(TreeRemoval, ComparisonsFollowTheSearchPath) {
     for (const Kind &kind : kKinds) run(kind, true);
 }
 
-TEST(TreeRemoval, TranscriptsStayExactlyAsTheyWere) {
+TEST(TreeRemoval, TranscriptsMatchTheGoldenTexts) {
     for (const Kind &kind : kKinds) {
-        const std::string text = run(kind, false);
-        EXPECT_EQ(digest(text), kind.expected)
-            << kind.name << ": " << std::count(text.begin(), text.end(), '\n') << " lines";
+        std::string file = std::string("tree_removal_") + kind.name;
+        for (char &c : file)
+            if (c == ' ' || c == '-') c = '_';
+        EXPECT_TRUE(vt::matches_golden(file, run(kind, false))) << kind.name;
     }
 }
 

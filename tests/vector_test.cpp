@@ -48,9 +48,10 @@ TEST(VectorNew, StartsEmptyWithNullSlotsAndIncrementEqualToCapacity) {
 
 TEST(VectorNew, CapacityWhoseSlotArrayCannotBeAllocatedFailsCleanly) {
     VT_REQUIRE_INJECTOR();
+    // 2^31 - 1 slots of 8 bytes: 16 GiB, far beyond the capped address space.
+    VT_CAP_ADDRESS_SPACE(cap);
     const long before = vt::library_live_blocks();
     vt::LogCapture log;
-    // 2^31 - 1 slots of 8 bytes do not fit the 32-bit allocation size.
     EXPECT_EQ(vt::errno_after([] { EXPECT_EQ(vector_new(INT32_MAX), nullptr); }),
               MEMORY_ALLOCATION);
     EXPECT_EQ(log.reports(), 0);
@@ -148,14 +149,24 @@ TEST(VectorGrowth, FailedReallocationLeavesTheVectorAsItWas) {
     vector_delete(v);
 }
 
-TEST(VectorGrowth, CapacityBeyondTheAllocatorIsRefusedAsAFailedGrowth) {
+TEST(VectorGrowth, CapacityBeyondTheSlotCountIsRefusedAsAFailedGrowth) {
     vector_t v = vector_new(1);
     vector_push_back(v, K(1));
     vector_set_capacity_increment(v, INT32_MAX);  // 1 + INT32_MAX slots overflow 32 bits
     EXPECT_EQ(vt::errno_after([&] { vector_push_back(v, K(2)); }), NULL_POINTER);
     EXPECT_EQ(vector_get_capacity(v), 1);
-    vector_set_capacity_increment(v, (INT32_MAX / 8));  // the byte size overflows
+    EXPECT_EQ(contents(v), (std::vector<intptr_t>{1}));
+    vector_delete(v);
+}
+
+TEST(VectorGrowth, CapacityBeyondMemoryIsRefusedAsAFailedGrowth) {
+    // 2^28 slots of 8 bytes are 2 GiB, beyond the capped address space.
+    VT_CAP_ADDRESS_SPACE(cap);
+    vector_t v = vector_new(1);
+    vector_push_back(v, K(1));
+    vector_set_capacity_increment(v, (INT32_MAX / 8));
     EXPECT_EQ(vt::errno_after([&] { vector_push_back(v, K(2)); }), NULL_POINTER);
+    EXPECT_EQ(vector_get_capacity(v), 1);
     EXPECT_EQ(contents(v), (std::vector<intptr_t>{1}));
     vector_delete(v);
 }
@@ -493,6 +504,38 @@ TEST(VectorChecks, EmptyExtremesGiveEmpty) {
     vector_t v = vector_new(2);
     EXPECT_EQ(vt::errno_after([&] { vector_min(v, vt::compare_ints, nullptr); }), EMPTY);
     EXPECT_EQ(vt::errno_after([&] { vector_max(v, vt::compare_ints, nullptr); }), EMPTY);
+    vector_delete(v);
+}
+
+}  // namespace
+
+namespace {
+
+TEST(VectorUnchecked, ReadsAndWritesAreTheCheckedOnesWithoutChecks) {
+    vector_t v = vector_new(3);  // grows, so the slot array moves under the reads
+    for (intptr_t k = 0; k < 50; ++k) vector_push_back(v, K(k * 3));
+    vt::LogCapture log;
+    EXPECT_EQ(vt::errno_after([&] {
+                  for (int32_t i = 0; i < v->size; ++i) {
+                      EXPECT_EQ(VARDELO_VECTOR_AT(v, i), vector_get_key_at(v, i));
+                      EXPECT_EQ(vector_get_key_at_unchecked(v, i), vector_get_key_at(v, i));
+                  }
+                  vector_set_key_at_unchecked(v, 7, K(-7));
+                  VARDELO_VECTOR_AT(v, 8) = K(-8);
+                  void **slot = &VARDELO_VECTOR_AT(v, 9);
+                  *slot = K(-9);
+                  // Each macro argument is evaluated once.
+                  int32_t i = 10;
+                  vector_t handles[] = {v};
+                  int32_t which = 0;
+                  VARDELO_VECTOR_AT(handles[which++], i++) = K(-10);
+                  EXPECT_EQ(i, 11);
+                  EXPECT_EQ(which, 1);
+              }),
+              NOT_EXCEPTION);
+    EXPECT_EQ(log.reports(), 0);
+    for (int32_t i = 7; i <= 10; ++i) EXPECT_EQ(V(vector_get_key_at(v, i)), -i);
+    EXPECT_EQ(vector_get_size(v), 50);
     vector_delete(v);
 }
 

@@ -23,7 +23,9 @@
  * by at most one and every stored height is exact, so search, insertion and removal cost
  * O(log n). Both changes walk from the place of the change up to the root and write a trace line
  * for each step, each balance check and each rotation. The tree owns its nodes and records; keys
- * stay the caller's. Comparisons and handlers pass through module-wide slots: not re-entrant.
+ * stay the caller's. The caller's comparison is carried into each operation (since 1.2), so a
+ * comparison may itself use another AVL tree; walk handlers pass through a per-thread slot, so a
+ * walk started inside a handler replaces the outer walk's handler.
  * Reports name `src/avl_tree` (forwarded operations: `src/binary_tree_common`).
  * @{
  */

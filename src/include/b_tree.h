@@ -18,8 +18,10 @@
  * Every node keeps its keys and its children in two vectors (@ref vardelo_vector); a node holds
  * at most 2t - 1 keys and, the root aside, at least t - 1, and all leaves share one depth, so the
  * height is O(log_t n). Insertion splits full nodes and removal repairs thin ones on a single
- * pass from the root to a leaf: O(t log_t n) comparisons. Equal keys are allowed on request. The
- * tree owns its nodes and vectors; keys stay the caller's. Reports name `src/b_tree`.
+ * pass from the root to a leaf: O(t log_t n) comparisons. Equal keys are allowed on request and
+ * kept in their order of insertion. A cursor (since 1.2) walks on from an end or a bound in O(1)
+ * amortised per step. The tree owns its nodes and vectors; keys stay the caller's. Reports name
+ * `src/b_tree`.
  * @{
  */
 
@@ -75,7 +77,8 @@ VARDELO_API void b_tree_delete(b_tree_t b_tree);
  * @param key            stored as given; never freed
  * @param compare        orders keys
  * @param context        handed to `compare` untouched
- * @param add_if_exists  non-zero to store a key equal to one present as well
+ * @param add_if_exists  non-zero to store a key equal to one present as well; it goes after
+ *                       every equal key, so the walks meet equal keys in insertion order
  * @return the leaf that received `key`, or null when it was not inserted (an equal key present
  *         and `add_if_exists` 0: no report; refused; out of memory)
  *
@@ -362,6 +365,125 @@ VARDELO_API void *b_tree_upper_bound(b_tree_t b_tree, void *key, vardelo_compare
  */
 VARDELO_API int32_t b_tree_write_dot(b_tree_t b_tree, void *stream, vardelo_dot_label_fn key_label,
                                      void *context);
+
+/**
+ * @name Cursors (1.2)
+ * A cursor stands on one key of a tree, or off every key, and steps through the keys in order
+ * (equal keys in their order of insertion). It keeps the path from the root to its key, so a
+ * step costs O(1) amortised over a walk and never searches from the root again.
+ *
+ * Mutations: a cursor survives none. After any insertion into or removal from its tree (even
+ * of another key; nodes split, merge and lend keys) b_tree_cursor_next, b_tree_cursor_prev and
+ * b_tree_cursor_get_key are undefined until the cursor is placed again with
+ * b_tree_cursor_first, b_tree_cursor_last, b_tree_cursor_lower_bound or
+ * b_tree_cursor_upper_bound, which are always defined while the tree lives. After b_tree_delete
+ * only b_tree_cursor_delete is defined. Reading the tree does not disturb a cursor, and any
+ * number of cursors may walk one tree.
+ * @{
+ */
+
+/** Handle of a B-tree cursor; the record is private. Since: 1.2. */
+typedef struct _b_tree_cursor_t *b_tree_cursor_t;
+
+/**
+ * Creates a cursor over `tree`, standing off every key until it is placed.
+ *
+ * @param tree  the tree walked; it must outlive every use of the cursor but b_tree_cursor_delete
+ * @return the cursor (the caller's; release with b_tree_cursor_delete), or null when refused or
+ *         out of memory
+ * Errors: NULL_POINTER (null tree); MEMORY_ALLOCATION (the cursor cannot be allocated).
+ * Cost: O(1), one allocation. Since: 1.2.
+ */
+VARDELO_API b_tree_cursor_t b_tree_cursor_new(b_tree_t tree);
+/**
+ * Releases the cursor; the tree and its keys are not touched, and the tree may already be gone.
+ *
+ * @param cursor  the cursor; invalid afterwards
+ * Errors: NULL_POINTER (null cursor).
+ * Cost: O(1). Since: 1.2.
+ */
+VARDELO_API void b_tree_cursor_delete(b_tree_cursor_t cursor);
+/**
+ * Places the cursor on the first stored key, in order, that is not less than `key`: the key
+ * b_tree_lower_bound returns, reached on the same single descent.
+ *
+ * @param cursor   the cursor
+ * @param key      the key bounded; compared, never stored
+ * @param compare  the tree's order; called as compare(key, stored key, context), the probe
+ *                 first, as b_tree_lower_bound calls it
+ * @param context  handed to compare untouched
+ * @return 1 on a key, 0 when every key sorts below `key` or the tree holds none (the cursor is
+ *         off every key; no report, no code), -1 when refused
+ * Errors: NULL_POINTER (null cursor, null compare).
+ * Cost: O(t log_t n) comparisons, no allocation. Since: 1.2.
+ */
+VARDELO_API int32_t b_tree_cursor_lower_bound(b_tree_cursor_t cursor, void *key,
+                                              vardelo_compare_fn compare, void *context);
+/**
+ * Places the cursor on the first stored key, in order, that sorts after `key`: the key
+ * b_tree_upper_bound returns.
+ *
+ * @param cursor   the cursor
+ * @param key      the key bounded; compared, never stored
+ * @param compare  the tree's order; called as compare(key, stored key, context), the probe
+ *                 first, as b_tree_upper_bound calls it
+ * @param context  handed to compare untouched
+ * @return 1 on a key, 0 when no key sorts after `key` (the cursor is off every key; no report,
+ *         no code), -1 when refused
+ * Errors: NULL_POINTER (null cursor, null compare).
+ * Cost: O(t log_t n) comparisons, no allocation. Since: 1.2.
+ */
+VARDELO_API int32_t b_tree_cursor_upper_bound(b_tree_cursor_t cursor, void *key,
+                                              vardelo_compare_fn compare, void *context);
+/**
+ * Places the cursor on the least key (the first of the leftmost leaf).
+ *
+ * @param cursor  the cursor
+ * @return 1 on a key, 0 when the tree holds no key (no report, no code), -1 when refused
+ * Errors: NULL_POINTER (null cursor).
+ * Cost: O(log_t n). Since: 1.2.
+ */
+VARDELO_API int32_t b_tree_cursor_first(b_tree_cursor_t cursor);
+/**
+ * Places the cursor on the greatest key (the last of the rightmost leaf).
+ *
+ * @param cursor  the cursor
+ * @return 1 on a key, 0 when the tree holds no key (no report, no code), -1 when refused
+ * Errors: NULL_POINTER (null cursor).
+ * Cost: O(log_t n). Since: 1.2.
+ */
+VARDELO_API int32_t b_tree_cursor_last(b_tree_cursor_t cursor);
+/**
+ * Steps to the next key in order.
+ *
+ * @param cursor  the cursor
+ * @return 1 on the next key; 0 when the cursor was on the greatest key or already off every key:
+ *         it is (or stays) off, with no report and no code; -1 when refused
+ * Errors: NULL_POINTER (null cursor).
+ * Cost: O(1) amortised over a walk (O(log_t n) for a single step). Since: 1.2.
+ */
+VARDELO_API int32_t b_tree_cursor_next(b_tree_cursor_t cursor);
+/**
+ * Steps to the previous key in order.
+ *
+ * @param cursor  the cursor
+ * @return 1 on the previous key; 0 when the cursor was on the least key or already off every
+ *         key: it is (or stays) off, with no report and no code; -1 when refused
+ * Errors: NULL_POINTER (null cursor).
+ * Cost: O(1) amortised over a walk (O(log_t n) for a single step). Since: 1.2.
+ */
+VARDELO_API int32_t b_tree_cursor_prev(b_tree_cursor_t cursor);
+/**
+ * The key the cursor stands on.
+ *
+ * @param cursor  the cursor
+ * @return the key, or null when the cursor is off every key (no report, no code) or refused
+ * Errors: NULL_POINTER (null cursor).
+ * Cost: O(1). Since: 1.2.
+ */
+VARDELO_API void *b_tree_cursor_get_key(b_tree_cursor_t cursor);
+
+/** @} */
 
 #ifdef __cplusplus
 }

@@ -539,10 +539,12 @@ VARDELO_API _binary_search_tree_node_t _binary_search_tree_get_max(binary_search
  *
  * @param bst   the root
  * @param node  one of the tree's nodes
- * @return the successor, or null when refused
+ * @return the successor; null when refused, and with quiet misses on also at the greatest node
  *
- * Errors: NULL_POINTER (null `bst`, null `node`); INVALID_INPUT (`node` is the greatest node).
- * Cost: O(height). Since: 1.0.
+ * Errors: NULL_POINTER (null `bst`, null `node`); INVALID_INPUT (`node` is the greatest node;
+ * since 1.2, with quiet misses on, that is a success instead: null, no report and no code).
+ * Cost: O(height): each call descends from `bst` to find the greatest node; a walk uses
+ * _binary_search_tree_successor. Since: 1.0.
  */
 VARDELO_API _binary_search_tree_node_t _binary_search_tree_next(binary_search_tree_t bst,
                                                                 _binary_search_tree_node_t node);
@@ -551,13 +553,57 @@ VARDELO_API _binary_search_tree_node_t _binary_search_tree_next(binary_search_tr
  *
  * @param bst   the root
  * @param node  one of the tree's nodes
- * @return the predecessor, or null when refused
+ * @return the predecessor; null when refused, and with quiet misses on also at the smallest node
  *
- * Errors: NULL_POINTER (null `bst`, null `node`); INVALID_INPUT (`node` is the smallest node).
- * Cost: O(height). Since: 1.0.
+ * Errors: NULL_POINTER (null `bst`, null `node`); INVALID_INPUT (`node` is the smallest node;
+ * since 1.2, with quiet misses on, that is a success instead: null, no report and no code).
+ * Cost: O(height); a walk uses _binary_search_tree_predecessor. Since: 1.0.
  */
 VARDELO_API _binary_search_tree_node_t _binary_search_tree_prev(binary_search_tree_t bst,
                                                                 _binary_search_tree_node_t node);
+/**
+ * The in-order successor of `node` in the tree it belongs to, found through the parent links
+ * alone: the next node in key order, or null after the greatest one.
+ *
+ * Serves the nodes of every binary-search-tree kind, since they all are engine nodes with exact
+ * parent links: the plain binary search tree, the splay tree, the scapegoat tree (its nodes
+ * under scapegoat->root), the AVL, red-black and treap trees. Start from a bound or from the
+ * smallest node (`*_get_min`, `*_lower_bound`) and step until null. How a node's key is read
+ * differs by kind:
+ *
+ * - binary search, splay and scapegoat trees: `n->key` (or _binary_tree_get_key(n)) is the
+ *   caller's key;
+ * - AVL tree: `n->key` is the height record, the caller's key is
+ *   avl_tree_node_get_key(avl_tree_get_key(n)) (or `((avl_tree_node_t)n->key)->key`);
+ * - red-black tree: `n->key` is the colour record, the caller's key is red_black_tree_get_key(n);
+ * - treap: `n->key` is the priority record, the caller's key is treap_tree_get_key(n).
+ *
+ * The ordered map's entries are walked with hash_map_entry_next instead. A node must not be
+ * stepped from after the tree changed shape around it (an insertion or removal may rotate it
+ * or release it); a splay tree's search does not change its shape, its insertion and removal
+ * do.
+ *
+ * @param node  a node of a search tree
+ * @return the successor, or null after the greatest node (no report, no code)
+ *
+ * Errors: NULL_POINTER (null `node`).
+ * Cost: O(1) amortised over a walk (each link is followed at most twice from the smallest node
+ * to the greatest), O(height) for one step; no comparison, no allocation. Since: 1.2.
+ */
+VARDELO_API _binary_search_tree_node_t
+_binary_search_tree_successor(_binary_search_tree_node_t node);
+/**
+ * The in-order predecessor of `node` in the tree it belongs to, through the parent links alone:
+ * the mirror of _binary_search_tree_successor, for the same kinds and with the same key reading.
+ *
+ * @param node  a node of a search tree
+ * @return the predecessor, or null before the smallest node (no report, no code)
+ *
+ * Errors: NULL_POINTER (null `node`).
+ * Cost: O(1) amortised over a walk, O(height) for one step. Since: 1.2.
+ */
+VARDELO_API _binary_search_tree_node_t
+_binary_search_tree_predecessor(_binary_search_tree_node_t node);
 
 /**
  * Writes the tree of engine nodes below `tree` to `stream` as a Graphviz DOT digraph (render with

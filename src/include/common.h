@@ -1,5 +1,5 @@
-/** vardelo core runtime: error codes, the global error variable, the logger, the memory
- * wrappers and the handler stack shared by the traversals of the red-black tree.
+/** vardelo core runtime: error codes, the per-thread error variable, the logger, the memory
+ * wrappers and the per-thread handler stack that lets red-black traversals nest.
  *
  * Every other vardelo header includes this one.
  * @file
@@ -7,6 +7,7 @@
 #ifndef VARDELO_COMMON_H
 #define VARDELO_COMMON_H
 
+#include <stddef.h>
 #include <stdint.h>
 
 #if defined(VARDELO_STATIC_LIBRARY)
@@ -45,8 +46,8 @@
 
 /**
  * @defgroup vardelo_common Core runtime: errors, the log and memory
- * Error codes, the global error variable, the logger, the memory wrappers and the handler stack
- * shared by the traversals of the red-black tree. Every other header includes this one.
+ * Error codes, the per-thread error variable, the logger, the memory wrappers and the per-thread
+ * handler stack that lets red-black traversals nest. Every other header includes this one.
  *
  * Every operation checks its arguments first, one condition at a time. A failed check writes
  * "[logger] assertion failed on (file, line) (src/<module>, <line>)" to the attached log stream,
@@ -55,6 +56,14 @@
  * others lets their reports through, so one call can write several lines; the code stored last
  * stays. Successful calls never clear vardelo_errno (the tree walks that store NOT_EXCEPTION
  * aside). Each thread has its own vardelo_errno; the log stream is shared (see the README's "Threads").
+ *
+ * A refusal also leaves a message in words for the thread, which vardelo_last_error returns
+ * (since 1.2): the function, the argument and the reason.
+ *
+ * Callbacks (comparisons, handlers, visitors, label formatters, destructors, an installed
+ * allocator) must return to the library normally: a C++ exception, a longjmp or any other unwind
+ * through a library frame is undefined behaviour (the library is built without unwind tables
+ * and would leave its containers half changed). Catch inside the callback and return.
  * @{
  */
 
@@ -82,13 +91,16 @@ enum {
 
 /**
  * Orders or matches two keys: negative, zero or positive as `x` is below, equal to or above `y`.
- * `context` is the caller's, handed back untouched. Since: 1.0.
+ * `context` is the caller's, handed back untouched. It must return normally: no exception or
+ * longjmp may unwind through the library. Since: 1.0.
  */
 typedef int32_t (*vardelo_compare_fn)(void *x, void *y, void *context);
-/** Visits one key; `context` is handed back untouched. Since: 1.0. */
+/** Visits one key; `context` is handed back untouched. It must return normally: no exception
+ * or longjmp may unwind through the library. Since: 1.0. */
 typedef void (*vardelo_key_handler_fn)(void *key, void *context);
 /**
  * Visits one key of a tree with its level (0 at the root); `context` is handed back untouched.
+ * It must return normally: no exception or longjmp may unwind through the library.
  * Since: 1.0.
  */
 typedef void (*vardelo_level_handler_fn)(void *key, int32_t level, void *context);
@@ -110,37 +122,76 @@ VARDELO_API extern VARDELO_THREAD_LOCAL int32_t vardelo_errno;
 VARDELO_API extern VARDELO_THREAD_LOCAL struct _stack_t *user_handling_functionss;
 
 /**
- * Allocates a block of `size` bytes; every block the library owns comes from here.
+ * Allocates a block of `size` bytes from the library's allocator (the C library's, or the one
+ * vardelo_set_allocator installed), as the library allocates its own blocks. Inside the library
+ * sizes are size_t: this 32-bit signature is kept for callers of 1.0.
  *
- * @param size  bytes, 0 or more
+ * @param size  bytes, 0 or more (0 gives a block of its own)
  * @return the block (release with _delete), or null
  *
  * Errors: MEMORY_ALLOCATION (the block cannot be had, or a negative size), stored without a report
  * line.
- * Cost: the platform allocator's. Since: 1.0.
+ * Cost: the allocator's. Since: 1.0.
  */
 VARDELO_API void *_new(int32_t size);
 /**
- * Resizes a block obtained from _new or _realloc.
+ * Resizes a block obtained from _new or _realloc, through the library's allocator.
  *
- * @param old_addr  the block
- * @param size      the new size in bytes
+ * @param old_addr  the block (null: allocates as _new does)
+ * @param size      the new size in bytes (0 keeps a block of its own; it is never freed here)
  * @return the block, possibly moved; null when it cannot be had, the old block then still valid
  *         and still the caller's
  *
- * Errors: MEMORY_ALLOCATION (stored without a report line).
- * Cost: the platform allocator's. Since: 1.0.
+ * Errors: MEMORY_ALLOCATION (the block cannot be had, or a negative size; stored without a
+ * report line).
+ * Cost: the allocator's. Since: 1.0.
  */
 VARDELO_API void *_realloc(void *old_addr, int32_t size);
 /**
- * Releases a block obtained from _new or _realloc.
+ * Releases a block obtained from _new or _realloc, through the library's allocator.
  *
  * @param memory_address  the block
  *
  * Errors: NULL_POINTER (null address, with a report line; nothing released).
- * Cost: the platform allocator's. Since: 1.0.
+ * Cost: the allocator's. Since: 1.0.
  */
 VARDELO_API void _delete(void *memory_address);
+
+/** Allocates `size` bytes (at least 1), as malloc does; null when it cannot. The three
+ * allocator functions must return normally: no exception or longjmp may unwind through the
+ * library. Since: 1.2. */
+typedef void *(*vardelo_malloc_fn)(size_t size);
+/** Resizes `block` to `size` bytes (at least 1), as realloc does; null when it cannot, the
+ * block then unchanged. Since: 1.2. */
+typedef void *(*vardelo_realloc_fn)(void *block, size_t size);
+/** Releases a block, as free does (never called with null). Since: 1.2. */
+typedef void (*vardelo_free_fn)(void *block);
+
+/**
+ * Installs the allocator through which every block of the library is made, resized and
+ * released from then on: _new, _realloc and _delete included, and every container, node,
+ * result and scratch array. Process-wide, and settled once: call it before the library
+ * allocates anything (before any other call that could), typically first thing in main.
+ *
+ * The functions are called as malloc, realloc and free are: `malloc_fn` and `realloc_fn` with
+ * a size of at least 1 byte (never 0), `realloc_fn` only with a block that `malloc_fn` or
+ * `realloc_fn` returned, `free_fn` only with such a block (never null). They return null when
+ * they cannot give the memory; the library then stores MEMORY_ALLOCATION as it does for the C
+ * library's. They may be called from any thread that uses the library, at the same time, so
+ * they must be thread-safe, and must not call back into the library.
+ *
+ * @param malloc_fn   allocates a block of the given size, suitably aligned for any type
+ * @param realloc_fn  resizes a block, keeping its contents; the old block stays valid on failure
+ * @param free_fn     releases a block
+ * @return 0 when the allocator is installed, -1 when refused (the C library's stays)
+ *
+ * Errors: NULL_POINTER (a null function); INVALID_INPUT (too late: the library has allocated a
+ * block already, or an allocator was installed before).
+ * Cost: O(1). Since: 1.2.
+ */
+VARDELO_API int32_t vardelo_set_allocator(vardelo_malloc_fn malloc_fn,
+                                          vardelo_realloc_fn realloc_fn,
+                                          vardelo_free_fn free_fn);
 
 /**
  * The next value (0 or more) of the platform's pseudo-random generator; the library never seeds
@@ -198,8 +249,9 @@ VARDELO_API void _vardelo_init(void *output_stream);
  */
 VARDELO_API void _vardelo_logger(const char *_format, ...) VARDELO_PRINTF(1, 2);
 /**
- * Writes "[logger] destroying logger", closes the stream unless it is standard output, and
- * detaches it; later log messages write nothing.
+ * Writes "[logger] destroying logger", closes the stream unless it is standard output or
+ * standard error (those belong to the program and are only flushed; since 1.1), and detaches
+ * it; later log messages write nothing.
  *
  * Errors: NULL_POINTER (no stream attached; the report itself then writes nothing).
  * Cost: O(1). Since: 1.0.
@@ -249,15 +301,38 @@ VARDELO_API void vardelo_init(void);
 VARDELO_API void vardelo_finish(void);
 
 /** Handler of the walks that can stop (the `_until` walks): called once per visited key; a
- * non-zero result ends the walk after this key. Since: 1.1. */
+ * non-zero result ends the walk after this key (the way to stop early: it must return normally,
+ * no exception or longjmp may unwind through the library). Since: 1.1. */
 typedef int32_t (*vardelo_key_visitor_fn)(void *key, void *context);
 
 /** Label formatter of the Graphviz writers (the `_write_dot` calls): writes the label
  * of `item` (a key, a vertex or an edge, as each writer says) into `buffer`, at most `size`
  * bytes with the terminating NUL, and returns the length the whole label needs without it, as
  * snprintf does. A label longer than `size` - 1 is asked for again with a buffer of that size.
- * Any text is allowed: the writer escapes quotes, backslashes and line ends. Since: 1.1. */
+ * Any text is allowed: the writer escapes quotes, backslashes and line ends. It must return
+ * normally: no exception or longjmp may unwind through the library. Since: 1.1. */
 typedef int32_t (*vardelo_dot_label_fn)(void *item, char *buffer, int32_t size, void *context);
+
+/**
+ * The calling thread's last refusal in words: the exported function, the argument and the
+ * reason, for example "vector_get_key_at: vector is null",
+ * "vector_get_key_at: position 12 is not below the size 10" or
+ * "vector_new: out of memory for 268435456 slots".
+ *
+ * Written only when a call refuses (with or without a report line, allocation failures
+ * included), beside its code in vardelo_errno and its log line, which stay as they are. A
+ * successful call leaves the message alone, also when it stores a code of a reported miss (a
+ * search that finds nothing): set vardelo_errno to NOT_EXCEPTION before a call to learn
+ * whether that call refused, then read the message. The words are meant for people and may
+ * change between releases; test vardelo_errno, not the text. Long messages are cut and end in
+ * "...".
+ *
+ * @return the message, "" before the thread's first refusal; the text is the thread's and
+ *         stays valid until the thread's next refusal or its end
+ * Errors: none.
+ * Cost: O(length of the message). Since: 1.2.
+ */
+VARDELO_API const char *vardelo_last_error(void);
 
 /**
  * Turns quiet misses on or off for the calling thread.

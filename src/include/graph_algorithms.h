@@ -27,13 +27,23 @@
  * vertex" is all bits set (4294967295). Distances and flows are written through the caller's
  * pointers to doubles held in the containers' entries; infinity is DBL_MAX. The result containers
  * (and the lists and pairs the algorithms create and append to them) belong to the caller.
+ * Since 1.2 every algorithm that writes into caller vectors or matrices refuses, with
+ * INVALID_INPUT and before writing anything, a container with fewer entries (rows, columns) than
+ * the vertex table has slots or a distance or flow entry of the table that holds no double, and
+ * every algorithm from a source or start vertex refuses one that is not a present vertex (past
+ * the table, or a hole) the same way.
  * Removed vertices (holes in the table) are skipped. The walks leave their results on the vertex
  * marks and never reset them first; a second walk over the same graph does nothing until
  * graph_reset_vertices. No algorithm recurses per vertex. Every algorithm writes a trace line
  * naming itself first ("[graph dijkstra] graph %p, ...") and reaches the edge store through its
- * traced operations when a log is attached. Costs are for the adjacency matrix, with n the
- * table's length (neighbour enumeration is O(n) per vertex). The graph clock and the vertex marks
- * are process-wide state: one algorithm call at a time. Reports name `src/graph`.
+ * traced operations when a log is attached. Costs: n is the table's length and m the number of
+ * stored edges. Each function's Cost line gives the adjacency matrix, whose neighbour
+ * enumeration is O(n) per vertex; the adjacency lists enumerate a vertex's neighbours in
+ * O(out-degree), so there each O(n^2) of enumeration becomes O(n + m) (the table of both stores,
+ * algorithm by algorithm, is in "Graphs and their stores"). The marks live on the graph's own
+ * vertices and the graph clock is per thread: threads may run algorithms on graphs of their own
+ * at the same time, while one graph takes one algorithm call at a time. Reports name
+ * `src/graph`.
  * @{
  */
 
@@ -80,9 +90,10 @@ VARDELO_API void graph_set_current_time(uint32_t time);
  * order.
  *
  * @param graph                    the graph
- * @param start_vertex_identifier  below the table length, or 4294967295 for every vertex
+ * @param start_vertex_identifier  a present vertex, or 4294967295 for every vertex
  *
- * Errors: NULL_POINTER (null graph); INVALID_INPUT (another start; the clock is already reset).
+ * Errors: NULL_POINTER (null graph); INVALID_INPUT (another start: past the table or, since 1.2,
+ * a hole; the clock is already reset).
  * Cost: O(n^2) with the matrix, one frame per vertex on the current path. Since: 1.0.
  */
 VARDELO_API void graph_dfs(graph_t graph, uint32_t start_vertex_identifier);
@@ -94,10 +105,10 @@ VARDELO_API void graph_dfs(graph_t graph, uint32_t start_vertex_identifier);
  * The clock is reset to 0; the marks are not.
  *
  * @param graph                    the graph
- * @param start_vertex_identifier  below the table length, or 4294967295 for every vertex
+ * @param start_vertex_identifier  a present vertex, or 4294967295 for every vertex
  *
  * Errors: NULL_POINTER (null graph, or the queue cannot be allocated); INVALID_INPUT (another
- * start).
+ * start: past the table or, since 1.2, a hole; the clock is already reset).
  * Cost: O(n^2) with the matrix; one queue of n entries. Since: 1.0.
  */
 VARDELO_API void graph_bfs(graph_t graph, uint32_t start_vertex_identifier);
@@ -206,21 +217,34 @@ VARDELO_API int32_t graph_bipartite(graph_t graph, linked_list_t first_set,
  */
 VARDELO_API uint32_t graph_diameter(graph_t graph, uint32_t *first_node, uint32_t *second_node);
 
-/* ----- shortest paths ----- */
+/* ----- shortest paths -----
+ *
+ * An unreached vertex (distance still DBL_MAX) is never a relaxation's source, whatever the
+ * cost of its edges: it keeps DBL_MAX and parent 4294967295 (since 1.2; before, DBL_MAX plus a
+ * cost of -1e300 could give its targets a finite distance).
+ */
 
 /**
  * Single-source shortest paths for non-negative edge costs, with a heap of identifiers (ties to
  * the smaller identifier).
  *
+ * A negative cost is refused (since 1.2): when the search relaxes an edge of negative cost
+ * between two different vertices (leaving a vertex it reaches; self-loops are never used), it
+ * ends as it would otherwise, with the same trace lines, then reports INVALID_INPUT from
+ * `src/graph` and writes nothing. Before, such a cost could lower a vertex already taken from
+ * the heap, which the heap refused (a report naming `src/heap`) while the distances stayed
+ * written. Use graph_bellman_ford for negative costs.
+ *
  * @param graph      the graph
- * @param source     below the graph's maximum size (not checked against the table length)
- * @param distances  n entries, each a pointer to a caller-owned double, written; unreached
- *                   targets get DBL_MAX
- * @param parents    n entries, written with parent identifiers (4294967295 for none)
+ * @param source     a present vertex
+ * @param distances  at least n entries, each a pointer to a caller-owned double, written;
+ *                   unreached targets get DBL_MAX
+ * @param parents    at least n entries, written with parent identifiers (4294967295 for none)
  *
  * Errors: NULL_POINTER (null graph, null `distances`, null `parents`, an allocation failed);
- * INVALID_INPUT (`source` at or above the maximum size; since 1.1 also one vector passed as
- * both `distances` and `parents`).
+ * INVALID_INPUT (`source` no present vertex (before 1.2, only at or above the maximum size was
+ * refused); since 1.1 one vector passed as both `distances` and `parents`; since 1.2 a vector
+ * shorter than the table, a distance entry without a double, a negative cost).
  * Cost: O(n^2 log n) with the matrix. Since: 1.0.
  */
 VARDELO_API void graph_dijkstra(graph_t graph, uint32_t source, vector_t distances,
@@ -229,13 +253,14 @@ VARDELO_API void graph_dijkstra(graph_t graph, uint32_t source, vector_t distanc
  * Single-source shortest paths for any edge costs, with negative-cycle detection.
  *
  * @param graph      the graph
- * @param source     the source identifier
- * @param distances  n entries, each a pointer to a caller-owned double, written
- * @param parents    n entries, written with parent identifiers (4294967295 for none)
+ * @param source     a present vertex (since 1.2; an empty table is refused too)
+ * @param distances  at least n entries, each a pointer to a caller-owned double, written
+ * @param parents    at least n entries, written with parent identifiers (4294967295 for none)
  * @return 0, or -1 when a negative cycle is reachable or refused
  *
  * Errors: NULL_POINTER (null graph, null `distances`, null `parents`); INVALID_INPUT (since 1.1:
- * one vector passed as both `distances` and `parents`).
+ * one vector passed as both `distances` and `parents`; since 1.2: `source` no present vertex, a
+ * vector shorter than the table, a distance entry without a double).
  * Cost: O(n^3) with the matrix. Since: 1.0.
  */
 VARDELO_API int32_t graph_bellman_ford(graph_t graph, uint32_t source, vector_t distances,
@@ -244,11 +269,12 @@ VARDELO_API int32_t graph_bellman_ford(graph_t graph, uint32_t source, vector_t 
  * All-pairs shortest paths; no negative-cycle detection.
  *
  * @param graph      the graph
- * @param distances  n x n cells, each a pointer to a caller-owned double, written
- * @param parents    n x n cells, written with parent identifiers (4294967295 for none)
+ * @param distances  at least n x n cells, each a pointer to a caller-owned double, written
+ * @param parents    at least n x n cells, written with parent identifiers (4294967295 for none)
  *
  * Errors: NULL_POINTER (null graph, null `distances`, null `parents`); INVALID_INPUT (since 1.1:
- * one matrix passed as both `distances` and `parents`).
+ * one matrix passed as both `distances` and `parents`; since 1.2: a matrix with fewer rows or
+ * columns than the table has slots, a distance cell of the table without a double).
  * Cost: O(n^3). Since: 1.0.
  */
 VARDELO_API void graph_floyd_warshall(graph_t graph, matrix_t distances, matrix_t parents);
@@ -258,15 +284,17 @@ VARDELO_API void graph_floyd_warshall(graph_t graph, matrix_t distances, matrix_
  *
  * The graph is changed while it runs (one extra vertex, n extra edges, rewritten costs) and put
  * back before it returns; the auxiliary vertex's row and column of the caller's matrices are not
- * touched.
+ * touched. When the table had no hole, the auxiliary vertex's slot stays behind as a hole at its
+ * end: the table is one slot longer afterwards, and so are the containers later calls need.
  *
  * @param graph      the graph; needs room for one more vertex
- * @param distances  square, n x n cells of pointers to caller-owned doubles, written
- * @param parents    square, n x n cells, written with parent identifiers
+ * @param distances  square, at least n x n cells of pointers to caller-owned doubles, written
+ * @param parents    square, at least n x n cells, written with parent identifiers
  * @return 0, or -1 on a negative cycle or when refused
  *
  * Errors: NULL_POINTER (null graph, null `distances`, null `parents`); INVALID_INPUT (a matrix
- * that is not square; a negative cycle); FULL (no room for the auxiliary vertex).
+ * that is not square; since 1.2 one smaller than the table or a distance cell of the table
+ * without a double; a negative cycle); FULL (no room for the auxiliary vertex).
  * Cost: O(n^3 log n) with the matrix. Since: 1.0.
  */
 VARDELO_API int32_t graph_johnson(graph_t graph, matrix_t distances, matrix_t parents);
@@ -276,15 +304,23 @@ VARDELO_API int32_t graph_johnson(graph_t graph, matrix_t distances, matrix_t pa
 /**
  * Prim's minimum spanning tree from a start vertex, for graphs stored symmetrically.
  *
+ * On a disconnected graph the pairs describe a spanning forest. The start vertex is taken first;
+ * each vertex that is next taken while no tree reaches it (its key still infinity, ties to the
+ * lowest identifier) starts a tree of its own: it has parent 4294967295 and adds infinity
+ * (DBL_MAX) to the total, and the vertices its tree reaches have their parents in that tree.
+ * With edges 0-1 and 2-3 and start 0, vertex 2 has parent none and vertex 3 parent 2.
+ *
  * @param graph                    the graph
- * @param start_vertex_identifier  below the table length
- * @param minimum_spanning_tree    receives n new pairs (vertex, parent) in identifier order, the
- *                                 parent 4294967295 for the start and for unreached vertices; the
- *                                 pairs are the caller's
- * @return the total weight, or -1.0 when refused
+ * @param start_vertex_identifier  a present vertex
+ * @param minimum_spanning_tree    receives one new pair (vertex, parent) per present vertex in
+ *                                 identifier order, the parent 4294967295 for the start and for
+ *                                 each vertex that starts a tree of its own; the pairs are the
+ *                                 caller's
+ * @return the total weight (at least DBL_MAX when the graph is disconnected), or -1.0 when
+ *         refused
  *
  * Errors: NULL_POINTER (null graph, an allocation failed); INVALID_INPUT (null list, start at or
- * beyond the table length).
+ * beyond the table length or, since 1.2, a hole).
  * Cost: O(n^2 log n) with the matrix. Since: 1.0.
  */
 VARDELO_API double graph_prim(graph_t graph, uint32_t start_vertex_identifier,
@@ -293,15 +329,21 @@ VARDELO_API double graph_prim(graph_t graph, uint32_t start_vertex_identifier,
  * Kruskal's minimum spanning tree, for graphs stored symmetrically: each undirected edge (i, j),
  * i < j, of finite cost is read once and the edges are sorted with linked_list_sort (stable).
  *
+ * On a disconnected graph the edges taken form a minimum spanning forest, one tree per
+ * component. The list handed back is the start vertex's tree (since 1.2; before, the tree that
+ * ended in the highest slot, whichever the start), in the order of its joins: each edge taken
+ * puts the vertices of its lower end's tree after those of its higher end's tree. The total is
+ * the weight of the whole forest. For a connected graph both are the spanning tree's.
+ *
  * @param graph                    the graph
- * @param start_vertex_identifier  the vertex whose tree's vertex list is handed back
- * @param minimum_spanning_tree    receives a new list of the identifiers joined into that tree
- *                                 (the caller's)
- * @return the total weight, or -1.0 when refused
+ * @param start_vertex_identifier  a present vertex, whose tree's vertex list is handed back
+ * @param minimum_spanning_tree    receives a new list of the identifiers of that tree (the
+ *                                 caller's)
+ * @return the total weight of the forest, or -1.0 when refused
  *
  * Errors: NULL_POINTER (null graph, null `minimum_spanning_tree`, an allocation failed);
- * INVALID_INPUT (start at or beyond the table length).
- * Cost: O(n^2 + m^2) (the candidate sort is quadratic in the m edges). Since: 1.0.
+ * INVALID_INPUT (start at or beyond the table length or, since 1.2, a hole).
+ * Cost: O(n^2 + m log m) with the matrix (the candidates are merge-sorted by cost). Since: 1.0.
  */
 VARDELO_API double graph_kruskal(graph_t graph, uint32_t start_vertex_identifier,
                                  linked_list_t *minimum_spanning_tree);
@@ -312,13 +354,14 @@ VARDELO_API double graph_kruskal(graph_t graph, uint32_t start_vertex_identifier
  * The trace line prints the graph handle as an unsigned number ("graph %u").
  *
  * @param graph        the graph
- * @param source       below the table length
- * @param destination  below the table length
+ * @param source       a present vertex
+ * @param destination  a present vertex
  * @param max_flow     square, at least n x n cells of pointers to caller-owned doubles
  * @return the total flow, or 0.0 when refused
  *
  * Errors: NULL_POINTER (null graph, null `max_flow`, an allocation failed); INVALID_INPUT
- * (`source` or `destination` beyond the table, `max_flow` not square).
+ * (`source` or `destination` beyond the table or, since 1.2, a hole; `max_flow` not square or,
+ * since 1.2, smaller than the table or with a cell of the table without a double).
  * Cost: O(n^2) per augmenting path, times the flow value for integer capacities. Since: 1.0.
  */
 VARDELO_API double graph_ford_fulkerson(graph_t graph, uint32_t source, uint32_t destination,
@@ -327,17 +370,26 @@ VARDELO_API double graph_ford_fulkerson(graph_t graph, uint32_t source, uint32_t
  * Maximum flow by Edmonds-Karp (breadth-first augmenting paths); edge costs are capacities.
  *
  * Cell (u, v) of `max_flow` receives the net flow from u to v; the table stays antisymmetric.
+ * The search runs over the residual network: from each vertex u it follows first u's
+ * neighbours in the store's order, then (since 1.2) the pairs back to the vertices u has
+ * received flow from and has no edge to, in increasing identifier order, whose residual
+ * capacity is the flow pushed the other way; so the result is the maximum flow on every
+ * directed graph, as graph_ford_fulkerson's is.
  * The trace line is graph_ford_fulkerson's, word for word.
  *
  * @param graph        the graph
- * @param source       below the table length
- * @param destination  below the table length
+ * @param source       a present vertex
+ * @param destination  a present vertex
  * @param max_flow     square, at least n x n cells of pointers to caller-owned doubles
  * @return the total flow, or 0.0 when refused
  *
  * Errors: NULL_POINTER (null graph, null `max_flow`, an allocation failed); INVALID_INPUT
- * (`source` or `destination` beyond the table, `max_flow` not square).
- * Cost: O(n^2) per path, O(n m) paths: O(n^3 m). Since: 1.0.
+ * (`source` or `destination` beyond the table or, since 1.2, a hole; `max_flow` not square or,
+ * since 1.2, smaller than the table or with a cell of the table without a double);
+ * MEMORY_ALLOCATION (no
+ * room to record a pair that can carry flow back: the flow table is then all 0 and the result
+ * 0.0).
+ * Cost: O(n^2 + m) per path, O(n m) paths: O(n^3 m); O(n + m) extra memory. Since: 1.0.
  */
 VARDELO_API double graph_edmonds_karp(graph_t graph, uint32_t source, uint32_t destination,
                                       matrix_t max_flow);

@@ -25,9 +25,10 @@
  * (labels and keys null); each edge gets the cost the file gives it, null label and key. A
  * pair named twice keeps the last cost read, as graph_add_edge does. Numbers are read in the C
  * locale's notation whatever the process's locale is. A malformed file gives null with
- * INVALID_INPUT and a message naming the line, the column (both from 1) and what was expected
- * ("line 3, column 5: expected a vertex identifier"), which an attached log also receives after
- * the report line. Writers number vertices by their identifiers and write each stored edge once,
+ * INVALID_INPUT and, in vardelo_last_error, a message naming the reader, the line, the column
+ * (both from 1) and what was expected ("graph_read_edge_list: line 3, column 5: expected a
+ * vertex identifier (0 to 2147483646)"); an attached log receives the same words as a line
+ * "[graph read] line 3, ..." after the report line. Writers number vertices by their identifiers and write each stored edge once,
  * in the store's order; they return 0, or -1 when refused or when the stream failed.
  * With a log attached, every function first writes a trace line naming itself and its
  * arguments ("[graph read edge list] stream %p, store %p, flags %d"). Reports name

@@ -28,6 +28,14 @@
  * answering 0. Iterations go through the red-black tree's handler stack, so once vardelo_init has
  * run a handler may use the map it iterates; value searches use module-wide scratch and must not
  * nest. Reports name `src/hash_map`.
+ *
+ * The argument order of the key comparison: hash_map_get, hash_map_lower_bound and
+ * hash_map_upper_bound call compare_keys(probe, stored key, context); put, contains_key and
+ * remove_key descend the red-black tree, which calls it in both orders. Value comparisons are
+ * called as compare_values(value, stored value, context).
+ *
+ * Since 1.2 the entries can be walked in key order, from either end or from a bound, with entry
+ * handles (hash_map_first, hash_map_lower_bound, hash_map_entry_next, ...).
  * @{
  */
 
@@ -240,6 +248,123 @@ VARDELO_API void *hash_map_get_internal_representation(hash_map_t hash_map);
  */
 VARDELO_API int32_t hash_map_get(hash_map_t hash_map, void *key, vardelo_compare_fn compare_keys,
                                  void *context, void **value_out);
+
+/**
+ * Handle of one entry of an ordered map, for walking the entries in key order: an opaque
+ * position, read with hash_map_entry_get_key and hash_map_entry_get_value.
+ *
+ * A handle stays valid while its entry is in the map: through puts (of new keys, and of present
+ * keys, which replace the value in place) and through the removal of other entries by the map's
+ * own calls (not by red-black tree calls on its internal representation). Removing its own
+ * entry, hash_map_clear and hash_map_delete end it. Since: 1.2.
+ */
+typedef struct _hash_map_entry_t *hash_map_entry_t;
+
+/**
+ * The entry with the smallest key.
+ *
+ * @param hash_map  the map
+ * @return the entry, or null for an empty map (no report, no code) or when refused
+ *
+ * Errors: NULL_POINTER (null map).
+ * Cost: O(log n), no comparison. Since: 1.2.
+ */
+VARDELO_API hash_map_entry_t hash_map_first(hash_map_t hash_map);
+/**
+ * The entry with the greatest key.
+ *
+ * @param hash_map  the map
+ * @return the entry, or null for an empty map (no report, no code) or when refused
+ *
+ * Errors: NULL_POINTER (null map).
+ * Cost: O(log n), no comparison. Since: 1.2.
+ */
+VARDELO_API hash_map_entry_t hash_map_last(hash_map_t hash_map);
+/**
+ * The first entry in key order whose key is not less than `key`: where a walk of the keys from
+ * `key` on starts.
+ *
+ * @param hash_map      the map
+ * @param key           the bound; compared, never stored
+ * @param compare_keys  the map's key order; called as compare_keys(key, stored key, context),
+ *                      the probe first as in hash_map_get (the tree kinds' bounds call
+ *                      compare(stored, probe) instead), once per level of the map's tree
+ * @param context       handed to compare_keys untouched
+ * @return the entry, or null when every key is less than `key`, the map is empty (no report, no
+ *         code) or the call is refused
+ *
+ * Errors: NULL_POINTER (null map, null compare_keys).
+ * Cost: O(log n) comparisons, no allocation. Since: 1.2.
+ */
+VARDELO_API hash_map_entry_t hash_map_lower_bound(hash_map_t hash_map, void *key,
+                                                  vardelo_compare_fn compare_keys, void *context);
+/**
+ * The first entry in key order whose key is greater than `key`.
+ *
+ * @param hash_map      the map
+ * @param key           the bound; compared, never stored
+ * @param compare_keys  called as compare_keys(key, stored key, context), as in
+ *                      hash_map_lower_bound
+ * @param context       handed to compare_keys untouched
+ * @return the entry, or null when no key is greater than `key`, the map is empty (no report,
+ *         no code) or the call is refused
+ *
+ * Errors: NULL_POINTER (null map, null compare_keys).
+ * Cost: O(log n) comparisons, no allocation. Since: 1.2.
+ */
+VARDELO_API hash_map_entry_t hash_map_upper_bound(hash_map_t hash_map, void *key,
+                                                  vardelo_compare_fn compare_keys, void *context);
+/**
+ * The entry after `entry` in key order.
+ *
+ * @param entry  an entry of a map
+ * @return the next entry, or null after the last one (no report, no code) or when refused
+ *
+ * Errors: NULL_POINTER (null entry).
+ * Cost: O(1) amortised over a walk, O(log n) for one step; no comparison. Since: 1.2.
+ */
+VARDELO_API hash_map_entry_t hash_map_entry_next(hash_map_entry_t entry);
+/**
+ * The entry before `entry` in key order.
+ *
+ * @param entry  an entry of a map
+ * @return the previous entry, or null before the first one (no report, no code) or when refused
+ *
+ * Errors: NULL_POINTER (null entry).
+ * Cost: O(1) amortised over a walk, O(log n) for one step; no comparison. Since: 1.2.
+ */
+VARDELO_API hash_map_entry_t hash_map_entry_prev(hash_map_entry_t entry);
+/**
+ * The entry's key.
+ *
+ * @param entry  an entry of a map
+ * @return the key (the caller's, as put), or null when refused
+ *
+ * Errors: NULL_POINTER (null entry).
+ * Cost: O(1). Since: 1.2.
+ */
+VARDELO_API void *hash_map_entry_get_key(hash_map_entry_t entry);
+/**
+ * The entry's value.
+ *
+ * @param entry  an entry of a map
+ * @return the value (the caller's, as put), or null when refused
+ *
+ * Errors: NULL_POINTER (null entry).
+ * Cost: O(1). Since: 1.2.
+ */
+VARDELO_API void *hash_map_entry_get_value(hash_map_entry_t entry);
+/**
+ * Replaces the entry's value in place; the old value is not released and the key and the
+ * map's order are not touched.
+ *
+ * @param entry  an entry of a map
+ * @param value  stored as given (the caller's)
+ *
+ * Errors: NULL_POINTER (null entry).
+ * Cost: O(1). Since: 1.2.
+ */
+VARDELO_API void hash_map_entry_set_value(hash_map_entry_t entry, void *value);
 
 #ifdef __cplusplus
 }

@@ -28,8 +28,9 @@
  * most twice, a removal at most three times. Colours are read through red_black_tree_get_color,
  * so reading an absent node (an absent uncle, say) counts it black and writes a NULL_POINTER
  * report line: successful insertions and removals can write such lines. The tree owns its nodes
- * and colour records; keys stay the caller's. The comparison sits in a module-wide slot: a
- * `compare` that itself works on a red-black tree replaces it under the outer operation. Walks
+ * and colour records; keys stay the caller's. The caller's comparison is carried into each
+ * operation (since 1.2; before, it sat in a per-thread slot), so a `compare` that itself works on
+ * a red-black tree or an ordered map leaves the outer operation's order intact. Walks
  * keep their handler on the handler stack `user_handling_functionss` (vardelo_init), else in one
  * slot. Reports name `src/red_black_tree` (forwarded operations: `src/binary_tree_common`).
  * @{

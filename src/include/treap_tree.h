@@ -19,7 +19,9 @@
  * _rand(), 1 to 10000, when the key enters (the library never seeds the generator). The tree is
  * in search order by key and in heap order by priority, the smallest priority at the root, so its
  * expected height is O(log n). The tree owns its nodes and records; keys stay the caller's.
- * Comparisons and handlers pass through module-wide slots: not re-entrant. Reports name
+ * The caller's comparison is carried into each operation (since 1.2), so a comparison may itself
+ * use another treap; walk handlers pass through a per-thread slot, so a walk started inside a
+ * handler replaces the outer walk's handler. Reports name
  * `src/treap_tree` (forwarded operations: `src/binary_tree_common`).
  * @{
  */

@@ -31,6 +31,7 @@
 /* Hashed collections */
 #include "hash_map.h"
 #include "hash_set.h"
+#include "hash_table.h"
 
 /* Multiway and special trees */
 #include "b_tree.h"

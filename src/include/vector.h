@@ -356,6 +356,51 @@ VARDELO_API void *vector_max(vector_t vector, vardelo_compare_fn compare, void *
  */
 VARDELO_API void vector_sort(vector_t vector, vardelo_compare_fn compare, void *context);
 
+/**
+ * @name Unchecked reads and writes (1.2)
+ * The record is public, so a loop that has already checked its bounds may reach the slots
+ * directly, as GLib's `g_ptr_array_index` does: these compile to one load or store and check
+ * nothing. A null vector or a position outside 0 to size - 1 is undefined behaviour (no report,
+ * no code); use vector_get_key_at and vector_set_key_at where the bounds are not known.
+ * @{
+ */
+
+/**
+ * Slot `i` of vector `v` as an lvalue: read it, assign it, take its address. Unchecked: `v` must
+ * be a vector and `i` a position from 0 to its size - 1; each argument is evaluated once.
+ * Cost: O(1), no call. Since: 1.2.
+ */
+#define VARDELO_VECTOR_AT(v, i) ((v)->data[(i)])
+
+/**
+ * The key in slot `position`, without any check (see VARDELO_VECTOR_AT).
+ *
+ * @param vector    a vector (never null)
+ * @param position  0 to size - 1; anything else is undefined
+ * @return the key (still the caller's)
+ * Errors: none are detected or stored.
+ * Cost: O(1), inline. Since: 1.2.
+ */
+static inline void *vector_get_key_at_unchecked(vector_t vector, int32_t position) {
+    return vector->data[position];
+}
+
+/**
+ * Stores `key` in slot `position`, without any check (see VARDELO_VECTOR_AT); the size does not
+ * change and the key it replaces is not touched.
+ *
+ * @param vector    a vector (never null)
+ * @param position  0 to size - 1; anything else is undefined
+ * @param key       stored as given; still the caller's
+ * Errors: none are detected or stored.
+ * Cost: O(1), inline. Since: 1.2.
+ */
+static inline void vector_set_key_at_unchecked(vector_t vector, int32_t position, void *key) {
+    vector->data[position] = key;
+}
+
+/** @} */
+
 #ifdef __cplusplus
 }
 #endif

@@ -13,6 +13,7 @@
 
 #include "binary_tree_common.h"
 #include "internal/frame_stack.h"
+#include "internal/tuning.h"
 
 namespace vardelo::detail {
 
@@ -228,7 +229,7 @@ template <typename Block, typename Record>
 Block *new_record_block(const Record &record) {
     static_assert(sizeof(Record) == kRecordSize && offsetof(Block, node) == kRecordSize &&
                   offsetof(Block, tag) == kRecordSize + sizeof(_bt_node_t));
-    auto *block = static_cast<Block *>(_new(static_cast<int32_t>(sizeof(Block))));
+    auto *block = new_record<Block>();
     if (block == nullptr) return nullptr;
     block->record = record;
     block->node = _bt_node_t{&block->record, nullptr, nullptr, nullptr};
@@ -249,9 +250,9 @@ _bt_node_t *insert_node(_bt_node_t *bst, _bt_node_t *node, vardelo_compare_fn co
 
 // The report of a search that fell off the tree, and of a removal that found nothing, exactly
 // as the engine writes them.
-void report_empty_tree();
+void report_empty_tree(VD_CALLER);
 void report_empty_link();  // the same, left out under quiet misses: a miss, not a refusal
-void report_key_not_found();
+void report_key_not_found(VD_CALLER);
 
 // The engine's descents, past their argument checks, for any comparison: the engine passes the
 // caller's function, the wrapping kinds their record comparison, which then needs no call
@@ -264,12 +265,11 @@ void report_key_not_found();
 // data dependency and does not pay a mispredicted branch at every second level. Deeper down,
 // where a node's block is a cache miss, it branches: the processor then goes on down the side
 // it guesses while the comparison waits for memory, and half its guesses fetch the next level
-// early.
-inline constexpr int32_t kIndexedLevels = 16;
+// early. How deep "near the root" reaches is tuning::kIndexedLevels.
 
 inline _bt_node_t *child_on(const _bt_node_t *node, bool right, int32_t level) {
     static_assert(offsetof(_bt_node_t, right) == offsetof(_bt_node_t, left) + sizeof(void *));
-    if (level >= kIndexedLevels) {
+    if (level >= tuning::kIndexedLevels) {
         if (__builtin_expect_with_probability(right, 1, 0.5)) return node->right;
         return node->left;
     }
@@ -292,10 +292,10 @@ constexpr size_t descent_reach() {
 // comparisons at `node` run: a deep descent then waits less on memory. A child's block is
 // asked for at its first byte (the record in front of the node) and at the last byte the
 // descent reads, which between them name every cache line the descent touches there. The
-// plain kinds' descents, mostly short and in cache, go without.
+// plain kinds' descents, mostly short and in cache, go without (both choices in tuning.h).
 template <bool Records, size_t Reach>
 inline void prefetch_children(const _bt_node_t *node) {
-    if (!Records) return;
+    if (!(Records ? tuning::kPrefetchRecordChildren : tuning::kPrefetchPlainChildren)) return;
     // Only children that are there: a prefetch of an address no page backs (a null link, or
     // the record place in front of one) costs a page walk at every leaf. An absent child's
     // prefetch asks for `node` again, which is in cache: no branch on the links' presence,
@@ -394,6 +394,6 @@ Unlinked remove_below(_bt_node_t **bst, void *key, Compare compare, void *contex
 // _binary_search_tree_remove, which writes `*my_deleted` once the search has run; nothing is
 // unlinked (a null `node`) when it refuses or the key is absent.
 Unlinked remove_key(_bt_node_t **bst, void *key, vardelo_compare_fn compare, void *context,
-                    _bt_node_t **my_deleted);
+                    _bt_node_t **my_deleted, VD_CALLER);
 
 }  // namespace vardelo::detail

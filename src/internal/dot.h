@@ -107,14 +107,24 @@ private:
     int32_t piece_ = 0;  // characters written since the last cut
 
     // Bytes of the UTF-8 sequence starting at p: 1 for ASCII, 2 to 4 for a well-formed
-    // multi-byte sequence, 0 for a byte that starts none.
+    // multi-byte sequence, 0 for a byte that starts none. Well-formed is the table of RFC 3629:
+    // the second byte's range depends on the first, which rules out overlong forms (C0, C1,
+    // E0 80-9F, F0 80-8F), the encoded surrogates (ED A0-BF) and code points past U+10FFFF
+    // (F4 90-BF, F5-FF).
     static int utf8_length(const unsigned char *p) {
-        if (*p < 0x80) return 1;
+        const unsigned char lead = p[0];
+        if (lead < 0x80) return 1;
         int length = 0;
-        if ((*p & 0xe0) == 0xc0 && *p >= 0xc2) length = 2;
-        if ((*p & 0xf0) == 0xe0) length = 3;
-        if ((*p & 0xf8) == 0xf0 && *p <= 0xf4) length = 4;
-        for (int i = 1; i < length; ++i)
+        unsigned char low = 0x80, high = 0xbf;  // the second byte's range
+        if (lead >= 0xc2 && lead <= 0xdf) length = 2;
+        if (lead >= 0xe0 && lead <= 0xef) length = 3;
+        if (lead >= 0xf0 && lead <= 0xf4) length = 4;
+        if (lead == 0xe0) low = 0xa0;
+        if (lead == 0xed) high = 0x9f;
+        if (lead == 0xf0) low = 0x90;
+        if (lead == 0xf4) high = 0x8f;
+        if (length == 0 || p[1] < low || p[1] > high) return 0;
+        for (int i = 2; i < length; ++i)
             if ((p[i] & 0xc0) != 0x80) return 0;
         return length;
     }

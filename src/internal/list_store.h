@@ -18,6 +18,7 @@
 #pragma once
 
 #include <bit>
+#include <cstddef>
 #include <cstdint>
 
 #include "graph.h"
@@ -51,8 +52,8 @@ constexpr uint64_t capacity(uint64_t count) {
     return count <= p + p / 2 ? p + p / 2 : 2 * p;
 }
 
-constexpr int64_t block_bytes(uint64_t out, uint64_t in) {
-    return static_cast<int64_t>(capacity(out) * 12 + capacity(in) * 4);
+constexpr size_t block_bytes(uint64_t out, uint64_t in) {
+    return static_cast<size_t>(capacity(out) * 12 + capacity(in) * 4);
 }
 
 inline edge_t *out_edges(const Adjacency &a) {

@@ -23,8 +23,8 @@ inline int32_t compare_entry_keys(void *x, void *y, void *context_pair) {
 
 // red_black_tree_search, red_black_tree_insert (of a node made by red_black_tree_new_entry, with
 // `adjust_root` 1) and red_black_tree_remove (with `adjust_root` 1) for the map's comparison
-// `compare`, which must compare as compare_entry_keys does: the same slot, calls, reports and
-// results, with compare_entry_keys called in place wherever the slot holds `compare`.
+// `compare`, which must compare as compare_entry_keys does: the same calls, reports and
+// results, with compare_entry_keys called in place of `compare`.
 _bt_node_t *red_black_tree_search_entry(_bt_node_t *tree, pair_t probe, vardelo_compare_fn compare,
                                         void *context_pair);
 _bt_node_t *red_black_tree_insert_entry(_bt_node_t **root, _bt_node_t *node,
@@ -37,7 +37,20 @@ inline pair_t entry_of(_bt_node_t *node) {
     return static_cast<pair_t>(*static_cast<void **>(node->key));
 }
 
-// red_black_tree_insert for a node made by red_black_tree_new_entry, with the same slot,
+// What lives in an entry's block behind its node: the entry pair and the node that holds the
+// entry now. A removal may move an entry's colour record into another node (the engine's
+// unlink); the map's removals then set `node` again, so an entry handle (the MapEntry, which
+// never moves) finds its node whatever was removed around it.
+struct MapEntry {
+    _pair_t pair;
+    _bt_node_t *node;
+};
+
+inline MapEntry *map_entry_of(_bt_node_t *node) {
+    return reinterpret_cast<MapEntry *>(entry_of(node));
+}
+
+// red_black_tree_insert for a node made by red_black_tree_new_entry, with the same
 // comparisons, reports and rebalancing; null, with the node released, when its key is present.
 _bt_node_t *red_black_tree_insert_made(_bt_node_t **root, _bt_node_t *node,
                                        vardelo_compare_fn compare, void *context,

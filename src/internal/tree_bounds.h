@@ -12,10 +12,11 @@
 namespace vardelo::detail {
 
 // The first node in order whose key is not less than `key` (upper: greater than `key`), or
-// null. One comparison per level, called as compare(node's key, key, context).
-template <typename KeyOf>
-_bt_node_t *bound_node(_bt_node_t *root, void *key, vardelo_compare_fn compare, void *context,
-                       bool upper, KeyOf key_of) {
+// null. One comparison per level, called as compare(node's key, key, context); a container
+// whose comparison takes the probe first passes probe_first(its comparison).
+template <typename KeyOf, typename Compare = vardelo_compare_fn>
+_bt_node_t *bound_node(_bt_node_t *root, void *key, Compare compare, void *context, bool upper,
+                       KeyOf key_of) {
     _bt_node_t *found = nullptr;
     for (_bt_node_t *n = root; n != nullptr;) {
         const int32_t order = compare(key_of(n), key, context);
@@ -29,9 +30,42 @@ _bt_node_t *bound_node(_bt_node_t *root, void *key, vardelo_compare_fn compare, 
     return found;
 }
 
+// A comparison called as compare(probe, stored, context) seen as one called with the stored key
+// first: the same single call, its sign turned round.
+struct ProbeFirst {
+    vardelo_compare_fn compare;
+    int32_t operator()(void *stored, void *probe, void *context) const {
+        const int32_t order = compare(probe, stored, context);
+        return order > 0 ? -1 : (order < 0 ? 1 : 0);
+    }
+};
+inline ProbeFirst probe_first(vardelo_compare_fn compare) {
+    return ProbeFirst{compare};
+}
+
 inline _bt_node_t *leftmost(_bt_node_t *n) {
     while (n->left != nullptr) n = n->left;
     return n;
+}
+
+inline _bt_node_t *rightmost(_bt_node_t *n) {
+    while (n->right != nullptr) n = n->right;
+    return n;
+}
+
+// The in-order successor of n in its whole tree, by parent links; null after the greatest node.
+// Over a walk of the tree every link is followed at most twice, so a step is O(1) amortised.
+inline _bt_node_t *successor_of(_bt_node_t *n) {
+    if (n->right != nullptr) return leftmost(n->right);
+    while (n->parent != nullptr && n->parent->right == n) n = n->parent;
+    return n->parent;
+}
+
+// The in-order predecessor of n, the mirror of successor_of; null before the smallest node.
+inline _bt_node_t *predecessor_of(_bt_node_t *n) {
+    if (n->left != nullptr) return rightmost(n->left);
+    while (n->parent != nullptr && n->parent->left == n) n = n->parent;
+    return n->parent;
 }
 
 // The in-order successor of n inside the subtree of `root`, or null after its last node. A

@@ -1,7 +1,13 @@
 // The shared core of the tree kinds that wrap each caller's key in a record of their own (AVL
-// heights, red-black colours, treap priorities): the module-wide callback slots, the internal
-// callbacks that unwrap records for the engine, record allocation, and the insertion, search and
-// removal that every such kind makes through the engine before its own balancing.
+// heights, red-black colours, treap priorities): the record comparison, the handler slots and
+// the internal callbacks that unwrap records for the engine, record allocation, and the
+// insertion, search and removal that every such kind makes through the engine before its own
+// balancing.
+//
+// The caller's comparison travels by value into every descent (RecordCompare, or a context
+// record for the engine's comparison of trees), never through a per-thread slot: a comparison
+// that itself inserts into or searches another tree of the same kind leaves the outer
+// operation's comparison as it was.
 //
 // Record is a struct whose first field is `void *key`; Module is the source path that the
 // reports of the internal callbacks name.
@@ -17,9 +23,8 @@ namespace vardelo::detail {
 
 template <typename Record, const char *Module>
 struct WrappedKind {
-    // Module-wide slots, one set per thread: the caller's comparison, key handler and level
-    // handler, as the last operation of this thread that needed them left them.
-    static inline VD_PER_THREAD vardelo_compare_fn compare_slot = nullptr;
+    // Module-wide slots, one set per thread: the caller's key handler and level handler, as
+    // the last walk of this thread that needed them left them.
     static inline VD_PER_THREAD vardelo_key_handler_fn handler_slot = nullptr;
     static inline VD_PER_THREAD vardelo_level_handler_fn printing_slot = nullptr;
 
@@ -32,20 +37,34 @@ struct WrappedKind {
     // The caller's key of a node's record (the bounds and the walks that stop read keys so).
     static void *node_key(_bt_node_t *node) { return key_of(node->key); }
 
-    static int32_t internal_compare(void *x, void *y, void *context) {
-        if (compare_slot == nullptr) {
-            VD_REPORT_AT(Module, NULL_POINTER);
-            return -1;
-        }
-        return compare_slot(key_of(x), key_of(y), context);
-    }
-
-    // internal_compare for the engine's descents, called without a pointer so that it inlines.
+    // The caller's comparison applied to two records, for the engine's descents (called
+    // without a pointer, so that it inlines). A null comparison is reported at each call and
+    // orders as -1.
     struct RecordCompare {
+        vardelo_compare_fn compare;
         int32_t operator()(void *x, void *y, void *context) const {
-            return internal_compare(x, y, context);
+            if (compare == nullptr) {
+                VD_REPORT_AT(Module, NULL_POINTER);
+                return -1;
+            }
+            return compare(key_of(x), key_of(y), context);
         }
     };
+
+    // The same for the engine calls that take a comparison function: the caller's comparison
+    // and context travel in a CompareWith record passed as the context.
+    struct CompareWith {
+        vardelo_compare_fn compare;
+        void *context;
+    };
+    static int32_t compare_records_with(void *x, void *y, void *with) {
+        const auto *w = static_cast<const CompareWith *>(with);
+        return RecordCompare{w->compare}(x, y, w->context);
+    }
+
+    // Stands for a comparison where the engine refuses the call before comparing anything (an
+    // empty handle), so that refusal is the engine's own.
+    static int32_t never_called(void *, void *, void *) { return 0; }
 
     static void internal_handling(void *x, void *context) {
         if (handler_slot == nullptr) {
@@ -98,17 +117,16 @@ struct WrappedKind {
         _binary_tree_show_indented(tree, internal_printing_level, context, 0);
     }
 
-    // Engine insertion of a node made beforehand (see new_node) below `root`, ordered by the
-    // caller's comparison through the slot (`descend` may stand for internal_compare where it
-    // knows what the slot holds). Null, with `node` released again, when the key is
-    // present or the engine refuses.
-    template <typename Compare = RecordCompare>
-    static _bt_node_t *insert_made(_bt_node_t *root, _bt_node_t *node, vardelo_compare_fn compare,
-                                   void *context, Compare descend = {}) {
-        compare_slot = compare;
+    // Engine insertion of a node made beforehand (see new_node) below `root`, ordered by
+    // `descend`, which compares records as RecordCompare{compare} does (the map passes one that
+    // inlines its own comparison). Null, with `node` released again, when the key is present or
+    // the engine refuses.
+    template <typename Compare>
+    static _bt_node_t *insert_made(_bt_node_t *root, _bt_node_t *node, Compare descend,
+                                   void *context) {
         _bt_node_t *linked = nullptr;
         if (root == nullptr) {
-            linked = insert_node(root, node, internal_compare, context);  // refused, reported
+            linked = insert_node(root, node, never_called, context);  // refused, reported
         } else if (_binary_tree_is_empty(root) != 1) {
             _bt_node_t *parent = nullptr;
             int32_t dir = 0;
@@ -126,35 +144,37 @@ struct WrappedKind {
     template <typename Field>
     static _bt_node_t *insert(_bt_node_t *root, void *key, Field field, vardelo_compare_fn compare,
                               void *context) {
-        compare_slot = compare;
         _bt_node_t *node = new_node(key, field);
         if (node == nullptr) return nullptr;
-        return insert_made(root, node, compare, context);
+        return insert_made(root, node, RecordCompare{compare}, context);
     }
 
-    // Engine search through a lookup record on the stack.
-    template <typename Compare = RecordCompare>
-    static _bt_node_t *search(_bt_node_t *tree, void *key, vardelo_compare_fn compare,
-                              void *context, Compare descend = {}) {
-        compare_slot = compare;
+    // Engine search through a lookup record on the stack, ordered by `descend` as insert_made.
+    template <typename Compare>
+    static _bt_node_t *search_by(_bt_node_t *tree, void *key, Compare descend, void *context) {
         Record probe{key, {}};
-        if (tree == nullptr)
-            return _binary_search_tree_search(tree, &probe, internal_compare, context);
+        if (tree == nullptr) return _binary_search_tree_search(tree, &probe, never_called, context);
         return search_below<Compare, true>(tree, &probe, descend, context);
+    }
+    static _bt_node_t *search(_bt_node_t *tree, void *key, vardelo_compare_fn compare,
+                              void *context) {
+        return search_by(tree, key, RecordCompare{compare}, context);
     }
 
     // Engine key removal through a lookup record on the stack: the search, then the unlink. The
     // unlinked node (none when the key is absent, after the engine's two reports) is the
     // caller's to release.
-    template <typename Compare = RecordCompare>
-    static Unlinked remove(_bt_node_t **tree, void *key, vardelo_compare_fn compare, void *context,
-                           Compare descend = {}) {
-        compare_slot = compare;
+    template <typename Compare>
+    static Unlinked remove_by(_bt_node_t **tree, void *key, Compare descend, void *context) {
         Record probe{key, {}};
         _bt_node_t *unlinked = nullptr;
         if (tree == nullptr || *tree == nullptr)
-            return remove_key(tree, &probe, internal_compare, context, &unlinked);  // refused
+            return remove_key(tree, &probe, never_called, context, &unlinked);  // refused
         return remove_below<Compare, true>(tree, &probe, descend, context, &unlinked);
+    }
+    static Unlinked remove(_bt_node_t **tree, void *key, vardelo_compare_fn compare,
+                           void *context) {
+        return remove_by(tree, key, RecordCompare{compare}, context);
     }
 
     // The removal of a tree's only key, which the engine cannot unlink: compare(key, root's
@@ -174,8 +194,8 @@ struct WrappedKind {
     // Engine comparison of two trees through the caller's comparison.
     static int32_t compare_trees(_bt_node_t *a, _bt_node_t *b, vardelo_compare_fn compare,
                                  void *context) {
-        compare_slot = compare;
-        return _binary_tree_compare_trees(a, b, internal_compare, context);
+        CompareWith with{compare, context};
+        return _binary_tree_compare_trees(a, b, compare_records_with, &with);
     }
 };
 

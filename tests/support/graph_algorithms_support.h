@@ -6,6 +6,7 @@
 #include <cfloat>
 #include <cstdint>
 #include <cstdlib>
+#include <functional>
 #include <string>
 #include <memory>
 #include <random>
@@ -22,6 +23,8 @@
 #include <vardelo/matrix.h>
 #include <vardelo/pair.h>
 #include <vardelo/vector.h>
+
+#include "support.h"
 
 namespace gt {
 
@@ -48,12 +51,32 @@ inline graph_implementation_t test_store() {
                                                             : graph_matrix_get_implementation();
 }
 
-// A graph of `n` vertices (and `max` slots) with the given arcs.
-inline graph_t make_graph(uint32_t n, const std::vector<Arc> &arcs, uint32_t max = 0) {
-    graph_t g = graph_new(max == 0 ? (n == 0 ? 1 : n) : max, test_store(), nullptr, nullptr);
+// A graph of `n` vertices (and `max` slots) with the given arcs, over `store`.
+inline graph_t make_graph_on(graph_implementation_t store, uint32_t n, const std::vector<Arc> &arcs,
+                             uint32_t max = 0) {
+    graph_t g = graph_new(max == 0 ? (n == 0 ? 1 : n) : max, store, nullptr, nullptr);
     for (uint32_t i = 0; i < n; ++i) graph_add_vertex(g, nullptr, nullptr);
     for (const Arc &a : arcs) graph_add_edge(g, a.from, a.to, a.cost, nullptr, nullptr);
     return g;
+}
+
+// A graph of `n` vertices (and `max` slots) with the given arcs, over the suite's store.
+inline graph_t make_graph(uint32_t n, const std::vector<Arc> &arcs, uint32_t max = 0) {
+    return make_graph_on(test_store(), n, arcs, max);
+}
+
+// Runs `body` over each store the library ships, once without a log stream (`log` null) and
+// once with one attached; `where` names the run for failure messages.
+inline void on_each_store_with_and_without_log(
+    const std::function<void(graph_implementation_t store, vt::LogCapture *log,
+                             const std::string &where)> &body) {
+    const std::pair<const char *, graph_implementation_t> stores[] = {
+        {"matrix", graph_matrix_get_implementation()}, {"lists", graph_list_get_implementation()}};
+    for (const auto &[name, store] : stores) {
+        body(store, nullptr, std::string(name) + " store, no log");
+        vt::LogCapture log;
+        body(store, &log, std::string(name) + " store, log attached");
+    }
 }
 
 // Both directions of every arc.

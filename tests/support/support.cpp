@@ -1,10 +1,14 @@
 // Log and standard-error capture, keys, comparators and recorders for the test suite.
 #include "support.h"
 
+#include <sys/resource.h>
 #include <unistd.h>
 
+#include <cstdint>
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <fstream>
 #include <sstream>
 #include <utility>
 
@@ -38,6 +42,71 @@ std::vector<intptr_t> values(const std::vector<void *> &keys) {
     out.reserve(keys.size());
     for (void *k : keys) out.push_back(V(k));
     return out;
+}
+
+// ----- address space -------------------------------------------------------------------------
+
+namespace {
+size_t mapped_bytes() {
+    FILE *statm = std::fopen("/proc/self/statm", "r");
+    if (statm == nullptr) return 0;
+    unsigned long pages = 0;
+    const int read = std::fscanf(statm, "%lu", &pages);
+    std::fclose(statm);
+    return read == 1 ? pages * static_cast<size_t>(sysconf(_SC_PAGESIZE)) : 0;
+}
+}  // namespace
+
+bool AddressSpaceCap::available() {
+#if defined(VARDELO_SANITIZED_BUILD)
+    return false;
+#else
+    return mapped_bytes() != 0;
+#endif
+}
+
+AddressSpaceCap::AddressSpaceCap(size_t headroom) {
+    if (!available()) return;
+    rlimit limit{};
+    if (getrlimit(RLIMIT_AS, &limit) != 0) return;
+    saved_soft_ = limit.rlim_cur;
+    const size_t cap = mapped_bytes() + headroom;
+    if (limit.rlim_cur != RLIM_INFINITY && limit.rlim_cur <= cap) {
+        active_ = true;  // already as tight
+        return;
+    }
+    limit.rlim_cur = cap;
+    active_ = setrlimit(RLIMIT_AS, &limit) == 0;
+}
+
+AddressSpaceCap::~AddressSpaceCap() {
+    if (!active_) return;
+    rlimit limit{};
+    getrlimit(RLIMIT_AS, &limit);
+    limit.rlim_cur = saved_soft_;
+    setrlimit(RLIMIT_AS, &limit);
+}
+
+size_t available_memory() {
+    FILE *info = std::fopen("/proc/meminfo", "r");
+    if (info == nullptr) return 0;
+    char line[256];
+    size_t kib = 0;
+    while (std::fgets(line, sizeof line, info) != nullptr) {
+        unsigned long value = 0;
+        if (std::sscanf(line, "MemAvailable: %lu kB", &value) == 1) {
+            kib = value;
+            break;
+        }
+    }
+    std::fclose(info);
+    return kib * 1024;
+}
+
+size_t address_space_limit() {
+    rlimit limit{};
+    if (getrlimit(RLIMIT_AS, &limit) != 0 || limit.rlim_cur == RLIM_INFINITY) return SIZE_MAX;
+    return static_cast<size_t>(limit.rlim_cur);
 }
 
 // ----- LogCapture ----------------------------------------------------------------------------
@@ -80,7 +149,9 @@ std::vector<std::string> LogCapture::lines() const {
     return out;
 }
 
-int LogCapture::reports() const { return static_cast<int>(report_modules().size()); }
+int LogCapture::reports() const {
+    return static_cast<int>(report_modules().size());
+}
 
 std::vector<std::string> LogCapture::report_modules() const {
     std::vector<std::string> out;
@@ -133,6 +204,58 @@ int errno_after(const std::function<void()> &body) {
     vardelo_errno = NOT_EXCEPTION;
     body();
     return vardelo_errno;
+}
+
+std::pair<int, int> refusal(const std::function<void()> &body) {
+    LogCapture log;
+    const int code = errno_after(body);
+    return {code, log.reports()};
+}
+
+namespace {
+
+std::string golden_path(const std::string &name) {
+    std::string here = __FILE__;  // tests/support/support.cpp
+    here = here.substr(0, here.rfind('/'));
+    return here.substr(0, here.rfind('/')) + "/golden/" + name + ".txt";
+}
+
+bool read_file(const std::string &path, std::string &out) {
+    std::ifstream in(path, std::ios::binary);
+    if (!in) return false;
+    std::ostringstream buffer;
+    buffer << in.rdbuf();
+    out = buffer.str();
+    return true;
+}
+
+}  // namespace
+
+::testing::AssertionResult matches_golden(const std::string &name, const std::string &text) {
+    const std::string golden = golden_path(name);
+    if (getenv("VT_UPDATE_GOLDEN") != nullptr) {
+        std::ofstream(golden, std::ios::binary) << text;
+        return ::testing::AssertionSuccess() << "rewrote " << golden;
+    }
+    std::string expected;
+    if (!read_file(golden, expected))
+        return ::testing::AssertionFailure()
+               << "no golden file " << golden << " (VT_UPDATE_GOLDEN=1 writes it)";
+    if (expected == text) return ::testing::AssertionSuccess();
+    const std::string actual = name + ".actual.txt";
+    std::ofstream(actual, std::ios::binary) << text;
+    std::string diff;
+    const std::string command = "diff -u '" + golden + "' '" + actual + "' | head -n 120";
+    if (FILE *pipe = popen(command.c_str(), "r")) {
+        char chunk[4096];
+        size_t got = 0;
+        while ((got = fread(chunk, 1, sizeof chunk, pipe)) > 0) diff.append(chunk, got);
+        pclose(pipe);
+    }
+    return ::testing::AssertionFailure()
+           << "the transcript differs from " << golden << " (the whole text is in " << actual
+           << "; VT_UPDATE_GOLDEN=1 rewrites the golden file):\n"
+           << diff;
 }
 
 }  // namespace vt

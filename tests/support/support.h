@@ -6,7 +6,10 @@
 #include <cstdio>
 #include <functional>
 #include <string>
+#include <utility>
 #include <vector>
+
+#include <gtest/gtest.h>
 
 #include <vardelo/common.h>
 
@@ -15,8 +18,12 @@ namespace vt {
 // ----- keys ----------------------------------------------------------------------------------
 
 // Integer keys travel in the pointer itself.
-inline void *K(intptr_t value) { return reinterpret_cast<void *>(value); }
-inline intptr_t V(const void *key) { return reinterpret_cast<intptr_t>(key); }
+inline void *K(intptr_t value) {
+    return reinterpret_cast<void *>(value);
+}
+inline intptr_t V(const void *key) {
+    return reinterpret_cast<intptr_t>(key);
+}
 
 // compare(x, y) on integer keys.
 int32_t compare_ints(void *x, void *y, void *context);
@@ -87,6 +94,23 @@ private:
 // Clears vardelo_errno, runs `body`, and returns the code it left.
 int errno_after(const std::function<void()> &body);
 
+// Clears vardelo_errno, runs `body` under a fresh log capture, and returns the code it left and
+// the number of argument-check reports it wrote.
+std::pair<int, int> refusal(const std::function<void()> &body);
+
+// Turns the calling thread's quiet misses on for its lifetime.
+struct QuietMissesOn {
+    QuietMissesOn() { vardelo_set_quiet_misses(1); }
+    ~QuietMissesOn() { vardelo_set_quiet_misses(0); }
+};
+
+// ----- golden transcripts ---------------------------------------------------------------------
+
+// Whether `text` equals the golden file tests/golden/<name>.txt. On a difference the failure
+// shows a unified diff of the two (the text is left in <name>.actual.txt in the working
+// directory); with VT_UPDATE_GOLDEN=1 in the environment the golden file is rewritten instead.
+::testing::AssertionResult matches_golden(const std::string &name, const std::string &text);
+
 // ----- allocation-failure injector -------------------------------------------------------------
 //
 // The test executables define malloc, realloc, calloc and free, so the library's calls reach
@@ -109,12 +133,48 @@ long library_live_blocks();
 // failures were injected. `body` is responsible for checking the outcome of each run.
 int for_each_allocation_failure(const std::function<void(int failing)> &body, int limit = 10000);
 
+// ----- address space ---------------------------------------------------------------------------
+//
+// Large blocks are had wherever memory allows, so a test of a size that cannot be allocated
+// caps the process's address space at what it maps now plus `headroom` bytes, for the cap's
+// lifetime: a block beyond the headroom then fails as it would on a smaller machine. Not in
+// sanitizer builds, whose runtimes reserve the address space up front and stop the process on
+// a failed mapping; VT_CAP_ADDRESS_SPACE skips the test there.
+class AddressSpaceCap {
+public:
+    explicit AddressSpaceCap(size_t headroom = size_t{1} << 30);
+    ~AddressSpaceCap();
+    AddressSpaceCap(const AddressSpaceCap &) = delete;
+    AddressSpaceCap &operator=(const AddressSpaceCap &) = delete;
+    // True when a cap can be set in this build.
+    static bool available();
+    bool active() const { return active_; }
+
+private:
+    bool active_ = false;
+    size_t saved_soft_ = 0;
+};
+
+// Bytes of memory the system could give this process now (MemAvailable), 0 when unknown.
+size_t available_memory();
+// The address-space limit in force (RLIM_INFINITY as SIZE_MAX).
+size_t address_space_limit();
+
 }  // namespace vt
 
 // Skip the current test when the injector cannot run in this build.
-#define VT_REQUIRE_INJECTOR()                                                           \
-    do {                                                                               \
-        if (!::vt::injector_available())                                               \
+#define VT_REQUIRE_INJECTOR()                                                            \
+    do {                                                                                 \
+        if (!::vt::injector_available())                                                 \
             GTEST_SKIP() << "allocation-failure injection runs only in the plain build " \
-                            "(the sanitizer owns malloc here)";                        \
+                            "(the sanitizer owns malloc here)";                          \
     } while (0)
+
+// Caps the address space for the rest of the scope (vt::AddressSpaceCap), or skips the test in a
+// build where that cannot be done.
+#define VT_CAP_ADDRESS_SPACE(name)                                                      \
+    if (!::vt::AddressSpaceCap::available())                                            \
+        GTEST_SKIP() << "a capped address space is tried only in the plain build (the " \
+                        "sanitizer runtimes reserve it up front)";                      \
+    ::vt::AddressSpaceCap name;                                                         \
+    ASSERT_TRUE(name.active()) << "could not cap the address space"

@@ -35,10 +35,22 @@ inline int32_t harmless_vardelo_filter_fn(void *, void *) {
 inline int32_t harmless_vardelo_hash_fn(void *, void *) {
     return 0;
 }
+inline uint64_t harmless_vardelo_hash64_fn(void *, void *) {
+    return 0;
+}
 inline void *harmless_vardelo_key_combine_fn(void *, void *) {
     return nullptr;
 }
 inline void harmless_vardelo_key_free_fn(void *) {}
+inline void *harmless_vardelo_malloc_fn(size_t size) {
+    return malloc(size);
+}
+inline void *harmless_vardelo_realloc_fn(void *block, size_t size) {
+    return realloc(block, size);
+}
+inline void harmless_vardelo_free_fn(void *block) {
+    free(block);
+}
 inline int32_t harmless_vardelo_key_visitor_fn(void *, void *) {
     return 0;
 }
@@ -213,10 +225,26 @@ inline hash_map_t fx_hash_map_t() {
     hash_map_put(m, K(2), K(20), harmless_vardelo_compare_fn, nullptr);
     return m;
 }
+// An entry of a map of two entries (the map lives on; the case runs in a child process).
+inline hash_map_entry_t fx_hash_map_entry_t() {
+    return hash_map_first(fx_hash_map_t());
+}
 inline hash_set_t fx_hash_set_t() {
     hash_set_t s = hash_set_new(4);
     hash_set_put(s, K(1), harmless_vardelo_hash_fn, nullptr, harmless_vardelo_compare_fn, nullptr);
     return s;
+}
+inline hash_table_t fx_hash_table_t() {
+    hash_table_t t = hash_table_new(hash_table_hash_integer, vardelo_compare_integers, nullptr);
+    for (int i = 1; i <= 3; ++i) hash_table_put(t, K(i), K(10 * i));
+    return t;
+}
+// A cursor standing on an entry of a table of its own.
+inline hash_table_cursor_t *fx_hash_table_cursor() {
+    auto *cursor = static_cast<hash_table_cursor_t *>(calloc(1, sizeof(hash_table_cursor_t)));
+    hash_table_cursor_init(cursor, fx_hash_table_t());
+    hash_table_cursor_next(cursor, nullptr, nullptr);
+    return cursor;
 }
 inline b_tree_t fx_b_tree_t() {
     b_tree_t t = b_tree_new(2);
@@ -225,6 +253,11 @@ inline b_tree_t fx_b_tree_t() {
 }
 inline b_tree_node_t fx_b_tree_node_t() {
     return b_tree_get_root(fx_b_tree_t());
+}
+inline b_tree_cursor_t fx_b_tree_cursor_t() {
+    b_tree_cursor_t c = b_tree_cursor_new(fx_b_tree_t());
+    b_tree_cursor_first(c);
+    return c;
 }
 inline interval_tree_t fx_interval_tree_t() {
     interval_tree_t t = interval_tree_new(0, 7);
@@ -324,6 +357,9 @@ inline hash_map_t fx_empty_hash_map_t() {
 }
 inline hash_set_t fx_empty_hash_set_t() {
     return hash_set_new(1);
+}
+inline hash_table_t fx_empty_hash_table_t() {
+    return hash_table_new(hash_table_hash_integer, vardelo_compare_integers, nullptr);
 }
 inline b_tree_t fx_empty_b_tree_t() {
     return b_tree_new(2);

@@ -28,12 +28,15 @@ NUMBERS = {
     'uint32_t': ['0', '3', 'INT32_MAX', '2147483648u', 'UINT32_MAX'],
     'int8_t': ['0', '-1', '2', 'INT8_MAX', 'INT8_MIN'],
     'uint8_t': ['0', '2', 'UINT8_MAX'],
+    'int64_t': ['0', '-1', '2', 'INT32_MAX', 'INT64_MAX', 'INT64_MIN', '(int64_t)1 << 40'],
     'double': ['0.0', '-1.0', 'NAN', 'INFINITY', '-INFINITY', 'DBL_MAX', '-DBL_MAX', '4.9e-324'],
 }
 # Sizes of a caller's array: values it backs (the arrays are 16 long) or that must be refused.
 EXTENT = ['0', '-1', '1', '2', 'INT32_MIN', '16']
 ARRAYS = {'void **': 'fx_key_array()', 'uint32_t *': 'fx_uint32_array()',
           'int32_t *': 'fx_int32_array()', 'uint8_t *': 'fx_uint8_array()'}
+# Caller-owned records passed by address (not handles): a fresh valid record of each.
+RECORDS = {'hash_table_cursor_t *': 'fx_hash_table_cursor()'}
 STRINGS = ['""', '"A"', '"a{"']
 
 
@@ -83,6 +86,9 @@ class Param:
         elif kind in ARRAYS:
             self.role = 'pointer'
             self.valid = ARRAYS[kind]
+        elif kind in RECORDS:
+            self.role = 'pointer'
+            self.valid = RECORDS[kind]
         elif kind == 'void *':
             self.role = 'pointer'
             if name in ('memory_address', 'old_addr'):
@@ -141,7 +147,7 @@ def cases_of(function, params):
     for i, p in enumerate(shown):
         for j in range(i + 1, len(shown)):
             if p.role == 'pointer' and shown[j].kind == p.kind and p.kind not in ARRAYS \
-                    and p.kind != 'void *':
+                    and p.kind not in RECORDS and p.kind != 'void *':
                 values = [p2.baseline() for p2 in shown]
                 values[i] = 'shared'
                 values[j] = 'shared'

@@ -31,6 +31,11 @@
 extern "C" const char *__asan_default_options() {
     return "allocator_may_return_null=1:max_allocation_size_mb=3072:detect_leaks=0";
 }
+// The same for ThreadSanitizer: sizes are size_t inside the library, so a vector of INT32_MAX
+// slots is asked of the allocator, which must refuse it rather than take 16 GiB.
+extern "C" const char *__tsan_default_options() {
+    return "allocator_may_return_null=1:max_allocation_size_mb=3072";
+}
 #endif
 
 namespace {
