@@ -393,6 +393,42 @@ VARDELO_API double graph_ford_fulkerson(graph_t graph, uint32_t source, uint32_t
  */
 VARDELO_API double graph_edmonds_karp(graph_t graph, uint32_t source, uint32_t destination,
                                       matrix_t max_flow);
+/**
+ * Visitor of graph_max_flow: one edge that carries flow, its flow (above 0, at most its cost)
+ * and the caller's context. Since: 1.2.
+ */
+typedef void (*vardelo_flow_visit_fn)(edge_t edge, double flow, void *context);
+/**
+ * Maximum flow from `source` to `sink` by push-relabel (highest label first, global
+ * relabelling, the gap rule) over a residual network of its own: edge costs are capacities.
+ *
+ * The store is read once through its table (one walk of `iterate_edges`, or vertex by vertex
+ * through `first_edge` / `next_edge` for a store whose walk does not group edges by source) and
+ * never written; no n x n table is needed. Every stored edge is an arc of its own, so two edges u -> v of a store that keeps
+ * parallel edges add up, and u -> v and v -> u are separate arcs that may both carry flow.
+ * Self-loops carry none. Holes are vertices without arcs. With `visit`, the flow is completed
+ * (excess that cannot reach the sink goes back to the source) and `visit(edge, flow, context)`
+ * is called once for every edge with positive flow, in the store's order; the flows then
+ * satisfy capacity and conservation at every vertex but the two terminals, and the source's
+ * net outflow is the value. Exact for integer capacities whose sums stay below 2^53; other
+ * capacities are added in floating point.
+ *
+ * @param graph    the graph
+ * @param source   a present vertex
+ * @param sink     a present vertex other than `source`
+ * @param visit    called for each edge carrying flow, or null for the value alone
+ * @param context  handed to `visit` untouched
+ * @return the flow's value, or -1.0 when refused
+ *
+ * Errors: NULL_POINTER (null graph); INVALID_INPUT (`source` or `sink` beyond the table or a
+ * hole, `source` equal to `sink`, a cost that is negative, NaN or infinite, source capacities
+ * whose sum is infinite); MEMORY_ALLOCATION (the network's arrays cannot be had). vardelo_errno
+ * is left as it was on success.
+ * Cost: O(n^2 sqrt(m)) pushes and relabels at worst, much less in practice; O(n + m) memory
+ * (28 bytes per edge, 36 with `visit`, 48 per vertex slot). Since: 1.2.
+ */
+VARDELO_API double graph_max_flow(graph_t graph, uint32_t source, uint32_t sink,
+                                  vardelo_flow_visit_fn visit, void *context);
 
 /* ----- cut vertices, bridges and cycles ----- */
 

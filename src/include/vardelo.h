@@ -52,6 +52,7 @@
 #include "graph_matrix.h"
 #include "graph_list.h"
 #include "graph_algorithms.h"
+#include "graph_io.h"
 
 /* Sorting and array algorithms */
 #include "sort.h"

@@ -67,6 +67,7 @@ inline void harmless_vardelo_vertex_delete_fn(vertex_t) {}
 inline void harmless_vardelo_edge_delete_fn(edge_t) {}
 inline void harmless_vardelo_vertex_handler_fn(vertex_t, void *) {}
 inline void harmless_vardelo_edge_handler_fn(edge_t, void *) {}
+inline void harmless_vardelo_flow_visit_fn(edge_t, double, void *) {}
 inline void harmless_vardelo_edge_fields_fn(vertex_t, vertex_t, double, const char *, void *,
                                             int8_t) {}
 
