@@ -399,6 +399,9 @@ TEST(MapEntryRemoval, MatchesTheRemovalByKeyOnRandomSequences) {
             // Handles of every entry, which must outlive the removal of another.
             std::map<intptr_t, hash_map_entry_t> handles;
             for (const auto &[key, value] : model) handles[key] = entry_of(by_entry, key);
+            // A node of the map's tree names the handle of its entry.
+            for (_bt_node_t *n : vt::nodes_of(by_entry->root))
+                ASSERT_EQ(static_cast<void *>(handles[map_key(n)]), red_black_tree_get_key(n));
             const Outcome a = observed([&] {
                 return std::to_string(hash_map_remove_key(by_key, K(k), compare, nullptr));
             });

@@ -256,7 +256,9 @@ VARDELO_API int32_t hash_map_get(hash_map_t hash_map, void *key, vardelo_compare
  * A handle stays valid while its entry is in the map: through puts (of new keys, and of present
  * keys, which replace the value in place) and through the removal of other entries by the map's
  * own calls (not by red-black tree calls on its internal representation). Removing its own
- * entry, hash_map_clear and hash_map_delete end it. Since: 1.2.
+ * entry, hash_map_clear and hash_map_delete end it. The handle of the entry that a node of the
+ * map's tree (hash_map_get_internal_representation) holds is that node's key,
+ * red_black_tree_get_key(node). Since: 1.2.
  */
 typedef struct _hash_map_entry_t *hash_map_entry_t;
 
