@@ -267,6 +267,49 @@ Group *aligned_groups(unsigned char *block) {
                                      ~static_cast<uintptr_t>(kGroupAlignment - 1));
 }
 
+// Hands out the free slots of a fresh array as rebuild fills it. Consecutive entries of an old
+// group mostly land in the same one or two fresh groups, and reading a group's tags back with
+// one vector load right after a 4-byte store to them waits for the store to retire (on x86 a
+// store-forwarding stall, the larger part of a growth's time); so the free slots of the two
+// groups last written are kept here, and only another group's tags are read back.
+template <typename Group>
+class FreshSlots {
+public:
+    FreshSlots(const Group *groups, int64_t mask) : groups_(groups), mask_(mask) {}
+
+    // The first free slot on the probe path of `tag`, now counted as taken.
+    int64_t take(uint32_t tag) {
+        int64_t g = tag & mask_;
+        for (int64_t step = 1;; ++step) {
+            uint32_t &free = free_of(g);
+            if (free != 0) {
+                const int i = lowest_bit(free);
+                free &= free - 1;
+                return g * kGroupWidth + i;
+            }
+            g = (g + step) & mask_;
+        }
+    }
+
+private:
+    uint32_t &free_of(int64_t g) {
+        if (group_[recent_] != g) {
+            recent_ ^= 1;
+            if (group_[recent_] != g) {
+                group_[recent_] = g;
+                free_[recent_] = GroupBits(groups_[g].tags).free();
+            }
+        }
+        return free_[recent_];
+    }
+
+    const Group *groups_;
+    int64_t mask_;
+    int64_t group_[2] = {-1, -1};
+    uint32_t free_[2] = {0, 0};
+    int recent_ = 0;
+};
+
 // Moves every entry into a fresh array of `groups` groups, placed by its tag alone (no
 // callback), which also drops the removed slots. On failure nothing has changed.
 template <typename L>
@@ -281,13 +324,13 @@ bool rebuild(_hash_table_t *table, int64_t groups) {
     if (block == nullptr) return false;
     auto *fresh = aligned_groups<Group>(block);
     for (int64_t g = 0; g < groups; ++g) memset(fresh[g].tags, 0, sizeof fresh[g].tags);
-    const int64_t mask = groups - 1;
+    FreshSlots<Group> slots(fresh, groups - 1);
     const auto *old_groups = groups_of<L>(table);
     for (int64_t g = 0; g < group_count(table); ++g) {
         const auto &old = old_groups[g];
         for (uint32_t m = GroupBits(old.tags).full(); m != 0; m &= m - 1) {
             const int i = lowest_bit(m);
-            const int64_t slot = first_free_slot(fresh, mask, old.tags[i]);
+            const int64_t slot = slots.take(old.tags[i]);
             Group &target = fresh[slot / kGroupWidth];
             target.tags[slot % kGroupWidth] = old.tags[i];
             target.slots[slot % kGroupWidth] = old.slots[i];
@@ -296,7 +339,7 @@ bool rebuild(_hash_table_t *table, int64_t groups) {
     if (table->block != nullptr) _delete(table->block);
     table->block = block;
     table->groups = fresh;
-    table->group_mask = mask;
+    table->group_mask = groups - 1;
     table->growth_left = limit_of(groups) - table->size;
     return true;
 }
