@@ -6,8 +6,8 @@
 // while every key and value fits (192 bytes, 12 per slot). A tag is 0 for an empty slot, 1 for
 // a removed one, and for a full slot the mixed 64-bit hash of its key folded to 32 bits with
 // the top bit set. The tag's low bits name the key's home group, so growth re-places every
-// entry from its tag alone: no callback runs outside the public operation that hashes its own
-// key.
+// entry from its tag alone, in place in the resized block: no callback runs outside the public
+// operation that hashes its own key.
 //
 // Invariants:
 // - every probe for a key starts at its home group and visits groups at triangular offsets
