@@ -6,8 +6,8 @@
 // while every key and value fits (192 bytes, 12 per slot). A tag is 0 for an empty slot, 1 for
 // a removed one, and for a full slot the mixed 64-bit hash of its key folded to 32 bits with
 // the top bit set. The tag's low bits name the key's home group, so growth re-places every
-// entry from its tag alone, in place: no callback runs outside the public operation that
-// hashes its own key.
+// entry from its tag alone, in place in the resized block: no callback runs outside the public
+// operation that hashes its own key.
 //
 // Invariants:
 // - every probe for a key starts at its home group and visits groups at triangular offsets
@@ -312,11 +312,9 @@ void replace_in_place(Group *groups, int64_t mask, int64_t old_count) {
 }
 
 // Gives the table `groups` groups, as many as it has or more, and re-places every entry for
-// them (which also drops the removed slots). More groups come in a fresh block, the old groups
-// copied to its start as they are, so that a doubling leaves about half of the entries in their
-// slots and moves the others half a table on, in order. A resized block would spare the copy, but
-// a steady table in a block glibc had remapped ran at up to twice the time of one in a fresh
-// block (bench/hash_table_bench.cpp, Churn/100000). On failure nothing has changed.
+// them (which also drops the removed slots): the block is resized, which for a large block
+// remaps its pages instead of copying them, and only the new groups' pages are touched afresh.
+// On failure nothing has changed.
 template <typename L>
 bool regroup(_hash_table_t *table, int64_t groups) {
     if (groups > kMaxGroups) {
@@ -326,16 +324,18 @@ bool regroup(_hash_table_t *table, int64_t groups) {
     using Group = typename L::Group;
     const int64_t old_count = group_count(table);
     if (groups > old_count) {
-        auto *block = vardelo::detail::new_array<unsigned char>(groups * int64_t{sizeof(Group)} +
-                                                                kGroupAlignment - 1);
+        auto *old_block = static_cast<unsigned char *>(table->block);
+        const ptrdiff_t offset =
+            old_block == nullptr ? 0 : static_cast<unsigned char *>(table->groups) - old_block;
+        auto *block = vardelo::detail::resize_array<unsigned char>(
+            old_block, groups * int64_t{sizeof(Group)} + kGroupAlignment - 1);
         if (block == nullptr) return false;
-        auto *fresh = aligned_groups<Group>(block);
-        if (old_count > 0) {
-            memcpy(fresh, table->groups, static_cast<size_t>(old_count) * sizeof(Group));
-            _delete(table->block);
-        }
+        // The resized block may sit at another distance from a group boundary.
+        auto *aligned = aligned_groups<Group>(block);
+        if (reinterpret_cast<unsigned char *>(aligned) != block + offset)
+            memmove(aligned, block + offset, static_cast<size_t>(old_count) * sizeof(Group));
         table->block = block;
-        table->groups = fresh;
+        table->groups = aligned;
     }
     replace_in_place(groups_of<L>(table), groups - 1, old_count);
     table->group_mask = groups - 1;
