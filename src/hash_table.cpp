@@ -314,7 +314,7 @@ void replace_in_place(Group *groups, int64_t mask, int64_t old_count) {
 // Gives the table `groups` groups, as many as it has or more, and re-places every entry for
 // them (which also drops the removed slots): the block is resized, which for a large block
 // remaps its pages instead of copying them, and only the new groups' pages are touched afresh
-// (bench/hash_table_bench.cpp, InsertLookupRemove: 0.6x the time of a fresh block and a copy at
+// (bench/hash_table_bench.cpp, InsertLookupRemove: 0.76x the time of a fresh block and a copy at
 // 10^5 keys). On failure nothing has changed.
 template <typename L>
 bool regroup(_hash_table_t *table, int64_t groups) {
