@@ -142,6 +142,11 @@ public:
     FlowNetwork(graph_t graph, matrix_t flow)
         : graph_(graph), flow_(flow), n_(table_length(graph)), traced_(logging()) {
         if (traced_ || n_ == 0) return;
+        // An edge's own cost and far end stand for its pair only where the view's checks pass
+        // (each stored edge's records name the slots it is stored under); elsewhere the
+        // searches ask the store by pair, as the traced way does.
+        ArcView view;
+        checked_ = pick_arc_source(graph, view, Copy::kNo) == ArcSource::kView;
         const int32_t code = vardelo_errno;
         local_ = private_cells() ? new_array<double>(static_cast<int64_t>(n_) * n_) : nullptr;
         // A local table too large to have is no failure: the cells are then read directly.
@@ -201,6 +206,9 @@ public:
         for (uint32_t k = 1; k < length; ++k) push(path[k - 1], path[k], amount);
     }
     bool traced() const { return traced_; }
+    // True when the searches may take the edges leaving a vertex, with their costs and far
+    // ends, for the pairs the store holds them under.
+    bool checked() const { return checked_; }
 
 private:
     // True when no two cells of the n x n square share (or overlap) a double and none points
@@ -235,6 +243,7 @@ private:
     matrix_t flow_;
     uint32_t n_;
     bool traced_;
+    bool checked_ = false;
     double *local_ = nullptr;
 };
 
@@ -380,9 +389,9 @@ uint32_t find_path_breadth_first(graph_t graph, const FlowNetwork &network, uint
             queue[tail++] = v->identifier;
             reached = v->identifier == destination && !network.traced();
         };
-        if (network.traced()) {
+        if (!network.checked()) {
             Neighbours neighbours(graph, u);
-            for (vertex_t v = neighbours.next(); v != nullptr; v = neighbours.next()) {
+            for (vertex_t v = neighbours.next(); v != nullptr && !reached; v = neighbours.next()) {
                 back->offered(u, v->identifier);
                 consider(v, network.residual(u, v->identifier));
             }

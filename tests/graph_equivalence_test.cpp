@@ -556,11 +556,7 @@ const std::pair<const char *, Twist> kRewrites[] = {
 // Every algorithm, on either store, gives without a log what it gives with one (the traced
 // way, which takes each far end from the edge record) after such a rewrite.
 TEST(GraphEquivalence, ARewrittenEdgeChangesNoAnswerOfTheLogFreeWay) {
-    // Floyd-Warshall's and Edmonds-Karp's log-free ways still read the stored pairs where their
-    // traced ways read the records; they are mended apart.
-    const std::string apart[] = {"floyd warshall", "edmonds karp"};
     for (const Algorithm &a : algorithms()) {
-        if (std::find(std::begin(apart), std::end(apart), a.name) != std::end(apart)) continue;
         for (const auto &[twist_name, twist] : kRewrites) {
             for (graph_implementation_t table :
                  {graph_matrix_get_implementation(), graph_list_get_implementation()}) {
