@@ -684,30 +684,29 @@ VARDELO_API int8_t graph_topological_sort(graph_t graph, linked_list_t sort) {
     linked_list_t order = linked_list_new();
     if (order == nullptr) return -1;
     Placement result = Placement::kNoRoom;
-    if (!logging()) {
-        const int32_t code = vardelo_errno;
-        // The passes count over a checked view: the lists' own, or one copy of the arcs of
-        // any other store (a caller's store is enumerated once for it, where two passes over
-        // its enumeration would read it twice). Without one the pair tests run: the pairs the
-        // store keeps are what they test, and only a checked view names the same far ends.
-        ArcView view;
-        const ArcSource source = pick_arc_source(graph, view, Copy::kYes);
-        const bool viewed = source == ArcSource::kView ||
-                            (source == ArcSource::kReadAhead && !library_store(graph) &&
-                             copy_arc_view(graph, view));
-        vardelo_errno = code;
-        // The second reading of each arc comes in the order vertices are placed: from one
-        // packed copy of the view where there is room for it.
-        PackedView packed;
-        if (viewed && packed.build(view, false)) {
-            const PackedArcs arcs = packed.forward();
-            result = place_by_counts(graph, present, order, arcs);
-        } else if (viewed) {
-            result = place_by_counts(graph, present, order, view);
-        }
-        // Without room for the counts, the pair tests give the same order with none.
-        if (result == Placement::kNoRoom) vardelo_errno = code;
+    // The passes count over a checked view: the lists' own, or one copy of the arcs of any
+    // other store (a caller's store is enumerated once for it, where two passes over its
+    // enumeration would read it twice). Without one (an attached log among the reasons) the
+    // pair tests run: the pairs the store keeps are what they test, and only a checked view
+    // names the same far ends.
+    const int32_t code = vardelo_errno;
+    ArcView view;
+    const ArcSource source = pick_arc_source(graph, view, Copy::kYes);
+    const bool viewed = source == ArcSource::kView ||
+                        (source == ArcSource::kReadAhead && !library_store(graph) &&
+                         copy_arc_view(graph, view));
+    vardelo_errno = code;
+    // The second reading of each arc comes in the order vertices are placed: from one packed
+    // copy of the view where there is room for it.
+    PackedView packed;
+    if (viewed && packed.build(view, false)) {
+        const PackedArcs arcs = packed.forward();
+        result = place_by_counts(graph, present, order, arcs);
+    } else if (viewed) {
+        result = place_by_counts(graph, present, order, view);
     }
+    // Without room for the counts, the pair tests give the same order with none.
+    if (result == Placement::kNoRoom) vardelo_errno = code;
     if (result == Placement::kNoRoom) {
         PairTests blocks(graph);
         result = place_in_passes(graph, present, order, blocks);
