@@ -331,7 +331,10 @@ template <typename Runs>
 class CountedBlocks {
 public:
     CountedBlocks(graph_t graph, const Runs &arcs)
-        : graph_(graph), arcs_(arcs), n_(table_length(graph)), blockers_(n_ == 0 ? 1 : n_),
+        : graph_(graph),
+          arcs_(arcs),
+          n_(table_length(graph)),
+          blockers_(n_ == 0 ? 1 : n_),
           waiting_(n_) {
         if (!ready()) return;
         for (uint32_t i = 0; i < n_; ++i) blockers_[i] = 0;
@@ -692,9 +695,9 @@ VARDELO_API int8_t graph_topological_sort(graph_t graph, linked_list_t sort) {
     const int32_t code = vardelo_errno;
     ArcView view;
     const ArcSource source = pick_arc_source(graph, view, Copy::kYes);
-    const bool viewed = source == ArcSource::kView ||
-                        (source == ArcSource::kReadAhead && !library_store(graph) &&
-                         copy_arc_view(graph, view));
+    const bool viewed =
+        source == ArcSource::kView ||
+        (source == ArcSource::kReadAhead && !library_store(graph) && copy_arc_view(graph, view));
     vardelo_errno = code;
     // The second reading of each arc comes in the order vertices are placed: from one packed
     // copy of the view where there is room for it.

@@ -406,7 +406,9 @@ void _graph_bridges_edges_handler(edge_t edge, void *context) {
 struct CycleLists {
     explicit CycleLists(uint32_t) {}
     bool ready() const { return true; }
-    bool unmark(graph_t graph, EdgePairs &pairs) const { return unmark_pairs_on_cycles(graph, pairs); }
+    bool unmark(graph_t graph, EdgePairs &pairs) const {
+        return unmark_pairs_on_cycles(graph, pairs);
+    }
     static bool unmark_pairs_on_cycles(graph_t graph, EdgePairs &pairs);
 };
 
