@@ -320,6 +320,8 @@ std::vector<Algorithm> algorithms() {
          }},
         {"biconnected", groups_of(graph_biconex_components)},
         {"cycles", groups_of(graph_cycles)},
+        {"undirected",
+         [](graph_t g, uint32_t, Cells, std::ostream &out) { out << graph_is_undirected(g); }},
         {"bridges",
          [](graph_t g, uint32_t, Cells, std::ostream &out) {
              linked_list_t l = linked_list_new();
