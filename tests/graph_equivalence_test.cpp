@@ -563,10 +563,9 @@ TEST(GraphEquivalence, ARewrittenEdgeChangesNoAnswerOfTheLogFreeWay) {
             for (graph_implementation_t table :
                  {graph_matrix_get_implementation(), graph_list_get_implementation()}) {
                 for (Kind kind : {Kind::Directed, Kind::Symmetric, Kind::WithHoles}) {
-                    SCOPED_TRACE(std::string(a.name) + ", " + twist_name + ", " +
-                                 kind_name(kind) +
-                                 (table == graph_list_get_implementation() ? ", lists"
-                                                                           : ", matrix"));
+                    SCOPED_TRACE(
+                        std::string(a.name) + ", " + twist_name + ", " + kind_name(kind) +
+                        (table == graph_list_get_implementation() ? ", lists" : ", matrix"));
                     const Shape shape = random_shape(kind, 2, 16);
                     EXPECT_EQ(outcome(shape, table, a, Cells::Full, false, twist),
                               outcome(shape, table, a, Cells::Full, true, twist));
