@@ -300,9 +300,16 @@ void *value_of(void *key) {
     return static_cast<char *>(key) + 1;
 }
 
+// glibc raises its mmap threshold to the size of each mapped block freed, so without a fixed
+// threshold a case's large blocks come from the heap or from page-rounded mappings depending on
+// what ran before it in the process: the default 128 KiB, fixed, serves every side alike. Run
+// each case in a process of its own (the free heap left by earlier cases serves large blocks
+// too); a first small fill, not counted, takes the peer's one-time set-up out of the figure.
 template <typename Fill>
 void measure_bytes(benchmark::State &state, Fill fill) {
+    mallopt(M_MMAP_THRESHOLD, 128 * 1024);
     const bool pointers = state.range(1) != 0;
+    fill(entry_keys(16, pointers))();
     const auto keys = entry_keys(state.range(0), pointers);
     double per_entry = 0;
     for (auto _ : state) {

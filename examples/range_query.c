@@ -14,7 +14,7 @@
 int main(int argc, char **argv) {
     const long low = argc > 2 ? atol(argv[1]) : 300, high = argc > 2 ? atol(argv[2]) : 420;
     red_black_tree_t tree = red_black_tree_new(KEY(0));
-    red_black_tree_t node, last;
+    red_black_tree_t node;
     long i;
 
     /* Multiples of 7 below 1000; the quiet switch keeps each new key's insertion silent. */
@@ -23,10 +23,9 @@ int main(int argc, char **argv) {
         red_black_tree_insert(&tree, KEY(i), vardelo_compare_integers, NULL, 1);
 
     printf("keys in [%ld, %ld):", low, high);
-    last = red_black_tree_get_max(tree);
     for (node = red_black_tree_lower_bound(tree, KEY(low), vardelo_compare_integers, NULL);
          node != NULL && VALUE(red_black_tree_get_key(node)) < high;
-         node = node == last ? NULL : _binary_search_tree_next(tree, node))
+         node = _binary_search_tree_successor(node))
         printf(" %ld", VALUE(red_black_tree_get_key(node)));
     printf("\n");
 

@@ -163,43 +163,113 @@ uint32_t count_out(graph_t graph, uint32_t identifier) {
     return count;
 }
 
-// The symmetry test over the stored edges instead of every pair: 1 or 0 as the pairwise test
-// answers, or -1 when this way cannot tell (no dimension to prove that every edge was seen,
-// or an enumeration that stopped short, as a failed cursor allocation of the matrix makes it;
-// that failure's code stays). Writes no trace line, so it runs only while no log stream is
-// attached.
-int32_t symmetric_by_enumeration(graph_t graph) {
-    graph_implementation_t impl = graph->implementation;
-    if (impl->dimension == nullptr) return -1;
-    const uint32_t n = table_length(graph);
-    uint64_t seen = 0;
-    int32_t answer = 1;
-    for (uint32_t i = 0; i < n && answer == 1; ++i) {
-        void *cursor = nullptr;
-        for (edge_t e = impl->first_edge(graph->graph, i, &cursor); e != nullptr;
-             e = impl->next_edge(graph->graph, i, &cursor)) {
-            ++seen;
-            if (e->vertex2 == nullptr) {
-                answer = -1;
-            } else {
-                const uint32_t j = e->vertex2->identifier;
-                if (j >= n) continue;  // not among the pairs the test looks at
-                // An edge whose record names another far end than the slot it is stored under
-                // (a caller rewrote it) leaves the pairs to the pair tests.
-                if (impl->get_edge(graph->graph, i, j) != e)
-                    answer = -1;
-                else if (j == i || impl->get_edge(graph->graph, j, i) == nullptr)
-                    answer = 0;
-            }
-            if (answer != 1) {
-                impl->delete_edge_context(&cursor);
-                break;
-            }
-        }
+// The symmetry test: 0 as soon as a candidate pair is a loop, or is stored one way and not
+// the other; 1 when the candidates run out; -1 when the source could not tell (the caller
+// then asks the pair tests). One body over a source of candidate pairs:
+//   PairTests       every loop (i, i), then every pair i < j, each asked with graph_get_edge
+//                   (the traced source: its calls are the trace lines a log shows)
+//   StoredPairs     the stored edges in the enumeration's order, each with its reverse asked
+//                   of the store
+template <typename Pairs>
+int32_t symmetric(Pairs &pairs) {
+    uint32_t i, j;
+    while (pairs.next(&i, &j)) {
+        const bool forward = pairs.has(i, j);
+        if (i == j ? forward : forward != pairs.has(j, i)) return 0;
     }
-    if (answer == 1 && seen != impl->dimension(graph->graph)) answer = -1;
-    return answer;
+    return pairs.told() ? 1 : -1;
 }
+
+class PairTests {
+public:
+    explicit PairTests(graph_t graph) : graph_(graph), n_(table_length(graph)) {}
+    bool next(uint32_t *i, uint32_t *j) {
+        if (loops_) {
+            if (i_ < n_) {
+                *i = *j = i_++;
+                return true;
+            }
+            loops_ = false;
+            i_ = 0;
+            j_ = 0;
+        }
+        if (++j_ >= n_) {
+            if (++i_ >= n_) return false;
+            j_ = i_ + 1;
+            if (j_ >= n_) return false;
+        }
+        *i = i_;
+        *j = j_;
+        return true;
+    }
+    bool has(uint32_t i, uint32_t j) const { return graph_get_edge(graph_, i, j) != nullptr; }
+    bool told() const { return true; }
+
+private:
+    graph_t graph_;
+    uint32_t n_;
+    bool loops_ = true;
+    uint32_t i_ = 0, j_ = 0;
+};
+
+// The stored edges as candidates. It cannot tell (a failed cursor allocation of the matrix
+// stops an enumeration short; that failure's code stays) without a dimension to prove that
+// every edge was seen, or where an edge's record names another far end than the slot it is
+// stored under (a caller rewrote it): the pairs are then left to the pair tests. Writes no
+// trace line, so it serves only while no log stream is attached.
+class StoredPairs {
+public:
+    explicit StoredPairs(graph_t graph)
+        : graph_(graph), impl_(graph->implementation), n_(table_length(graph)) {}
+    ~StoredPairs() {
+        if (open_) impl_->delete_edge_context(&cursor_);
+    }
+    StoredPairs(const StoredPairs &) = delete;
+    StoredPairs &operator=(const StoredPairs &) = delete;
+
+    bool next(uint32_t *i, uint32_t *j) {
+        while (u_ < n_) {
+            edge_t e = open_ ? impl_->next_edge(graph_->graph, u_, &cursor_)
+                             : impl_->first_edge(graph_->graph, u_, &cursor_);
+            open_ = e != nullptr;
+            if (e == nullptr) {
+                ++u_;
+                continue;
+            }
+            ++seen_;
+            if (e->vertex2 == nullptr) return stop();
+            const uint32_t far = e->vertex2->identifier;
+            if (far >= n_) continue;  // not among the pairs the test looks at
+            if (impl_->get_edge(graph_->graph, u_, far) != e) return stop();
+            *i = u_;
+            *j = far_ = far;
+            return true;
+        }
+        told_ = seen_ == impl_->dimension(graph_->graph);
+        return false;
+    }
+    // Asked for the pair of the edge in hand (stored, as next() checked) or for its reverse.
+    bool has(uint32_t i, uint32_t j) const {
+        return (open_ && i == u_ && j == far_) || impl_->get_edge(graph_->graph, i, j) != nullptr;
+    }
+    bool told() const { return told_; }
+
+private:
+    bool stop() {
+        told_ = false;
+        u_ = n_;
+        return false;
+    }
+
+    graph_t graph_;
+    graph_implementation_t impl_;
+    uint32_t n_;
+    uint32_t u_ = 0, far_ = 0;
+    void *cursor_ = nullptr;
+    bool open_ = false;
+    bool told_ = false;
+    uint64_t seen_ = 0;
+};
 
 }  // namespace
 
@@ -505,20 +575,14 @@ VARDELO_API uint32_t graph_vertex_out_degree(graph_t graph, uint32_t identifier)
 VARDELO_API int32_t graph_is_undirected(graph_t graph) {
     VD_TRACE("[graph is undirected] graph %p\n", static_cast<void *>(graph));
     VD_REFUSE_IF(graph == nullptr, NULL_POINTER, -1);
-    if (!vardelo::detail::logging()) {
-        const int32_t answer = symmetric_by_enumeration(graph);
+    // An attached log forces the pair tests; so does a store without a dimension slot.
+    if (!vardelo::detail::logging() && graph->implementation->dimension != nullptr) {
+        StoredPairs pairs(graph);
+        const int32_t answer = symmetric(pairs);
         if (answer >= 0) return answer;
     }
-    const uint32_t n = table_length(graph);
-    for (uint32_t i = 0; i < n; ++i)
-        if (graph_get_edge(graph, i, i) != nullptr) return 0;
-    for (uint32_t i = 0; i < n; ++i)
-        for (uint32_t j = i + 1; j < n; ++j) {
-            const bool forward = graph_get_edge(graph, i, j) != nullptr;
-            const bool backward = graph_get_edge(graph, j, i) != nullptr;
-            if (forward != backward) return 0;
-        }
-    return 1;
+    PairTests pairs(graph);
+    return symmetric(pairs);
 }
 
 VARDELO_API void graph_iterate_vertices(graph_t graph, vardelo_vertex_handler_fn vertex_handler,

@@ -264,81 +264,129 @@ private:
     uint64_t *storage_ = nullptr;
 };
 
-// The passes of the topological sort, each edge looked at a bounded number of times: every
-// present vertex counts its in-edges from vertices not yet placed (a self-loop counts too), a
-// vertex whose count falls to 0 waits in a set, and each pass places the waiting vertices in
-// increasing order. One that becomes free ahead of the pass's position waits for the next
-// pass, one behind it is placed in this one: exactly the passes that test every pair.
-// kNoRoom (before any mark is touched) when its scratch storage could not be had. The far
-// ends are read from a checked view (or a packed copy of one), which names exactly the pairs
-// those tests find.
-template <typename Runs>
-Placement place_by_passes(graph_t graph, uint32_t present, linked_list_t order, const Runs &arcs) {
-    const uint32_t n = table_length(graph);
-    // Calls `far(k)` with the identifier of every far end of the arcs leaving `u`.
-    auto each_far_end = [&](uint32_t u, auto far) {
-        uint32_t count;
-        const uint32_t *ends = arcs.ends(u, &count);
-        for (uint32_t k = 0; k < count; ++k) far(ends[k]);
-    };
-    ScratchArray<uint32_t> blockers(n == 0 ? 1 : n);
-    IdentifierSet waiting(n);
-    if (!blockers || !waiting.ready()) return Placement::kNoRoom;
-    // Counted from the out-lists rather than asked of the store's in-degree slot, whose cost
-    // is the store's own (an index it may build, or a search).
-    for (uint32_t i = 0; i < n; ++i) blockers[i] = 0;
-    for (uint32_t j = 0; j < n; ++j) {
-        if (vertex_at(graph, j) == nullptr) continue;
-        each_far_end(j, [&](uint32_t k) {
-            if (k < n) ++blockers[k];
-        });
-    }
-    for (uint32_t p = 0; p < n; ++p)
-        if (vertex_at(graph, p) != nullptr && blockers[p] == 0) waiting.insert(p);
+// The passes of the topological sort: each pass takes the present vertices in increasing
+// order and places every one not yet placed that no unplaced vertex has an edge to (a
+// self-loop blocks its vertex for good). One that becomes free ahead of the pass's position
+// is placed in this pass, one behind it in the next. The body is written over a source of
+// blocks, which names the candidates of a pass (first, after), says whether one is blocked,
+// and hears of each placement:
+//   PairTests       every present vertex is a candidate, and is blocked while graph_is_edge
+//                   finds an edge to it from an unplaced vertex (the traced source: its calls
+//                   are the trace lines a log shows)
+//   CountedBlocks   every present vertex counts its in-edges from unplaced vertices, read
+//                   from a checked view or a packed copy of one (which names exactly the pairs
+//                   the tests find); the candidates are the vertices whose count is 0
+// Both name the same placements in the same order.
+template <typename Blocks>
+Placement place_in_passes(graph_t graph, uint32_t present, linked_list_t order, Blocks &blocks) {
     uint32_t placed_in_all = 0;
     for (;;) {
         bool placed = false;
-        for (uint64_t p = waiting.find_from(0); p != IdentifierSet::kNone;
-             p = waiting.find_from(p + 1)) {
-            const auto id = static_cast<uint32_t>(p);
-            waiting.erase(p);
-            if (!push_back(order, id_key(id))) return Placement::kAppendFailed;
-            vertex_at(graph, id)->visited = 1;
+        for (uint32_t p = blocks.first(); p != kNoVertex; p = blocks.after(p)) {
+            vertex_t vp = vertex_at(graph, p);
+            if (blocks.blocked(p) || vp->visited) continue;
+            blocks.placing(p);
+            if (!push_back(order, id_key(p))) return Placement::kAppendFailed;
+            vp->visited = 1;
             placed = true;
             ++placed_in_all;
-            each_far_end(id, [&](uint32_t k) {
-                // A vertex whose count falls to 0 now has not been placed: a placed one had
-                // no blocker left to lose.
-                if (k < n && --blockers[k] == 0 && vertex_at(graph, k) != nullptr)
-                    waiting.insert(k);
-            });
+            blocks.placed(p);
         }
         if (placed_in_all == present) return Placement::kComplete;
         if (!placed) return Placement::kStuck;
     }
 }
 
-// The same passes testing every pair with graph_is_edge, whose trace lines a log shows.
-Placement place_by_pair_tests(graph_t graph, uint32_t present, linked_list_t order) {
-    const uint32_t n = table_length(graph);
-    for (;;) {
-        bool placed = false;
-        for (uint32_t p = 0; p < n; ++p) {
-            vertex_t vp = vertex_at(graph, p);
-            if (vp == nullptr) continue;
-            bool blocked = false;
-            for (uint32_t j = 0; j < n && !blocked; ++j) {
-                vertex_t vj = vertex_at(graph, j);
-                blocked = vj != nullptr && !vj->visited && graph_is_edge(graph, j, p) == 1;
-            }
-            if (blocked || vp->visited) continue;
-            if (!push_back(order, id_key(p))) return Placement::kAppendFailed;
-            vp->visited = 1;
-            placed = true;
+// The traced source of blocks.
+class PairTests {
+public:
+    explicit PairTests(graph_t graph) : graph_(graph), n_(table_length(graph)) {}
+    uint32_t first() const { return after_slot(0); }
+    uint32_t after(uint32_t p) const { return after_slot(p + 1); }
+    bool blocked(uint32_t p) const {
+        for (uint32_t j = 0; j < n_; ++j) {
+            vertex_t vj = vertex_at(graph_, j);
+            if (vj != nullptr && !vj->visited && graph_is_edge(graph_, j, p) == 1) return true;
         }
-        if (static_cast<uint32_t>(order->size) == present) return Placement::kComplete;
-        if (!placed) return Placement::kStuck;
+        return false;
     }
+    void placing(uint32_t) {}
+    void placed(uint32_t) {}
+
+private:
+    uint32_t after_slot(uint32_t p) const {
+        while (p < n_ && vertex_at(graph_, p) == nullptr) ++p;
+        return p < n_ ? p : kNoVertex;
+    }
+
+    graph_t graph_;
+    uint32_t n_;
+};
+
+// The counted source of blocks, each arc read twice (once counted, once when its source is
+// placed). ready() is false, before any mark is touched, when its scratch storage could not
+// be had. The counts come from the out-lists rather than the store's in-degree slot, whose
+// cost is the store's own (an index it may build, or a search).
+template <typename Runs>
+class CountedBlocks {
+public:
+    CountedBlocks(graph_t graph, const Runs &arcs)
+        : graph_(graph),
+          arcs_(arcs),
+          n_(table_length(graph)),
+          blockers_(n_ == 0 ? 1 : n_),
+          waiting_(n_) {
+        if (!ready()) return;
+        for (uint32_t i = 0; i < n_; ++i) blockers_[i] = 0;
+        for (uint32_t j = 0; j < n_; ++j) {
+            if (vertex_at(graph_, j) == nullptr) continue;
+            each_far_end(j, [&](uint32_t k) {
+                if (k < n_) ++blockers_[k];
+            });
+        }
+        for (uint32_t p = 0; p < n_; ++p)
+            if (vertex_at(graph_, p) != nullptr && blockers_[p] == 0) waiting_.insert(p);
+    }
+    bool ready() const { return blockers_ && waiting_.ready(); }
+    uint32_t first() const { return found(waiting_.find_from(0)); }
+    uint32_t after(uint32_t p) const { return found(waiting_.find_from(uint64_t{p} + 1)); }
+    // A candidate waits with no blocker left.
+    bool blocked(uint32_t) const { return false; }
+    void placing(uint32_t p) { waiting_.erase(p); }
+    void placed(uint32_t p) {
+        each_far_end(p, [&](uint32_t k) {
+            // A vertex whose count falls to 0 now has not been placed: a placed one had no
+            // blocker left to lose.
+            if (k < n_ && --blockers_[k] == 0 && vertex_at(graph_, k) != nullptr)
+                waiting_.insert(k);
+        });
+    }
+
+private:
+    static uint32_t found(uint64_t p) {
+        return p == IdentifierSet::kNone ? kNoVertex : static_cast<uint32_t>(p);
+    }
+    // Calls `far(k)` with the slot of every far end of the arcs leaving `u`.
+    template <typename Far>
+    void each_far_end(uint32_t u, Far far) const {
+        uint32_t count;
+        const uint32_t *ends = arcs_.ends(u, &count);
+        for (uint32_t k = 0; k < count; ++k) far(ends[k]);
+    }
+
+    graph_t graph_;
+    const Runs &arcs_;
+    uint32_t n_;
+    ScratchArray<uint32_t> blockers_;
+    IdentifierSet waiting_;
+};
+
+// The passes over a counted source, or kNoRoom when it could not be had.
+template <typename Runs>
+Placement place_by_counts(graph_t graph, uint32_t present, linked_list_t order, const Runs &arcs) {
+    CountedBlocks<Runs> blocks(graph, arcs);
+    if (!blocks.ready()) return Placement::kNoRoom;
+    return place_in_passes(graph, present, order, blocks);
 }
 
 // How grouping the depth-first trees ended.
@@ -639,31 +687,33 @@ VARDELO_API int8_t graph_topological_sort(graph_t graph, linked_list_t sort) {
     linked_list_t order = linked_list_new();
     if (order == nullptr) return -1;
     Placement result = Placement::kNoRoom;
-    if (!logging()) {
-        const int32_t code = vardelo_errno;
-        // The passes count over a checked view: the lists' own, or one copy of the arcs of
-        // any other store (a caller's store is enumerated once for it, where two passes over
-        // its enumeration would read it twice). Without one the pair tests run: the pairs the
-        // store keeps are what they test, and only a checked view names the same far ends.
-        ArcView view;
-        const ArcSource source = pick_arc_source(graph, view, Copy::kYes);
-        const bool viewed = source == ArcSource::kView ||
-                            (source == ArcSource::kReadAhead && !library_store(graph) &&
-                             copy_arc_view(graph, view));
-        vardelo_errno = code;
-        // The second reading of each arc comes in the order vertices are placed: from one
-        // packed copy of the view where there is room for it.
-        PackedView packed;
-        if (viewed && packed.build(view, false)) {
-            const PackedArcs arcs = packed.forward();
-            result = place_by_passes(graph, present, order, arcs);
-        } else if (viewed) {
-            result = place_by_passes(graph, present, order, view);
-        }
-        // Without room for the counts, the pair tests give the same order with none.
-        if (result == Placement::kNoRoom) vardelo_errno = code;
+    // The passes count over a checked view: the lists' own, or one copy of the arcs of any
+    // other store (a caller's store is enumerated once for it, where two passes over its
+    // enumeration would read it twice). Without one (an attached log among the reasons) the
+    // pair tests run: the pairs the store keeps are what they test, and only a checked view
+    // names the same far ends.
+    const int32_t code = vardelo_errno;
+    ArcView view;
+    const ArcSource source = pick_arc_source(graph, view, Copy::kYes);
+    const bool viewed =
+        source == ArcSource::kView ||
+        (source == ArcSource::kReadAhead && !library_store(graph) && copy_arc_view(graph, view));
+    vardelo_errno = code;
+    // The second reading of each arc comes in the order vertices are placed: from one packed
+    // copy of the view where there is room for it.
+    PackedView packed;
+    if (viewed && packed.build(view, false)) {
+        const PackedArcs arcs = packed.forward();
+        result = place_by_counts(graph, present, order, arcs);
+    } else if (viewed) {
+        result = place_by_counts(graph, present, order, view);
     }
-    if (result == Placement::kNoRoom) result = place_by_pair_tests(graph, present, order);
+    // Without room for the counts, the pair tests give the same order with none.
+    if (result == Placement::kNoRoom) vardelo_errno = code;
+    if (result == Placement::kNoRoom) {
+        PairTests blocks(graph);
+        result = place_in_passes(graph, present, order, blocks);
+    }
     switch (result) {
         case Placement::kComplete:
             move_nodes(sort, order);

@@ -397,9 +397,22 @@ void _graph_bridges_edges_handler(edge_t edge, void *context) {
     static_cast<EdgePairs *>(context)->add(edge->vertex1->identifier, edge->vertex2->identifier);
 }
 
-// The bridges found through the cycles: every pair on a cycle of graph_cycles loses its
-// mark in both directions (the traced way, whose trace lines the cycles call writes).
-bool unmark_pairs_on_cycles(graph_t graph, EdgePairs &pairs) {
+// The bridges are the stored pairs that no cycle of three vertices or more, closed by a back
+// edge of the depth-first forest, runs through. One body (find_bridges) over a source of the
+// pairs those cycles cover, both read off the same walk (walk_for_cycles):
+//   CycleLists  the cycles as graph_cycles lists them, every pair on one unmarked in both
+//               directions (the traced source: its call is what a log shows)
+//   LowLinks    the kept back edges and the low depth they reach, without listing the cycles
+struct CycleLists {
+    explicit CycleLists(uint32_t) {}
+    bool ready() const { return true; }
+    bool unmark(graph_t graph, EdgePairs &pairs) const {
+        return unmark_pairs_on_cycles(graph, pairs);
+    }
+    static bool unmark_pairs_on_cycles(graph_t graph, EdgePairs &pairs);
+};
+
+bool CycleLists::unmark_pairs_on_cycles(graph_t graph, EdgePairs &pairs) {
     linked_list_t cycles = linked_list_new();
     if (cycles == nullptr) return false;
     const int32_t code = vardelo_errno;
@@ -505,6 +518,83 @@ private:
     uint64_t closing_count_ = 0, closing_capacity_ = 0;
 };
 
+// The bridges, as pairs i < j in increasing order, appended to `bridges`; nothing on an
+// allocation failure.
+template <typename Cover>
+void find_bridges(graph_t graph, linked_list_t bridges) {
+    EdgePairs pairs(table_length(graph));
+    if (!pairs.collect(graph)) return;
+    Cover cover(table_length(graph));
+    if (!cover.ready() || !cover.unmark(graph, pairs)) return;
+    linked_list_t found = linked_list_new();
+    if (found == nullptr) return;
+    for (uint64_t c = 0; c < pairs.size(); ++c) {
+        const auto i = static_cast<uint32_t>(pairs.key(c) >> 32);
+        const auto j = static_cast<uint32_t>(pairs.key(c));
+        if (i >= j || !pairs.marked(c)) continue;
+        pair_t pair = pair_new(id_key(i), id_key(j));
+        if (pair == nullptr || !push_back(found, pair)) {
+            if (pair != nullptr) pair_delete(pair);
+            delete_list_of_pairs(found);
+            return;
+        }
+    }
+    move_nodes(bridges, found);
+}
+
+// The biconnected components: the depth-first trees of the graph with every edge at a cut
+// vertex gone, each with the cut vertices adjacent to one of its own members put in front of
+// it, in increasing order per member. One body (biconnected) over a split source:
+//   RemovedEdges  takes the cut vertices' edges out with graph_remove_edge, groups with
+//                 graph_connected_components, reads adjacency from a snapshot of the store
+//                 and loads it back at the end (the traced source: its calls are what a log
+//                 shows)
+//   InPlace       walks the trees as if those edges were gone (what the removal leaves to the
+//                 walk) and reads each member's cut neighbours from its own enumeration; only
+//                 over a checked view, whose far ends are the stored pairs the removal takes
+// A source's start() fills `components`, finish() undoes what start() changed in the graph;
+// each_adjacent_cut(x, found) calls found(cut) for the cut vertices adjacent to x, other than
+// x, in increasing order; holds(k, K, cut) tells whether component K (index k) has cut already.
+// Puts in front of each component the cut vertices adjacent to its members; false on an
+// allocation failure.
+template <typename Split>
+bool add_adjacent_cuts(Split &split, linked_list_t components) {
+    uint32_t index = 0;
+    for (linked_list_iterator_t k = components->begin; k != nullptr; k = k->next, ++index) {
+        auto component = static_cast<linked_list_t>(k->key);
+        split.enter(component, index);
+        int32_t members = component->size;
+        for (linked_list_iterator_t it = component->begin; members > 0; --members) {
+            const uint32_t x = key_id(it->key);
+            it = it->next;
+            const bool ok = split.each_adjacent_cut(x, [&](uint32_t cut) {
+                if (split.holds(component, index, cut)) return true;
+                const int32_t before = component->size;
+                linked_list_push_front(component, id_key(cut));
+                if (component->size == before) return false;
+                split.added(index, cut);
+                return true;
+            });
+            if (!ok) return false;
+        }
+    }
+    return true;
+}
+
+template <typename Split>
+bool biconnected(Split &split, linked_list_t out) {
+    linked_list_t components = linked_list_new();
+    if (components == nullptr) return false;
+    split.start(components);
+    const bool ok = add_adjacent_cuts(split, components);
+    split.finish();
+    if (!ok) {
+        delete_list_of_lists(components);
+        return false;
+    }
+    move_nodes(out, components);
+    return true;
+}
 // True when `list` holds identifier `id`.
 bool holds(linked_list_t list, uint32_t id) {
     for (linked_list_iterator_t it = list->begin; it != nullptr; it = it->next)
@@ -512,86 +602,106 @@ bool holds(linked_list_t list, uint32_t id) {
     return false;
 }
 
-// Puts in front of component K every cut vertex adjacent (in the snapshot) to one of K's own
-// members; false on an allocation failure.
-bool add_adjacent_cut_vertices(graph_t graph, void *snapshot, linked_list_t cuts,
-                               linked_list_t component) {
-    graph_implementation_t impl = graph->implementation;
-    int32_t members = component->size;
-    linked_list_iterator_t it = component->begin;
-    for (; members > 0; --members) {
-        const uint32_t x = key_id(it->key);
-        linked_list_iterator_t following = it->next;
-        for (linked_list_iterator_t c = cuts->begin; c != nullptr; c = c->next) {
+class RemovedEdges {
+public:
+    // The snapshot is taken at once; ready() is false when it could not be.
+    RemovedEdges(graph_t graph, linked_list_t cuts)
+        : graph_(graph), cuts_(cuts), snapshot_(graph->implementation->store(graph->graph)) {}
+    ~RemovedEdges() {
+        if (snapshot_ != nullptr) graph_->implementation->delete_(snapshot_);
+    }
+    RemovedEdges(const RemovedEdges &) = delete;
+    RemovedEdges &operator=(const RemovedEdges &) = delete;
+
+    bool ready() const { return snapshot_ != nullptr; }
+    void start(linked_list_t components) {
+        const uint32_t n = table_length(graph_);
+        for (linked_list_iterator_t c = cuts_->begin; c != nullptr; c = c->next) {
             const uint32_t cut = key_id(c->key);
-            if (impl->get_edge(snapshot, x, cut) == nullptr || x == cut || holds(component, cut))
-                continue;
-            const int32_t before = component->size;
-            linked_list_push_front(component, id_key(cut));
-            if (component->size == before) return false;
-        }
-        it = following;
-    }
-    return true;
-}
-
-// How the biconnected components were found without taking the graph apart.
-enum class Split { kDone, kFailed, kNoRoom };
-
-// The biconnected components without removing the cut vertices' edges and restoring them: the
-// depth-first trees are walked as if those edges were gone (which is what the removal leaves
-// to the walk), and each member's cut neighbours are read from its own enumeration, put in
-// increasing order as the list of cut vertices has them. kNoRoom, with nothing changed, when
-// the scratch arrays could not be had.
-Split biconnected_in_place(graph_t graph, linked_list_t cuts, linked_list_t out) {
-    const uint32_t n = table_length(graph);
-    const int64_t count = n == 0 ? 1 : n;
-    ScratchArray<uint8_t> is_cut(count);
-    ScratchArray<uint32_t> owner(count), adjacent(count);
-    if (!is_cut || !owner || !adjacent) return Split::kNoRoom;
-    for (uint32_t i = 0; i < n; ++i) {
-        is_cut[i] = 0;
-        owner[i] = kNoVertex;
-    }
-    for (linked_list_iterator_t c = cuts->begin; c != nullptr; c = c->next)
-        if (key_id(c->key) < n) is_cut[key_id(c->key)] = 1;
-    linked_list_t components = linked_list_new();
-    if (components == nullptr) return Split::kFailed;
-    // The components are depth-first trees, so the walk must start from clean marks.
-    reset_marks(graph);
-    depth_first_trees(graph, components, is_cut.get());
-    uint32_t index = 0;
-    for (linked_list_iterator_t k = components->begin; k != nullptr; k = k->next, ++index) {
-        auto component = static_cast<linked_list_t>(k->key);
-        for (linked_list_iterator_t it = component->begin; it != nullptr; it = it->next)
-            owner[key_id(it->key)] = index;
-        int32_t members = component->size;
-        for (linked_list_iterator_t it = component->begin; members > 0; --members) {
-            const uint32_t x = key_id(it->key);
-            it = it->next;
-            uint32_t found = 0;
-            each_neighbour(graph, x, [&](vertex_t v) {
-                const uint32_t id = v->identifier;
-                if (id < n && is_cut[id] && id != x) adjacent[found++] = id;
-                return found < n;
-            });
-            std::sort(adjacent.get(), adjacent.get() + found);
-            for (uint32_t a = 0; a < found; ++a) {
-                const uint32_t cut = adjacent[a];
-                if (owner[cut] == index) continue;
-                const int32_t before = component->size;
-                linked_list_push_front(component, id_key(cut));
-                if (component->size == before) {
-                    delete_list_of_lists(components);
-                    return Split::kFailed;
-                }
-                owner[cut] = index;
+            for (uint32_t i = 0; i < n; ++i) {
+                graph_remove_edge(graph_, cut, i);
+                graph_remove_edge(graph_, i, cut);
             }
         }
+        // The components are depth-first trees, so the walk must start from clean marks.
+        reset_marks(graph_);
+        graph_connected_components(graph_, components, 0);
     }
-    move_nodes(out, components);
-    return Split::kDone;
-}
+    // Puts the removed edges back.
+    void finish() { graph_->implementation->load(snapshot_, graph_->graph); }
+    void enter(linked_list_t, uint32_t) {}
+    template <typename Found>
+    bool each_adjacent_cut(uint32_t x, Found found) const {
+        graph_implementation_t impl = graph_->implementation;
+        for (linked_list_iterator_t c = cuts_->begin; c != nullptr; c = c->next) {
+            const uint32_t cut = key_id(c->key);
+            if (impl->get_edge(snapshot_, x, cut) == nullptr || x == cut) continue;
+            if (!found(cut)) return false;
+        }
+        return true;
+    }
+    bool holds(linked_list_t component, uint32_t, uint32_t cut) const {
+        return ::holds(component, cut);
+    }
+    void added(uint32_t, uint32_t) {}
+
+private:
+    graph_t graph_;
+    linked_list_t cuts_;
+    void *snapshot_ = nullptr;
+};
+
+class InPlace {
+public:
+    InPlace(graph_t graph, linked_list_t cuts)
+        : graph_(graph),
+          cuts_(cuts),
+          n_(table_length(graph)),
+          is_cut_(n_ == 0 ? 1 : n_),
+          owner_(n_ == 0 ? 1 : n_),
+          adjacent_(n_ == 0 ? 1 : n_) {}
+    // False, with nothing changed, when the scratch arrays could not be had.
+    bool ready() const { return is_cut_ && owner_ && adjacent_; }
+
+    void start(linked_list_t components) {
+        for (uint32_t i = 0; i < n_; ++i) {
+            is_cut_[i] = 0;
+            owner_[i] = kNoVertex;
+        }
+        for (linked_list_iterator_t c = cuts_->begin; c != nullptr; c = c->next)
+            if (key_id(c->key) < n_) is_cut_[key_id(c->key)] = 1;
+        // The components are depth-first trees, so the walk must start from clean marks.
+        reset_marks(graph_);
+        depth_first_trees(graph_, components, is_cut_.get());
+    }
+    void finish() {}
+    void enter(linked_list_t component, uint32_t index) {
+        for (linked_list_iterator_t it = component->begin; it != nullptr; it = it->next)
+            owner_[key_id(it->key)] = index;
+    }
+    template <typename Found>
+    bool each_adjacent_cut(uint32_t x, Found found) {
+        uint32_t count = 0;
+        each_neighbour(graph_, x, [&](vertex_t v) {
+            const uint32_t id = v->identifier;
+            if (id < n_ && is_cut_[id] && id != x) adjacent_[count++] = id;
+            return count < n_;
+        });
+        std::sort(adjacent_.get(), adjacent_.get() + count);
+        for (uint32_t a = 0; a < count; ++a)
+            if (!found(adjacent_[a])) return false;
+        return true;
+    }
+    bool holds(linked_list_t, uint32_t index, uint32_t cut) const { return owner_[cut] == index; }
+    void added(uint32_t index, uint32_t cut) { owner_[cut] = index; }
+
+private:
+    graph_t graph_;
+    linked_list_t cuts_;
+    uint32_t n_;
+    ScratchArray<uint8_t> is_cut_;
+    ScratchArray<uint32_t> owner_, adjacent_;
+};
 
 }  // namespace
 
@@ -635,7 +745,6 @@ VARDELO_API void graph_biconex_components(graph_t graph, linked_list_t biconex_c
              static_cast<void *>(graph), static_cast<void *>(biconex_components));
     VD_REFUSE_IF(graph == nullptr, NULL_POINTER);
     VD_REFUSE_IF(biconex_components == nullptr, NULL_POINTER);
-    graph_implementation_t impl = graph->implementation;
     linked_list_t cuts = linked_list_new();
     if (cuts == nullptr) return;
     const int32_t code = vardelo_errno;
@@ -647,45 +756,23 @@ VARDELO_API void graph_biconex_components(graph_t graph, linked_list_t biconex_c
     }
     vardelo_errno = code;
     // In place only over a checked view: then the walk's far ends are the stored pairs that
-    // the removal would take out.
+    // the removal would take out. An attached log forces the removal.
     ArcView view;
+    bool done = false;
     if (pick_arc_source(graph, view, Copy::kYes) == ArcSource::kView) {
-        const Split split = biconnected_in_place(graph, cuts, biconex_components);
-        if (split != Split::kNoRoom) {
-            linked_list_delete(cuts);
-            return;
-        }
-        vardelo_errno = code;  // the traced way needs no scratch arrays
-    }
-    void *snapshot = impl->store(graph->graph);
-    linked_list_t components = snapshot == nullptr ? nullptr : linked_list_new();
-    if (components == nullptr) {
-        if (snapshot != nullptr) impl->delete_(snapshot);
-        linked_list_delete(cuts);
-        return;
-    }
-    const uint32_t n = table_length(graph);
-    for (linked_list_iterator_t c = cuts->begin; c != nullptr; c = c->next) {
-        const uint32_t cut = key_id(c->key);
-        for (uint32_t i = 0; i < n; ++i) {
-            graph_remove_edge(graph, cut, i);
-            graph_remove_edge(graph, i, cut);
+        InPlace split(graph, cuts);
+        if (split.ready()) {
+            biconnected(split, biconex_components);
+            done = true;
+        } else {
+            vardelo_errno = code;  // the traced way needs no scratch arrays
         }
     }
-    // The components are depth-first trees, so the walk must start from clean marks.
-    reset_marks(graph);
-    graph_connected_components(graph, components, 0);
-    bool ok = true;
-    for (linked_list_iterator_t k = components->begin; k != nullptr && ok; k = k->next)
-        ok = add_adjacent_cut_vertices(graph, snapshot, cuts, static_cast<linked_list_t>(k->key));
-    impl->load(snapshot, graph->graph);
-    impl->delete_(snapshot);
+    if (!done) {
+        RemovedEdges split(graph, cuts);
+        if (split.ready()) biconnected(split, biconex_components);
+    }
     linked_list_delete(cuts);
-    if (!ok) {
-        delete_list_of_lists(components);
-        return;
-    }
-    move_nodes(biconex_components, components);
 }
 
 VARDELO_API void graph_cycles(graph_t graph, linked_list_t cycles) {
@@ -710,28 +797,11 @@ VARDELO_API void graph_bridges(graph_t graph, linked_list_t bridges) {
     VD_REFUSE_IF(bridges == nullptr, NULL_POINTER);
     const uint32_t n = table_length(graph);
     if (n == 0) return;
-    EdgePairs pairs(n);
-    if (!pairs.collect(graph)) return;
-    if (logging()) {
-        if (!unmark_pairs_on_cycles(graph, pairs)) return;
-    } else {
-        LowLinks links(n);
-        if (!links.ready() || !links.unmark(graph, pairs)) return;
-    }
-    linked_list_t found = linked_list_new();
-    if (found == nullptr) return;
-    for (uint64_t c = 0; c < pairs.size(); ++c) {
-        const auto i = static_cast<uint32_t>(pairs.key(c) >> 32);
-        const auto j = static_cast<uint32_t>(pairs.key(c));
-        if (i >= j || !pairs.marked(c)) continue;
-        pair_t pair = pair_new(id_key(i), id_key(j));
-        if (pair == nullptr || !push_back(found, pair)) {
-            if (pair != nullptr) pair_delete(pair);
-            delete_list_of_pairs(found);
-            return;
-        }
-    }
-    move_nodes(bridges, found);
+    // An attached log forces the cycles as graph_cycles lists them.
+    if (logging())
+        find_bridges<CycleLists>(graph, bridges);
+    else
+        find_bridges<LowLinks>(graph, bridges);
 }
 
 }  // extern "C"

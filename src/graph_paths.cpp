@@ -234,8 +234,9 @@ class LocalCells {
 public:
     static constexpr bool kRowAccess = true;
 
-    LocalCells(graph_t graph, matrix_t distances, matrix_t parents)
+    LocalCells(graph_t graph, matrix_t distances, matrix_t parents, const ArcView *view)
         : graph_(graph),
+          view_(view),
           distances_(distances),
           parents_(parents),
           n_(table_length(graph)),
@@ -268,16 +269,24 @@ public:
             }
         }
     }
-    // The edge of (i, j): one walk over the edges leaving i, made when row i begins.
+    // The edge of (i, j). From a checked view (whose far ends are the slots each edge is
+    // stored under, and so the pairs graph_get_edge finds it by): one pass over the arcs
+    // leaving i, made when row i begins. Without one, the store is asked for the pair, as the
+    // traced way asks it.
     bool edge(uint32_t i, uint32_t j, double *cost) {
+        if (view_ == nullptr) {
+            edge_t e = graph_get_edge(graph_, i, j);
+            if (e != nullptr) *cost = e->cost;
+            return e != nullptr;
+        }
         if (i != row_) {
             row_ = i;
-            OutEdges edges(graph_, i);
-            for (edge_t e = edges.next(); e != nullptr; e = edges.next()) {
-                const uint32_t far = e->vertex2->identifier;
-                if (far >= n_) continue;
-                row_edge_[far] = e;
-                row_stamp_[far] = i + 1;
+            uint32_t count = 0;
+            const uint32_t *ends = view_->ends(i, &count);
+            const edge_t *edges = view_->edges(i, &count);
+            for (uint32_t a = 0; a < count; ++a) {
+                row_edge_[ends[a]] = edges[a];
+                row_stamp_[ends[a]] = i + 1;
             }
         }
         if (row_stamp_[j] != i + 1) return false;
@@ -309,6 +318,7 @@ private:
     }
 
     graph_t graph_;
+    const ArcView *view_;
     matrix_t distances_;
     matrix_t parents_;
     uint32_t n_;
@@ -535,7 +545,9 @@ VARDELO_API void graph_floyd_warshall(graph_t graph, matrix_t distances, matrix_
     if (n == 0) return;
     if (!logging() && private_square(distances, parents, n)) {
         const int32_t code = vardelo_errno;
-        LocalCells cells(graph, distances, parents);
+        ArcView view;
+        const bool viewed = pick_arc_source(graph, view, Copy::kNo) == ArcSource::kView;
+        LocalCells cells(graph, distances, parents, viewed ? &view : nullptr);
         if (cells.ready()) {
             floyd_warshall(graph, cells);
             return;

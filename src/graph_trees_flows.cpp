@@ -139,10 +139,18 @@ public:
     // the searches read them without going through the caller's pointers. The local table is
     // kept only when every flow double belongs to one cell alone (see private_cells). The flow
     // matrix covers the graph and every cell of it holds a double (the checks refuse others).
-    FlowNetwork(graph_t graph, matrix_t flow)
+    // With `read_arcs`, a search that reads each vertex's arcs gets them from a checked view
+    // where one can be had (see arcs()).
+    FlowNetwork(graph_t graph, matrix_t flow, bool read_arcs)
         : graph_(graph), flow_(flow), n_(table_length(graph)), traced_(logging()) {
         if (traced_ || n_ == 0) return;
+        // An edge's own cost and far end stand for its pair only where the view's checks pass
+        // (each stored edge's records name the slots it is stored under); elsewhere the
+        // searches ask the store by pair, as the traced way does. The matrix store is copied
+        // into a view: one enumeration, against the searches' many.
         const int32_t code = vardelo_errno;
+        checked_ = read_arcs && pick_arc_source(graph, view_, Copy::kYes) == ArcSource::kView;
+        vardelo_errno = code;  // a copy that could not be had is no failure
         local_ = private_cells() ? new_array<double>(static_cast<int64_t>(n_) * n_) : nullptr;
         // A local table too large to have is no failure: the cells are then read directly.
         vardelo_errno = code;
@@ -201,6 +209,11 @@ public:
         for (uint32_t k = 1; k < length; ++k) push(path[k - 1], path[k], amount);
     }
     bool traced() const { return traced_; }
+    // True when the searches may take the edges leaving a vertex, with their costs and far
+    // ends, for the pairs the store holds them under.
+    bool checked() const { return checked_; }
+    // The checked view, when checked().
+    const ArcView &arcs() const { return view_; }
 
 private:
     // True when no two cells of the n x n square share (or overlap) a double and none points
@@ -235,6 +248,8 @@ private:
     matrix_t flow_;
     uint32_t n_;
     bool traced_;
+    bool checked_ = false;
+    ArcView view_;
     double *local_ = nullptr;
 };
 
@@ -380,16 +395,18 @@ uint32_t find_path_breadth_first(graph_t graph, const FlowNetwork &network, uint
             queue[tail++] = v->identifier;
             reached = v->identifier == destination && !network.traced();
         };
-        if (network.traced()) {
+        if (!network.checked()) {
             Neighbours neighbours(graph, u);
-            for (vertex_t v = neighbours.next(); v != nullptr; v = neighbours.next()) {
+            for (vertex_t v = neighbours.next(); v != nullptr && !reached; v = neighbours.next()) {
                 back->offered(u, v->identifier);
                 consider(v, network.residual(u, v->identifier));
             }
         } else {
-            OutEdges edges(graph, u);
-            for (edge_t e = edges.next(); e != nullptr && !reached; e = edges.next())
-                consider(e->vertex2, network.residual(e, u, e->vertex2->identifier));
+            uint32_t count = 0;
+            const uint32_t *ends = network.arcs().ends(u, &count);
+            const edge_t *edges = network.arcs().edges(u, &count);
+            for (uint32_t a = 0; a < count && !reached; ++a)
+                consider(vertex_at(graph, ends[a]), network.residual(edges[a], u, ends[a]));
         }
         if (reached) break;
         // Untraced, a way back that has an edge too is examined again, which changes nothing
@@ -448,7 +465,7 @@ double max_flow_by_augmenting_paths(graph_t graph, uint32_t source, uint32_t des
     ScratchArray<uint32_t> scratch(n);
     WaysBack ways_back(takes_ways_back ? n : 0);
     if (!path || !scratch || !ways_back.ready()) return 0.0;
-    FlowNetwork network(graph, max_flow);
+    FlowNetwork network(graph, max_flow, takes_ways_back);
     network.clear();
     double total = 0.0;
     for (;;) {

@@ -6,8 +6,8 @@
 // while every key and value fits (192 bytes, 12 per slot). A tag is 0 for an empty slot, 1 for
 // a removed one, and for a full slot the mixed 64-bit hash of its key folded to 32 bits with
 // the top bit set. The tag's low bits name the key's home group, so growth re-places every
-// entry from its tag alone: no callback runs outside the public operation that hashes its own
-// key.
+// entry from its tag alone, in place in the resized block: no callback runs outside the public
+// operation that hashes its own key.
 //
 // Invariants:
 // - every probe for a key starts at its home group and visits groups at triangular offsets
@@ -98,11 +98,13 @@ __extension__ typedef unsigned __int128 Unsigned128;
 
 // Folded multiply: the high and low halves of hash * an odd constant, XORed, so that every bit
 // of the caller's hash reaches the low bits that pick the group (integers and aligned pointers
-// differ mostly in their low or middle bits).
+// differ mostly in their low or middle bits). The low 31 bits are never all 0, so that a tag
+// without its full bit (an entry regroup has yet to place) still differs from an empty slot.
 inline uint32_t tag_of(uint64_t hash) {
     const Unsigned128 product = static_cast<Unsigned128>(hash) * 0x9E3779B97F4A7C15ull;
     const auto folded = static_cast<uint64_t>(product) ^ static_cast<uint64_t>(product >> 64);
-    return static_cast<uint32_t>(folded) | kFullBit;
+    const uint32_t tag = static_cast<uint32_t>(folded) | kFullBit;
+    return tag == kFullBit ? kFullBit | 1u : tag;
 }
 
 // The 16 tags of a group compared at once; bit i of each mask is slot i.
@@ -267,49 +269,91 @@ Group *aligned_groups(unsigned char *block) {
                                      ~static_cast<uintptr_t>(kGroupAlignment - 1));
 }
 
-// Moves every entry into a fresh array of `groups` groups, placed by its tag alone (no
-// callback), which also drops the removed slots. On failure nothing has changed.
+// Re-places every entry of the first `old_count` groups of an array of `mask + 1` groups for
+// that many groups, in place, by its tag alone (no callback); the groups from `old_count` on are
+// uninitialised. It drops the removed slots. First every full tag loses its full bit (the entry
+// is pending) and every removed slot becomes empty; then each pending entry in slot order goes
+// to the first slot on its new probe path that is not full: where that is in its own group it
+// stays, an empty slot takes it, and a pending one trades places with it, the entry it receives
+// being placed next. A placed entry never moves again and every group before it on its path is
+// full when it is placed, so the probe invariant holds; each step places one entry, and some
+// slot is never full, so each search ends.
+template <typename Group>
+void replace_in_place(Group *groups, int64_t mask, int64_t old_count) {
+    for (int64_t g = 0; g < old_count; ++g)
+        for (uint32_t &tag : groups[g].tags)
+            tag = (tag & kFullBit) != 0 ? tag & ~kFullBit : kEmptyTag;
+    for (int64_t g = old_count; g <= mask; ++g) memset(groups[g].tags, 0, sizeof groups[g].tags);
+    for (int64_t g = 0; g < old_count; ++g) {
+        for (int i = 0; i < kGroupWidth; ++i) {
+            auto &here = groups[g];
+            while (here.tags[i] != kEmptyTag && (here.tags[i] & kFullBit) == 0) {
+                const uint32_t tag = here.tags[i] | kFullBit;
+                int64_t h = tag & mask;
+                uint32_t free = GroupBits(groups[h].tags).free();
+                for (int64_t step = 1; free == 0; ++step) {
+                    h = (h + step) & mask;
+                    free = GroupBits(groups[h].tags).free();
+                }
+                if (h == g) {
+                    here.tags[i] = tag;
+                    break;
+                }
+                auto &there = groups[h];
+                const int j = lowest_bit(free);
+                const auto entry = here.slots[i];
+                here.slots[i] = there.slots[j];
+                there.slots[j] = entry;
+                here.tags[i] = there.tags[j];
+                there.tags[j] = tag;
+            }
+        }
+    }
+}
+
+// Gives the table `groups` groups, as many as it has or more, and re-places every entry for
+// them (which also drops the removed slots): the block is resized, which for a large block
+// remaps its pages instead of copying them, and only the new groups' pages are touched afresh
+// (bench/hash_table_bench.cpp, InsertLookupRemove: 0.76x the time of a fresh block and a copy at
+// 10^5 keys). On failure nothing has changed.
 template <typename L>
-bool rebuild(_hash_table_t *table, int64_t groups) {
+bool regroup(_hash_table_t *table, int64_t groups) {
     if (groups > kMaxGroups) {
         vardelo_errno = MEMORY_ALLOCATION;
         return false;
     }
     using Group = typename L::Group;
-    auto *block = vardelo::detail::new_array<unsigned char>(groups * int64_t{sizeof(Group)} +
-                                                            kGroupAlignment - 1);
-    if (block == nullptr) return false;
-    auto *fresh = aligned_groups<Group>(block);
-    for (int64_t g = 0; g < groups; ++g) memset(fresh[g].tags, 0, sizeof fresh[g].tags);
-    const int64_t mask = groups - 1;
-    const auto *old_groups = groups_of<L>(table);
-    for (int64_t g = 0; g < group_count(table); ++g) {
-        const auto &old = old_groups[g];
-        for (uint32_t m = GroupBits(old.tags).full(); m != 0; m &= m - 1) {
-            const int i = lowest_bit(m);
-            const int64_t slot = first_free_slot(fresh, mask, old.tags[i]);
-            Group &target = fresh[slot / kGroupWidth];
-            target.tags[slot % kGroupWidth] = old.tags[i];
-            target.slots[slot % kGroupWidth] = old.slots[i];
-        }
+    const int64_t old_count = group_count(table);
+    if (groups > old_count) {
+        auto *old_block = static_cast<unsigned char *>(table->block);
+        const ptrdiff_t offset =
+            old_block == nullptr ? 0 : static_cast<unsigned char *>(table->groups) - old_block;
+        auto *block = vardelo::detail::resize_array<unsigned char>(
+            old_block, groups * int64_t{sizeof(Group)} + kGroupAlignment - 1);
+        if (block == nullptr) return false;
+        // The resized block may sit at another distance from a group boundary.
+        auto *aligned = aligned_groups<Group>(block);
+        if (reinterpret_cast<unsigned char *>(aligned) != block + offset)
+            memmove(aligned, block + offset, static_cast<size_t>(old_count) * sizeof(Group));
+        table->block = block;
+        table->groups = aligned;
     }
-    if (table->block != nullptr) _delete(table->block);
-    table->block = block;
-    table->groups = fresh;
-    table->group_mask = mask;
+    replace_in_place(groups_of<L>(table), groups - 1, old_count);
+    table->group_mask = groups - 1;
     table->growth_left = limit_of(groups) - table->size;
     return true;
 }
 
 // Room for one more entry in an empty slot: double the groups, or, when removed slots hold
-// much of the room (the entries fill at most 20/32 of the slots), rebuild at the same size.
+// much of the room (the entries fill at most 20/32 of the slots), purge them at the same size
+// (which allocates nothing).
 template <typename L>
 bool make_room(_hash_table_t *table) {
     const int64_t groups = group_count(table);
-    if (groups == 0) return rebuild<L>(table, 1);
+    if (groups == 0) return regroup<L>(table, 1);
     const bool mostly_removed = table->size * tuning::kHashTablePurgeDenominator <=
                                 slot_count(table) * tuning::kHashTablePurgeNumerator;
-    return rebuild<L>(table, mostly_removed ? groups : groups * 2);
+    return regroup<L>(table, mostly_removed ? groups : groups * 2);
 }
 
 // From 32-bit halves to whole pointers, every entry kept in its slot (so that no cursor notices
@@ -486,7 +530,7 @@ VARDELO_API int32_t hash_table_reserve(hash_table_t table, int64_t count) {
     const int64_t groups = needed > group_count(table) ? needed : group_count(table);
     const bool done = by_layout(table, [&](auto layout) {
         using L = decltype(layout);
-        return rebuild<L>(table, groups);
+        return regroup<L>(table, groups);
     });
     VD_REFUSE_IF(!done, MEMORY_ALLOCATION, -1);
     return 1;

@@ -320,6 +320,8 @@ std::vector<Algorithm> algorithms() {
          }},
         {"biconnected", groups_of(graph_biconex_components)},
         {"cycles", groups_of(graph_cycles)},
+        {"undirected",
+         [](graph_t g, uint32_t, Cells, std::ostream &out) { out << graph_is_undirected(g); }},
         {"bridges",
          [](graph_t g, uint32_t, Cells, std::ostream &out) {
              linked_list_t l = linked_list_new();
@@ -556,19 +558,14 @@ const std::pair<const char *, Twist> kRewrites[] = {
 // Every algorithm, on either store, gives without a log what it gives with one (the traced
 // way, which takes each far end from the edge record) after such a rewrite.
 TEST(GraphEquivalence, ARewrittenEdgeChangesNoAnswerOfTheLogFreeWay) {
-    // Floyd-Warshall's and Edmonds-Karp's log-free ways still read the stored pairs where their
-    // traced ways read the records; they are mended apart.
-    const std::string apart[] = {"floyd warshall", "edmonds karp"};
     for (const Algorithm &a : algorithms()) {
-        if (std::find(std::begin(apart), std::end(apart), a.name) != std::end(apart)) continue;
         for (const auto &[twist_name, twist] : kRewrites) {
             for (graph_implementation_t table :
                  {graph_matrix_get_implementation(), graph_list_get_implementation()}) {
                 for (Kind kind : {Kind::Directed, Kind::Symmetric, Kind::WithHoles}) {
-                    SCOPED_TRACE(std::string(a.name) + ", " + twist_name + ", " +
-                                 kind_name(kind) +
-                                 (table == graph_list_get_implementation() ? ", lists"
-                                                                           : ", matrix"));
+                    SCOPED_TRACE(
+                        std::string(a.name) + ", " + twist_name + ", " + kind_name(kind) +
+                        (table == graph_list_get_implementation() ? ", lists" : ", matrix"));
                     const Shape shape = random_shape(kind, 2, 16);
                     EXPECT_EQ(outcome(shape, table, a, Cells::Full, false, twist),
                               outcome(shape, table, a, Cells::Full, true, twist));

@@ -355,8 +355,11 @@ TEST(GraphRead, AllocationFailureLeaksNothingAndGivesNull) {
     for (int k = 0; k < 40; ++k)
         market += std::to_string(k % 30 + 1) + " " + std::to_string(k * 7 % 30 + 1) + " 2\n";
     for (graph_implementation_t store : stores())
-        for (auto [format, text] :
+        for (const auto &[format_, text_] :
              {std::pair{Format::edge_list, edge_list}, std::pair{Format::matrix_market, market}}) {
+            // plain copies: a lambda cannot capture structured bindings before clang 16
+            const Format format = format_;
+            const std::string &text = text_;
             const int failures = vt::for_each_allocation_failure([&](int) {
                 const long live = vt::library_live_blocks();
                 vardelo_errno = NOT_EXCEPTION;

@@ -8,11 +8,17 @@
 #include <random>
 #include <vector>
 
+// GCC sees uninitialised reads in Boost's push-relabel that are not there; clang has no such
+// warning group
+#if defined(__GNUC__) && !defined(__clang__)
 #pragma GCC diagnostic push
 #pragma GCC diagnostic ignored "-Wmaybe-uninitialized"
+#endif
 #include <boost/graph/adjacency_list.hpp>
 #include <boost/graph/push_relabel_max_flow.hpp>
+#if defined(__GNUC__) && !defined(__clang__)
 #pragma GCC diagnostic pop
+#endif
 
 #include "graph_algorithms_support.h"
 #include "graph_support.h"

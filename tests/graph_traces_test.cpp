@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 
 #include <cstdio>
+#include <regex>
+#include <sstream>
 #include <functional>
 #include <string>
 #include <vector>
@@ -113,6 +115,87 @@ TEST(GraphAlgorithmTraces, StronglyConnectedComponentsReadTheClockAroundEachVisi
                      }));
     gt::take_groups(out);
     graph_delete(g);
+}
+
+// The calls of the graph core a traced way makes, one line each, pointers shown as P: the
+// topological sort's pair tests (a pass tests each vertex against the vertices not yet
+// placed), the symmetry test's pair tests, the bridges' cycles and the biconnected
+// components' removal of the cut vertex's edges (the store's own lines and the walks'
+// enumerations left out).
+std::string core_calls(const std::function<void(graph_t)> &call, graph_t g) {
+    std::string text;
+    {
+        vt::LogCapture log;
+        call(g);
+        for (const std::string &line : log.traces()) {
+            if (line.rfind("[logger] [graph ", 0) != 0 ||
+                line.rfind("[logger] [graph matrix ", 0) == 0 ||
+                line.rfind("[logger] [graph list ", 0) == 0)
+                continue;
+            text += std::regex_replace(line.substr(9), std::regex("0x[0-9a-f]+"), "P") + "\n";
+        }
+    }
+    return text;
+}
+
+TEST(GraphAlgorithmTraces, TheTracedWaysMakeTheCallsTheirLinesShow) {
+    auto keep_groups = [](graph_t g, void (*f)(graph_t, linked_list_t)) {
+        linked_list_t out = linked_list_new();
+        f(g, out);
+        gt::take_groups(out);
+    };
+    // 0 -> 1 -> 2 and 0 -> 2.
+    graph_t dag = gt::make_graph(3, {{0, 1, 1}, {1, 2, 1}, {0, 2, 1}});
+    EXPECT_EQ(core_calls(
+                  [](graph_t g) {
+                      linked_list_t order = linked_list_new();
+                      graph_topological_sort(g, order);
+                      linked_list_delete(order);
+                  },
+                  dag),
+              "[graph topological sort] graph P, list P\n"
+              "[graph is edge] graph P, identifier1 0, identifier2 0\n"
+              "[graph is edge] graph P, identifier1 1, identifier2 0\n"
+              "[graph is edge] graph P, identifier1 2, identifier2 0\n"
+              "[graph is edge] graph P, identifier1 1, identifier2 1\n"
+              "[graph is edge] graph P, identifier1 2, identifier2 1\n"
+              "[graph is edge] graph P, identifier1 2, identifier2 2\n"
+              "[graph reset vertices] graph P\n");
+    graph_delete(dag);
+    // The path 0 - 1 - 2, both ways: vertex 1 cuts it, both pairs are bridges.
+    graph_t path = gt::make_graph(3, {{0, 1, 1}, {1, 0, 1}, {1, 2, 1}, {2, 1, 1}});
+    EXPECT_EQ(core_calls([](graph_t g) { graph_is_undirected(g); }, path),
+              "[graph is undirected] graph P\n"
+              "[graph get edge] graph P, identifier1 0, identifier2 0\n"
+              "[graph get edge] graph P, identifier1 1, identifier2 1\n"
+              "[graph get edge] graph P, identifier1 2, identifier2 2\n"
+              "[graph get edge] graph P, identifier1 0, identifier2 1\n"
+              "[graph get edge] graph P, identifier1 1, identifier2 0\n"
+              "[graph get edge] graph P, identifier1 0, identifier2 2\n"
+              "[graph get edge] graph P, identifier1 2, identifier2 0\n"
+              "[graph get edge] graph P, identifier1 1, identifier2 2\n"
+              "[graph get edge] graph P, identifier1 2, identifier2 1\n");
+    EXPECT_EQ(core_calls(
+                  [](graph_t g) {
+                      linked_list_t out = linked_list_new();
+                      graph_bridges(g, out);
+                      gt::take_pairs(out);
+                  },
+                  path),
+              "[graph bridges] graph P, bridges P\n"
+              "[graph cycles] graph P, cycles P\n");
+    EXPECT_EQ(core_calls([&](graph_t g) { keep_groups(g, graph_biconex_components); }, path),
+              "[graph biconex components] graph P, biconex components P\n"
+              "[graph articulation points] graph P, articulation points\n"
+              "[graph remove edge] graph P, identifier1 1, identifier2 0\n"
+              "[graph remove edge] graph P, identifier1 0, identifier2 1\n"
+              "[graph remove edge] graph P, identifier1 1, identifier2 1\n"
+              "[graph remove edge] graph P, identifier1 1, identifier2 1\n"
+              "[graph remove edge] graph P, identifier1 1, identifier2 2\n"
+              "[graph remove edge] graph P, identifier1 2, identifier2 1\n"
+              "[graph connected components] graph P, connected components P, check 0\n"
+              "[graph set current time] time 0\n");
+    graph_delete(path);
 }
 
 }  // namespace

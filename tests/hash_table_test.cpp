@@ -438,7 +438,7 @@ TEST(HashTable, ClearKeepsTheSlotsAndTheTableUsable) {
 }
 
 // Puts within a reserve allocate nothing; churn that leaves removed slots behind purges them
-// at the same size instead of doubling for ever.
+// in place, at the same size, instead of doubling for ever.
 TEST(HashTable, ReserveAndChurnAllocateBoundedly) {
     VT_REQUIRE_INJECTOR();
     for (int quality : {0, 2}) {
@@ -465,9 +465,10 @@ TEST(HashTable, ReserveAndChurnAllocateBoundedly) {
             ASSERT_EQ(hash_table_put(table, K(k), K(k)), 1);
             model[k] = k;
         }
-        // Each purge frees at least 3/32 of the slots; churn of 50n changes would otherwise
-        // double the table many times.
-        EXPECT_LE(vt::library_allocations() - after_reserve, quality == 0 ? 50 : 400);
+        // The entries fill less than 20/32 of the reserved slots, so each time the removed
+        // slots use up the room they are purged in place: churn of 50n changes allocates
+        // nothing (doubling would have grown the table many times).
+        EXPECT_EQ(vt::library_allocations(), after_reserve);
         expect_same(table, model);
         hash_table_delete(table);
     }

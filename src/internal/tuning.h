@@ -36,11 +36,11 @@ inline constexpr bool kPrefetchPlainChildren = false;
 constexpr int64_t kHashTableLoadNumerator = 7;
 constexpr int64_t kHashTableLoadDenominator = 8;
 // A table whose room is used up by removed slots while its entries fill at most 20/32 of the
-// slots is rebuilt at the same size instead of doubled (bench/hash_table_bench.cpp, Churn): a
-// purge then leaves at least a quarter of the slots for new entries before the next one. At
-// Abseil's 25/32 a steady table of 3/4 load purged every few thousand steps and its probes
-// crossed groups full of removed slots: 1.8x GHashTable's time at 10^5 entries, against 0.85x
-// now, where both tables then hold the same number of slots.
+// slots is purged in place at the same size instead of doubled (bench/hash_table_bench.cpp,
+// Churn): a purge then leaves at least a quarter of the slots for new entries before the next
+// one. At Abseil's 25/32 a steady table of 3/4 load purged every few thousand steps and its
+// probes crossed groups full of removed slots: 1.8x GHashTable's time at 10^5 entries, against
+// 0.85x now, where both tables then hold the same number of slots.
 constexpr int64_t kHashTablePurgeNumerator = 20;
 constexpr int64_t kHashTablePurgeDenominator = 32;
 
