@@ -80,9 +80,8 @@ public:
     }
 };
 
-// The text of the calling thread's last refusal. Switch point: once the C library exports
-// vardelo_last_error(), return its text here.
-inline const char *last_error_text() noexcept { return ""; }
+// The text of the calling thread's last refusal (the C library's own words for it).
+inline const char *last_error_text() noexcept { return vardelo_last_error(); }
 
 }  // namespace detail
 
@@ -101,10 +100,12 @@ public:
 
 namespace detail {
 
-[[noreturn]] inline void throw_error(int code, const char *operation) {
+// `with_text`: the failing C call stored its code just now, so the thread's message is its own
+// (a code the layer chose itself has no message of the call's).
+[[noreturn]] inline void throw_error(int code, const char *operation, bool with_text = true) {
     if (code == MEMORY_ALLOCATION) throw std::bad_alloc();
     std::string what = operation;
-    const char *text = last_error_text();
+    const char *text = with_text ? last_error_text() : nullptr;
     if (text != nullptr && text[0] != '\0') {
         what += ": ";
         what += text;
@@ -137,7 +138,7 @@ private:
 };
 
 [[noreturn]] inline void throw_refusal(const char *operation) {
-    throw_error(call_scope::refusal_code(), operation);
+    throw_error(call_scope::refusal_code(), operation, vardelo_errno != NOT_EXCEPTION);
 }
 
 // ============================================================================================
@@ -333,25 +334,12 @@ struct replay_call {
 // Tree walks on the engine's nodes (parent links, O(1) amortised per step)
 // ============================================================================================
 
-// Switch point: once the C library exports _binary_search_tree_successor and
-// _binary_search_tree_predecessor, these two forward to them (the same walk).
+// In-order steps through the C library's parent-link walk (no comparison, O(1) amortised).
 inline _bt_node_t *tree_successor(_bt_node_t *node) noexcept {
-    if (node->right != nullptr) {
-        node = node->right;
-        while (node->left != nullptr) node = node->left;
-        return node;
-    }
-    while (node->parent != nullptr && node->parent->right == node) node = node->parent;
-    return node->parent;
+    return _binary_search_tree_successor(node);
 }
 inline _bt_node_t *tree_predecessor(_bt_node_t *node) noexcept {
-    if (node->left != nullptr) {
-        node = node->left;
-        while (node->right != nullptr) node = node->right;
-        return node;
-    }
-    while (node->parent != nullptr && node->parent->left == node) node = node->parent;
-    return node->parent;
+    return _binary_search_tree_predecessor(node);
 }
 inline _bt_node_t *tree_min(_bt_node_t *node) noexcept {
     if (node == nullptr) return nullptr;
@@ -3517,8 +3505,8 @@ private:
 // ============================================================================================
 // hash_table: the open-addressing hash table (<vardelo/hash_table.h>, from the 1.2 C interface)
 // ============================================================================================
-#if __has_include(<vardelo/hash_table.h>)
 #include <vardelo/hash_table.h>
+// Kept for code written against the layer's first releases, which tested for the section.
 #define VARDELO_HPP_HAS_HASH_TABLE 1
 
 namespace vardelo {
@@ -3640,17 +3628,12 @@ public:
     private:
         friend class hash_table;
         friend class basic_iterator<!Const>;
-        // Switch point for the cursor's reading: the entry after the one the cursor stands on
-        // (a cursor placed by hash_table_cursor_find may hand back the found entry first).
+        // The entry after the one the cursor stands on (or the first, from a fresh cursor).
         void advance() noexcept {
-            value_type *previous = entry_;
-            entry_ = nullptr;
-            void *key = nullptr, *value = nullptr;
-            while (hash_table_cursor_next(&cursor_, &key, &value) == 1) {
-                if (value == previous) continue;
-                entry_ = static_cast<value_type *>(value);
-                return;
-            }
+            void *value = nullptr;
+            entry_ = hash_table_cursor_next(&cursor_, nullptr, &value) == 1
+                         ? static_cast<value_type *>(value)
+                         : nullptr;
         }
         hash_table_cursor_t cursor_{};
         value_type *entry_ = nullptr;
@@ -3737,24 +3720,16 @@ public:
     }
     V &operator[](const K &key) { return try_emplace(key).first->second; }
 
+    /// Erases the element of `key`, in one lookup; 1 when there was one, else 0. Throws only
+    /// what the hash or the equality throws, and then erases nothing.
     size_type erase(const K &key) {
-        detail::table_call record;
-        record.probe = std::addressof(key);
-        hash_table_cursor_t cursor{};
-        int32_t found;
-        {
-            detail::table_call_scope current(record);
-            detail::call_scope scope;
-            found = hash_table_cursor_find(&cursor, table_, const_cast<K *>(std::addressof(key)));
-        }
-        record.rethrow_if_failed();
-        if (found != 1) return 0;
-        value_type *e = entry_of(key);
+        iterator it = located<false>(key);
+        if (it.entry_ == nullptr) return 0;
         {
             detail::call_scope scope;
-            hash_table_cursor_remove(&cursor);
+            hash_table_cursor_remove(&it.cursor_);
         }
-        delete e;
+        delete it.entry_;
         return 1;
     }
     /// Erases the element at `pos` without calling the hash or the equality. Never throws.
@@ -3817,25 +3792,27 @@ private:
         it.advance();
         return it;
     }
-    // An iterator standing on the entry of `key` (`probe` as the trampolines read it): the
-    // cursor placed by hash_table_cursor_find, the entry read with hash_table_get. Switch
-    // point: one call once the cursor hands back the entry it was placed on.
+    // An iterator standing on the entry of `key` (`probe` as the trampolines read it), in one
+    // lookup: hash_table_cursor_find places the cursor on the entry's slot, and a step from
+    // the slot before it reads that entry back (a cursor is a plain position in slot order;
+    // the step meets the found slot first).
     template <bool Const>
     basic_iterator<Const> place(const void *probe, void *key) const {
         basic_iterator<Const> it;
         if (table_ == nullptr) return it;
         detail::table_call record;
         record.probe = probe;
-        void *value = nullptr;
         int32_t found;
         {
             detail::table_call_scope current(record);
             detail::call_scope scope;
             found = hash_table_cursor_find(&it.cursor_, table_, key);
-            if (found == 1 && hash_table_get(table_, key, &value) != 1) value = nullptr;
         }
         record.rethrow_if_failed();
-        it.entry_ = found == 1 ? static_cast<value_type *>(value) : nullptr;
+        if (found == 1) {
+            --it.cursor_.position;
+            it.advance();
+        }
         return it;
     }
     template <bool Const>
@@ -3873,6 +3850,5 @@ private:
 };
 
 }  // namespace vardelo
-#endif  // <vardelo/hash_table.h>
 
 #endif  // VARDELO_HPP
