@@ -3516,8 +3516,17 @@ namespace detail {
 // beside the C table (stable across moves) holding the hash and equality; the per-call record
 // (exception slot, probe) is reached through a thread_local pointer set for the call, so that
 // concurrent const lookups on one table never share it.
+// One record per operation, which concerns one key throughout: the hash of that key is asked
+// of the caller once and kept for the operation's further C calls. With `identity` the record
+// answers both callbacks without the caller's code: the kept hash, and equality of key words
+// by address (for placing a cursor on, or putting back, an entry the layer already knows).
+// `match` is the stored key the caller's equality last found equal to the probe.
 struct table_call : call_record {
     const void *probe = nullptr;
+    void *match = nullptr;
+    uint64_t hash = 0;
+    bool hash_known = false;
+    bool identity = false;
 };
 inline thread_local table_call *current_table_call = nullptr;
 
@@ -3573,21 +3582,30 @@ private:
     }
     static uint64_t hash_trampoline(void *key, void *context) noexcept {
         detail::table_call *record = detail::current_table_call;
+        if (record->hash_known) return record->hash;
         if (record->failed) [[unlikely]]
             return 0;
         try {
-            return detail::spread_hash(static_cast<functions *>(context)->hash(key_of(key, record)));
+            record->hash =
+                detail::spread_hash(static_cast<functions *>(context)->hash(key_of(key, record)));
+            record->hash_known = true;
+            return record->hash;
         } catch (...) {
             record->fail();
             return 0;
         }
     }
+    // Called as compare(stored key, key).
     static int32_t equal_trampoline(void *x, void *y, void *context) noexcept {
         detail::table_call *record = detail::current_table_call;
+        if (record->identity) return x == y ? 0 : 1;
         if (record->failed) [[unlikely]]
             return 1;  // "not equal": nothing matches, nothing is replaced
         try {
-            return static_cast<functions *>(context)->equal(key_of(x, record), key_of(y, record)) ? 0 : 1;
+            if (!static_cast<functions *>(context)->equal(key_of(x, record), key_of(y, record)))
+                return 1;
+            record->match = x;
+            return 0;
         } catch (...) {
             record->fail();
             return 1;
@@ -3684,32 +3702,46 @@ public:
         return e->second;
     }
 
+    /// Inserts (key, V(args...)) when `key` is absent; the arguments are not touched when it is
+    /// present. One call of the hash: the table's lookup, its put and the cursor placed on the
+    /// new entry share it.
     template <typename... Args>
     std::pair<iterator, bool> try_emplace(const K &key, Args &&...args) {
-        if (value_type *e = entry_of(key)) return {iterator_at<false>(e), false};
+        detail::table_call record;
+        if (value_type *e = entry_of(key, record)) return {iterator_at<false>(e, record), false};
         auto owned = std::make_unique<value_type>(std::piecewise_construct, std::forward_as_tuple(key),
                                                   std::forward_as_tuple(std::forward<Args>(args)...));
         value_type *e = owned.get();
-        detail::table_call record;
-        int32_t r;
+        record.probe = nullptr;  // from here on every key word is an entry
+        int32_t r, code;
         {
             detail::table_call_scope current(record);
             detail::call_scope scope;
             r = hash_table_put(table_, e, e);
+            code = vardelo_errno;
+        }
+        if (r == 0 && record.match != nullptr) {
+            // Only where the caller's equality answered "equal" after the lookup's "absent" (an
+            // equality that changed its mind): the present entry takes itself back as value.
+            auto *present = static_cast<value_type *>(record.match);
+            record.identity = true;
+            {
+                detail::table_call_scope current(record);
+                detail::call_scope scope;
+                hash_table_put(table_, present, present);
+            }
+            return {iterator_at<false>(present, record), false};
         }
         if (record.failed) {
             if (r == 1) unlink_entry(e);  // stored under a neutral hash: taken out again
             record.rethrow_if_failed();
         }
-        if (r != 1) detail::throw_error(NULL_POINTER, "insert");
-        try {
-            iterator it = iterator_at<false>(e);
-            owned.release();
-            return {it, true};
-        } catch (...) {
-            unlink_entry(e);
-            throw;
-        }
+        if (r != 1)
+            detail::throw_error(code != NOT_EXCEPTION ? code : NULL_POINTER, "insert",
+                                code != NOT_EXCEPTION);
+        iterator it = iterator_at<false>(e, record);
+        owned.release();
+        return {it, true};
     }
     std::pair<iterator, bool> insert(const value_type &value) { return try_emplace(value.first, value.second); }
     template <typename M>
@@ -3718,7 +3750,11 @@ public:
         if (!fresh) it->second = std::forward<M>(value);
         return {it, fresh};
     }
-    V &operator[](const K &key) { return try_emplace(key).first->second; }
+    V &operator[](const K &key) {
+        detail::table_call record;
+        if (value_type *e = entry_of(key, record)) return e->second;
+        return try_emplace(key).first->second;
+    }
 
     /// Erases the element of `key`, in one lookup; 1 when there was one, else 0. Throws only
     /// what the hash or the equality throws, and then erases nothing.
@@ -3771,8 +3807,11 @@ private:
         return t;
     }
     value_type *entry_of(const K &key) const {
-        if (table_ == nullptr) return nullptr;
         detail::table_call record;
+        return entry_of(key, record);
+    }
+    value_type *entry_of(const K &key, detail::table_call &record) const {
+        if (table_ == nullptr) return nullptr;
         record.probe = std::addressof(key);
         void *value = nullptr;
         int32_t r;
@@ -3819,9 +3858,19 @@ private:
     basic_iterator<Const> located(const K &key) const {
         return place<Const>(std::addressof(key), const_cast<K *>(std::addressof(key)));
     }
+    // The iterator on an entry of the table, placed without the caller's code: the hash kept
+    // in `record` (the operation's key's), equality by address.
     template <bool Const>
-    basic_iterator<Const> iterator_at(value_type *e) const {
-        return place<Const>(nullptr, e);
+    basic_iterator<Const> iterator_at(value_type *e, detail::table_call &record) const noexcept {
+        basic_iterator<Const> it;
+        record.identity = true;
+        detail::table_call_scope current(record);
+        detail::call_scope scope;
+        if (hash_table_cursor_find(&it.cursor_, table_, e) == 1) {
+            --it.cursor_.position;
+            it.advance();
+        }
+        return it;
     }
     void unlink_entry(value_type *e) noexcept {
         hash_table_cursor_t cursor{};
