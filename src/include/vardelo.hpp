@@ -778,7 +778,9 @@ public:
         return first;
     }
     /// Erases the element equal to `key`; 1 when there was one, else 0. Throws only what the
-    /// comparator throws, and then erases nothing.
+    /// comparator throws, and then erases nothing. The C removal reports an absent key
+    /// whatever the quiet-misses switch says, so the element is found first (one descent with
+    /// the comparator) and then removed by its position (a second, callback-free descent).
     size_type erase(const T &key) {
         _bt_node_t *node = locate_equal(key);
         if (node == nullptr) return 0;
@@ -1562,6 +1564,14 @@ private:
         static int32_t node_and_probe(void *x, void *y, void *context) noexcept {
             return keys(static_cast<_pair_t *>(x)->key, y, context);
         }
+        // For an erasure by key: also remembers the entry found equal to the probe.
+        void *found = nullptr;
+        static int32_t erasing(void *x, void *y, void *context) noexcept {
+            auto *self = static_cast<call *>(context);
+            const int32_t r = keys(x, y, context);
+            if (r == 0 && !self->failed) self->found = x == self->probe ? y : x;
+            return r;
+        }
     };
 
 public:
@@ -1730,10 +1740,23 @@ public:
         return iterator(two_children ? node : next, this);
     }
     iterator erase(iterator pos) noexcept { return erase(const_iterator(pos)); }
+    /// Erases the element of `key` through the map's own removal (no lookup of the layer's
+    /// before it); 1 when there was one, else 0. Throws only what the comparator throws, and
+    /// then erases nothing (from the failure on every comparison answers "greater", so the
+    /// removal misses).
     size_type erase(const K &key) {
-        _bt_node_t *node = locate(key);
-        if (node == nullptr) return 0;
-        erase(const_iterator(node, this));
+        if (empty()) return 0;
+        call record(compare_, std::addressof(key));
+        record.neutral = 1;
+        int32_t r;
+        {
+            detail::call_scope scope;
+            r = hash_map_remove_key(map_, const_cast<K *>(std::addressof(key)), &call::erasing,
+                                    &record);
+        }
+        record.rethrow_if_failed();
+        if (r != 1 || record.found == nullptr) return 0;
+        delete static_cast<value_type *>(record.found);
         return 1;
     }
     void clear() noexcept {
