@@ -145,6 +145,28 @@ TEST(HashTable, EraseWhileWalking) {
     EXPECT_EQ(table.at("again"), 1);
 }
 
+// Iterators stay on their entries through erasures of other keys and through puts of present
+// keys (neither moves an entry); only the insertion of a new key may move them.
+TEST(HashTable, IteratorsSurviveErasuresAndPresentKeys) {
+    vardelo::hash_table<int, int> table;
+    for (int k = 0; k < 400; ++k) table[k] = k;
+    std::vector<vardelo::hash_table<int, int>::iterator> held;
+    for (int k = 0; k < 400; k += 7) held.push_back(table.find(k));
+    for (int k = 1; k < 400; k += 7) table.erase(k);
+    for (int k = 0; k < 400; k += 3) table.insert_or_assign(k, -k);  // all present or erased
+    for (auto it : held) {
+        ASSERT_EQ(it->first % 7, 0);
+        ASSERT_EQ(it->second, it->first % 3 == 0 ? -it->first : it->first);
+        // Each still walks on: the walk from it reaches the end without revisiting it.
+        std::size_t steps = 0;
+        for (auto next = std::next(it); next != table.end(); ++next) {
+            ASSERT_NE(next, it);
+            ++steps;
+        }
+        ASSERT_LT(steps, table.size());
+    }
+}
+
 // The n-th callback call throws, for every n over a random sequence: the operation that threw
 // had no effect, and the table holds exactly its model's entries.
 template <typename Table>
