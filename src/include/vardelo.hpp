@@ -1153,8 +1153,10 @@ private:
 namespace detail {
 
 // In-order steps over the B-tree's nodes by their public fields (parent links; a child's index
-// is found in its parent's slots). Switch point: once the C library exports b_tree_cursor_t,
-// the iterator holds a cursor and these forward to b_tree_cursor_next and _prev.
+// is found in its parent's slots): O(1) amortised over a walk, like b_tree_cursor_next. The
+// iterator does not hold a b_tree_cursor_t: a cursor is an allocation of its own with no copy
+// (an iterator is copied freely and must not fail), and it hands out its key by value, where an
+// iterator's reference must name the stored word itself.
 struct b_tree_position {
     b_tree_node_t node = nullptr;
     int32_t index = 0;
@@ -1502,8 +1504,10 @@ private:
 namespace detail {
 
 // The map's tree holds one entry pair per node (through the node's colour record); its key is
-// the layer's entry. Switch point: once the C library exports hash_map_entry_t with
-// hash_map_first/last/lower_bound and hash_map_entry_next/prev, these read through them.
+// the layer's entry. The iterator stands on the node (stepping with the C successor walk, which
+// serves the map's tree as every red-black tree), not on a hash_map_entry_t: erase(iterator)
+// takes its entry out without calling the comparator, which needs the node's ancestors, and an
+// entry handle does not lead to its node.
 inline _bt_node_t *map_root(hash_map_t map) noexcept { return map->root; }
 inline void *map_entry_of(_bt_node_t *node) noexcept {
     return static_cast<_pair_t *>(*static_cast<void **>(node->key))->key;
@@ -3579,7 +3583,9 @@ inline uint64_t spread_hash(std::size_t h) noexcept {
 /// Entries are owned: one heap std::pair<const K, V> per element.
 /// Guarantees: lookups strong; insert/try_emplace/operator[]: any exception leaves the table
 /// unchanged; erase(key): no effect on an exception; erase(iterator), clear(): never throw.
-/// Iterators are forward iterators, invalidated by any insertion.
+/// Iterators are forward iterators on the C table's cursor: the insertion of a new key, reserve
+/// and clear invalidate all of them (the C table may move its entries then); the erasure of other
+/// keys and insertions of present keys invalidate none.
 template <typename K, typename V, typename Hash = std::hash<K>, typename Equal = std::equal_to<K>>
 class hash_table {
 public:
