@@ -2469,6 +2469,190 @@ private:
 
 /// A dense rows x columns matrix of T over matrix_t (row-major), every cell a value (T() at
 /// first), addressed m(row, column).
+// ============================================================================================
+// heap: a priority queue over the library's binary heap
+// ============================================================================================
+
+/// A priority queue over the library's binary min-heap: top() is the least element by Compare
+/// (with std::less, the order of std::priority_queue<T, std::vector<T>, std::greater<T>>; a
+/// std::greater comparator gives a max-heap). No iterators: a heap keeps no order to walk
+/// (c_handle() reaches the C heap and its vector).
+///
+/// Guarantees: push and emplace: any exception (from T's constructor, the comparator or memory)
+/// leaves the heap unchanged (the C sift-up is undone by moving back the ancestors it passed).
+/// pop: the least element is removed and released; if the comparator throws while the C heap
+/// restores its order, every other element is still there exactly once and the order is
+/// restored by the next call that needs it (top, pop, push), which calls the comparator again
+/// and throws again if it does. size, empty, clear, moves and the destructor never throw.
+template <typename T, typename Compare = std::less<T>>
+class heap {
+    using codec = detail::codec<T, true>;
+    using call = detail::compare_call<T, Compare, codec>;
+
+public:
+    using value_type = T;
+    using size_type = std::size_t;
+    using reference = const T &;
+    using const_reference = const T &;
+    using value_compare = Compare;
+    using c_type = heap_t;
+
+    heap() : heap(Compare()) {}
+    explicit heap(const Compare &compare) : compare_(compare) {}
+    heap(std::initializer_list<T> values, const Compare &compare = Compare()) : heap(compare) {
+        for (const T &v : values) push(v);
+    }
+    heap(const heap &) = delete;
+    heap &operator=(const heap &) = delete;
+    heap(heap &&other) noexcept
+        : compare_(other.compare_), heap_(std::exchange(other.heap_, nullptr)),
+          disordered_(std::exchange(other.disordered_, false)) {}
+    heap &operator=(heap &&other) noexcept {
+        if (this != &other) {
+            destroy_all();
+            compare_ = other.compare_;
+            heap_ = std::exchange(other.heap_, nullptr);
+            disordered_ = std::exchange(other.disordered_, false);
+        }
+        return *this;
+    }
+    ~heap() { destroy_all(); }
+    void swap(heap &other) noexcept {
+        std::swap(compare_, other.compare_);
+        std::swap(heap_, other.heap_);
+        std::swap(disordered_, other.disordered_);
+    }
+    friend void swap(heap &a, heap &b) noexcept { a.swap(b); }
+
+    size_type size() const noexcept {
+        return heap_ == nullptr ? 0 : static_cast<size_type>(heap_->data->size);
+    }
+    bool empty() const noexcept { return size() == 0; }
+    value_compare value_comp() const { return compare_; }
+
+    /// The least element; the heap must not be empty.
+    const T &top() const {
+        repair();
+        return codec::at(heap_->data->data[0]);
+    }
+    void push(const T &value) { emplace(value); }
+    void push(T &&value) { emplace(std::move(value)); }
+    template <typename... Args>
+    void emplace(Args &&...args) {
+        repair();
+        if (heap_ == nullptr) heap_ = make();
+        void *word = codec::make(std::forward<Args>(args)...);  // may throw: nothing touched
+        vector_t slots = heap_->data;
+        if (slots->size == slots->capacity) {
+            // The C vector grows by its increment: doubling it keeps pushes amortised O(1).
+            detail::call_scope scope;
+            heap_set_capacity_increment(heap_, slots->capacity);
+        }
+        const int32_t before = slots->size;
+        call record(compare_);
+        {
+            detail::call_scope scope;
+            heap_insert(heap_, word, &call::trampoline, &record);
+        }
+        if (heap_->data->size == before) {
+            codec::destroy(word);
+            record.rethrow_if_failed();
+            throw std::bad_alloc();
+        }
+        if (record.failed) {
+            undo_push(word);
+            codec::destroy(word);
+            record.rethrow_if_failed();
+        }
+    }
+    /// Removes the least element; the heap must not be empty (an empty one throws
+    /// vardelo::error with EMPTY).
+    void pop() {
+        repair();
+        if (empty()) detail::throw_error(EMPTY, "pop", false);
+        void *word = heap_->data->data[0];
+        call record(compare_);
+        {
+            detail::call_scope scope;
+            heap_remove_min_key(heap_, &call::trampoline, &record);
+        }
+        codec::destroy(word);
+        if (record.failed) {
+            disordered_ = true;
+            record.rethrow_if_failed();
+        }
+    }
+    /// Releases every element. Never throws.
+    void clear() noexcept { destroy_all(); }
+
+    /// The C heap (null until the first push); its keys are this heap's words.
+    heap_t c_handle() const noexcept { return heap_; }
+    /// Gives the C heap away; owned values become the caller's through its keys.
+    heap_t release() noexcept {
+        disordered_ = false;
+        return std::exchange(heap_, nullptr);
+    }
+
+    /// Checks the heap order (no element less than its parent); for tests.
+    bool check_invariants() const {
+        if (heap_ == nullptr) return true;
+        void **slots = heap_->data->data;
+        for (int32_t i = 1; i < heap_->data->size; ++i)
+            if (compare_(codec::at(slots[i]), codec::at(slots[(i - 1) / 2]))) return false;
+        return true;
+    }
+
+private:
+    static heap_t make() {
+        detail::call_scope scope;
+        heap_t h = heap_new(16);
+        if (h == nullptr) throw std::bad_alloc();
+        return h;
+    }
+    // Undoes a sift-up cut short by a failed comparison: the word went up the chain of
+    // ancestors of the last slot to the deepest slot of that chain holding it (an equal word
+    // higher up would have stopped it), and each ancestor it passed went down one level.
+    void undo_push(void *word) noexcept {
+        void **slots = heap_->data->data;
+        int32_t chain[32];
+        int32_t depth = 0;
+        for (int32_t p = heap_->data->size - 1;; p = (p - 1) / 2) {
+            chain[depth++] = p;
+            if (slots[p] == word || p == 0) break;
+        }
+        for (int32_t i = depth - 1; i > 0; --i) slots[chain[i]] = slots[chain[i - 1]];
+        detail::call_scope scope;
+        vector_pop_back(heap_->data);
+    }
+    // After a failed pop: the C sift-up of every slot in turn (heap_change_key_by_position with
+    // the slot's own key moves it up), which rebuilds the order of the prefix before it.
+    void repair() const {
+        if (!disordered_) return;
+        call record(compare_);
+        {
+            detail::call_scope scope;
+            for (int32_t i = 1; i < heap_->data->size && !record.failed; ++i)
+                heap_change_key_by_position(heap_, i, heap_->data->data[i], &call::trampoline,
+                                            &record);
+        }
+        record.rethrow_if_failed();
+        disordered_ = false;
+    }
+    void destroy_all() noexcept {
+        if (heap_ == nullptr) return;
+        if constexpr (!codec::carried)
+            for (int32_t i = 0; i < heap_->data->size; ++i) codec::destroy(heap_->data->data[i]);
+        detail::call_scope scope;
+        heap_delete(heap_);
+        heap_ = nullptr;
+        disordered_ = false;
+    }
+
+    [[no_unique_address]] Compare compare_;
+    heap_t heap_ = nullptr;
+    mutable bool disordered_ = false;
+};
+
 template <typename T>
 class matrix {
     using codec = detail::codec<T, true>;

@@ -28,6 +28,8 @@ template class vardelo::forward_list<int>;
 template class vardelo::forward_list<std::string>;
 template class vardelo::stack<std::string>;
 template class vardelo::queue<std::string>;
+template class vardelo::heap<int>;
+template class vardelo::heap<std::string, std::greater<std::string>>;
 template class vardelo::matrix<double>;
 template class vardelo::matrix<std::string>;
 template class vardelo::skip_list_set<int>;
