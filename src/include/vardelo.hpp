@@ -3764,7 +3764,9 @@ inline uint64_t spread_hash(std::size_t h) noexcept {
 
 /// An unordered map of unique keys (std::unordered_map's core interface) over the library's
 /// open-addressing hash_table_t, which stores each key's hash, so that growth calls no callback.
-/// Entries are owned: one heap std::pair<const K, V> per element.
+/// Entries are owned: one heap std::pair<const K, V> per element, the C value. The C key is
+/// the key itself for a trivially copyable K no wider than a pointer (so that lookups compare
+/// without reading entries), else the entry's address.
 /// Guarantees: lookups strong; insert/try_emplace/operator[]: any exception leaves the table
 /// unchanged; erase(key): no effect on an exception; erase(iterator), clear(): never throw.
 /// Iterators are forward iterators on the C table's cursor: the insertion of a new key, reserve
@@ -3789,9 +3791,31 @@ private:
         [[no_unique_address]] Hash hash;
         [[no_unique_address]] Equal equal;
     };
-    static const K &key_of(void *word, const detail::table_call *record) noexcept {
-        return word == record->probe ? *static_cast<const K *>(word)
-                                     : static_cast<value_type *>(word)->first;
+    // The C key word: a key that fits is carried in it (equality then reads no entry, and a
+    // lookup that only asks presence touches no entry at all); any other key word is the
+    // entry's address. The C value word is always the entry's address.
+    using key_codec = detail::codec<K, true>;
+    static constexpr bool carried_keys = key_codec::carried;
+    static void *key_word(value_type *e) noexcept {
+        if constexpr (carried_keys)
+            return key_codec::make(e->first);
+        else
+            return e;
+    }
+    static void *probe_word(const K &key) noexcept {
+        if constexpr (carried_keys)
+            return key_codec::make(key);
+        else
+            return const_cast<K *>(std::addressof(key));
+    }
+    static const K &key_of(void *const &word, const detail::table_call *record) noexcept {
+        if constexpr (carried_keys) {
+            (void)record;
+            return key_codec::at(word);
+        } else {
+            return word == record->probe ? *static_cast<const K *>(word)
+                                         : static_cast<value_type *>(word)->first;
+        }
     }
     static uint64_t hash_trampoline(void *key, void *context) noexcept {
         detail::table_call *record = detail::current_table_call;
@@ -3930,12 +3954,13 @@ public:
         {
             detail::table_call_scope current(record);
             detail::call_scope scope;
-            r = hash_table_put(table_, e, e);
+            r = hash_table_put(table_, key_word(e), e);
             code = vardelo_errno;
         }
-        if (r == 0 && record.match != nullptr) {
+        if (r == 0 && !carried_keys && record.match != nullptr) {
             // Only where the caller's equality answered "equal" after the lookup's "absent" (an
-            // equality that changed its mind): the present entry takes itself back as value.
+            // equality that changed its mind, which the table's contract forbids; with owned
+            // keys the present entry is its key word and takes itself back as value).
             auto *present = static_cast<value_type *>(record.match);
             record.identity = true;
             {
@@ -4031,7 +4056,7 @@ private:
         {
             detail::table_call_scope current(record);
             detail::call_scope scope;
-            r = hash_table_get(table_, const_cast<K *>(std::addressof(key)), &value);
+            r = hash_table_get(table_, probe_word(key), &value);
         }
         record.rethrow_if_failed();
         return r == 1 ? static_cast<value_type *>(value) : nullptr;
@@ -4069,7 +4094,7 @@ private:
     }
     template <bool Const>
     basic_iterator<Const> located(const K &key) const {
-        return place<Const>(std::addressof(key), const_cast<K *>(std::addressof(key)));
+        return place<Const>(std::addressof(key), probe_word(key));
     }
     // The iterator on an entry of the table, placed without the caller's code: the hash kept
     // in `record` (the operation's key's), equality by address.
@@ -4079,7 +4104,7 @@ private:
         record.identity = true;
         detail::table_call_scope current(record);
         detail::call_scope scope;
-        if (hash_table_cursor_find(&it.cursor_, table_, e) == 1) {
+        if (hash_table_cursor_find(&it.cursor_, table_, key_word(e)) == 1) {
             --it.cursor_.position;
             it.advance();
         }
