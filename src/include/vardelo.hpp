@@ -3754,11 +3754,6 @@ private:
     table_call *saved_;
 };
 
-// Spreads a std::hash value over all 64 bits (std::hash of an integer is often the identity).
-inline uint64_t spread_hash(std::size_t h) noexcept {
-    uint64_t x = static_cast<uint64_t>(h) * 0x9E3779B97F4A7C15ull;
-    return x ^ (x >> 29);
-}
 
 }  // namespace detail
 
@@ -3823,8 +3818,9 @@ private:
         if (record->failed) [[unlikely]]
             return 0;
         try {
+            // The C table mixes the hash itself: std::hash's identity for integers is fine.
             record->hash =
-                detail::spread_hash(static_cast<functions *>(context)->hash(key_of(key, record)));
+                static_cast<uint64_t>(static_cast<functions *>(context)->hash(key_of(key, record)));
             record->hash_known = true;
             return record->hash;
         } catch (...) {
@@ -3999,10 +3995,7 @@ public:
     size_type erase(const K &key) {
         iterator it = located<false>(key);
         if (it.entry_ == nullptr) return 0;
-        {
-            detail::call_scope scope;
-            hash_table_cursor_remove(&it.cursor_);
-        }
+        hash_table_cursor_remove(&it.cursor_);  // on an entry: never refused
         delete it.entry_;
         return 1;
     }
@@ -4054,8 +4047,7 @@ private:
         void *value = nullptr;
         int32_t r;
         {
-            detail::table_call_scope current(record);
-            detail::call_scope scope;
+            detail::table_call_scope current(record);  // a miss is silent: no call scope
             r = hash_table_get(table_, probe_word(key), &value);
         }
         record.rethrow_if_failed();
@@ -4081,8 +4073,9 @@ private:
         record.probe = probe;
         int32_t found;
         {
+            // A miss stores no code and writes no report, whatever the quiet-misses switch
+            // says, and a valid table is never refused: no call scope.
             detail::table_call_scope current(record);
-            detail::call_scope scope;
             found = hash_table_cursor_find(&it.cursor_, table_, key);
         }
         record.rethrow_if_failed();
@@ -4103,7 +4096,6 @@ private:
         basic_iterator<Const> it;
         record.identity = true;
         detail::table_call_scope current(record);
-        detail::call_scope scope;
         if (hash_table_cursor_find(&it.cursor_, table_, key_word(e)) == 1) {
             --it.cursor_.position;
             it.advance();
