@@ -116,15 +116,18 @@ namespace detail {
 // Around every C call of the layer: quiet misses on (a successful call writes no report), and
 // on the way out the caller's switch and code back as they were. A failing call reads the code
 // it left (refusal_code) before the scope ends.
+// The thread's code is reached once per scope (each access to the library's thread-local
+// variable from outside it is a TLS lookup call).
 class call_scope {
 public:
-    call_scope() noexcept : saved_quiet_(vardelo_get_quiet_misses()), saved_code_(vardelo_errno) {
+    call_scope() noexcept
+        : code_(&vardelo_errno), saved_quiet_(vardelo_get_quiet_misses()), saved_code_(*code_) {
         if (saved_quiet_ == 0) vardelo_set_quiet_misses(1);
-        vardelo_errno = NOT_EXCEPTION;
+        *code_ = NOT_EXCEPTION;
     }
     ~call_scope() {
         if (saved_quiet_ == 0) vardelo_set_quiet_misses(0);
-        vardelo_errno = saved_code_;
+        *code_ = saved_code_;
     }
     call_scope(const call_scope &) = delete;
     call_scope &operator=(const call_scope &) = delete;
@@ -133,6 +136,7 @@ public:
     }
 
 private:
+    int32_t *code_;
     int32_t saved_quiet_;
     int32_t saved_code_;
 };
@@ -252,10 +256,16 @@ struct compare_call : call_record {
     const Compare *compare;
     explicit compare_call(const Compare &c) noexcept : compare(&c) {}
 
+    // A stateless order on scalars is cheap to ask twice: both answers, then a sign without a
+    // branch (keys in random order make the branches of "less? greater?" unpredictable).
     static int32_t order(const Compare &less, const T &a, const T &b) {
-        if (less(a, b)) return -1;
-        if (less(b, a)) return 1;
-        return 0;
+        if constexpr (std::is_scalar_v<T> && std::is_empty_v<Compare>) {
+            return static_cast<int32_t>(less(b, a)) - static_cast<int32_t>(less(a, b));
+        } else {
+            if (less(a, b)) return -1;
+            if (less(b, a)) return 1;
+            return 0;
+        }
     }
     static int32_t trampoline(void *x, void *y, void *context) noexcept {
         auto *self = static_cast<compare_call *>(context);
@@ -294,16 +304,25 @@ struct replay_call {
     std::unique_ptr<step[]> deep_path;
 
     // `word_of(node)` is the key word the comparator sees for a node.
+    // The path is written from the bottom of the inline array up, in one walk; a deeper one
+    // (an unbalanced tree) is counted and written again on the heap.
     template <typename WordOf>
     replay_call(_bt_node_t *node, void *word, WordOf word_of) noexcept : target(word) {
-        for (_bt_node_t *up = node->parent; up != nullptr; up = up->parent) ++depth;
-        if (depth > inline_depth) {
-            deep_path.reset(new (std::nothrow) step[depth]);
-            if (!deep_path) std::terminate();  // no memory for a removal that cannot fail
-            path = deep_path.get();
+        std::size_t i = inline_depth;
+        _bt_node_t *child = node, *up = node->parent;
+        for (; up != nullptr && i > 0; child = up, up = up->parent)
+            inline_path[--i] = step{word_of(up), up->left == child ? 1 : -1};
+        if (up == nullptr) {
+            path = inline_path + i;
+            depth = inline_depth - i;
+            return;
         }
-        std::size_t i = depth;
-        for (_bt_node_t *child = node, *up = node->parent; up != nullptr; child = up, up = up->parent)
+        for (_bt_node_t *x = node->parent; x != nullptr; x = x->parent) ++depth;
+        deep_path.reset(new (std::nothrow) step[depth]);
+        if (!deep_path) std::terminate();  // no memory for a removal that cannot fail
+        path = deep_path.get();
+        i = depth;
+        for (child = node, up = node->parent; up != nullptr; child = up, up = up->parent)
             path[--i] = step{word_of(up), up->left == child ? 1 : -1};
     }
     replay_call(const replay_call &) = delete;
@@ -784,7 +803,10 @@ public:
     size_type erase(const T &key) {
         _bt_node_t *node = locate_equal(key);
         if (node == nullptr) return 0;
-        erase(iterator(node, this));
+        void *word = Kind::word_of(node);
+        remove_node(node, word);
+        --size_;
+        codec::destroy(word);
         return 1;
     }
     /// Releases every element and the tree. Never throws.

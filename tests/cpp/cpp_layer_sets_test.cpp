@@ -306,6 +306,29 @@ TEST(TreeSetComparator, LargeSetLookupsThrowCleanly) {
     EXPECT_TRUE(set.check_invariants());
 }
 
+// An unbalanced tree deeper than the replay's inline path: erasures deep down take the path
+// from the heap.
+TEST(TreeSetValues, ErasuresDeepInAnUnbalancedTree) {
+    vardelo::binary_search_set<std::string> set;
+    std::set<std::string> model;
+    for (int k = 0; k < 300; ++k) {
+        set.insert(make_value<std::string>(1000 + k));  // ascending: a path 300 deep
+        model.insert(make_value<std::string>(1000 + k));
+    }
+    for (int k = 299; k >= 0; k -= 7) {
+        ASSERT_EQ(set.erase(make_value<std::string>(1000 + k)), 1u);
+        model.erase(make_value<std::string>(1000 + k));
+    }
+    for (auto it = set.lower_bound(make_value<std::string>(1150)); it != set.end();) {
+        model.erase(*it);
+        it = set.erase(it);
+        if (it != set.end()) ++it;
+    }
+    for (const auto &v : model) ASSERT_TRUE(set.contains(v));
+    EXPECT_EQ(set.size(), model.size());
+    EXPECT_TRUE(set.check_invariants());
+}
+
 TEST(TreeSetComparator, StatefulComparatorOrdersTheSet) {
     vardelo::red_black_set<int, by_remainder> set(by_remainder{5});
     std::set<int, by_remainder> model(by_remainder{5});
