@@ -165,8 +165,7 @@ VARDELO_CPP_LAYER_CASES(map, c_map, cpp_ordered_map);
 VARDELO_CPP_LAYER_CASES(std_set, std_set, std_set);
 VARDELO_CPP_LAYER_CASES(std_map, std_map, std_map);
 
-#ifdef VARDELO_HPP_HAS_HASH_TABLE
-// The open-addressing hash table, once the C library has it.
+// The open-addressing hash table.
 uint64_t hash_ints(void *key, void *) {
     uint64_t x = static_cast<uint64_t>(bench::V(key)) * 0x9E3779B97F4A7C15ull;
     return x ^ (x >> 29);
@@ -188,7 +187,6 @@ using cpp_hash_table = cpp_map<vardelo::hash_table<int, int>>;
 using std_unordered_map = cpp_map<std::unordered_map<int, int>>;
 VARDELO_CPP_LAYER_CASES(hash_table, c_hash_table, cpp_hash_table);
 VARDELO_CPP_LAYER_CASES(std_unordered_map, std_unordered_map, std_unordered_map);
-#endif
 
 // ----- Dijkstra ------------------------------------------------------------------------------
 

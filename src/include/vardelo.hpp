@@ -80,9 +80,8 @@ public:
     }
 };
 
-// The text of the calling thread's last refusal. Switch point: once the C library exports
-// vardelo_last_error(), return its text here.
-inline const char *last_error_text() noexcept { return ""; }
+// The text of the calling thread's last refusal (the C library's own words for it).
+inline const char *last_error_text() noexcept { return vardelo_last_error(); }
 
 }  // namespace detail
 
@@ -101,10 +100,12 @@ public:
 
 namespace detail {
 
-[[noreturn]] inline void throw_error(int code, const char *operation) {
+// `with_text`: the failing C call stored its code just now, so the thread's message is its own
+// (a code the layer chose itself has no message of the call's).
+[[noreturn]] inline void throw_error(int code, const char *operation, bool with_text = true) {
     if (code == MEMORY_ALLOCATION) throw std::bad_alloc();
     std::string what = operation;
-    const char *text = last_error_text();
+    const char *text = with_text ? last_error_text() : nullptr;
     if (text != nullptr && text[0] != '\0') {
         what += ": ";
         what += text;
@@ -115,15 +116,18 @@ namespace detail {
 // Around every C call of the layer: quiet misses on (a successful call writes no report), and
 // on the way out the caller's switch and code back as they were. A failing call reads the code
 // it left (refusal_code) before the scope ends.
+// The thread's code is reached once per scope (each access to the library's thread-local
+// variable from outside it is a TLS lookup call).
 class call_scope {
 public:
-    call_scope() noexcept : saved_quiet_(vardelo_get_quiet_misses()), saved_code_(vardelo_errno) {
+    call_scope() noexcept
+        : code_(&vardelo_errno), saved_quiet_(vardelo_get_quiet_misses()), saved_code_(*code_) {
         if (saved_quiet_ == 0) vardelo_set_quiet_misses(1);
-        vardelo_errno = NOT_EXCEPTION;
+        *code_ = NOT_EXCEPTION;
     }
     ~call_scope() {
         if (saved_quiet_ == 0) vardelo_set_quiet_misses(0);
-        vardelo_errno = saved_code_;
+        *code_ = saved_code_;
     }
     call_scope(const call_scope &) = delete;
     call_scope &operator=(const call_scope &) = delete;
@@ -132,12 +136,13 @@ public:
     }
 
 private:
+    int32_t *code_;
     int32_t saved_quiet_;
     int32_t saved_code_;
 };
 
 [[noreturn]] inline void throw_refusal(const char *operation) {
-    throw_error(call_scope::refusal_code(), operation);
+    throw_error(call_scope::refusal_code(), operation, vardelo_errno != NOT_EXCEPTION);
 }
 
 // ============================================================================================
@@ -251,10 +256,16 @@ struct compare_call : call_record {
     const Compare *compare;
     explicit compare_call(const Compare &c) noexcept : compare(&c) {}
 
+    // A stateless order on scalars is cheap to ask twice: both answers, then a sign without a
+    // branch (keys in random order make the branches of "less? greater?" unpredictable).
     static int32_t order(const Compare &less, const T &a, const T &b) {
-        if (less(a, b)) return -1;
-        if (less(b, a)) return 1;
-        return 0;
+        if constexpr (std::is_scalar_v<T> && std::is_empty_v<Compare>) {
+            return static_cast<int32_t>(less(b, a)) - static_cast<int32_t>(less(a, b));
+        } else {
+            if (less(a, b)) return -1;
+            if (less(b, a)) return 1;
+            return 0;
+        }
     }
     static int32_t trampoline(void *x, void *y, void *context) noexcept {
         auto *self = static_cast<compare_call *>(context);
@@ -293,16 +304,25 @@ struct replay_call {
     std::unique_ptr<step[]> deep_path;
 
     // `word_of(node)` is the key word the comparator sees for a node.
+    // The path is written from the bottom of the inline array up, in one walk; a deeper one
+    // (an unbalanced tree) is counted and written again on the heap.
     template <typename WordOf>
     replay_call(_bt_node_t *node, void *word, WordOf word_of) noexcept : target(word) {
-        for (_bt_node_t *up = node->parent; up != nullptr; up = up->parent) ++depth;
-        if (depth > inline_depth) {
-            deep_path.reset(new (std::nothrow) step[depth]);
-            if (!deep_path) std::terminate();  // no memory for a removal that cannot fail
-            path = deep_path.get();
+        std::size_t i = inline_depth;
+        _bt_node_t *child = node, *up = node->parent;
+        for (; up != nullptr && i > 0; child = up, up = up->parent)
+            inline_path[--i] = step{word_of(up), up->left == child ? 1 : -1};
+        if (up == nullptr) {
+            path = inline_path + i;
+            depth = inline_depth - i;
+            return;
         }
-        std::size_t i = depth;
-        for (_bt_node_t *child = node, *up = node->parent; up != nullptr; child = up, up = up->parent)
+        for (_bt_node_t *x = node->parent; x != nullptr; x = x->parent) ++depth;
+        deep_path.reset(new (std::nothrow) step[depth]);
+        if (!deep_path) std::terminate();  // no memory for a removal that cannot fail
+        path = deep_path.get();
+        i = depth;
+        for (child = node, up = node->parent; up != nullptr; child = up, up = up->parent)
             path[--i] = step{word_of(up), up->left == child ? 1 : -1};
     }
     replay_call(const replay_call &) = delete;
@@ -333,25 +353,12 @@ struct replay_call {
 // Tree walks on the engine's nodes (parent links, O(1) amortised per step)
 // ============================================================================================
 
-// Switch point: once the C library exports _binary_search_tree_successor and
-// _binary_search_tree_predecessor, these two forward to them (the same walk).
+// In-order steps through the C library's parent-link walk (no comparison, O(1) amortised).
 inline _bt_node_t *tree_successor(_bt_node_t *node) noexcept {
-    if (node->right != nullptr) {
-        node = node->right;
-        while (node->left != nullptr) node = node->left;
-        return node;
-    }
-    while (node->parent != nullptr && node->parent->right == node) node = node->parent;
-    return node->parent;
+    return _binary_search_tree_successor(node);
 }
 inline _bt_node_t *tree_predecessor(_bt_node_t *node) noexcept {
-    if (node->left != nullptr) {
-        node = node->left;
-        while (node->right != nullptr) node = node->right;
-        return node;
-    }
-    while (node->parent != nullptr && node->parent->left == node) node = node->parent;
-    return node->parent;
+    return _binary_search_tree_predecessor(node);
 }
 inline _bt_node_t *tree_min(_bt_node_t *node) noexcept {
     if (node == nullptr) return nullptr;
@@ -790,11 +797,16 @@ public:
         return first;
     }
     /// Erases the element equal to `key`; 1 when there was one, else 0. Throws only what the
-    /// comparator throws, and then erases nothing.
+    /// comparator throws, and then erases nothing. The C removal reports an absent key
+    /// whatever the quiet-misses switch says, so the element is found first (one descent with
+    /// the comparator) and then removed by its position (a second, callback-free descent).
     size_type erase(const T &key) {
         _bt_node_t *node = locate_equal(key);
         if (node == nullptr) return 0;
-        erase(iterator(node, this));
+        void *word = Kind::word_of(node);
+        remove_node(node, word);
+        --size_;
+        codec::destroy(word);
         return 1;
     }
     /// Releases every element and the tree. Never throws.
@@ -1163,8 +1175,10 @@ private:
 namespace detail {
 
 // In-order steps over the B-tree's nodes by their public fields (parent links; a child's index
-// is found in its parent's slots). Switch point: once the C library exports b_tree_cursor_t,
-// the iterator holds a cursor and these forward to b_tree_cursor_next and _prev.
+// is found in its parent's slots): O(1) amortised over a walk, like b_tree_cursor_next. The
+// iterator does not hold a b_tree_cursor_t: a cursor is an allocation of its own with no copy
+// (an iterator is copied freely and must not fail), and it hands out its key by value, where an
+// iterator's reference must name the stored word itself.
 struct b_tree_position {
     b_tree_node_t node = nullptr;
     int32_t index = 0;
@@ -1512,8 +1526,10 @@ private:
 namespace detail {
 
 // The map's tree holds one entry pair per node (through the node's colour record); its key is
-// the layer's entry. Switch point: once the C library exports hash_map_entry_t with
-// hash_map_first/last/lower_bound and hash_map_entry_next/prev, these read through them.
+// the layer's entry. The iterator stands on the node (stepping with the C successor walk, which
+// serves the map's tree as every red-black tree), not on a hash_map_entry_t: erase(iterator)
+// takes its entry out without calling the comparator, which needs the node's ancestors, and an
+// entry handle does not lead to its node.
 inline _bt_node_t *map_root(hash_map_t map) noexcept { return map->root; }
 inline void *map_entry_of(_bt_node_t *node) noexcept {
     return static_cast<_pair_t *>(*static_cast<void **>(node->key))->key;
@@ -1573,6 +1589,14 @@ private:
         }
         static int32_t node_and_probe(void *x, void *y, void *context) noexcept {
             return keys(static_cast<_pair_t *>(x)->key, y, context);
+        }
+        // For an erasure by key: also remembers the entry found equal to the probe.
+        void *found = nullptr;
+        static int32_t erasing(void *x, void *y, void *context) noexcept {
+            auto *self = static_cast<call *>(context);
+            const int32_t r = keys(x, y, context);
+            if (r == 0 && !self->failed) self->found = x == self->probe ? y : x;
+            return r;
         }
     };
 
@@ -1742,10 +1766,23 @@ public:
         return iterator(two_children ? node : next, this);
     }
     iterator erase(iterator pos) noexcept { return erase(const_iterator(pos)); }
+    /// Erases the element of `key` through the map's own removal (no lookup of the layer's
+    /// before it); 1 when there was one, else 0. Throws only what the comparator throws, and
+    /// then erases nothing (from the failure on every comparison answers "greater", so the
+    /// removal misses).
     size_type erase(const K &key) {
-        _bt_node_t *node = locate(key);
-        if (node == nullptr) return 0;
-        erase(const_iterator(node, this));
+        if (empty()) return 0;
+        call record(compare_, std::addressof(key));
+        record.neutral = 1;
+        int32_t r;
+        {
+            detail::call_scope scope;
+            r = hash_map_remove_key(map_, const_cast<K *>(std::addressof(key)), &call::erasing,
+                                    &record);
+        }
+        record.rethrow_if_failed();
+        if (r != 1 || record.found == nullptr) return 0;
+        delete static_cast<value_type *>(record.found);
         return 1;
     }
     void clear() noexcept {
@@ -2454,6 +2491,190 @@ private:
 
 /// A dense rows x columns matrix of T over matrix_t (row-major), every cell a value (T() at
 /// first), addressed m(row, column).
+// ============================================================================================
+// heap: a priority queue over the library's binary heap
+// ============================================================================================
+
+/// A priority queue over the library's binary min-heap: top() is the least element by Compare
+/// (with std::less, the order of std::priority_queue<T, std::vector<T>, std::greater<T>>; a
+/// std::greater comparator gives a max-heap). No iterators: a heap keeps no order to walk
+/// (c_handle() reaches the C heap and its vector).
+///
+/// Guarantees: push and emplace: any exception (from T's constructor, the comparator or memory)
+/// leaves the heap unchanged (the C sift-up is undone by moving back the ancestors it passed).
+/// pop: the least element is removed and released; if the comparator throws while the C heap
+/// restores its order, every other element is still there exactly once and the order is
+/// restored by the next call that needs it (top, pop, push), which calls the comparator again
+/// and throws again if it does. size, empty, clear, moves and the destructor never throw.
+template <typename T, typename Compare = std::less<T>>
+class heap {
+    using codec = detail::codec<T, true>;
+    using call = detail::compare_call<T, Compare, codec>;
+
+public:
+    using value_type = T;
+    using size_type = std::size_t;
+    using reference = const T &;
+    using const_reference = const T &;
+    using value_compare = Compare;
+    using c_type = heap_t;
+
+    heap() : heap(Compare()) {}
+    explicit heap(const Compare &compare) : compare_(compare) {}
+    heap(std::initializer_list<T> values, const Compare &compare = Compare()) : heap(compare) {
+        for (const T &v : values) push(v);
+    }
+    heap(const heap &) = delete;
+    heap &operator=(const heap &) = delete;
+    heap(heap &&other) noexcept
+        : compare_(other.compare_), heap_(std::exchange(other.heap_, nullptr)),
+          disordered_(std::exchange(other.disordered_, false)) {}
+    heap &operator=(heap &&other) noexcept {
+        if (this != &other) {
+            destroy_all();
+            compare_ = other.compare_;
+            heap_ = std::exchange(other.heap_, nullptr);
+            disordered_ = std::exchange(other.disordered_, false);
+        }
+        return *this;
+    }
+    ~heap() { destroy_all(); }
+    void swap(heap &other) noexcept {
+        std::swap(compare_, other.compare_);
+        std::swap(heap_, other.heap_);
+        std::swap(disordered_, other.disordered_);
+    }
+    friend void swap(heap &a, heap &b) noexcept { a.swap(b); }
+
+    size_type size() const noexcept {
+        return heap_ == nullptr ? 0 : static_cast<size_type>(heap_->data->size);
+    }
+    bool empty() const noexcept { return size() == 0; }
+    value_compare value_comp() const { return compare_; }
+
+    /// The least element; the heap must not be empty.
+    const T &top() const {
+        repair();
+        return codec::at(heap_->data->data[0]);
+    }
+    void push(const T &value) { emplace(value); }
+    void push(T &&value) { emplace(std::move(value)); }
+    template <typename... Args>
+    void emplace(Args &&...args) {
+        repair();
+        if (heap_ == nullptr) heap_ = make();
+        void *word = codec::make(std::forward<Args>(args)...);  // may throw: nothing touched
+        vector_t slots = heap_->data;
+        if (slots->size == slots->capacity) {
+            // The C vector grows by its increment: doubling it keeps pushes amortised O(1).
+            detail::call_scope scope;
+            heap_set_capacity_increment(heap_, slots->capacity);
+        }
+        const int32_t before = slots->size;
+        call record(compare_);
+        {
+            detail::call_scope scope;
+            heap_insert(heap_, word, &call::trampoline, &record);
+        }
+        if (heap_->data->size == before) {
+            codec::destroy(word);
+            record.rethrow_if_failed();
+            throw std::bad_alloc();
+        }
+        if (record.failed) {
+            undo_push(word);
+            codec::destroy(word);
+            record.rethrow_if_failed();
+        }
+    }
+    /// Removes the least element; the heap must not be empty (an empty one throws
+    /// vardelo::error with EMPTY).
+    void pop() {
+        repair();
+        if (empty()) detail::throw_error(EMPTY, "pop", false);
+        void *word = heap_->data->data[0];
+        call record(compare_);
+        {
+            detail::call_scope scope;
+            heap_remove_min_key(heap_, &call::trampoline, &record);
+        }
+        codec::destroy(word);
+        if (record.failed) {
+            disordered_ = true;
+            record.rethrow_if_failed();
+        }
+    }
+    /// Releases every element. Never throws.
+    void clear() noexcept { destroy_all(); }
+
+    /// The C heap (null until the first push); its keys are this heap's words.
+    heap_t c_handle() const noexcept { return heap_; }
+    /// Gives the C heap away; owned values become the caller's through its keys.
+    heap_t release() noexcept {
+        disordered_ = false;
+        return std::exchange(heap_, nullptr);
+    }
+
+    /// Checks the heap order (no element less than its parent); for tests.
+    bool check_invariants() const {
+        if (heap_ == nullptr) return true;
+        void **slots = heap_->data->data;
+        for (int32_t i = 1; i < heap_->data->size; ++i)
+            if (compare_(codec::at(slots[i]), codec::at(slots[(i - 1) / 2]))) return false;
+        return true;
+    }
+
+private:
+    static heap_t make() {
+        detail::call_scope scope;
+        heap_t h = heap_new(16);
+        if (h == nullptr) throw std::bad_alloc();
+        return h;
+    }
+    // Undoes a sift-up cut short by a failed comparison: the word went up the chain of
+    // ancestors of the last slot to the deepest slot of that chain holding it (an equal word
+    // higher up would have stopped it), and each ancestor it passed went down one level.
+    void undo_push(void *word) noexcept {
+        void **slots = heap_->data->data;
+        int32_t chain[32];
+        int32_t depth = 0;
+        for (int32_t p = heap_->data->size - 1;; p = (p - 1) / 2) {
+            chain[depth++] = p;
+            if (slots[p] == word || p == 0) break;
+        }
+        for (int32_t i = depth - 1; i > 0; --i) slots[chain[i]] = slots[chain[i - 1]];
+        detail::call_scope scope;
+        vector_pop_back(heap_->data);
+    }
+    // After a failed pop: the C sift-up of every slot in turn (heap_change_key_by_position with
+    // the slot's own key moves it up), which rebuilds the order of the prefix before it.
+    void repair() const {
+        if (!disordered_) return;
+        call record(compare_);
+        {
+            detail::call_scope scope;
+            for (int32_t i = 1; i < heap_->data->size && !record.failed; ++i)
+                heap_change_key_by_position(heap_, i, heap_->data->data[i], &call::trampoline,
+                                            &record);
+        }
+        record.rethrow_if_failed();
+        disordered_ = false;
+    }
+    void destroy_all() noexcept {
+        if (heap_ == nullptr) return;
+        if constexpr (!codec::carried)
+            for (int32_t i = 0; i < heap_->data->size; ++i) codec::destroy(heap_->data->data[i]);
+        detail::call_scope scope;
+        heap_delete(heap_);
+        heap_ = nullptr;
+        disordered_ = false;
+    }
+
+    [[no_unique_address]] Compare compare_;
+    heap_t heap_ = nullptr;
+    mutable bool disordered_ = false;
+};
+
 template <typename T>
 class matrix {
     using codec = detail::codec<T, true>;
@@ -3517,8 +3738,8 @@ private:
 // ============================================================================================
 // hash_table: the open-addressing hash table (<vardelo/hash_table.h>, from the 1.2 C interface)
 // ============================================================================================
-#if __has_include(<vardelo/hash_table.h>)
 #include <vardelo/hash_table.h>
+// Kept for code written against the layer's first releases, which tested for the section.
 #define VARDELO_HPP_HAS_HASH_TABLE 1
 
 namespace vardelo {
@@ -3528,8 +3749,17 @@ namespace detail {
 // beside the C table (stable across moves) holding the hash and equality; the per-call record
 // (exception slot, probe) is reached through a thread_local pointer set for the call, so that
 // concurrent const lookups on one table never share it.
+// One record per operation, which concerns one key throughout: the hash of that key is asked
+// of the caller once and kept for the operation's further C calls. With `identity` the record
+// answers both callbacks without the caller's code: the kept hash, and equality of key words
+// by address (for placing a cursor on, or putting back, an entry the layer already knows).
+// `match` is the stored key the caller's equality last found equal to the probe.
 struct table_call : call_record {
     const void *probe = nullptr;
+    void *match = nullptr;
+    uint64_t hash = 0;
+    bool hash_known = false;
+    bool identity = false;
 };
 inline thread_local table_call *current_table_call = nullptr;
 
@@ -3546,20 +3776,19 @@ private:
     table_call *saved_;
 };
 
-// Spreads a std::hash value over all 64 bits (std::hash of an integer is often the identity).
-inline uint64_t spread_hash(std::size_t h) noexcept {
-    uint64_t x = static_cast<uint64_t>(h) * 0x9E3779B97F4A7C15ull;
-    return x ^ (x >> 29);
-}
 
 }  // namespace detail
 
 /// An unordered map of unique keys (std::unordered_map's core interface) over the library's
 /// open-addressing hash_table_t, which stores each key's hash, so that growth calls no callback.
-/// Entries are owned: one heap std::pair<const K, V> per element.
+/// Entries are owned: one heap std::pair<const K, V> per element, the C value. The C key is
+/// the key itself for a trivially copyable K no wider than a pointer (so that lookups compare
+/// without reading entries), else the entry's address.
 /// Guarantees: lookups strong; insert/try_emplace/operator[]: any exception leaves the table
 /// unchanged; erase(key): no effect on an exception; erase(iterator), clear(): never throw.
-/// Iterators are forward iterators, invalidated by any insertion.
+/// Iterators are forward iterators on the C table's cursor: the insertion of a new key, reserve
+/// and clear invalidate all of them (the C table may move its entries then); the erasure of other
+/// keys and insertions of present keys invalidate none.
 template <typename K, typename V, typename Hash = std::hash<K>, typename Equal = std::equal_to<K>>
 class hash_table {
 public:
@@ -3579,27 +3808,59 @@ private:
         [[no_unique_address]] Hash hash;
         [[no_unique_address]] Equal equal;
     };
-    static const K &key_of(void *word, const detail::table_call *record) noexcept {
-        return word == record->probe ? *static_cast<const K *>(word)
-                                     : static_cast<value_type *>(word)->first;
+    // The C key word: a key that fits is carried in it (equality then reads no entry, and a
+    // lookup that only asks presence touches no entry at all); any other key word is the
+    // entry's address. The C value word is always the entry's address.
+    using key_codec = detail::codec<K, true>;
+    static constexpr bool carried_keys = key_codec::carried;
+    static void *key_word(value_type *e) noexcept {
+        if constexpr (carried_keys)
+            return key_codec::make(e->first);
+        else
+            return e;
+    }
+    static void *probe_word(const K &key) noexcept {
+        if constexpr (carried_keys)
+            return key_codec::make(key);
+        else
+            return const_cast<K *>(std::addressof(key));
+    }
+    static const K &key_of(void *const &word, const detail::table_call *record) noexcept {
+        if constexpr (carried_keys) {
+            (void)record;
+            return key_codec::at(word);
+        } else {
+            return word == record->probe ? *static_cast<const K *>(word)
+                                         : static_cast<value_type *>(word)->first;
+        }
     }
     static uint64_t hash_trampoline(void *key, void *context) noexcept {
         detail::table_call *record = detail::current_table_call;
+        if (record->hash_known) return record->hash;
         if (record->failed) [[unlikely]]
             return 0;
         try {
-            return detail::spread_hash(static_cast<functions *>(context)->hash(key_of(key, record)));
+            // The C table mixes the hash itself: std::hash's identity for integers is fine.
+            record->hash =
+                static_cast<uint64_t>(static_cast<functions *>(context)->hash(key_of(key, record)));
+            record->hash_known = true;
+            return record->hash;
         } catch (...) {
             record->fail();
             return 0;
         }
     }
+    // Called as compare(stored key, key).
     static int32_t equal_trampoline(void *x, void *y, void *context) noexcept {
         detail::table_call *record = detail::current_table_call;
+        if (record->identity) return x == y ? 0 : 1;
         if (record->failed) [[unlikely]]
             return 1;  // "not equal": nothing matches, nothing is replaced
         try {
-            return static_cast<functions *>(context)->equal(key_of(x, record), key_of(y, record)) ? 0 : 1;
+            if (!static_cast<functions *>(context)->equal(key_of(x, record), key_of(y, record)))
+                return 1;
+            record->match = x;
+            return 0;
         } catch (...) {
             record->fail();
             return 1;
@@ -3640,17 +3901,12 @@ public:
     private:
         friend class hash_table;
         friend class basic_iterator<!Const>;
-        // Switch point for the cursor's reading: the entry after the one the cursor stands on
-        // (a cursor placed by hash_table_cursor_find may hand back the found entry first).
+        // The entry after the one the cursor stands on (or the first, from a fresh cursor).
         void advance() noexcept {
-            value_type *previous = entry_;
-            entry_ = nullptr;
-            void *key = nullptr, *value = nullptr;
-            while (hash_table_cursor_next(&cursor_, &key, &value) == 1) {
-                if (value == previous) continue;
-                entry_ = static_cast<value_type *>(value);
-                return;
-            }
+            void *value = nullptr;
+            entry_ = hash_table_cursor_next(&cursor_, nullptr, &value) == 1
+                         ? static_cast<value_type *>(value)
+                         : nullptr;
         }
         hash_table_cursor_t cursor_{};
         value_type *entry_ = nullptr;
@@ -3701,32 +3957,47 @@ public:
         return e->second;
     }
 
+    /// Inserts (key, V(args...)) when `key` is absent; the arguments are not touched when it is
+    /// present. One call of the hash: the table's lookup, its put and the cursor placed on the
+    /// new entry share it.
     template <typename... Args>
     std::pair<iterator, bool> try_emplace(const K &key, Args &&...args) {
-        if (value_type *e = entry_of(key)) return {iterator_at<false>(e), false};
+        detail::table_call record;
+        if (value_type *e = entry_of(key, record)) return {iterator_at<false>(e, record), false};
         auto owned = std::make_unique<value_type>(std::piecewise_construct, std::forward_as_tuple(key),
                                                   std::forward_as_tuple(std::forward<Args>(args)...));
         value_type *e = owned.get();
-        detail::table_call record;
-        int32_t r;
+        record.probe = nullptr;  // from here on every key word is an entry
+        int32_t r, code;
         {
             detail::table_call_scope current(record);
             detail::call_scope scope;
-            r = hash_table_put(table_, e, e);
+            r = hash_table_put(table_, key_word(e), e);
+            code = vardelo_errno;
+        }
+        if (r == 0 && !carried_keys && record.match != nullptr) {
+            // Only where the caller's equality answered "equal" after the lookup's "absent" (an
+            // equality that changed its mind, which the table's contract forbids; with owned
+            // keys the present entry is its key word and takes itself back as value).
+            auto *present = static_cast<value_type *>(record.match);
+            record.identity = true;
+            {
+                detail::table_call_scope current(record);
+                detail::call_scope scope;
+                hash_table_put(table_, present, present);
+            }
+            return {iterator_at<false>(present, record), false};
         }
         if (record.failed) {
             if (r == 1) unlink_entry(e);  // stored under a neutral hash: taken out again
             record.rethrow_if_failed();
         }
-        if (r != 1) detail::throw_error(NULL_POINTER, "insert");
-        try {
-            iterator it = iterator_at<false>(e);
-            owned.release();
-            return {it, true};
-        } catch (...) {
-            unlink_entry(e);
-            throw;
-        }
+        if (r != 1)
+            detail::throw_error(code != NOT_EXCEPTION ? code : NULL_POINTER, "insert",
+                                code != NOT_EXCEPTION);
+        iterator it = iterator_at<false>(e, record);
+        owned.release();
+        return {it, true};
     }
     std::pair<iterator, bool> insert(const value_type &value) { return try_emplace(value.first, value.second); }
     template <typename M>
@@ -3735,26 +4006,19 @@ public:
         if (!fresh) it->second = std::forward<M>(value);
         return {it, fresh};
     }
-    V &operator[](const K &key) { return try_emplace(key).first->second; }
-
-    size_type erase(const K &key) {
+    V &operator[](const K &key) {
         detail::table_call record;
-        record.probe = std::addressof(key);
-        hash_table_cursor_t cursor{};
-        int32_t found;
-        {
-            detail::table_call_scope current(record);
-            detail::call_scope scope;
-            found = hash_table_cursor_find(&cursor, table_, const_cast<K *>(std::addressof(key)));
-        }
-        record.rethrow_if_failed();
-        if (found != 1) return 0;
-        value_type *e = entry_of(key);
-        {
-            detail::call_scope scope;
-            hash_table_cursor_remove(&cursor);
-        }
-        delete e;
+        if (value_type *e = entry_of(key, record)) return e->second;
+        return try_emplace(key).first->second;
+    }
+
+    /// Erases the element of `key`, in one lookup; 1 when there was one, else 0. Throws only
+    /// what the hash or the equality throws, and then erases nothing.
+    size_type erase(const K &key) {
+        iterator it = located<false>(key);
+        if (it.entry_ == nullptr) return 0;
+        hash_table_cursor_remove(&it.cursor_);  // on an entry: never refused
+        delete it.entry_;
         return 1;
     }
     /// Erases the element at `pos` without calling the hash or the equality. Never throws.
@@ -3796,15 +4060,17 @@ private:
         return t;
     }
     value_type *entry_of(const K &key) const {
-        if (table_ == nullptr) return nullptr;
         detail::table_call record;
+        return entry_of(key, record);
+    }
+    value_type *entry_of(const K &key, detail::table_call &record) const {
+        if (table_ == nullptr) return nullptr;
         record.probe = std::addressof(key);
         void *value = nullptr;
         int32_t r;
         {
-            detail::table_call_scope current(record);
-            detail::call_scope scope;
-            r = hash_table_get(table_, const_cast<K *>(std::addressof(key)), &value);
+            detail::table_call_scope current(record);  // a miss is silent: no call scope
+            r = hash_table_get(table_, probe_word(key), &value);
         }
         record.rethrow_if_failed();
         return r == 1 ? static_cast<value_type *>(value) : nullptr;
@@ -3817,34 +4083,46 @@ private:
         it.advance();
         return it;
     }
-    // An iterator standing on the entry of `key` (`probe` as the trampolines read it): the
-    // cursor placed by hash_table_cursor_find, the entry read with hash_table_get. Switch
-    // point: one call once the cursor hands back the entry it was placed on.
+    // An iterator standing on the entry of `key` (`probe` as the trampolines read it), in one
+    // lookup: hash_table_cursor_find places the cursor on the entry's slot, and a step from
+    // the slot before it reads that entry back (a cursor is a plain position in slot order;
+    // the step meets the found slot first).
     template <bool Const>
     basic_iterator<Const> place(const void *probe, void *key) const {
         basic_iterator<Const> it;
         if (table_ == nullptr) return it;
         detail::table_call record;
         record.probe = probe;
-        void *value = nullptr;
         int32_t found;
         {
+            // A miss stores no code and writes no report, whatever the quiet-misses switch
+            // says, and a valid table is never refused: no call scope.
             detail::table_call_scope current(record);
-            detail::call_scope scope;
             found = hash_table_cursor_find(&it.cursor_, table_, key);
-            if (found == 1 && hash_table_get(table_, key, &value) != 1) value = nullptr;
         }
         record.rethrow_if_failed();
-        it.entry_ = found == 1 ? static_cast<value_type *>(value) : nullptr;
+        if (found == 1) {
+            --it.cursor_.position;
+            it.advance();
+        }
         return it;
     }
     template <bool Const>
     basic_iterator<Const> located(const K &key) const {
-        return place<Const>(std::addressof(key), const_cast<K *>(std::addressof(key)));
+        return place<Const>(std::addressof(key), probe_word(key));
     }
+    // The iterator on an entry of the table, placed without the caller's code: the hash kept
+    // in `record` (the operation's key's), equality by address.
     template <bool Const>
-    basic_iterator<Const> iterator_at(value_type *e) const {
-        return place<Const>(nullptr, e);
+    basic_iterator<Const> iterator_at(value_type *e, detail::table_call &record) const noexcept {
+        basic_iterator<Const> it;
+        record.identity = true;
+        detail::table_call_scope current(record);
+        if (hash_table_cursor_find(&it.cursor_, table_, key_word(e)) == 1) {
+            --it.cursor_.position;
+            it.advance();
+        }
+        return it;
     }
     void unlink_entry(value_type *e) noexcept {
         hash_table_cursor_t cursor{};
@@ -3873,6 +4151,5 @@ private:
 };
 
 }  // namespace vardelo
-#endif  // <vardelo/hash_table.h>
 
 #endif  // VARDELO_HPP

@@ -320,6 +320,9 @@ TEST(Errors, RefusalsCarryTheirCode) {
         EXPECT_EQ(e.code().value(), FULL);
         EXPECT_EQ(&e.code().category(), &vardelo::error_category());
         EXPECT_STREQ(e.code().category().name(), "vardelo");
+        // The library's own words for the refusal travel with the code.
+        EXPECT_STRNE(vardelo_last_error(), "");
+        EXPECT_NE(std::string(e.what()).find(vardelo_last_error()), std::string::npos) << e.what();
     }
     EXPECT_THROW(g.add_edge(0, 7), vardelo::error);
     EXPECT_EQ(vardelo_errno, NOT_EXCEPTION);

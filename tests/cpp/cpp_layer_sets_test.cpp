@@ -139,6 +139,40 @@ TYPED_TEST(TreeSet, EraseByIteratorReturnsTheNextElement) {
     EXPECT_EQ(set.size(), 1u);
 }
 
+// The documented invalidation rule: an iterator stays on its element through insertions and
+// the erasure of other elements, except that erasing an element with two children moves its
+// successor's key into the erased node (the successor's iterators then go stale).
+TYPED_TEST(TreeSet, IteratorsSurviveWhatTheRuleSays) {
+    using T = typename TypeParam::value;
+    using set_type = typename TypeParam::set;
+    set_type set;
+    std::mt19937 rng(77);
+    std::vector<std::pair<T, typename set_type::iterator>> held;
+    for (int k = 0; k < 400; ++k) {
+        auto [it, fresh] = set.insert(make_value<T>(static_cast<int>(rng() % 1000)));
+        if (fresh && k % 5 == 0) held.emplace_back(*it, it);
+    }
+    auto check = [&] {
+        for (const auto &[value, it] : held) ASSERT_EQ(*it, value);
+    };
+    check();
+    for (int k = 0; k < 400; ++k) set.insert(make_value<T>(static_cast<int>(rng() % 1000)));
+    check();
+    for (int round = 0; round < 150 && set.size() > held.size(); ++round) {
+        auto victim = set.lower_bound(make_value<T>(static_cast<int>(rng() % 1000)));
+        if (victim == set.end()) continue;
+        if (std::ranges::any_of(held, [&](const auto &h) { return h.second == victim; })) continue;
+        _bt_node_t *node = victim.c_node();
+        if (node->left != nullptr && node->right != nullptr) {
+            const auto successor = std::next(victim);
+            std::erase_if(held, [&](const auto &h) { return h.second == successor; });
+        }
+        set.erase(victim);
+        check();
+    }
+    EXPECT_FALSE(held.empty());
+}
+
 TYPED_TEST(TreeSet, WorksWithStandardAlgorithmsAndRanges) {
     using T = typename TypeParam::value;
     std::vector<T> values;
@@ -269,6 +303,29 @@ TEST(TreeSetComparator, LargeSetLookupsThrowCleanly) {
     }
     EXPECT_EQ(set.size(), 30000u);
     EXPECT_TRUE(set.contains(2000));
+    EXPECT_TRUE(set.check_invariants());
+}
+
+// An unbalanced tree deeper than the replay's inline path: erasures deep down take the path
+// from the heap.
+TEST(TreeSetValues, ErasuresDeepInAnUnbalancedTree) {
+    vardelo::binary_search_set<std::string> set;
+    std::set<std::string> model;
+    for (int k = 0; k < 300; ++k) {
+        set.insert(make_value<std::string>(1000 + k));  // ascending: a path 300 deep
+        model.insert(make_value<std::string>(1000 + k));
+    }
+    for (int k = 299; k >= 0; k -= 7) {
+        ASSERT_EQ(set.erase(make_value<std::string>(1000 + k)), 1u);
+        model.erase(make_value<std::string>(1000 + k));
+    }
+    for (auto it = set.lower_bound(make_value<std::string>(1150)); it != set.end();) {
+        model.erase(*it);
+        it = set.erase(it);
+        if (it != set.end()) ++it;
+    }
+    for (const auto &v : model) ASSERT_TRUE(set.contains(v));
+    EXPECT_EQ(set.size(), model.size());
     EXPECT_TRUE(set.check_invariants());
 }
 

@@ -4,10 +4,6 @@
 
 #include <string>
 
-#if defined(VARDELO_EXPECT_HASH_TABLE) && !defined(VARDELO_HPP_HAS_HASH_TABLE)
-#error "the hash table section was not compiled"
-#endif
-
 template class vardelo::tree_set<int, std::less<int>, vardelo::detail::red_black_kind>;
 template class vardelo::tree_set<std::string, std::less<std::string>, vardelo::detail::red_black_kind>;
 template class vardelo::tree_set<long, std::less<long>, vardelo::detail::avl_kind>;
@@ -24,16 +20,16 @@ template class vardelo::hash_set<int>;
 template class vardelo::hash_set<std::string>;
 template class vardelo::graph<>;
 template class vardelo::graph<std::string, double>;
-#ifdef VARDELO_HPP_HAS_HASH_TABLE
 template class vardelo::hash_table<std::string, int>;
 template class vardelo::hash_table<int, std::string>;
-#endif
 template class vardelo::list<int>;
 template class vardelo::list<std::string>;
 template class vardelo::forward_list<int>;
 template class vardelo::forward_list<std::string>;
 template class vardelo::stack<std::string>;
 template class vardelo::queue<std::string>;
+template class vardelo::heap<int>;
+template class vardelo::heap<std::string, std::greater<std::string>>;
 template class vardelo::matrix<double>;
 template class vardelo::matrix<std::string>;
 template class vardelo::skip_list_set<int>;
