@@ -1618,14 +1618,6 @@ private:
         static int32_t node_and_probe(void *x, void *y, void *context) noexcept {
             return keys(static_cast<_pair_t *>(x)->key, y, context);
         }
-        // For an erasure by key: also remembers the entry found equal to the probe.
-        void *found = nullptr;
-        static int32_t erasing(void *x, void *y, void *context) noexcept {
-            auto *self = static_cast<call *>(context);
-            const int32_t r = keys(x, y, context);
-            if (r == 0 && !self->failed) self->found = x == self->probe ? y : x;
-            return r;
-        }
     };
 
 public:
@@ -1783,32 +1775,18 @@ public:
         _bt_node_t *node = pos.node_;
         _bt_node_t *next = detail::tree_successor(node);
         const bool two_children = node->left != nullptr && node->right != nullptr;
-        void *word = detail::map_entry_of(node);
-        {
-            detail::call_scope scope;
-            hash_map_remove_entry(map_, detail::map_handle_of(node));
-        }
-        delete static_cast<value_type *>(word);
+        remove_entry(node);
         return iterator(two_children ? node : next, this);
     }
     iterator erase(iterator pos) noexcept { return erase(const_iterator(pos)); }
-    /// Erases the element of `key` through the map's own removal (no lookup of the layer's
-    /// before it); 1 when there was one, else 0. Throws only what the comparator throws, and
-    /// then erases nothing (from the failure on every comparison answers "greater", so the
-    /// removal misses).
+    /// Erases the element of `key`; 1 when there was one, else 0. Throws only what the
+    /// comparator throws, and then erases nothing. The layer's lookup (one comparison per
+    /// level) finds the entry, which then leaves by its handle without comparisons: cheaper
+    /// than the C removal by key, which searches twice with two comparisons per level.
     size_type erase(const K &key) {
-        if (empty()) return 0;
-        call record(compare_, std::addressof(key));
-        record.neutral = 1;
-        int32_t r;
-        {
-            detail::call_scope scope;
-            r = hash_map_remove_key(map_, const_cast<K *>(std::addressof(key)), &call::erasing,
-                                    &record);
-        }
-        record.rethrow_if_failed();
-        if (r != 1 || record.found == nullptr) return 0;
-        delete static_cast<value_type *>(record.found);
+        _bt_node_t *node = locate(key);
+        if (node == nullptr) return 0;
+        remove_entry(node);
         return 1;
     }
     void clear() noexcept {
@@ -1866,6 +1844,16 @@ private:
                                        &record, &value);
         record.rethrow_if_failed();
         return r == 1 ? static_cast<V *>(value) : nullptr;
+    }
+    // Removes the entry of `node` from the C map by its handle (no comparison) and releases
+    // the layer's entry.
+    void remove_entry(_bt_node_t *node) noexcept {
+        void *word = detail::map_entry_of(node);
+        {
+            detail::call_scope scope;
+            hash_map_remove_entry(map_, detail::map_handle_of(node));
+        }
+        delete static_cast<value_type *>(word);
     }
     _bt_node_t *locate(const K &key) const {
         _bt_node_t *node = bound(key, false);
