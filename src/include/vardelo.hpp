@@ -1618,6 +1618,14 @@ private:
         static int32_t node_and_probe(void *x, void *y, void *context) noexcept {
             return keys(static_cast<_pair_t *>(x)->key, y, context);
         }
+        // For an erasure by key: also remembers the entry found equal to the probe.
+        void *found = nullptr;
+        static int32_t erasing(void *x, void *y, void *context) noexcept {
+            auto *self = static_cast<call *>(context);
+            const int32_t r = keys(x, y, context);
+            if (r == 0 && !self->failed) self->found = x == self->probe ? y : x;
+            return r;
+        }
     };
 
 public:
@@ -1780,13 +1788,31 @@ public:
     }
     iterator erase(iterator pos) noexcept { return erase(const_iterator(pos)); }
     /// Erases the element of `key`; 1 when there was one, else 0. Throws only what the
-    /// comparator throws, and then erases nothing. The layer's lookup (one comparison per
-    /// level) finds the entry, which then leaves by its handle without comparisons: cheaper
-    /// than the C removal by key, which searches twice with two comparisons per level.
+    /// comparator throws, and then erases nothing (in a large map, from the failure on every
+    /// comparison answers "greater", so the removal misses).
     size_type erase(const K &key) {
-        _bt_node_t *node = locate(key);
-        if (node == nullptr) return 0;
-        remove_entry(node);
+        if (empty()) return 0;
+        if (map_->size <= erase_lookup_limit) {
+            // The layer's lookup (one comparison per level, to a leaf), then the entry leaves
+            // by its handle: in cache, cheaper than the C removal's two searches.
+            _bt_node_t *node = locate(key);
+            if (node == nullptr) return 0;
+            remove_entry(node);
+            return 1;
+        }
+        // Beyond the caches the C removal's searches, which stop at the entry and whose second
+        // finds the path cached, cost less than a lookup that descends to a leaf.
+        call record(compare_, std::addressof(key));
+        record.neutral = 1;
+        int32_t r;
+        {
+            detail::call_scope scope;
+            r = hash_map_remove_key(map_, const_cast<K *>(std::addressof(key)), &call::erasing,
+                                    &record);
+        }
+        record.rethrow_if_failed();
+        if (r != 1 || record.found == nullptr) return 0;
+        delete static_cast<value_type *>(record.found);
         return 1;
     }
     void clear() noexcept {
@@ -1845,6 +1871,9 @@ private:
         record.rethrow_if_failed();
         return r == 1 ? static_cast<V *>(value) : nullptr;
     }
+    // Up to this size erase(key) looks the entry up and removes it by its handle; above it, the
+    // C removal by key (bench/cpp_layer_bench.cpp, BM_cpp_map_remove at 10^3 and 10^6).
+    static constexpr int32_t erase_lookup_limit = 16384;
     // Removes the entry of `node` from the C map by its handle (no comparison) and releases
     // the layer's entry.
     void remove_entry(_bt_node_t *node) noexcept {
