@@ -125,6 +125,16 @@ void release_node(_bt_node_t *n) {
     _binary_tree_delete_node(n);
 }
 
+// The end of a removal once the node whose key goes is unlinked, by key or as a known node.
+int8_t finish_remove(_bt_node_t **avl, const vardelo::detail::Unlinked &out, int8_t adjust_root) {
+    release_node(out.node);
+    // The walk passes through the node that received the successor's record, whose height
+    // is recomputed there.
+    rebalance_upward(out.parent, kRemoveStep);
+    if (adjust_root != 0) *avl = topmost(*avl);
+    return 0;
+}
+
 }  // namespace
 
 extern "C" {
@@ -170,12 +180,16 @@ VARDELO_API int8_t avl_tree_remove(avl_tree_t *avl, void *key, vardelo_compare_f
     const vardelo::detail::Unlinked out = Kind::remove(avl, key, compare, context);
     // An absent key: the engine's removal has written its report with ELEMENT_NOT_FOUND.
     if (out.node == nullptr) return -1;
-    release_node(out.node);
-    // The walk passes through the node that received the successor's record, whose height
-    // is recomputed there.
-    rebalance_upward(out.parent, kRemoveStep);
-    if (adjust_root != 0) *avl = topmost(*avl);
-    return 0;
+    return finish_remove(avl, out, adjust_root);
+}
+
+VARDELO_API int8_t avl_tree_remove_node(avl_tree_t *avl, avl_tree_t node, int8_t adjust_root) {
+    VD_REFUSE_IF(avl == nullptr, NULL_POINTER, -1);
+    VD_REFUSE_IF(*avl == nullptr, NULL_POINTER, -1);
+    VD_REFUSE_IF(node == nullptr, NULL_POINTER, -1);
+    VD_REFUSE_IF(!vardelo::detail::climbs_to(node, *avl), INVALID_INPUT, -1);
+    if (Kind::remove_lone_node(avl, node, release_node)) return 0;
+    return finish_remove(avl, vardelo::detail::unlink_node(avl, node), adjust_root);
 }
 
 VARDELO_API avl_tree_t avl_tree_search(avl_tree_t avl, void *key, vardelo_compare_fn compare,

@@ -1,6 +1,7 @@
 // Binary search tree: the engine's search-tree operations under the family's own names; no
 // state, checks or reports of its own.
 #include "binary_search_tree.h"
+#include "internal/binary_tree_walk.h"
 #include "internal/check.h"
 #include "internal/tree_bounds.h"
 
@@ -32,6 +33,12 @@ VARDELO_API binary_search_tree_node_t binary_search_tree_remove(binary_search_tr
                                                                 void *context,
                                                                 binary_search_tree_t *freed) {
     return _binary_search_tree_remove(bst, key, compare, context, freed);
+}
+
+VARDELO_API binary_search_tree_node_t binary_search_tree_remove_node(binary_search_tree_t *bst,
+                                                                     binary_search_tree_node_t node,
+                                                                     binary_search_tree_t *freed) {
+    return vardelo::detail::remove_known(bst, node, freed).replaced;
 }
 
 VARDELO_API binary_search_tree_node_t binary_search_tree_search(binary_search_tree_t bst, void *key,

@@ -258,6 +258,18 @@ Unlinked remove_key(_bt_node_t **bst, void *key, vardelo_compare_fn compare, voi
     return remove_below(bst, key, compare, context, my_deleted);
 }
 
+Unlinked remove_known(_bt_node_t **bst, _bt_node_t *node, _bt_node_t **my_deleted,
+                      const char *vd_public_name) {
+    VD_REFUSE_IF(bst == nullptr, NULL_POINTER, Unlinked{});
+    VD_REFUSE_IF(*bst == nullptr, NULL_POINTER, Unlinked{});
+    VD_REFUSE_IF(node == nullptr, NULL_POINTER, Unlinked{});
+    VD_REFUSE_IF(my_deleted == nullptr, NULL_POINTER, Unlinked{});
+    VD_REFUSE_IF(!climbs_to(node, *bst), INVALID_INPUT, Unlinked{});
+    const Unlinked out = unlink_node(bst, node);
+    *my_deleted = out.node;
+    return out;
+}
+
 }  // namespace vardelo::detail
 
 extern "C" {

@@ -11,6 +11,7 @@
 
 #include <cstddef>
 
+#include "internal/binary_tree_walk.h"
 #include "internal/check.h"
 #include "internal/map_tree.h"
 #include "internal/memory.h"
@@ -100,17 +101,22 @@ red_black_tree_t node_holding(red_black_tree_t root, pair_t entry) {
     return node;
 }
 
-bool remove_entry(hash_map_t map, pair_t entry) {
+// Removes the entry that `node` of the map's tree holds: the only one, or one of several.
+void remove_entry_at(hash_map_t map, red_black_tree_t node) {
     if (map->size == 1) {
         red_black_tree_delete_node(map->root);
         map->root = nullptr;
         map->size = 0;
-        return true;
+        return;
     }
-    red_black_tree_t node = node_holding(map->root, entry);
-    if (node == nullptr) return false;
     vardelo::detail::red_black_tree_erase(&map->root, node);
     --map->size;
+}
+
+bool remove_entry(hash_map_t map, pair_t entry) {
+    red_black_tree_t node = map->size == 1 ? map->root : node_holding(map->root, entry);
+    if (node == nullptr) return false;
+    remove_entry_at(map, node);
     return true;
 }
 
@@ -371,6 +377,15 @@ VARDELO_API void *hash_map_entry_get_value(hash_map_entry_t entry) {
 VARDELO_API void hash_map_entry_set_value(hash_map_entry_t entry, void *value) {
     VD_REFUSE_IF(entry == nullptr, NULL_POINTER);
     entry_record(entry)->pair.value = value;
+}
+
+VARDELO_API int32_t hash_map_remove_entry(hash_map_t hash_map, hash_map_entry_t entry) {
+    VD_REFUSE_IF(hash_map == nullptr, NULL_POINTER, -1);
+    VD_REFUSE_IF(entry == nullptr, NULL_POINTER, -1);
+    VD_REFUSE_IF(hash_map->size <= 0, INVALID_INPUT, -1);
+    VD_REFUSE_IF(!vardelo::detail::climbs_to(node_of(entry), hash_map->root), INVALID_INPUT, -1);
+    remove_entry_at(hash_map, node_of(entry));
+    return 1;
 }
 
 }  // extern "C"

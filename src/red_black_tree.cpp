@@ -202,6 +202,13 @@ void release_unlinked(const vardelo::detail::Unlinked &out) {
     if (leaving == kBlack) rebalance_after_remove(out.replaced, out.parent, out.left);
 }
 
+// The end of a removal once the node whose key goes is unlinked, by key or as a known node.
+int8_t finish_remove(_bt_node_t **root, const vardelo::detail::Unlinked &out, int8_t adjust_root) {
+    release_unlinked(out);
+    if (adjust_root != 0) *root = topmost(*root);
+    return 1;
+}
+
 }  // namespace
 
 namespace vardelo::detail {
@@ -324,9 +331,18 @@ VARDELO_API int8_t red_black_tree_remove(red_black_tree_t *red_black_tree_, void
     const vardelo::detail::Unlinked out = Kind::remove(red_black_tree_, key, compare, context);
     // An absent key: the engine's removal has written its report with ELEMENT_NOT_FOUND.
     if (out.node == nullptr) return 0;
-    release_unlinked(out);
-    if (adjust_root != 0) *red_black_tree_ = topmost(*red_black_tree_);
-    return 1;
+    return finish_remove(red_black_tree_, out, adjust_root);
+}
+
+VARDELO_API int8_t red_black_tree_remove_node(red_black_tree_t *red_black_tree_,
+                                              red_black_tree_t node, int8_t adjust_root) {
+    VD_REFUSE_IF(red_black_tree_ == nullptr, NULL_POINTER, 0);
+    VD_REFUSE_IF(*red_black_tree_ == nullptr, NULL_POINTER, 0);
+    VD_REFUSE_IF(node == nullptr, NULL_POINTER, 0);
+    VD_REFUSE_IF(!vardelo::detail::climbs_to(node, *red_black_tree_), INVALID_INPUT, 0);
+    if (Kind::remove_lone_node(red_black_tree_, node, release_node)) return 0;
+    return finish_remove(red_black_tree_, vardelo::detail::unlink_node(red_black_tree_, node),
+                         adjust_root);
 }
 
 VARDELO_API red_black_tree_t red_black_tree_search(red_black_tree_t _red_black_tree, void *key,

@@ -83,6 +83,25 @@ void sift_down(_bt_node_t *n) {
     }
 }
 
+// The end of a removal once the node whose key goes is unlinked, by key or as a known node:
+// the unlinked node and its record are released, and the node that received the successor's
+// record sinks to its priority's place. A lone root, which the engine leaves linked, empties
+// the tree.
+_bt_node_t *finish_remove(_bt_node_t **treap, const vardelo::detail::Unlinked &out,
+                          int8_t adjust_root) {
+    _bt_node_t *unlinked = out.node;
+    if (unlinked == *treap && unlinked->parent == nullptr && unlinked->left == nullptr &&
+        unlinked->right == nullptr) {
+        treap_tree_delete_node(unlinked);
+        *treap = nullptr;
+        return nullptr;
+    }
+    if (out.found != unlinked) sift_down(out.found);
+    treap_tree_delete_node(unlinked);
+    if (adjust_root != 0) *treap = topmost(*treap);
+    return out.replaced;
+}
+
 }  // namespace
 
 extern "C" {
@@ -113,17 +132,16 @@ VARDELO_API treap_tree_t treap_tree_remove(treap_tree_t *treap, void *key,
     const vardelo::detail::Unlinked out = Kind::remove(treap, key, compare, context);
     // An absent key: the engine's removal has written its report with ELEMENT_NOT_FOUND.
     if (out.node == nullptr) return nullptr;
-    _bt_node_t *unlinked = out.node;
-    if (unlinked == *treap && unlinked->parent == nullptr && unlinked->left == nullptr &&
-        unlinked->right == nullptr) {
-        treap_tree_delete_node(unlinked);
-        *treap = nullptr;
-        return nullptr;
-    }
-    if (out.found != unlinked) sift_down(out.found);
-    treap_tree_delete_node(unlinked);
-    if (adjust_root != 0) *treap = topmost(*treap);
-    return out.replaced;
+    return finish_remove(treap, out, adjust_root);
+}
+
+VARDELO_API treap_tree_t treap_tree_remove_node(treap_tree_t *treap, treap_tree_t node,
+                                                int8_t adjust_root) {
+    VD_REFUSE_IF(treap == nullptr, NULL_POINTER, nullptr);
+    VD_REFUSE_IF(*treap == nullptr, NULL_POINTER, nullptr);
+    VD_REFUSE_IF(node == nullptr, NULL_POINTER, nullptr);
+    VD_REFUSE_IF(!vardelo::detail::climbs_to(node, *treap), INVALID_INPUT, nullptr);
+    return finish_remove(treap, vardelo::detail::unlink_node(treap, node), adjust_root);
 }
 
 VARDELO_API treap_tree_t treap_tree_search(treap_tree_t treap, void *key,

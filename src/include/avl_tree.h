@@ -119,6 +119,26 @@ VARDELO_API avl_tree_t avl_tree_insert(avl_tree_t *avl, void *key, vardelo_compa
 VARDELO_API int8_t avl_tree_remove(avl_tree_t *avl, void *key, vardelo_compare_fn compare,
                                    void *context, int8_t adjust_root);
 /**
+ * Removes the key of the known node `node` and rebalances from the place of the removal up to
+ * the root, calling no comparison: the same unlink, heights, rotations, released node and
+ * record, trace lines ("[avl_tree_remove] moving from %p to it's parent %p"), report lines and
+ * result as avl_tree_remove of that key. With two children `node` keeps its place and takes its
+ * successor's key, and the successor's node is released.
+ *
+ * Removing the last key releases the tree and sets `*avl` to null.
+ *
+ * @param avl          address of the caller's root handle
+ * @param node         a node of the tree below `*avl`
+ * @param adjust_root  non-zero to move `*avl` up to the true root afterwards
+ * @return 0 on success, -1 when refused
+ *
+ * Errors: NULL_POINTER (null `avl`, null `*avl`, null `node`); INVALID_INPUT (`node` is not
+ * reached from `*avl` by its parent links, such as a node of another tree; a node hung by hand
+ * under a stale parent link or one already released is not detected).
+ * Cost: O(depth of `node`) to check it and O(log n) to remove; no comparison. Since: 1.2.
+ */
+VARDELO_API int8_t avl_tree_remove_node(avl_tree_t *avl, avl_tree_t node, int8_t adjust_root);
+/**
  * The node holding a key equal to `key`.
  *
  * @param avl      the root

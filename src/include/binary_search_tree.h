@@ -108,6 +108,30 @@ VARDELO_API binary_search_tree_node_t binary_search_tree_remove(binary_search_tr
                                                                 void *context,
                                                                 binary_search_tree_t *freed);
 /**
+ * Removes the key of the known node `node`, calling no comparison: the same unlink, result,
+ * handed-back node and report lines as binary_search_tree_remove of that key. With two children
+ * `node` keeps its place and takes its successor's key, and the successor's node is handed back
+ * carrying the removed key.
+ *
+ * Checks and reports name `src/binary_tree_common`.
+ *
+ * @param bst    the root
+ * @param node   a node of the tree below `*bst`
+ * @param freed  receives the unlinked node (the caller releases it); untouched when refused
+ * @return the child that moved up into the unlinked node's place, or null
+ *
+ * Errors: NULL_POINTER (null `bst` or `*bst`, null `node`, null `freed`); INVALID_INPUT (`node`
+ * is not reached from `*bst` by its parent links, such as a node of another tree; a node hung
+ * by hand under a stale parent link or one already released is not detected). Removing a root
+ * with one child updates `*bst` and writes one NULL_POINTER line on success; removing the only
+ * node leaves `*bst` naming the node handed back, as binary_search_tree_remove does.
+ * Cost: O(depth of `node`) to check it, O(height) for the successor; no comparison.
+ * Since: 1.2.
+ */
+VARDELO_API binary_search_tree_node_t binary_search_tree_remove_node(binary_search_tree_t *bst,
+                                                                     binary_search_tree_node_t node,
+                                                                     binary_search_tree_t *freed);
+/**
  * The node holding a key equal to `key`.
  *
  * Forwards to _binary_search_tree_search: the same checks, codes and report lines (naming

@@ -256,7 +256,9 @@ VARDELO_API int32_t hash_map_get(hash_map_t hash_map, void *key, vardelo_compare
  * A handle stays valid while its entry is in the map: through puts (of new keys, and of present
  * keys, which replace the value in place) and through the removal of other entries by the map's
  * own calls (not by red-black tree calls on its internal representation). Removing its own
- * entry, hash_map_clear and hash_map_delete end it. Since: 1.2.
+ * entry, hash_map_clear and hash_map_delete end it. The handle of the entry that a node of the
+ * map's tree (hash_map_get_internal_representation) holds is that node's key,
+ * red_black_tree_get_key(node). Since: 1.2.
  */
 typedef struct _hash_map_entry_t *hash_map_entry_t;
 
@@ -365,6 +367,21 @@ VARDELO_API void *hash_map_entry_get_value(hash_map_entry_t entry);
  * Cost: O(1). Since: 1.2.
  */
 VARDELO_API void hash_map_entry_set_value(hash_map_entry_t entry, void *value);
+/**
+ * Removes the entry `entry` of the map, calling no comparison: the same tree changes, released
+ * entry, report lines and result as hash_map_remove_key of the entry's key. Its key and value
+ * are not released; the handle ends, and handles of the other entries stay valid.
+ *
+ * @param hash_map  the map
+ * @param entry     an entry of `hash_map`
+ * @return 1 removed, -1 refused
+ *
+ * Errors: NULL_POINTER (null map, null entry); INVALID_INPUT (empty map; `entry` is not in
+ * `hash_map`, such as an entry of another map, found by climbing from its node to the map's
+ * root; the handle of an entry already removed is not detected).
+ * Cost: O(log n); no comparison. Since: 1.2.
+ */
+VARDELO_API int32_t hash_map_remove_entry(hash_map_t hash_map, hash_map_entry_t entry);
 
 #ifdef __cplusplus
 }

@@ -121,6 +121,26 @@ VARDELO_API int8_t red_black_tree_remove(red_black_tree_t *red_black_tree_, void
                                          vardelo_compare_fn compare, void *context,
                                          int8_t adjust_root);
 /**
+ * Removes the key of the known node `node` and restores the colouring, calling no comparison:
+ * the same unlink, rotations, colours, released node and record, report lines and result as
+ * red_black_tree_remove of that key. With two children `node` keeps its place and takes its
+ * successor's key, and the successor's node is released.
+ *
+ * Removing the last key releases the tree and sets the handle to null.
+ *
+ * @param red_black_tree_  address of the caller's root handle
+ * @param node             a node of the tree below `*red_black_tree_`
+ * @param adjust_root      non-zero to move the handle to the true root after rotations
+ * @return 1 when a key was removed and the tree still has nodes, 0 otherwise
+ *
+ * Errors: NULL_POINTER (null handle address, null tree, null `node`); INVALID_INPUT (`node` is
+ * not reached from `*red_black_tree_` by its parent links, such as a node of another tree; a
+ * node hung by hand under a stale parent link or one already released is not detected).
+ * Cost: O(depth of `node`) to check it and O(log n) to remove; no comparison. Since: 1.2.
+ */
+VARDELO_API int8_t red_black_tree_remove_node(red_black_tree_t *red_black_tree_,
+                                              red_black_tree_t node, int8_t adjust_root);
+/**
  * The node holding a key equal to `key`.
  *
  * @param _red_black_tree  the root

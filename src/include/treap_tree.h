@@ -90,6 +90,26 @@ VARDELO_API treap_tree_t treap_tree_remove(treap_tree_t *treap, void *key,
                                            vardelo_compare_fn compare, void *context,
                                            int8_t adjust_root);
 /**
+ * Removes the key of the known node `node`, releasing the unlinked node and its record, calling
+ * no comparison: the same unlink, rotations, priorities, released node, report lines and result
+ * as treap_tree_remove of that key. With two children `node` keeps its place and takes its
+ * successor's key and priority, and the successor's node is released.
+ *
+ * @param treap        address of the caller's root handle; set to null when the tree empties
+ * @param node         a node of the tree below `*treap`
+ * @param adjust_root  non-zero to move `*treap` to the true root after rotations
+ * @return the node that moved up into the unlinked node's place: null when that was a leaf, when
+ *         the tree became empty, and when refused
+ *
+ * Errors: NULL_POINTER (null `treap`, null `*treap`, null `node`); INVALID_INPUT (`node` is not
+ * reached from `*treap` by its parent links, such as a node of another tree; a node hung by
+ * hand under a stale parent link or one already released is not detected).
+ * Cost: O(depth of `node`) to check it and O(log n) expected to remove; no comparison.
+ * Since: 1.2.
+ */
+VARDELO_API treap_tree_t treap_tree_remove_node(treap_tree_t *treap, treap_tree_t node,
+                                                int8_t adjust_root);
+/**
  * The node holding a key equal to `key`.
  *
  * @param treap    the root

@@ -15,7 +15,9 @@
 //   caller's comparator, hash or visitor is stored there, every later callback of that call gets
 //   a neutral answer at once (so the C side sees consistent answers and ends in a defined state),
 //   and the exception is rethrown once the C call has returned. Mutations that must not call the
-//   caller's code (erasing a known element) replay the comparisons from the tree's own shape.
+//   caller's code (erasing a known element) remove the node itself where the C library can (the
+//   red-black, AVL and treap sets, the ordered map), else replay the comparisons from the tree's
+//   own shape.
 // - Errors. A refusal throws vardelo::error (a std::system_error carrying the code), a failed
 //   allocation std::bad_alloc; a miss is end(), false, 0 or an empty std::optional, never an
 //   exception. A successful call writes no report line and leaves vardelo_errno and the calling
@@ -413,6 +415,9 @@ struct red_black_kind : wrapped_nodes {
     static void remove(handle &h, void *w, vardelo_compare_fn c, void *ctx) {
         red_black_tree_remove(&h, w, c, ctx, 1);
     }
+    static void remove_node(handle &h, _bt_node_t *node) noexcept {
+        red_black_tree_remove_node(&h, node, 1);
+    }
 };
 
 struct avl_kind : wrapped_nodes {
@@ -439,6 +444,9 @@ struct avl_kind : wrapped_nodes {
     static void remove(handle &h, void *w, vardelo_compare_fn c, void *ctx) {
         avl_tree_remove(&h, w, c, ctx, 1);
     }
+    static void remove_node(handle &h, _bt_node_t *node) noexcept {
+        avl_tree_remove_node(&h, node, 1);
+    }
 };
 
 struct treap_kind : wrapped_nodes {
@@ -464,6 +472,9 @@ struct treap_kind : wrapped_nodes {
     }
     static void remove(handle &h, void *w, vardelo_compare_fn c, void *ctx) {
         treap_tree_remove(&h, w, c, ctx, 1);
+    }
+    static void remove_node(handle &h, _bt_node_t *node) noexcept {
+        treap_tree_remove_node(&h, node, 1);
     }
 };
 
@@ -568,6 +579,12 @@ struct scapegoat_kind : plain_nodes {
 
 template <typename Kind>
 constexpr bool has_record_v = requires { Kind::make(); };
+
+// Whether the C library removes a known node of the kind without comparisons (one descent
+// fewer than a removal by key with its comparisons replayed).
+template <typename Kind>
+constexpr bool removes_known_node_v =
+    requires(typename Kind::handle h, _bt_node_t *node) { Kind::remove_node(h, node); };
 
 template <typename Kind>
 typename Kind::handle empty_handle() {
@@ -799,7 +816,8 @@ public:
     /// Erases the element equal to `key`; 1 when there was one, else 0. Throws only what the
     /// comparator throws, and then erases nothing. The C removal reports an absent key
     /// whatever the quiet-misses switch says, so the element is found first (one descent with
-    /// the comparator) and then removed by its position (a second, callback-free descent).
+    /// the comparator) and then removed by its position (by the node itself for the
+    /// red-black, AVL and treap sets; a second, callback-free descent for the other kinds).
     size_type erase(const T &key) {
         _bt_node_t *node = locate_equal(key);
         if (node == nullptr) return 0;
@@ -905,14 +923,20 @@ private:
         return node;
     }
 
-    // The C removal of a node already found, with comparisons replayed from its ancestors.
+    // The C removal of a node already found: by the node where the C library offers it, else
+    // by key with comparisons replayed from the node's ancestors.
     void remove_node(_bt_node_t *node, void *word) noexcept {
-        detail::replay_call replay(node, word, [](_bt_node_t *n) { return Kind::word_of(n); });
-        detail::call_scope scope;
-        Kind::remove(handle_, word, &detail::replay_call::trampoline, &replay);
-        // A comparison of a key off the path would have been answered blindly: a C removal
-        // that ever asks one must fail loudly, never erase the wrong element.
-        if (replay.lost) std::terminate();
+        if constexpr (detail::removes_known_node_v<Kind>) {
+            detail::call_scope scope;
+            Kind::remove_node(handle_, node);
+        } else {
+            detail::replay_call replay(node, word, [](_bt_node_t *n) { return Kind::word_of(n); });
+            detail::call_scope scope;
+            Kind::remove(handle_, word, &detail::replay_call::trampoline, &replay);
+            // A comparison of a key off the path would have been answered blindly: a C removal
+            // that ever asks one must fail loudly, never erase the wrong element.
+            if (replay.lost) std::terminate();
+        }
     }
 
     void destroy_all() noexcept {
@@ -1534,6 +1558,10 @@ inline _bt_node_t *map_root(hash_map_t map) noexcept { return map->root; }
 inline void *map_entry_of(_bt_node_t *node) noexcept {
     return static_cast<_pair_t *>(*static_cast<void **>(node->key))->key;
 }
+// The C map's handle of the entry a node holds: the node's key (see hash_map_entry_t).
+inline hash_map_entry_t map_handle_of(_bt_node_t *node) noexcept {
+    return static_cast<hash_map_entry_t>(*static_cast<void **>(node->key));
+}
 
 }  // namespace detail
 
@@ -1755,23 +1783,25 @@ public:
         _bt_node_t *node = pos.node_;
         _bt_node_t *next = detail::tree_successor(node);
         const bool two_children = node->left != nullptr && node->right != nullptr;
-        void *word = detail::map_entry_of(node);
-        detail::replay_call replay(node, word, detail::map_entry_of);
-        {
-            detail::call_scope scope;
-            hash_map_remove_key(map_, word, &detail::replay_call::trampoline, &replay);
-        }
-        if (replay.lost) std::terminate();  // as for tree_set: never a blind erase
-        delete static_cast<value_type *>(word);
+        remove_entry(node);
         return iterator(two_children ? node : next, this);
     }
     iterator erase(iterator pos) noexcept { return erase(const_iterator(pos)); }
-    /// Erases the element of `key` through the map's own removal (no lookup of the layer's
-    /// before it); 1 when there was one, else 0. Throws only what the comparator throws, and
-    /// then erases nothing (from the failure on every comparison answers "greater", so the
-    /// removal misses).
+    /// Erases the element of `key`; 1 when there was one, else 0. Throws only what the
+    /// comparator throws, and then erases nothing (in a large map, from the failure on every
+    /// comparison answers "greater", so the removal misses).
     size_type erase(const K &key) {
         if (empty()) return 0;
+        if (map_->size <= erase_lookup_limit) {
+            // The layer's lookup (one comparison per level, to a leaf), then the entry leaves
+            // by its handle: in cache, cheaper than the C removal's two searches.
+            _bt_node_t *node = locate(key);
+            if (node == nullptr) return 0;
+            remove_entry(node);
+            return 1;
+        }
+        // Beyond the caches the C removal's searches, which stop at the entry and whose second
+        // finds the path cached, cost less than a lookup that descends to a leaf.
         call record(compare_, std::addressof(key));
         record.neutral = 1;
         int32_t r;
@@ -1840,6 +1870,19 @@ private:
                                        &record, &value);
         record.rethrow_if_failed();
         return r == 1 ? static_cast<V *>(value) : nullptr;
+    }
+    // Up to this size erase(key) looks the entry up and removes it by its handle; above it, the
+    // C removal by key (bench/cpp_layer_bench.cpp, BM_cpp_map_remove at 10^3 and 10^6).
+    static constexpr int32_t erase_lookup_limit = 16384;
+    // Removes the entry of `node` from the C map by its handle (no comparison) and releases
+    // the layer's entry.
+    void remove_entry(_bt_node_t *node) noexcept {
+        void *word = detail::map_entry_of(node);
+        {
+            detail::call_scope scope;
+            hash_map_remove_entry(map_, detail::map_handle_of(node));
+        }
+        delete static_cast<value_type *>(word);
     }
     _bt_node_t *locate(const K &key) const {
         _bt_node_t *node = bound(key, false);

@@ -163,6 +163,15 @@ inline _bt_node_t *topmost(_bt_node_t *n) {
     return n;
 }
 
+// Whether climbing parent links from `node` passes `root`: whether a descent from `root` can
+// reach `node`, as far as parent links tell. A node hung by hand under a stale parent link, or
+// one already released, is not told apart. O(depth of `node`).
+inline bool climbs_to(const _bt_node_t *node, const _bt_node_t *root) {
+    for (; node != nullptr; node = node->parent)
+        if (node == root) return true;
+    return false;
+}
+
 // ----- node blocks ------------------------------------------------------------------------------
 //
 // Every engine node is allocated with a tag behind it that says which parts of its block are in
@@ -389,6 +398,12 @@ Unlinked remove_below(_bt_node_t **bst, void *key, Compare compare, void *contex
     *my_deleted = out.node;
     return out;
 }
+
+// The removal of the known node `node` of the tree `*bst`: the checks of remove_key with
+// `node` in place of the comparison (null: NULL_POINTER; not reached from `*bst` by its parent
+// links: INVALID_INPUT), then unlink_node, writing `*my_deleted` as remove_key does for the
+// node's key; nothing is unlinked when it refuses.
+Unlinked remove_known(_bt_node_t **bst, _bt_node_t *node, _bt_node_t **my_deleted, VD_CALLER);
 
 // Key removal: the engine's search, then unlink_node. Checks and reports as
 // _binary_search_tree_remove, which writes `*my_deleted` once the search has run; nothing is

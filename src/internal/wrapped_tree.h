@@ -191,6 +191,18 @@ struct WrappedKind {
         return true;
     }
 
+    // remove_lone_root for a known node of the tree: when `node` stands alone (it is then the
+    // tree's root), release it and empty the caller's handle; false, with nothing changed,
+    // otherwise.
+    static bool remove_lone_node(_bt_node_t **tree, _bt_node_t *node,
+                                 void (*release)(_bt_node_t *)) {
+        if (node->parent != nullptr || node->left != nullptr || node->right != nullptr)
+            return false;
+        release(node);
+        *tree = nullptr;
+        return true;
+    }
+
     // Engine comparison of two trees through the caller's comparison.
     static int32_t compare_trees(_bt_node_t *a, _bt_node_t *b, vardelo_compare_fn compare,
                                  void *context) {

@@ -87,6 +87,24 @@ TEST(OrderedMap, FollowsStdMapOverRandomOperations) {
     }
 }
 
+// erase(key) looks up and removes by the entry's handle in a small map, and takes the C removal
+// by key in a large one: both against std::map, across the switch.
+TEST(OrderedMap, EraseByKeyOnBothSidesOfTheLookupLimit) {
+    vardelo::ordered_map<int, int> map;
+    std::map<int, int> model;
+    std::mt19937 rng(8);
+    for (int k = 0; k < 40000; k += 2) {
+        map[k] = k;
+        model[k] = k;
+    }
+    while (model.size() > 100) {
+        const int k = static_cast<int>(rng() % 40000);
+        ASSERT_EQ(map.erase(k), model.erase(k)) << k;
+        ASSERT_EQ(map.size(), model.size());
+    }
+    expect_same_map(map, model);
+}
+
 TEST(OrderedMap, EraseByIteratorAndReverseWalks) {
     vardelo::ordered_map<int, std::string> map;
     std::map<int, std::string> model;
