@@ -111,8 +111,8 @@ inline void note_refusal(const char *function, const char *condition, int32_t co
         ::vardelo::detail::explain_refusal(VD_FUNCTION_NAME, vardelo_errno, __VA_ARGS__); \
     } while (0)
 
-// A refusal without a report line (an allocation failure the specification keeps silent):
-// the code and the formatted message.
+// A refusal that writes no report line (an allocation failure that has never been reported on
+// the log): the code and the formatted message.
 #define VD_STORE_SAYING(code, ...)                                                        \
     do {                                                                                  \
         vardelo_errno = (code);                                                           \
