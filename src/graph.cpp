@@ -623,13 +623,24 @@ namespace {
 
 struct DotEdges {
     vardelo::detail::DotWriter *w;
+    graph_t graph;
     vardelo_dot_label_fn edge_label;
     void *context;
+    bool undirected;
 };
 
 void write_edge_dot(edge_t edge, void *context) {
     auto &d = *static_cast<DotEdges *>(context);
-    d.w->format("  v%u -> v%u [label=", edge->vertex1->identifier, edge->vertex2->identifier);
+    const uint32_t u = edge->vertex1->identifier;
+    const uint32_t v = edge->vertex2->identifier;
+    if (d.undirected && u > v) {
+        // Written with its partner (v, u) when that one is stored.
+        const int32_t code = vardelo_errno;
+        const bool paired = d.graph->implementation->get_edge(d.graph->graph, v, u) != nullptr;
+        vardelo_errno = code;
+        if (paired) return;
+    }
+    d.w->format(d.undirected ? "  v%u -- v%u [label=" : "  v%u -> v%u [label=", u, v);
     d.w->label(d.edge_label, edge, d.context, [&] {
         if (edge->label != nullptr) {
             d.w->escaped(edge->label);
@@ -642,14 +653,12 @@ void write_edge_dot(edge_t edge, void *context) {
 
 }  // namespace
 
-extern "C" {
-
-VARDELO_API int32_t graph_write_dot(graph_t graph, void *stream, vardelo_dot_label_fn vertex_label,
-                                    vardelo_dot_label_fn edge_label, void *context) {
-    VD_REFUSE_IF(graph == nullptr, NULL_POINTER, -1);
-    VD_REFUSE_IF(stream == nullptr, NULL_POINTER, -1);
+int32_t vardelo::detail::write_graph_dot(graph_t graph, void *stream,
+                                         vardelo_dot_label_fn vertex_label,
+                                         vardelo_dot_label_fn edge_label, void *context,
+                                         bool undirected, const char *vd_public_name) {
     vardelo::detail::DotWriter w(stream);
-    w.text("digraph G {\n");
+    w.text(undirected ? "graph G {\n" : "digraph G {\n");
     for (uint32_t i = 0; i < table_length(graph); ++i) {
         vertex_t vertex = slot(graph, i);
         if (vertex == nullptr) continue;
@@ -662,11 +671,21 @@ VARDELO_API int32_t graph_write_dot(graph_t graph, void *stream, vardelo_dot_lab
         });
         w.text("];\n");
     }
-    DotEdges edges{&w, edge_label, context};
+    DotEdges edges{&w, graph, edge_label, context, undirected};
     graph->implementation->iterate_edges(graph->graph, write_edge_dot, &edges);
     w.text("}\n");
     VD_REFUSE_IF(!w.ok(), w.failure(), -1);
     return 0;
+}
+
+extern "C" {
+
+VARDELO_API int32_t graph_write_dot(graph_t graph, void *stream, vardelo_dot_label_fn vertex_label,
+                                    vardelo_dot_label_fn edge_label, void *context) {
+    VD_REFUSE_IF(graph == nullptr, NULL_POINTER, -1);
+    VD_REFUSE_IF(stream == nullptr, NULL_POINTER, -1);
+    return vardelo::detail::write_graph_dot(graph, stream, vertex_label, edge_label, context,
+                                            false, __func__);
 }
 
 }  // extern "C"

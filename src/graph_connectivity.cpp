@@ -24,6 +24,7 @@
 #include "internal/graph_lists.h"
 #include "internal/graph_walk.h"
 #include "internal/memory.h"
+#include "internal/quick_sort.h"
 #include "sort.h"
 
 namespace {
@@ -122,32 +123,28 @@ int32_t _compare_nodes_strongly_connected_components(void *x, void *y, void *con
 }
 
 // quick_sort over an array of identifiers with _compare_nodes_strongly_connected_components,
-// without the callbacks: the same pivot draws from _rand, comparisons and exchanges in the same
-// order, so the array and the generator's state end as the call leaves them. An item is an
-// identifier, or one carried with its finishing time (which the sort then reads beside it
-// instead of in a table); `stop_of` gives an item's finishing time. Recursion goes into the
-// left part only, as the sort's does.
+// without the callbacks: the library's quick sort over the array itself, so the pivot draws
+// from _rand, the comparisons and the exchanges are those of the call, and the array and the
+// generator's state end as the call leaves them. An item is an identifier, or one carried with
+// its finishing time (which the sort then reads beside it instead of in a table); `stop_of`
+// gives an item's finishing time.
+template <typename Item, typename StopOf>
+struct StopKeys {
+    Item *items;
+    StopOf stop_of;
+
+    Item at(int32_t p) const { return items[p]; }
+    // Negative when the finishing time of x is above that of y, as the comparison says.
+    int32_t cmp(Item x, Item y) const { return static_cast<int32_t>(stop_of(y) - stop_of(x)); }
+    void exchange(int32_t p, Item key_p, int32_t q, Item key_q) const {
+        items[p] = key_q;
+        items[q] = key_p;
+    }
+};
+
 template <typename Item, typename StopOf>
 void sort_by_decreasing_stop(Item *ids, int32_t begin, int32_t end, StopOf stop_of) {
-    // Negative when the finishing time of x is above that of y, as the comparison says.
-    auto compare = [stop_of](Item x, Item y) {
-        return static_cast<int32_t>(stop_of(y) - stop_of(x));
-    };
-    while (begin < end) {
-        const Item pivot = ids[begin + _rand() % (end - begin)];
-        int32_t i = begin - 1, j = end + 1;
-        for (;;) {
-            Item key_i = ids[++i];
-            while (i < end && compare(key_i, pivot) < 0) key_i = ids[++i];
-            Item key_j = ids[--j];
-            while (j > begin && compare(key_j, pivot) > 0) key_j = ids[--j];
-            if (i >= j) break;
-            ids[i] = key_j;
-            ids[j] = key_i;
-        }
-        sort_by_decreasing_stop(ids, begin, j, stop_of);
-        begin = j + 1;
-    }
+    vardelo::detail::quick_sort_range(StopKeys<Item, StopOf>{ids, stop_of}, begin, end);
 }
 
 // The breadth-first level held in a vertex's cost, truncated toward zero.

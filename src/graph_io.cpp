@@ -24,7 +24,7 @@
 #include <cstring>
 
 #include "internal/check.h"
-#include "internal/dot.h"
+#include "internal/graph.h"
 #include "internal/memory.h"
 #include "internal/per_thread.h"
 
@@ -793,35 +793,6 @@ uint32_t table_length(graph_t graph) {
     return static_cast<uint32_t>(graph->vertices->size);
 }
 
-struct DotUndirected {
-    vardelo::detail::DotWriter *w;
-    graph_t graph;
-    vardelo_dot_label_fn edge_label;
-    void *context;
-};
-
-void write_undirected_edge(edge_t edge, void *context) {
-    auto &d = *static_cast<DotUndirected *>(context);
-    const uint32_t u = edge->vertex1->identifier;
-    const uint32_t v = edge->vertex2->identifier;
-    if (u > v) {
-        // Written with its partner (v, u) when that one is stored.
-        const int32_t code = vardelo_errno;
-        const bool paired = d.graph->implementation->get_edge(d.graph->graph, v, u) != nullptr;
-        vardelo_errno = code;
-        if (paired) return;
-    }
-    d.w->format("  v%u -- v%u [label=", u, v);
-    d.w->label(d.edge_label, edge, d.context, [&] {
-        if (edge->label != nullptr) {
-            d.w->escaped(edge->label);
-            d.w->text(" ");
-        }
-        d.w->escaped_format("%g", edge->cost);
-    });
-    d.w->text("];\n");
-}
-
 }  // namespace
 
 extern "C" {
@@ -951,25 +922,8 @@ VARDELO_API int32_t graph_write_dot_undirected(graph_t graph, void *stream,
                                                vardelo_dot_label_fn edge_label, void *context) {
     VD_REFUSE_IF(graph == nullptr, NULL_POINTER, -1);
     VD_REFUSE_IF(stream == nullptr, NULL_POINTER, -1);
-    vardelo::detail::DotWriter w(stream);
-    w.text("graph G {\n");
-    for (uint32_t i = 0; i < table_length(graph); ++i) {
-        auto vertex = static_cast<vertex_t>(graph->vertices->data[i]);
-        if (vertex == nullptr) continue;
-        w.format("  v%u [label=", i);
-        w.label(vertex_label, vertex, context, [&] {
-            if (vertex->label != nullptr)
-                w.escaped(vertex->label);
-            else
-                w.escaped_format("%u", i);
-        });
-        w.text("];\n");
-    }
-    DotUndirected edges{&w, graph, edge_label, context};
-    graph->implementation->iterate_edges(graph->graph, write_undirected_edge, &edges);
-    w.text("}\n");
-    VD_REFUSE_IF(!w.ok(), w.failure(), -1);
-    return 0;
+    return vardelo::detail::write_graph_dot(graph, stream, vertex_label, edge_label, context,
+                                            true, __func__);
 }
 
 }  // extern "C"

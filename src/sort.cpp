@@ -15,6 +15,7 @@
 
 #include "internal/check.h"
 #include "internal/memory.h"
+#include "internal/quick_sort.h"
 #include "internal/tuning.h"
 #include "queue.h"
 
@@ -75,30 +76,7 @@ void _sift_down(const Collection &c, int32_t r, int32_t end) {
 
 // ----- quick sort --------------------------------------------------------------------------
 
-// Hoare's partition around a pivot key drawn from any position but the last. Returns j in
-// begin..end-1, so both halves are non-empty and shorter than the range.
-int32_t _partition(const Collection &c, int32_t begin, int32_t end) {
-    void *pivot = c.at(begin + _rand() % (end - begin));
-    int32_t i = begin - 1, j = end + 1;
-    for (;;) {
-        void *key_i = c.at(++i);
-        while (i < end && c.cmp(key_i, pivot) < 0) key_i = c.at(++i);
-        void *key_j = c.at(--j);
-        while (j > begin && c.cmp(key_j, pivot) > 0) key_j = c.at(--j);
-        if (i >= j) return j;
-        c.exchange(i, key_i, j, key_j);
-    }
-}
-
-// Sorts the left part before the right one. The right part is taken by the loop rather than
-// by a call, so the depth is bounded by the chain of left parts, logarithmic in expectation.
-void _quick_sort(const Collection &c, int32_t begin, int32_t end) {
-    while (begin < end) {
-        const int32_t middle = _partition(c, begin, end);
-        _quick_sort(c, begin, middle);
-        begin = middle + 1;
-    }
-}
+// quick_sort is internal/quick_sort.h over the caller's callbacks.
 
 // ----- merge sort --------------------------------------------------------------------------
 
@@ -315,7 +293,7 @@ void heap(const Collection &c, int32_t size) {
 }
 
 void quick(const Collection &c, int32_t size) {
-    _quick_sort(c, 0, size - 1);
+    vardelo::detail::quick_sort_range(c, 0, size - 1);
 }
 
 // With a log attached every merge step gets its own buffer, as described. Without one the
