@@ -9,7 +9,7 @@
 #include <string>
 
 int main(int argc, char **argv) {
-    vardelo::graph<std::string, std::string> roads(64);
+    vardelo::graph<std::string, std::string> roads;
     std::map<std::string, vardelo::vertex_id> town;
     for (const char *name : {"Brest", "Rennes", "Nantes", "Paris", "Lyon", "Bordeaux", "Toulouse",
                              "Marseille", "Nice"})

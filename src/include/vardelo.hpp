@@ -3027,12 +3027,25 @@ struct walk {
     std::vector<bool> reached;
 };
 
-/// A maximum flow: its value and the net flow of every ordered pair (antisymmetric).
+/// A maximum flow: its value and the flow on every arc that carries some, in the store's order.
 struct max_flow_result {
+    /// One arc with positive flow (at most its cost).
+    struct arc_flow {
+        vertex_id from;
+        vertex_id to;
+        double flow;
+    };
     double value = 0;
-    std::size_t vertices = 0;
-    std::vector<double> flows;
-    double flow(vertex_id u, vertex_id v) const { return flows[static_cast<std::size_t>(u) * vertices + v]; }
+    std::vector<arc_flow> flows;
+    /// Net flow from u to v: the flow on u -> v less the flow on v -> u (O(flows)).
+    double flow(vertex_id u, vertex_id v) const noexcept {
+        double net = 0;
+        for (const arc_flow &a : flows) {
+            if (a.from == u && a.to == v) net += a.flow;
+            if (a.from == v && a.to == u) net -= a.flow;
+        }
+        return net;
+    }
 };
 
 /// A minimum spanning tree: its edges (parent, vertex, cost) and its total weight.
@@ -3082,11 +3095,11 @@ private:
 
 }  // namespace detail
 
-/// A directed graph of at most `capacity` vertices over the library's graph_t, on the list store
-/// by default. Vertices and edges may carry data (owned, one copy each). An undirected edge is
+/// A directed graph over the library's graph_t, on the list store by default; its table starts
+/// with room for `capacity` vertices and doubles when full. Vertices and edges may carry data (owned, one copy each). An undirected edge is
 /// the two arcs add_undirected_edge stores. The algorithms return standard containers.
 /// Guarantees: every member gives the strong guarantee; out of memory throws std::bad_alloc; a
-/// refusal (full table, an absent vertex) throws vardelo::error before anything changes.
+/// refusal (an absent vertex) throws vardelo::error before anything changes.
 template <typename VertexData = void, typename EdgeData = void>
 class graph {
 public:
@@ -3115,7 +3128,7 @@ public:
     ~graph() { destroy(); }
     void swap(graph &other) noexcept { std::swap(graph_, other.graph_); }
 
-    /// Most vertices the graph can hold (fixed at construction).
+    /// Vertices the table holds before it grows (it doubles when full; c_handle() changes then).
     uint32_t capacity() const noexcept { return graph_->size; }
     /// Number of present vertices.
     std::size_t vertex_count() const noexcept {
@@ -3201,11 +3214,17 @@ public:
         std::vector<arc> out;
         detail::call_scope scope;
         graph_implementation_t impl = graph_->implementation;
+        // The store releases its cursor when the enumeration reaches the end; only one that
+        // stops early (a failed push_back) is released here.
         void *cursor = nullptr;
-        for (edge_t e = impl->first_edge(graph_->graph, u, &cursor); e != nullptr;
-             e = impl->next_edge(graph_->graph, u, &cursor))
-            out.push_back({e->vertex2->identifier, e->cost});
-        if (impl->delete_edge_context != nullptr) impl->delete_edge_context(&cursor);
+        edge_t e = impl->first_edge(graph_->graph, u, &cursor);
+        try {
+            for (; e != nullptr; e = impl->next_edge(graph_->graph, u, &cursor))
+                out.push_back({e->vertex2->identifier, e->cost});
+        } catch (...) {
+            impl->delete_edge_context(&cursor);
+            throw;
+        }
         return out;
     }
 
@@ -3265,27 +3284,19 @@ public:
     walk depth_first(vertex_id start = no_vertex) const { return run_walk(start, false); }
     /// Breadth-first walk from `start`, or over every vertex with no_vertex.
     walk breadth_first(vertex_id start = no_vertex) const { return run_walk(start, true); }
-    /// Edmonds-Karp maximum flow from `source` to `sink`, edge costs as capacities.
+    /// Maximum flow from `source` to `sink` (push-relabel, graph_max_flow), edge costs as
+    /// capacities: O(V + E) memory. Strong guarantee; an equal source and sink, a negative or
+    /// non-finite cost throw vardelo::error.
     max_flow_result max_flow(vertex_id source, vertex_id sink) const {
         require_vertex(source);
         require_vertex(sink);
-        const std::size_t n = slots();
         max_flow_result out;
-        out.vertices = n;
-        out.flows.assign(n * n, 0.0);
-        matrix_t cells;
         {
             detail::call_scope scope;
-            cells = matrix_new(static_cast<int32_t>(n), static_cast<int32_t>(n));
-        }
-        if (cells == nullptr) throw std::bad_alloc();
-        for (std::size_t i = 0; i < n * n; ++i) cells->data[i] = &out.flows[i];
-        {
-            detail::call_scope scope;
-            out.value = graph_edmonds_karp(graph_, source, sink, cells);
-            const int code = vardelo_errno;
-            matrix_delete(cells);
-            if (code != NOT_EXCEPTION) detail::throw_error(code, "max_flow");
+            // Room for every arc up front: the visitor runs inside the C call and must not throw.
+            out.flows.reserve(graph_get_dimension(graph_));
+            out.value = graph_max_flow(graph_, source, sink, &record_flow, &out.flows);
+            if (vardelo_errno != NOT_EXCEPTION) detail::throw_refusal("max_flow");
         }
         return out;
     }
@@ -3355,9 +3366,17 @@ private:
     void require_vertex(vertex_id v) const {
         if (!has_vertex(v)) throw error(INVALID_INPUT, "no such vertex");
     }
+    static void record_flow(edge_t e, double flow, void *context) noexcept {
+        auto *flows = static_cast<std::vector<max_flow_result::arc_flow> *>(context);
+        flows->push_back({e->vertex1->identifier, e->vertex2->identifier, flow});
+    }
     vertex_id add_vertex_with(void *key) {
+        // The C table refuses once its length reaches its size, holes or not.
+        if (slots() == capacity() && capacity() < max_capacity) grow();
         detail::call_scope scope;
         const uint32_t v = graph_add_vertex(graph_, nullptr, key);
+        // With a table that has room, a refusal means the vertex record could not be made.
+        if (v == no_vertex && vardelo_errno == NULL_POINTER) throw std::bad_alloc();
         if (v == no_vertex) detail::throw_refusal("add_vertex");
         return v;
     }
@@ -3451,6 +3470,50 @@ private:
             linked_list_delete(inner);
         }
         return out;
+    }
+    static constexpr uint32_t max_capacity = static_cast<uint32_t>(std::numeric_limits<int32_t>::max());
+    // A full table (its length at its size): the vertices, holes and arcs move into a table
+    // twice as large on the same store (identifiers, store order, costs, labels and data
+    // unchanged; O(slots + arcs), and O(slots) per hole), then the old records are
+    // released without their data. Strong guarantee: on failure the new table's records are
+    // released the same way and the graph is as it was.
+    void grow() {
+        const uint32_t n = slots();
+        const uint32_t larger = capacity() > max_capacity / 2 ? max_capacity : 2 * capacity();
+        detail::call_scope scope;
+        graph_t bigger = graph_new(larger, graph_->implementation, nullptr, nullptr);
+        if (bigger == nullptr) throw std::bad_alloc();
+        // Every slot is appended (a placeholder where the old table has a hole), then the
+        // placeholders are taken out again, before any arc is stored.
+        bool ok = true;
+        for (uint32_t i = 0; ok && i < n; ++i) {
+            vertex_t v = vertex_at(i);
+            ok = graph_add_vertex(bigger, v == nullptr ? nullptr : v->label,
+                                  v == nullptr ? nullptr : v->key) == i;
+        }
+        for (uint32_t i = 0; ok && i < n; ++i)
+            if (vertex_at(i) == nullptr) vertex_delete(graph_remove_vertex(bigger, i));
+        const _graph_implementation_t *impl = graph_->implementation;
+        for (uint32_t u = 0; ok && u < n; ++u) {
+            void *cursor = nullptr;
+            for (edge_t e = impl->first_edge(graph_->graph, u, &cursor); e != nullptr;
+                 e = impl->next_edge(graph_->graph, u, &cursor)) {
+                graph_add_edge(bigger, u, e->vertex2->identifier, e->cost, e->label, e->key);
+                if (vardelo_errno != NOT_EXCEPTION) {
+                    ok = false;
+                    impl->delete_edge_context(&cursor);
+                    break;
+                }
+            }
+        }
+        graph_t spent = ok ? graph_ : bigger;
+        spent->vertex_delete = &vertex_delete;
+        spent->edge_delete = &edge_delete;
+        graph_delete(spent);
+        if (!ok) throw std::bad_alloc();
+        bigger->vertex_delete = &delete_vertex;
+        bigger->edge_delete = &delete_edge;
+        graph_ = bigger;
     }
     void destroy() noexcept {
         if (graph_ == nullptr) return;

@@ -332,10 +332,10 @@ TEST(Errors, RefusalsCarryTheirCode) {
     g.add_vertex();
     g.add_vertex();
     try {
-        g.add_vertex();
-        FAIL() << "a full graph took a vertex";
+        (void)g.max_flow(1, 1);  // refused by the C call: the source is the sink
+        FAIL() << "a flow from a vertex to itself";
     } catch (const vardelo::error &e) {
-        EXPECT_EQ(e.code().value(), FULL);
+        EXPECT_EQ(e.code().value(), INVALID_INPUT);
         EXPECT_EQ(&e.code().category(), &vardelo::error_category());
         EXPECT_STREQ(e.code().category().name(), "vardelo");
         // The library's own words for the refusal travel with the code.

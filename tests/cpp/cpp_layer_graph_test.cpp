@@ -14,6 +14,8 @@
 #include <string>
 #include <vector>
 
+#include "support.h"
+
 namespace {
 
 struct arc_spec {
@@ -292,10 +294,83 @@ TEST_P(GraphOnStore, MaxFlowMatchesTheTextbook) {
         }
         const auto flow = g.max_flow(0, n - 1);
         EXPECT_DOUBLE_EQ(flow.value, textbook_max_flow(n, cap, 0, n - 1));
+        // Every reported arc within its capacity, and conservation at every inner vertex.
+        std::vector<double> net(n, 0);
+        for (const auto &a : flow.flows) {
+            EXPECT_GT(a.flow, 0);
+            EXPECT_LE(a.flow, cap[a.from][a.to]);
+            net[a.from] -= a.flow;
+            net[a.to] += a.flow;
+        }
+        for (uint32_t v = 1; v + 1 < n; ++v) EXPECT_DOUBLE_EQ(net[v], 0) << v;
+        EXPECT_DOUBLE_EQ(-net[0], flow.value);
         double out_of_source = 0;
         for (uint32_t v = 0; v < n; ++v) out_of_source += flow.flow(0, v);
         EXPECT_DOUBLE_EQ(out_of_source, flow.value);
     }
+    vardelo::graph<> g(2, GetParam());
+    g.add_vertex();
+    EXPECT_THROW(g.max_flow(0, 0), vardelo::error);
+}
+
+// A table that starts small doubles as vertices arrive: identifiers, holes, arcs in store order,
+// costs and owned data come through every growth unchanged.
+TEST_P(GraphOnStore, GrowsWhenFullKeepingVerticesArcsAndData) {
+    const uint32_t n = 200;
+    const auto arcs = random_arcs(11, n, 3, false);
+    vardelo::graph<int, int> small(1, GetParam());
+    vardelo::graph<int, int> roomy(n, GetParam());
+    for (uint32_t i = 0; i < n; ++i) {
+        EXPECT_EQ(small.add_vertex(static_cast<int>(i) * 7), i);
+        roomy.add_vertex(static_cast<int>(i) * 7);
+        // arcs among the vertices so far, so that growth carries arcs too
+        for (const auto &a : arcs)
+            if (std::max(a.from, a.to) == i) {
+                small.add_edge(a.from, a.to, a.cost, static_cast<int>(a.from + a.to));
+                roomy.add_edge(a.from, a.to, a.cost, static_cast<int>(a.from + a.to));
+            }
+    }
+    EXPECT_GE(small.capacity(), n);
+    for (uint32_t v = 0; v < n; ++v) {
+        EXPECT_EQ(small[v], static_cast<int>(v) * 7);
+        EXPECT_EQ(small.neighbours(v), roomy.neighbours(v)) << v;
+    }
+    for (const auto &a : arcs) EXPECT_EQ(*small.edge_data(a.from, a.to), static_cast<int>(a.from + a.to));
+    EXPECT_EQ(small.dijkstra(0).distance, roomy.dijkstra(0).distance);
+    // Holes come through a growth and are refilled lowest first.
+    vardelo::graph<int> h(3, GetParam());
+    for (int i = 0; i < 3; ++i) h.add_vertex(i);
+    h.add_edge(0, 2, 4.0);
+    h.remove_vertex(1);
+    h.remove_vertex(0);
+    EXPECT_EQ(h.add_vertex(10), 0u);  // the table grows here: its length is its size
+    EXPECT_EQ(h.capacity(), 6u);
+    EXPECT_FALSE(h.has_vertex(1));
+    EXPECT_EQ(h[2], 2);
+    EXPECT_TRUE(h.neighbours(0).empty());
+    EXPECT_EQ(h.add_vertex(11), 1u);
+    EXPECT_EQ(h.add_vertex(12), 3u);
+    EXPECT_EQ(h.vertex_count(), 4u);
+}
+
+TEST(Graph, FailedGrowthChangesNothing) {
+    VT_REQUIRE_INJECTOR();
+    vardelo::graph<std::string> g(4);
+    for (int i = 0; i < 4; ++i) g.add_vertex(std::to_string(i));
+    for (uint32_t i = 0; i < 4; ++i) g.add_edge(i, (i + 1) % 4, i + 1.0);
+    const int failures = vt::for_each_allocation_failure([&](int) {
+        try {
+            const auto v = g.add_vertex(std::string("new"));
+            g.remove_vertex(v);
+        } catch (const std::bad_alloc &) {
+        }
+        EXPECT_EQ(g.vertex_count(), 4u);
+        for (uint32_t i = 0; i < 4; ++i) {
+            EXPECT_EQ(g[i], std::to_string(i));
+            EXPECT_EQ(g.neighbours(i), (std::vector<vardelo::arc>{{(i + 1) % 4, i + 1.0}}));
+        }
+    });
+    EXPECT_GE(failures, 1);
 }
 
 TEST_P(GraphOnStore, CutVerticesAndBridgesOfTwoTrianglesOnAPath) {
