@@ -238,6 +238,10 @@ Unlinked unlink_node(_bt_node_t **root, _bt_node_t *found) {
         } else {
             out.parent->right = nullptr;
         }
+        // A handle left below the root (after a call with adjust_root 0) may name the node
+        // unlinked here: it moves to the node that took its place, or to the parent of a leaf,
+        // so that it never names a released node.
+        if (*root == node) *root = out.replaced != nullptr ? out.replaced : out.parent;
     } else if (out.replaced != nullptr) {
         out.replaced->parent = nullptr;
         *root = out.replaced;

@@ -236,12 +236,6 @@ void run_twins(const TreeKind &kind, uint32_t seed, bool moving_handle) {
         // With the handle left below the root, later insertions from the root may leave keys
         // under the handle that a search from it misses: a removal by key cannot reach those.
         if (moving_handle && node == nullptr) continue;
-        // Nor is the handle's own node removed while it hangs below the root with at most one
-        // child: the engine's unlink leaves the handle naming the released node then, by key
-        // as by node.
-        if (by_node->parent != nullptr && kind.key_of(by_node) == k &&
-            (by_node->left == nullptr || by_node->right == nullptr))
-            continue;
         ASSERT_NE(node, nullptr) << where;
         const Outcome a = observed([&] { return kind.remove_key(&by_key, k, adjust); });
         const Outcome b = observed([&] { return kind.remove_node(&by_node, node, adjust); });
@@ -276,6 +270,55 @@ TEST_P(NodeRemoval, MatchesTheRemovalByKeyUnderQuietMisses) {
     run_twins(GetParam(), 6, false);
 }
 
+// A handle that names a leaf or a node with one child below the root, and a removal (by key and
+// by node, adjust_root 0) of that very node: the handle moves to the node that took its place,
+// or to the leaf's parent, and the tree keeps every other key.
+TEST_P(NodeRemoval, AHandleBelowTheRootNeverNamesItsReleasedNode) {
+    const TreeKind &kind = GetParam();
+    vt::LogCapture quiet;
+    for (bool by_node : {false, true}) {
+        for (int shape = 0; shape < 2; ++shape) {
+            _bt_node_t *root = nullptr;
+            std::set<intptr_t> model;
+            for (intptr_t k : {50, 30, 70, 20, 40, 60, 80, 10}) {
+                srand(static_cast<unsigned>(k));
+                kind.insert(&root, k, 1);
+                model.insert(k);
+            }
+            // shape 0: a leaf; shape 1: a node with exactly one child
+            _bt_node_t *handle = nullptr;
+            std::vector<_bt_node_t *> stack{root};
+            while (!stack.empty() && handle == nullptr) {
+                _bt_node_t *n = stack.back();
+                stack.pop_back();
+                const int children = (n->left != nullptr) + (n->right != nullptr);
+                if (n->parent != nullptr && children == shape) handle = n;
+                if (n->left != nullptr) stack.push_back(n->left);
+                if (n->right != nullptr) stack.push_back(n->right);
+            }
+            if (handle == nullptr) continue;  // no node of that shape in this kind's tree
+            const intptr_t k = kind.key_of(handle);
+            _bt_node_t *const up = handle->left != nullptr ? handle->left : handle->right;
+            _bt_node_t *const parent = handle->parent;
+            if (by_node)
+                kind.remove_node(&handle, handle, 0);
+            else
+                kind.remove_key(&handle, k, 0);
+            model.erase(k);
+            ASSERT_NE(handle, nullptr) << kind.name;
+            if (kind.name != std::string("treap")) {  // the treap rotates the node down first
+                EXPECT_EQ(handle, up != nullptr ? up : parent) << kind.name << " shape " << shape;
+            }
+            _bt_node_t *top = topmost(handle);
+            EXPECT_TRUE(vt::parent_links_hold(top)) << kind.name;
+            EXPECT_EQ(vt::inorder_keys(top, kind.key_of),
+                      std::vector<intptr_t>(model.begin(), model.end()))
+                << kind.name << " shape " << shape << (by_node ? " by node" : " by key");
+            kind.release(top);
+        }
+    }
+}
+
 // Removals of nodes of every shape until the tree is empty allocate nothing and leave no
 // block behind.
 TEST_P(NodeRemoval, AllocatesNothingAndReleasesEverything) {
@@ -308,6 +351,7 @@ TEST_P(NodeRemoval, RefusesNullsAndANodeOfAnotherTree) {
     _bt_node_t *other = nullptr;
     {
         vt::LogCapture quiet;
+        srand(1);  // the treap's priorities, whatever ran before
         for (intptr_t k : {5, 3, 8, 1, 4}) kind.insert(&root, k, 1);
         for (intptr_t k : {5, 3, 8}) kind.insert(&other, k, 1);
     }
@@ -323,7 +367,7 @@ TEST_P(NodeRemoval, RefusesNullsAndANodeOfAnotherTree) {
         // Above the handle: a removal by key from the handle could not reach it.
         {"node above the handle",
          [&] {
-             _bt_node_t *below = root->left;
+             _bt_node_t *below = root->left != nullptr ? root->left : root->right;
              kind.remove_node(&below, root, 1);
          },
          INVALID_INPUT},

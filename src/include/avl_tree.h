@@ -5,7 +5,9 @@
  * most one, and every stored height is exact (an absent subtree has height 0). Both operations
  * walk from the place of the change up to the root, writing a trace line for each step and
  * each rotation. Insertion and removal take the address of the caller's root handle; with
- * adjust_root not 0 they move it up to the true root. avl_tree_new(NULL) makes an empty tree
+ * adjust_root not 0 they move it up to the true root. With adjust_root 0 the handle stays
+ * where it was, unless the removal releases the very node it names (a handle left below the
+ * root); it then moves to the node that took that node's place, or to the parent of a leaf. avl_tree_new(NULL) makes an empty tree
  * that the first insertion fills.
  * @file
  */

@@ -6,9 +6,11 @@
  * down to an empty subtree passes the same number of black nodes (an empty subtree is black).
  *
  * Insertion and removal take the address of the caller's root handle; with adjust_root not 0
- * they move it up to the true root after their rotations. The first key of a tree is given to
- * red_black_tree_new. The walks keep the caller's handler on the calling thread's handler
- * stack user_handling_functionss when it exists (so walks may nest), else in a slot of that thread.
+ * they move it up to the true root after their rotations. With adjust_root 0 the handle stays
+ * where it was, unless the removal releases the very node it names (a handle left below the
+ * root); it then moves to the node that took that node's place, or to the parent of a leaf.
+ * The first key of a tree is given to red_black_tree_new. The walks keep the caller's handler
+ * on the calling thread's handler stack user_handling_functionss when it exists (so walks may nest), else in a slot of that thread.
  * @file
  */
 #ifndef VARDELO_RED_BLACK_TREE_H

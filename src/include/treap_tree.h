@@ -3,7 +3,9 @@
  * to 10000, when the key enters; the tree is in search order by key and in heap order by
  * priority (no node has a child with a smaller priority), the smallest priority at the root.
  * Insertion and removal take the address of the caller's root handle; with adjust_root not 0
- * they move it up to the true root after their rotations.
+ * they move it up to the true root after their rotations. With adjust_root 0 the handle stays
+ * where it was, unless the removal releases the very node it names (a handle left below the
+ * root); it then moves to the node that took that node's place, or to the parent of a leaf.
  * @file
  */
 #ifndef VARDELO_TREAP_TREE_H
