@@ -10,7 +10,8 @@
  * where it was, unless the removal releases the very node it names (a handle left below the
  * root); it then moves to the node that took that node's place, or to the parent of a leaf.
  * The first key of a tree is given to red_black_tree_new. The walks keep the caller's handler
- * on the calling thread's handler stack user_handling_functionss when it exists (so walks may nest), else in a slot of that thread.
+ * on the calling thread's handler stack user_handling_functionss when it exists (so walks may
+ * nest), else in a slot of that thread.
  * @file
  */
 #ifndef VARDELO_RED_BLACK_TREE_H
