@@ -1,11 +1,12 @@
 // Drives the multiway and special trees, chosen by the input, against models: the B-tree
 // (degree 2 to 5, equal keys allowed or not) against a std::multiset with its node-size,
-// order, parent and leaf-depth invariants; the interval tree against a textbook segment tree
+// order, parent and leaf-depth invariants, and cursors that live through its changes; the interval tree against a textbook segment tree
 // over the same range; the trie against a std::map of words; the general tree against a model
 // of parent and child links, with its walks, size and height.
 #include <algorithm>
 #include <deque>
 #include <functional>
+#include <iterator>
 #include <map>
 #include <set>
 #include <string>
@@ -82,13 +83,34 @@ void check_b_tree(b_tree_t tree, const std::multiset<intptr_t> &model) {
     FZ_CHECK(shown == keys);
 }
 
+// A few cursors ride along. With distinct keys each has an exact model: the key it stands on
+// (or none, off every key), which a removal of that key moves to the next greater key. With
+// equal keys (the same pointer stored more than once a cursor may move between occurrences)
+// only its key's presence and the order of its steps are checked.
+struct CursorModel {
+    b_tree_cursor_t cursor = nullptr;
+    bool on = false;
+    intptr_t key = 0;
+};
+
+void check_cursor(const CursorModel &c, const std::multiset<intptr_t> &model, bool exact) {
+    void *key = b_tree_cursor_get_key(c.cursor);
+    if (exact) {
+        FZ_CHECK((key != nullptr) == c.on);
+        if (c.on) FZ_CHECK(V(key) == c.key);
+    } else if (key != nullptr) {
+        FZ_CHECK(model.count(V(key)) != 0);
+    }
+}
+
 void run_b_tree(Input &in) {
     b_tree_t tree = b_tree_new(2 + static_cast<int32_t>(in.below(4)));
     const bool duplicates = in.flag();
     FZ_CHECK(tree != nullptr);
     std::multiset<intptr_t> model;
+    CursorModel cursors[3];
     while (!in.done()) {
-        const uint8_t op = in.byte() % 3;
+        const uint8_t op = in.byte() % 5;
         const intptr_t key = 1 + in.below(48);
         const bool present = model.count(key) != 0;
         switch (op) {
@@ -104,16 +126,95 @@ void run_b_tree(Input &in) {
                 FZ_CHECK(b_tree_remove(tree, K(key), compare_ints, nullptr) == (model.empty() ? -1
                                                                                 : present     ? 1
                                                                                               : 0));
-                if (present) model.erase(model.find(key));
+                if (present) {
+                    model.erase(model.find(key));
+                    for (CursorModel &c : cursors)
+                        if (c.on && c.key == key && model.count(key) == 0) {
+                            const auto next = model.upper_bound(key);
+                            c.on = next != model.end();
+                            if (c.on) c.key = *next;
+                        }
+                }
                 break;
             case 2:
                 FZ_CHECK((b_tree_search(tree, K(key), compare_ints, nullptr) != nullptr) ==
                          present);
                 break;
+            case 3: {  // a cursor made (or placed again) at a bound
+                CursorModel &c = cursors[key % 3];
+                if (c.cursor == nullptr) c.cursor = b_tree_cursor_new(tree);
+                FZ_CHECK(c.cursor != nullptr);
+                const bool upper = (key / 3) % 2 != 0;
+                const int32_t r = upper ? b_tree_cursor_upper_bound(c.cursor, K(key), compare_ints, nullptr)
+                                        : b_tree_cursor_lower_bound(c.cursor, K(key), compare_ints, nullptr);
+                const auto bound = upper ? model.upper_bound(key) : model.lower_bound(key);
+                c.on = bound != model.end();
+                if (c.on) c.key = *bound;
+                FZ_CHECK(r == (c.on ? 1 : 0));
+                break;
+            }
+            case 4: {  // a step, or a jump to an end
+                CursorModel &c = cursors[key % 3];
+                if (c.cursor == nullptr) break;
+                void *const before = b_tree_cursor_get_key(c.cursor);
+                const intptr_t was = V(before);
+                const bool was_on = before != nullptr;
+                int32_t r = 0;
+                switch ((key / 3) % 4) {
+                    case 0:
+                        r = b_tree_cursor_next(c.cursor);
+                        if (c.on) {
+                            const auto next = model.upper_bound(c.key);
+                            c.on = next != model.end();
+                            if (c.on) c.key = *next;
+                        }
+                        break;
+                    case 1:
+                        r = b_tree_cursor_prev(c.cursor);
+                        if (c.on) {
+                            const auto at = model.lower_bound(c.key);
+                            c.on = at != model.begin();
+                            if (c.on) c.key = *std::prev(at);
+                        }
+                        break;
+                    case 2:
+                        r = b_tree_cursor_first(c.cursor);
+                        c.on = !model.empty();
+                        if (c.on) c.key = *model.begin();
+                        break;
+                    default:
+                        r = b_tree_cursor_last(c.cursor);
+                        c.on = !model.empty();
+                        if (c.on) c.key = *model.rbegin();
+                        break;
+                }
+                if (!duplicates) {
+                    FZ_CHECK(r == (c.on ? 1 : 0));
+                } else if (r == 1 && was_on) {
+                    // with equal keys a step may stay on an equal key, never go the wrong way
+                    const intptr_t now = V(b_tree_cursor_get_key(c.cursor));
+                    if ((key / 3) % 4 == 0) FZ_CHECK(now >= was);
+                    if ((key / 3) % 4 == 1) FZ_CHECK(now <= was);
+                }
+                break;
+            }
         }
         check_b_tree(tree, model);
+        for (const CursorModel &c : cursors)
+            if (c.cursor != nullptr) check_cursor(c, model, !duplicates);
     }
-    b_tree_delete(tree);
+    // Half the time the tree goes first: its cursors are detached and answer quietly.
+    const bool tree_first = (model.size() % 2) != 0;
+    if (tree_first) b_tree_delete(tree);
+    for (CursorModel &c : cursors) {
+        if (c.cursor == nullptr) continue;
+        if (tree_first) {
+            FZ_CHECK(b_tree_cursor_next(c.cursor) == 0);
+            FZ_CHECK(b_tree_cursor_get_key(c.cursor) == nullptr);
+        }
+        b_tree_cursor_delete(c.cursor);
+    }
+    if (!tree_first) b_tree_delete(tree);
 }
 
 // ----- interval tree -----------------------------------------------------------------------
