@@ -3554,8 +3554,10 @@ public:
         return node(n);
     }
     /// Appends the other tree's root (with its subtree) as the last child of `parent`; the other
-    /// tree is left empty. Strong: out of memory leaves both trees as they were.
+    /// tree is left empty. Strong: out of memory leaves both trees as they were; attaching a
+    /// tree to itself is refused with vardelo::error (INVALID_INPUT).
     void attach(node parent, general_tree &&other) {
+        if (&other == this) throw error(INVALID_INPUT, "general_tree: attach to itself");
         if (other.root_ == nullptr) return;
         link(parent.c_node(), other.root_, [] {});
         size_ += std::exchange(other.size_, 0);
