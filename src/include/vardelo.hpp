@@ -3830,7 +3830,7 @@ private:
 ///
 /// Guarantees: every member is strong. set() refuses a new cell of a full matrix with
 /// vardelo::error (FULL); a row or column out of range, and shapes that do not fit an
-/// operation, are refused with vardelo::error (INVALID_INPUT) before the C side is called. The
+/// operation, are refused with vardelo::error (INVALID_INPUT); all before the C side is called. The
 /// arithmetic (sum, product, scale) runs the caller's functions from the C loops: the first
 /// exception ends the calls to them, the partial result is released, and the exception
 /// reaches the caller; the operands never change.
@@ -3969,22 +3969,28 @@ public:
         return value_of(word);
     }
     T operator()(size_type row, size_type column) const { return get(row, column); }
+    /// Whether the cell is stored (set at least once). O(stored cells).
+    bool contains(size_type row, size_type column) const noexcept {
+        if (row >= rows() || column >= columns()) return false;
+        const auto r = static_cast<int32_t>(row), c = static_cast<int32_t>(column);
+        for (int32_t i = 0; i < matrix_->not_null; ++i)
+            if (matrix_->rows[i] == r && matrix_->columns[i] == c) return true;
+        return false;
+    }
     /// Stores a copy of `value` in the cell (replacing and destroying its value when stored).
     /// Throws vardelo::error (FULL) for a new cell of a full matrix. O(stored cells).
     template <typename... Args>
     void set(size_type row, size_type column, Args &&...args) {
         require_cell(row, column);
+        if (full() && !contains(row, column))
+            throw error(FULL, "sparse_matrix::set: a new cell of a full matrix");
         const auto r = static_cast<int32_t>(row), c = static_cast<int32_t>(column);
         void *word = codec::make(std::forward<Args>(args)...);  // may throw: nothing touched
         void *old;
         {
             detail::call_scope scope;
             old = sparse_matrix_get_key_at(matrix_, r, c);
-            sparse_matrix_set_key_at(matrix_, r, c, word);
-            if (vardelo_errno != NOT_EXCEPTION) {
-                codec::destroy(word);
-                detail::throw_refusal("sparse_matrix::set");
-            }
+            sparse_matrix_set_key_at(matrix_, r, c, word);  // a stored cell, or room for one
         }
         if (old != nullptr) codec::destroy(old);
     }

@@ -28,19 +28,6 @@ static_assert(std::is_nothrow_move_constructible_v<vardelo::interval_tree<std::s
 static_assert(std::is_nothrow_move_assignable_v<vardelo::interval_tree<std::string>>);
 static_assert(!std::is_copy_constructible_v<vardelo::interval_tree<int>>);
 
-// A value that counts its live instances, and throws from its copy when the countdown says so.
-struct tracked {
-    static inline long live = 0;
-    std::string text;
-    explicit tracked(std::string t) : text(std::move(t)) { ++live; }
-    tracked(const tracked &o) : text(o.text) {
-        countdown::tick();
-        ++live;
-    }
-    ~tracked() { --live; }
-    tracked &operator=(const tracked &) = delete;
-};
-
 struct range {
     int32_t inf, sup;
     bool operator<(const range &o) const { return inf != o.inf ? inf < o.inf : sup < o.sup; }

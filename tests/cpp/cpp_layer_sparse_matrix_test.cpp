@@ -24,23 +24,6 @@ static_assert(std::ranges::sized_range<vardelo::sparse_matrix<double>>);
 static_assert(std::is_nothrow_move_constructible_v<vardelo::sparse_matrix<std::string>>);
 static_assert(!std::is_copy_constructible_v<vardelo::sparse_matrix<double>>);
 
-// A value that counts its instances and throws from its copy when the countdown says so.
-struct tracked {
-    static inline long live = 0;
-    std::string text;
-    tracked() { ++live; }
-    explicit tracked(std::string t) : text(std::move(t)) { ++live; }
-    tracked(const tracked &o) : text(o.text) {
-        countdown::tick();
-        ++live;
-    }
-    tracked(tracked &&o) noexcept : text(std::move(o.text)) { ++live; }
-    ~tracked() { --live; }
-    tracked &operator=(const tracked &) = default;
-    bool operator==(const tracked &o) const { return text == o.text; }
-};
-tracked operator+(const tracked &a, const tracked &b) { return tracked(a.text + b.text); }
-
 using cell = std::pair<std::size_t, std::size_t>;
 
 template <typename T>
@@ -100,7 +83,9 @@ std::pair<vardelo::sparse_matrix<T>, model<T>> random_matrix(std::size_t rows, s
             }
             continue;
         }
+        EXPECT_EQ(m.contains(at.first, at.second), !fresh);
         m.set(at.first, at.second, v);
+        EXPECT_TRUE(m.contains(at.first, at.second));
         if (fresh) want.order.push_back(at);
         want.values.insert_or_assign(at, v);
     }
@@ -271,7 +256,11 @@ TEST(SparseMatrix, RefusalsThrowAndChangeNothing) {
         }
         return 0;
     };
-    EXPECT_EQ(code_of([&] { m.set(0, 1, 4.0); }), FULL);
+    {
+        vt::LogCapture log;
+        EXPECT_EQ(code_of([&] { m.set(0, 1, 4.0); }), FULL);
+        EXPECT_EQ(log.reports(), 0) << log.text();  // refused before the C call
+    }
     EXPECT_EQ(code_of([&] { m.set(2, 0, 4.0); }), INVALID_INPUT);
     EXPECT_EQ(code_of([&] { (void)m.get(0, 2); }), INVALID_INPUT);
     vardelo::sparse_matrix<double> other(2, 3, 1);

@@ -28,19 +28,6 @@ static_assert(std::ranges::sized_range<vardelo::general_tree<int>::children_rang
 static_assert(std::is_nothrow_move_constructible_v<vardelo::general_tree<std::string>>);
 static_assert(!std::is_copy_constructible_v<vardelo::general_tree<int>>);
 
-// A value that throws from its copy when the countdown says so, and counts its instances.
-struct tracked {
-    static inline long live = 0;
-    std::string text;
-    explicit tracked(std::string t) : text(std::move(t)) { ++live; }
-    tracked(const tracked &o) : text(o.text) {
-        countdown::tick();
-        ++live;
-    }
-    ~tracked() { --live; }
-    tracked &operator=(const tracked &) = default;
-};
-
 // The model: every node's value, parent and children by model index (-1: no parent; erased
 // nodes are unlinked and never reached again).
 template <typename T>
