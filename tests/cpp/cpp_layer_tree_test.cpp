@@ -322,7 +322,7 @@ TEST(GeneralTree, AllocationFailureAddsNothing) {
                 EXPECT_TRUE(tree.check_invariants());
             }
         });
-        EXPECT_GE(failures, 1);
+        EXPECT_GE(failures, 3);  // the node, its children container, the parent's growth
     }
 }
 
