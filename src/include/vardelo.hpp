@@ -3205,20 +3205,18 @@ public:
     /// Checks that every record's count equals the nodes holding it and that
     /// interval_count() counts the records; for tests.
     bool check_invariants() const {
-        std::vector<std::pair<const stored *, std::size_t>> seen;
+        std::vector<const stored *> words;
         for (int32_t i = 0; i < tree_->size; ++i) {
             interval_tree_node_t n = tree_->data[i];
-            if (n == nullptr || n->key == nullptr) continue;
-            auto *s = static_cast<const stored *>(n->key);
-            auto at = std::find_if(seen.begin(), seen.end(), [s](auto &e) { return e.first == s; });
-            if (at == seen.end())
-                seen.emplace_back(s, 1);
-            else
-                ++at->second;
+            if (n != nullptr && n->key != nullptr) words.push_back(static_cast<const stored *>(n->key));
         }
-        for (auto &[s, count] : seen)
-            if (s->holders != count) return false;
-        return seen.size() == held_;
+        std::sort(words.begin(), words.end(), std::less<>());
+        std::size_t records = 0;
+        for (std::size_t i = 0, j = 0; i < words.size(); i = j, ++records) {
+            while (j < words.size() && words[j] == words[i]) ++j;
+            if (words[i]->holders != j - i) return false;
+        }
+        return records == held_;
     }
 
 private:

@@ -194,6 +194,24 @@ TEST(IntervalTree, FollowsTheNodeModelAndOwnsEachValueOnce) {
     }
 }
 
+TEST(IntervalTree, WideRangesAndTheirWalks) {
+    vardelo::interval_tree<int> tree(-50000, 70000);
+    EXPECT_EQ(tree.size(), 2u * 120001u - 1u);  // every node of a binary tree over the points
+    std::mt19937 rng(5);
+    std::uniform_int_distribution<int> point(-50000, 70000);
+    for (int i = 0; i < 2000; ++i) {
+        int a = point(rng), b = point(rng);
+        if (a > b) std::swap(a, b);
+        tree.insert(a, b, i);
+        const auto reached = tree.search(a, b);
+        EXPECT_LE(reached.size(), 4u * 18u);  // at most four nodes on each of 18 levels
+        for (auto *h : reached) EXPECT_NE(h, nullptr);
+    }
+    EXPECT_TRUE(tree.check_invariants());
+    tree.clear();
+    EXPECT_TRUE(tree.unassigned());
+}
+
 TEST(IntervalTree, AThrowingCopyLeavesTheTreeUnchanged) {
     vardelo::interval_tree<tracked> tree(0, 15);
     const tracked v("x");
