@@ -3330,6 +3330,18 @@ inline int32_t tree_child_count(tree_t n) noexcept {
                                    : static_cast<vector_t>(n->children)->size;
 }
 
+// The label of a value in a DOT file when the caller names none: strings as they are, numbers
+// through std::to_string.
+struct default_dot_label {
+    template <typename T>
+    std::string operator()(const T &value) const {
+        if constexpr (std::is_convertible_v<const T &, std::string_view>)
+            return std::string(std::string_view(value));
+        else
+            return std::to_string(value);
+    }
+};
+
 // One node's children in order: a position in its vector or in its list.
 class tree_child_cursor {
 public:
@@ -3623,6 +3635,68 @@ public:
             for (auto c = detail::tree_child_cursor::first(out[i].c_node()); !c.done(); c.next())
                 out.push_back(node(c.get()));
         return out;
+    }
+
+    // ----- output --------------------------------------------------------------------------
+    /// Writes the tree as a Graphviz DOT digraph (the C writer: each node labelled, an arrow to
+    /// each child in order). `label(const T&)` gives a node's label as text (by default the
+    /// value itself for strings, std::to_string for numbers); any text is escaped by the C
+    /// writer. Strong: nothing is written to `out` when `label` throws (its exception is
+    /// rethrown after the C call; it is not called again in that call) or when the writer fails
+    /// (vardelo::error, std::bad_alloc for memory).
+    template <typename Label = detail::default_dot_label>
+    void write_dot(std::ostream &out, Label label = Label()) const {
+        struct call : detail::call_record {
+            Label *label;
+            const void *last_word = nullptr;
+            std::string text;
+            static int32_t trampoline(void *key, char *buffer, int32_t size, void *context) noexcept {
+                auto *self = static_cast<call *>(context);
+                if (self->failed) [[unlikely]]
+                    return 0;
+                try {
+                    // A long label is asked for twice (the second time with room for it).
+                    if (self->last_word != key || self->text.empty()) {
+                        detail::scratch<T> s;
+                        self->text = std::string((*self->label)(codec::of(key, s.get())));
+                        self->last_word = key;
+                    }
+                } catch (...) {
+                    self->fail();
+                    return 0;
+                }
+                const std::size_t n = self->text.size();
+                if (size > 0) {
+                    const std::size_t room = std::min(n, static_cast<std::size_t>(size) - 1);
+                    std::memcpy(buffer, self->text.data(), room);
+                    buffer[room] = '\0';
+                }
+                return static_cast<int32_t>(std::min<std::size_t>(n, std::numeric_limits<int32_t>::max()));
+            }
+        } record;
+        record.label = &label;
+        if (root_ == nullptr) {  // the C writer's frame around no node
+            out << "digraph tree {\n  graph [ordering=out];\n}\n";
+            return;
+        }
+        char *text = nullptr;
+        std::size_t length = 0;
+        FILE *stream = open_memstream(&text, &length);
+        if (stream == nullptr) throw std::bad_alloc();
+        int32_t r, code;
+        {
+            detail::call_scope scope;
+            r = tree_write_dot(root_, stream, &call::trampoline, &record);
+            code = vardelo_errno;
+        }
+        std::fclose(stream);
+        std::unique_ptr<char, decltype(&std::free)> hold(text, &std::free);
+        record.rethrow_if_failed();
+        if (r != 0) {
+            if (code == MEMORY_ALLOCATION) throw std::bad_alloc();
+            throw error(code == NOT_EXCEPTION ? INVALID_INPUT : code, "general_tree::write_dot");
+        }
+        out.write(text, static_cast<std::streamsize>(length));
     }
 
     // ----- interop -------------------------------------------------------------------------

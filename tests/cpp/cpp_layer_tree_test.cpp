@@ -9,6 +9,7 @@
 #include <algorithm>
 #include <deque>
 #include <functional>
+#include <sstream>
 #include <random>
 #include <ranges>
 #include <string>
@@ -323,6 +324,47 @@ TEST(GeneralTree, AllocationFailureAddsNothing) {
             }
         });
         EXPECT_GE(failures, 3);  // the node, its children container, the parent's growth
+    }
+}
+
+}  // namespace
+
+namespace {
+
+TEST(GeneralTree, WriteDotLabelsEveryNodeAndStopsAtAThrowingLabel) {
+    vardelo::general_tree<std::string> tree("root \"quoted\"");
+    auto a = tree.add_child(tree.root(), "a");
+    tree.add_child(a, std::string(300, 'x'));  // longer than the writer's first buffer
+    tree.add_child(tree.root(), "b");
+    std::ostringstream dot;
+    tree.write_dot(dot);
+    const std::string text = dot.str();
+    EXPECT_NE(text.find("root \\\"quoted\\\""), std::string::npos) << text;
+    EXPECT_NE(text.find(std::string(300, 'x')), std::string::npos);
+    std::size_t arrows = 0;
+    for (std::size_t at = text.find("->"); at != std::string::npos; at = text.find("->", at + 2)) ++arrows;
+    EXPECT_EQ(arrows, 3u);
+    vardelo::general_tree<int> numbers(7);
+    numbers.add_child(numbers.root(), 8);
+    std::ostringstream numbered;
+    numbers.write_dot(numbered);
+    EXPECT_NE(numbered.str().find("\"8\""), std::string::npos) << numbered.str();
+    std::ostringstream nothing;
+    vardelo::general_tree<int>().write_dot(nothing);
+    EXPECT_EQ(nothing.str(), "digraph tree {\n  graph [ordering=out];\n}\n");
+    for (long k = 1; k <= 4; ++k) {
+        std::ostringstream out;
+        long calls = 0;
+        countdown::arm(k);
+        EXPECT_THROW(tree.write_dot(out, [&](const std::string &s) {
+            ++calls;
+            countdown::tick();
+            return s;
+        }), std::runtime_error);
+        countdown::disarm();
+        EXPECT_EQ(calls, k);
+        EXPECT_TRUE(out.str().empty());
+        EXPECT_TRUE(tree.check_invariants());
     }
 }
 
