@@ -3003,8 +3003,8 @@ private:
 /// arithmetic on the array (O(1) amortised per step); a node reads as a node_view (its range and
 /// the record it holds, null when none). size() counts the nodes (fixed at construction).
 ///
-/// Guarantees: insert gives the strong guarantee (T's constructor or out of memory leave the
-/// tree unchanged); erase, clear and the destructor never throw; search is strong. An interval
+/// Guarantees: insert and clear give the strong guarantee (T's constructor or out of memory
+/// leave the tree unchanged); erase and the destructor never throw; search is strong. An interval
 /// outside [lowest, highest] or with inf > sup is refused with vardelo::error (INVALID_INPUT)
 /// before the tree is touched. The C tree calls no code of the caller.
 template <typename T>
@@ -3087,7 +3087,8 @@ public:
     /// Takes the other tree; the other is left without a C tree (only destruction, assignment
     /// and c_handle() are then valid on it).
     interval_tree(interval_tree &&other) noexcept
-        : tree_(std::exchange(other.tree_, nullptr)), nodes_(std::exchange(other.nodes_, 0)),
+        : tree_(std::exchange(other.tree_, nullptr)),
+          nodes_(std::exchange(other.nodes_, 0)),
           held_(std::exchange(other.held_, 0)) {}
     interval_tree &operator=(interval_tree &&other) noexcept {
         if (this != &other) {
@@ -3109,9 +3110,7 @@ public:
     // ----- the range and the nodes ---------------------------------------------------------
     int32_t lowest() const noexcept { return tree_->data[0]->inf; }
     int32_t highest() const noexcept { return tree_->data[0]->sup; }
-    iterator begin() const noexcept {
-        return {tree_, tree_ == nullptr ? -1 : leftmost(tree_, 0)};
-    }
+    iterator begin() const noexcept { return {tree_, tree_ == nullptr ? -1 : leftmost(tree_, 0)}; }
     iterator end() const noexcept { return {tree_, -1}; }
     reverse_iterator rbegin() const noexcept { return reverse_iterator(end()); }
     reverse_iterator rend() const noexcept { return reverse_iterator(begin()); }
@@ -3208,7 +3207,8 @@ public:
         std::vector<const stored *> words;
         for (int32_t i = 0; i < tree_->size; ++i) {
             interval_tree_node_t n = tree_->data[i];
-            if (n != nullptr && n->key != nullptr) words.push_back(static_cast<const stored *>(n->key));
+            if (n != nullptr && n->key != nullptr)
+                words.push_back(static_cast<const stored *>(n->key));
         }
         std::sort(words.begin(), words.end(), std::less<>());
         std::size_t records = 0;
@@ -3324,7 +3324,9 @@ namespace detail {
 
 // The children of a general tree node, read from its own container (a vector or a singly
 // linked list, as the node's flag says).
-inline bool tree_children_listed(tree_t n) noexcept { return n->var_children_size != 0; }
+inline bool tree_children_listed(tree_t n) noexcept {
+    return n->var_children_size != 0;
+}
 inline int32_t tree_child_count(tree_t n) noexcept {
     return tree_children_listed(n) ? static_cast<linked_list_t>(n->children)->size
                                    : static_cast<vector_t>(n->children)->size;
@@ -3472,8 +3474,7 @@ public:
     };
 
     /// An empty tree (no root) whose nodes keep their children in `store`.
-    explicit general_tree(children_store store = children_store::vector) noexcept
-        : store_(store) {}
+    explicit general_tree(children_store store = children_store::vector) noexcept : store_(store) {}
     /// A tree of one node holding `root_value`.
     explicit general_tree(const T &root_value, children_store store = children_store::vector)
         : store_(store) {
@@ -3482,7 +3483,8 @@ public:
     general_tree(const general_tree &) = delete;
     general_tree &operator=(const general_tree &) = delete;
     general_tree(general_tree &&other) noexcept
-        : store_(other.store_), root_(std::exchange(other.root_, nullptr)),
+        : store_(other.store_),
+          root_(std::exchange(other.root_, nullptr)),
           size_(std::exchange(other.size_, 0)) {}
     general_tree &operator=(general_tree &&other) noexcept {
         if (this != &other) {
@@ -3650,7 +3652,8 @@ public:
             Label *label;
             const void *last_word = nullptr;
             std::string text;
-            static int32_t trampoline(void *key, char *buffer, int32_t size, void *context) noexcept {
+            static int32_t trampoline(void *key, char *buffer, int32_t size,
+                                      void *context) noexcept {
                 auto *self = static_cast<call *>(context);
                 if (self->failed) [[unlikely]]
                     return 0;
@@ -3671,7 +3674,8 @@ public:
                     std::memcpy(buffer, self->text.data(), room);
                     buffer[room] = '\0';
                 }
-                return static_cast<int32_t>(std::min<std::size_t>(n, std::numeric_limits<int32_t>::max()));
+                return static_cast<int32_t>(
+                    std::min<std::size_t>(n, std::numeric_limits<int32_t>::max()));
             }
         } record;
         record.label = &label;
@@ -3824,7 +3828,8 @@ private:
                 const int32_t k = detail::tree_child_count(x);
                 if (k > 0) {
                     x = detail::tree_children_listed(x)
-                            ? static_cast<tree_t>(static_cast<linked_list_t>(x->children)->begin->key)
+                            ? static_cast<tree_t>(
+                                  static_cast<linked_list_t>(x->children)->begin->key)
                             : static_cast<tree_t>(static_cast<vector_t>(x->children)->data[k - 1]);
                     continue;
                 }
@@ -3908,10 +3913,9 @@ private:
 /// reaches the caller; the operands never change.
 template <typename T = double>
 class sparse_matrix {
-    using codec =
-        std::conditional_t<(std::is_arithmetic_v<T> || std::is_enum_v<T> || std::is_pointer_v<T>) &&
-                               detail::codec<T, true>::carried,
-                           detail::codec<T, true>, detail::owned_codec<T>>;
+    using codec = std::conditional_t<(std::is_arithmetic_v<T> || std::is_enum_v<T> ||
+                                      std::is_pointer_v<T>)&&detail::codec<T, true>::carried,
+                                     detail::codec<T, true>, detail::owned_codec<T>>;
 
 public:
     using value_type = T;
@@ -3971,7 +3975,8 @@ public:
         friend const_iterator operator-(const_iterator it, difference_type k) noexcept {
             return it -= k;
         }
-        friend difference_type operator-(const const_iterator &a, const const_iterator &b) noexcept {
+        friend difference_type operator-(const const_iterator &a,
+                                         const const_iterator &b) noexcept {
             return a.index_ - b.index_;
         }
         friend bool operator==(const const_iterator &a, const const_iterator &b) noexcept {
@@ -4005,7 +4010,8 @@ public:
     sparse_matrix &operator=(const sparse_matrix &) = delete;
     /// Takes the other matrix; the other is left without a C matrix (only destruction,
     /// assignment and c_handle() are then valid on it).
-    sparse_matrix(sparse_matrix &&other) noexcept : matrix_(std::exchange(other.matrix_, nullptr)) {}
+    sparse_matrix(sparse_matrix &&other) noexcept
+        : matrix_(std::exchange(other.matrix_, nullptr)) {}
     sparse_matrix &operator=(sparse_matrix &&other) noexcept {
         if (this != &other) {
             destroy_all();
@@ -4103,15 +4109,18 @@ public:
             throw error(INVALID_INPUT, "sparse_matrix::sum: shapes differ");
         require_cells(rows(), columns());
         combine_call<Op> record(op);
-        return run([&] {
-            return sparse_matrix_sum(matrix_, other.matrix_, &combine_call<Op>::trampoline);
-        }, record);
+        return run(
+            [&] {
+                return sparse_matrix_sum(matrix_, other.matrix_, &combine_call<Op>::trampoline);
+            },
+            record);
     }
     /// The product with the caller's addition and multiplication (defaults + and *): cell
     /// (r, c) is the sum over k of times(a(r, k), b(k, c)), starting from T{}; every cell of the
     /// result is stored. Throws vardelo::error (INVALID_INPUT) when columns() != other.rows().
     template <typename Plus = std::plus<>, typename Times = std::multiplies<>>
-    sparse_matrix multiply(const sparse_matrix &other, Plus plus = Plus(), Times times = Times()) const {
+    sparse_matrix multiply(const sparse_matrix &other, Plus plus = Plus(),
+                           Times times = Times()) const {
         if (columns() != other.rows())
             throw error(INVALID_INPUT, "sparse_matrix::multiply: inner sizes differ");
         require_cells(rows(), other.columns());
@@ -4119,21 +4128,26 @@ public:
         combine_call<Times> multiplying(times);
         // One record for the exception: the addition's; the multiplication reports into it.
         multiplying.shared = &adding;
-        return run([&] {
-            // The C loop names no context: the product's callbacks find their records through
-            // the thread's pointer, the addition's first and the multiplication's beside it.
-            return sparse_matrix_multiply(matrix_, other.matrix_, &combine_call<Plus>::trampoline,
-                                          &combine_call<Times>::second_trampoline, &free_word);
-        }, adding, &multiplying);
+        return run(
+            [&] {
+                // The C loop names no context: the product's callbacks find their records through
+                // the thread's pointer, the addition's first and the multiplication's beside it.
+                return sparse_matrix_multiply(matrix_, other.matrix_,
+                                              &combine_call<Plus>::trampoline,
+                                              &combine_call<Times>::second_trampoline, &free_word);
+            },
+            adding, &multiplying);
     }
     /// A copy whose stored values are f(value, scalar) (default *); cells not stored stay so.
     template <typename Scalar, typename F = std::multiplies<>>
     sparse_matrix scale(const Scalar &scalar, F f = F()) const {
         scale_call<Scalar, F> record(f, scalar);
-        return made([&] {
-            return sparse_matrix_scalar_multiply(matrix_, &record,
-                                                 &scale_call<Scalar, F>::trampoline);
-        }, record);
+        return made(
+            [&] {
+                return sparse_matrix_scalar_multiply(matrix_, &record,
+                                                     &scale_call<Scalar, F>::trampoline);
+            },
+            record);
     }
     /// A copy with the same stored cells, each value copied.
     sparse_matrix clone() const {
@@ -4144,9 +4158,11 @@ public:
             return sparse_matrix(m);
         } else {
             copy_call record;
-            return made([&] {
-                return sparse_matrix_scalar_multiply(matrix_, &record, &copy_call::trampoline);
-            }, record);
+            return made(
+                [&] {
+                    return sparse_matrix_scalar_multiply(matrix_, &record, &copy_call::trampoline);
+                },
+                record);
         }
     }
     /// The transpose: a columns x rows matrix with the stored cells mirrored, in the same
@@ -4185,7 +4201,8 @@ private:
     }
     // The results of sum and multiply store every cell: their count must fit the C capacity.
     static void require_cells(size_type rows, size_type columns) {
-        if (columns != 0 && rows > static_cast<size_type>(std::numeric_limits<int32_t>::max()) / columns)
+        if (columns != 0 &&
+            rows > static_cast<size_type>(std::numeric_limits<int32_t>::max()) / columns)
             throw std::bad_alloc();
     }
 

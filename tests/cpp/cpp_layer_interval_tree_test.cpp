@@ -52,7 +52,8 @@ struct model {
             if (n.sup < q.inf || n.inf > q.sup) continue;
             bool cut = false;
             for (auto a : nodes)
-                if (!(a == n) && a.inf <= n.inf && n.sup <= a.sup && q.inf <= a.inf && a.sup <= q.sup)
+                if (!(a == n) && a.inf <= n.inf && n.sup <= a.sup && q.inf <= a.inf &&
+                    a.sup <= q.sup)
                     cut = true;
             if (!cut) out.push_back(n);
         }
@@ -106,7 +107,9 @@ TEST(IntervalTree, IterationIsTheInOrderWalk) {
         }
         std::vector<void *> c_order, c_reverse;
         std::vector<const void *> ours, ours_reverse;
-        auto push = [](void *key, void *context) { static_cast<std::vector<void *> *>(context)->push_back(key); };
+        auto push = [](void *key, void *context) {
+            static_cast<std::vector<void *> *>(context)->push_back(key);
+        };
         interval_tree_inorder(tree.c_handle(), push, &c_order);
         interval_tree_reverse_inorder(tree.c_handle(), push, &c_reverse);
         for (auto n : tree) ours.push_back(n.held);
@@ -124,11 +127,16 @@ TEST(IntervalTree, IterationIsTheInOrderWalk) {
         ASSERT_EQ(ours.size(), tree.size());
         for (std::size_t i = 0; i < ours.size(); ++i) {
             EXPECT_EQ(ours[i] == nullptr, c_order[i] == nullptr);
-            for (std::size_t j = 0; j < ours.size(); ++j) EXPECT_EQ(ours[i] == ours[j], c_order[i] == c_order[j]);
+            for (std::size_t j = 0; j < ours.size(); ++j)
+                EXPECT_EQ(ours[i] == ours[j], c_order[i] == c_order[j]);
         }
         std::vector<const void *> c_reverse_views(c_reverse.size());
         for (std::size_t i = 0; i < c_reverse.size(); ++i)
-            c_reverse_views[i] = c_reverse[i] == nullptr ? nullptr : ours[std::distance(c_order.begin(), std::ranges::find(c_order, c_reverse[i]))];
+            c_reverse_views[i] =
+                c_reverse[i] == nullptr
+                    ? nullptr
+                    : ours[std::distance(c_order.begin(),
+                                         std::ranges::find(c_order, c_reverse[i]))];
         EXPECT_EQ(ours_reverse, c_reverse_views);
         EXPECT_EQ(std::ranges::distance(tree), static_cast<std::ptrdiff_t>(tree.size()));
     }
@@ -150,7 +158,8 @@ TEST(IntervalTree, FollowsTheNodeModelAndOwnsEachValueOnce) {
                 const range q{std::min(a, b), std::max(a, b)};
                 const unsigned what = rng() % 10;
                 if (what < 6) {
-                    const auto &made = tree.insert(q.inf, q.sup, tracked("v" + std::to_string(step)));
+                    const auto &made =
+                        tree.insert(q.inf, q.sup, tracked("v" + std::to_string(step)));
                     EXPECT_EQ(made.inf, q.inf);
                     m.assign(q, static_cast<int>(assigned.size()));
                     assigned.push_back(q);
@@ -163,7 +172,8 @@ TEST(IntervalTree, FollowsTheNodeModelAndOwnsEachValueOnce) {
                 } else {
                     // The walk reports what the model's reached nodes hold, as a multiset.
                     std::vector<std::string> got, want;
-                    for (auto *h : tree.search(q.inf, q.sup)) got.push_back(h ? h->value.text : "-");
+                    for (auto *h : tree.search(q.inf, q.sup))
+                        got.push_back(h ? h->value.text : "-");
                     for (auto r : m.reached(q)) {
                         auto id = m.held.at(r);
                         want.push_back(id ? texts[static_cast<std::size_t>(*id)] : "-");

@@ -99,7 +99,9 @@ void cells_follow_the_model() {
         expect_equal(m, want);
         EXPECT_TRUE(m.full());
         std::vector<std::pair<cell, T>> visited;
-        m.for_each([&](std::size_t r, std::size_t c, const T &v) { visited.push_back({{r, c}, v}); });
+        m.for_each([&](std::size_t r, std::size_t c, const T &v) {
+            visited.push_back({{r, c}, v});
+        });
         ASSERT_EQ(visited.size(), want.order.size());
         for (std::size_t i = 0; i < visited.size(); ++i) {
             EXPECT_EQ(visited[i].first, want.order[i]);
@@ -266,7 +268,8 @@ TEST(SparseMatrix, RefusalsThrowAndChangeNothing) {
     vardelo::sparse_matrix<double> other(2, 3, 1);
     EXPECT_EQ(code_of([&] { (void)m.sum(other); }), INVALID_INPUT);
     EXPECT_EQ(code_of([&] { (void)other.multiply(m); }), INVALID_INPUT);
-    EXPECT_EQ(code_of([&] { vardelo::sparse_matrix<double> huge(std::size_t{1} << 31, 1, 1); }), INVALID_INPUT);
+    EXPECT_EQ(code_of([&] { vardelo::sparse_matrix<double> huge(std::size_t{1} << 31, 1, 1); }),
+              INVALID_INPUT);
     EXPECT_EQ(m.get(0, 0), 3.0);
     EXPECT_EQ(m.size(), 2u);
     auto product = m.multiply(other);  // 2 x 2 by 2 x 3: every cell stored

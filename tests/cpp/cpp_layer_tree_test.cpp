@@ -78,9 +78,15 @@ struct model {
     }
 };
 
-const std::string &text_of(const std::string &s) { return s; }
-std::string text_of(int v) { return std::to_string(v); }
-const std::string &text_of(const tracked &t) { return t.text; }
+const std::string &text_of(const std::string &s) {
+    return s;
+}
+std::string text_of(int v) {
+    return std::to_string(v);
+}
+const std::string &text_of(const tracked &t) {
+    return t.text;
+}
 
 template <typename T>
 T value_for(int k) {
@@ -210,7 +216,9 @@ TEST(GeneralTree, AThrowingVisitorAtEveryPositionLeavesTheTree) {
         vardelo::general_tree<std::string> tree(make_value<std::string>(0), store);
         std::mt19937 rng(11);
         std::vector<vardelo::general_tree<std::string>::node> nodes{tree.root()};
-        for (int k = 1; k < 40; ++k) nodes.push_back(tree.add_child(nodes[rng() % nodes.size()], make_value<std::string>(k)));
+        for (int k = 1; k < 40; ++k)
+            nodes.push_back(
+                tree.add_child(nodes[rng() % nodes.size()], make_value<std::string>(k)));
         const auto before = tree.preorder();
         for (int walk = 0; walk < 2; ++walk)
             for (long k = 1; k <= 40; ++k) {
@@ -342,7 +350,8 @@ TEST(GeneralTree, WriteDotLabelsEveryNodeAndStopsAtAThrowingLabel) {
     EXPECT_NE(text.find("root \\\"quoted\\\""), std::string::npos) << text;
     EXPECT_NE(text.find(std::string(300, 'x')), std::string::npos);
     std::size_t arrows = 0;
-    for (std::size_t at = text.find("->"); at != std::string::npos; at = text.find("->", at + 2)) ++arrows;
+    for (std::size_t at = text.find("->"); at != std::string::npos; at = text.find("->", at + 2))
+        ++arrows;
     EXPECT_EQ(arrows, 3u);
     vardelo::general_tree<int> numbers(7);
     numbers.add_child(numbers.root(), 8);
@@ -356,11 +365,13 @@ TEST(GeneralTree, WriteDotLabelsEveryNodeAndStopsAtAThrowingLabel) {
         std::ostringstream out;
         long calls = 0;
         countdown::arm(k);
-        EXPECT_THROW(tree.write_dot(out, [&](const std::string &s) {
-            ++calls;
-            countdown::tick();
-            return s;
-        }), std::runtime_error);
+        EXPECT_THROW(tree.write_dot(out,
+                                    [&](const std::string &s) {
+                                        ++calls;
+                                        countdown::tick();
+                                        return s;
+                                    }),
+                     std::runtime_error);
         countdown::disarm();
         EXPECT_EQ(calls, k);
         EXPECT_TRUE(out.str().empty());
