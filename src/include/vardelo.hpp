@@ -2981,6 +2981,1320 @@ private:
 };
 
 // ============================================================================================
+// interval_tree: range assignment over the segment tree
+// ============================================================================================
+
+/// A segment tree over the integers [lowest, highest] fixed at construction, over the library's
+/// interval_tree_t. Every node covers a sub-range and holds at most one value.
+/// insert(inf, sup, value) writes the value into the nodes [inf, sup] decomposes into and into
+/// every node above them (a node keeps the last value written through it); search(inf, sup)
+/// reports what the nodes of the same walk hold, children before parents; erase(inf, sup)
+/// clears the nodes of that walk.
+///
+/// Ownership: every insert makes one copy of the value, in an `interval` record (the value with
+/// the range it was inserted for) that all the nodes it was written into share: the C key word
+/// is the record's address. The record counts the nodes holding it; it is destroyed when an
+/// insert or erase overwrites the last of them, by clear() and by the destructor, so a value
+/// lives exactly as long as some node holds it and is destroyed once. Values are never carried
+/// in the key word itself: the C tree reads a null word as "no value", and a node's holder must
+/// name its interval.
+///
+/// Iteration: bidirectional over the nodes in order (left subtree, node, right subtree), by slot
+/// arithmetic on the array (O(1) amortised per step); a node reads as a node_view (its range and
+/// the record it holds, null when none). size() counts the nodes (fixed at construction).
+///
+/// Guarantees: insert and clear give the strong guarantee (T's constructor or out of memory
+/// leave the tree unchanged); erase and the destructor never throw; search is strong. An interval
+/// outside [lowest, highest] or with inf > sup is refused with vardelo::error (INVALID_INPUT)
+/// before the tree is touched. The C tree calls no code of the caller.
+template <typename T>
+class interval_tree {
+public:
+    /// What insert stored: the value with the interval it was inserted for.
+    struct interval {
+        int32_t inf;
+        int32_t sup;
+        T value;
+    };
+    /// A node: its range and the interval it holds (null when none).
+    struct node_view {
+        int32_t inf;
+        int32_t sup;
+        const interval *held;
+    };
+    using value_type = node_view;
+    using size_type = std::size_t;
+    using difference_type = std::ptrdiff_t;
+    using c_type = interval_tree_t;
+
+    /// Bidirectional iterator over the nodes in order; end() knows its tree, so --end() reaches
+    /// the last node.
+    class const_iterator {
+    public:
+        using iterator_concept = std::bidirectional_iterator_tag;
+        using iterator_category = std::input_iterator_tag;  // reference is a prvalue
+        using value_type = node_view;
+        using difference_type = std::ptrdiff_t;
+        using reference = node_view;
+
+        const_iterator() = default;
+        reference operator*() const noexcept {
+            interval_tree_node_t n = tree_->data[slot_];
+            return {n->inf, n->sup, held_by(n->key)};
+        }
+        const_iterator &operator++() noexcept {
+            slot_ = successor(tree_, slot_);
+            return *this;
+        }
+        const_iterator operator++(int) noexcept {
+            const_iterator old = *this;
+            ++*this;
+            return old;
+        }
+        const_iterator &operator--() noexcept {
+            slot_ = slot_ < 0 ? last_slot(tree_) : predecessor(tree_, slot_);
+            return *this;
+        }
+        const_iterator operator--(int) noexcept {
+            const_iterator old = *this;
+            --*this;
+            return old;
+        }
+        friend bool operator==(const const_iterator &a, const const_iterator &b) noexcept {
+            return a.slot_ == b.slot_;
+        }
+        /// The slot of the node in the C array (-1 at the end).
+        int64_t slot() const noexcept { return slot_; }
+
+    private:
+        friend class interval_tree;
+        const_iterator(interval_tree_t tree, int64_t slot) noexcept : tree_(tree), slot_(slot) {}
+        interval_tree_t tree_ = nullptr;
+        int64_t slot_ = -1;
+    };
+    using iterator = const_iterator;
+    using reverse_iterator = std::reverse_iterator<iterator>;
+
+    /// A tree over [lowest, highest] with no value. Throws vardelo::error (INVALID_INPUT) when
+    /// highest < lowest or the range needs more than 2^31 - 1 slots, std::bad_alloc when out of
+    /// memory.
+    interval_tree(int32_t lowest, int32_t highest) : tree_(make(lowest, highest)) {
+        for (int32_t i = 0; i < tree_->size; ++i)
+            if (tree_->data[i] != nullptr) ++nodes_;
+    }
+    interval_tree(const interval_tree &) = delete;
+    interval_tree &operator=(const interval_tree &) = delete;
+    /// Takes the other tree; the other is left without a C tree (only destruction, assignment
+    /// and c_handle() are then valid on it).
+    interval_tree(interval_tree &&other) noexcept
+        : tree_(std::exchange(other.tree_, nullptr)),
+          nodes_(std::exchange(other.nodes_, 0)),
+          held_(std::exchange(other.held_, 0)) {}
+    interval_tree &operator=(interval_tree &&other) noexcept {
+        if (this != &other) {
+            destroy_all();
+            tree_ = std::exchange(other.tree_, nullptr);
+            nodes_ = std::exchange(other.nodes_, 0);
+            held_ = std::exchange(other.held_, 0);
+        }
+        return *this;
+    }
+    ~interval_tree() { destroy_all(); }
+    void swap(interval_tree &other) noexcept {
+        std::swap(tree_, other.tree_);
+        std::swap(nodes_, other.nodes_);
+        std::swap(held_, other.held_);
+    }
+    friend void swap(interval_tree &a, interval_tree &b) noexcept { a.swap(b); }
+
+    // ----- the range and the nodes ---------------------------------------------------------
+    int32_t lowest() const noexcept { return tree_->data[0]->inf; }
+    int32_t highest() const noexcept { return tree_->data[0]->sup; }
+    iterator begin() const noexcept { return {tree_, tree_ == nullptr ? -1 : leftmost(tree_, 0)}; }
+    iterator end() const noexcept { return {tree_, -1}; }
+    reverse_iterator rbegin() const noexcept { return reverse_iterator(end()); }
+    reverse_iterator rend() const noexcept { return reverse_iterator(begin()); }
+    /// The number of nodes, O(1).
+    size_type size() const noexcept { return nodes_; }
+    /// The number of inserted intervals some node still holds, O(1).
+    size_type interval_count() const noexcept { return held_; }
+    /// Whether no node holds a value, O(1).
+    bool unassigned() const noexcept { return held_ == 0; }
+
+    // ----- assignment (strong) -------------------------------------------------------------
+    /// Writes a copy of `value` into the nodes of the walk for [inf, sup]; the intervals they
+    /// held lose those nodes (and are destroyed when that was their last). Returns the record.
+    /// Cost: two walks of O(log r) nodes and one allocation.
+    template <typename... Args>
+    const interval &insert(int32_t inf, int32_t sup, Args &&...args) {
+        require_interval(inf, sup);
+        std::unique_ptr<stored> record(
+            new stored{interval{inf, sup, T(std::forward<Args>(args)...)}, 0});
+        const walk_words before = words_of_walk(inf, sup);
+        {
+            detail::call_scope scope;
+            interval_tree_insert(tree_, inf, sup, record.get());
+        }
+        record->holders = before.count;
+        ++held_;
+        const interval &made = record.release()->item;
+        drop(before);
+        return made;
+    }
+    /// Clears the nodes of the walk for [inf, sup]; returns how many intervals were destroyed
+    /// (those whose last node it cleared). Never throws but for a refused interval.
+    size_type erase(int32_t inf, int32_t sup) {
+        require_interval(inf, sup);
+        const walk_words before = words_of_walk(inf, sup);
+        {
+            detail::call_scope scope;
+            interval_tree_remove(tree_, inf, sup);
+        }
+        return drop(before);
+    }
+    /// Clears every node: a fresh C tree over the same range replaces the old one, so that the
+    /// partly covered nodes are cleared too. Strong: out of memory (std::bad_alloc) leaves the
+    /// tree as it was.
+    void clear() {
+        interval_tree fresh(lowest(), highest());
+        swap(fresh);
+    }
+
+    // ----- queries (strong) ----------------------------------------------------------------
+    /// What the nodes of the walk for [inf, sup] hold, in the walk's order (the nodes [inf, sup]
+    /// decomposes into, each partly covered node after its children); null for a node holding
+    /// nothing. Cost: O(log r).
+    std::vector<const interval *> search(int32_t inf, int32_t sup) const {
+        require_interval(inf, sup);
+        const walk_words found = words_of_walk(inf, sup);
+        std::vector<const interval *> out;
+        out.reserve(found.count);
+        for (std::size_t i = 0; i < found.count; ++i) out.push_back(held_by(found.words[i]));
+        return out;
+    }
+    /// search(point, point): the leaf of `point` and every node above it.
+    std::vector<const interval *> search(int32_t point) const { return search(point, point); }
+
+    // ----- interop -------------------------------------------------------------------------
+    /// The C tree. Its keys are addresses of this tree's records: write no key through it.
+    interval_tree_t c_handle() const noexcept { return tree_; }
+    /// Gives the C tree away with its records (release them with release_values before
+    /// interval_tree_delete); this object is left without a C tree.
+    interval_tree_t release() noexcept {
+        nodes_ = 0;
+        held_ = 0;
+        return std::exchange(tree_, nullptr);
+    }
+    /// Destroys the records the keys of a released tree name and clears those keys. Returns how
+    /// many records were destroyed.
+    static size_type release_values(interval_tree_t tree) noexcept {
+        size_type destroyed = 0;
+        for (int32_t i = 0; i < tree->size; ++i) {
+            interval_tree_node_t n = tree->data[i];
+            if (n == nullptr || n->key == nullptr) continue;
+            if (--static_cast<stored *>(n->key)->holders == 0) {
+                delete static_cast<stored *>(n->key);
+                ++destroyed;
+            }
+            n->key = nullptr;
+        }
+        return destroyed;
+    }
+
+    /// Checks that every record's count equals the nodes holding it and that
+    /// interval_count() counts the records; for tests.
+    bool check_invariants() const {
+        std::vector<const stored *> words;
+        for (int32_t i = 0; i < tree_->size; ++i) {
+            interval_tree_node_t n = tree_->data[i];
+            if (n != nullptr && n->key != nullptr)
+                words.push_back(static_cast<const stored *>(n->key));
+        }
+        std::sort(words.begin(), words.end(), std::less<>());
+        std::size_t records = 0;
+        for (std::size_t i = 0, j = 0; i < words.size(); i = j, ++records) {
+            while (j < words.size() && words[j] == words[i]) ++j;
+            if (words[i]->holders != j - i) return false;
+        }
+        return records == held_;
+    }
+
+private:
+    struct stored {
+        interval item;
+        std::size_t holders;
+    };
+    // A walk acts on at most four nodes per level, and a tree of at most 2^31 - 1 slots has at
+    // most 31 levels: the words of one walk fit on the stack.
+    struct walk_words {
+        static constexpr std::size_t capacity = 4 * 32;
+        void *words[capacity];
+        std::size_t count = 0;
+        static void collect(void *key, void *context) noexcept {
+            auto *self = static_cast<walk_words *>(context);
+            if (self->count == capacity) std::terminate();  // beyond the walk's bound
+            self->words[self->count++] = key;
+        }
+    };
+
+    static const interval *held_by(void *word) noexcept {
+        return word == nullptr ? nullptr : &static_cast<const stored *>(word)->item;
+    }
+    static interval_tree_t make(int32_t lowest, int32_t highest) {
+        if (highest < lowest) throw error(INVALID_INPUT, "interval_tree: highest below lowest");
+        detail::call_scope scope;
+        interval_tree_t t = interval_tree_new(lowest, highest);
+        if (t == nullptr) {
+            if (vardelo_errno == INVALID_INPUT) detail::throw_refusal("interval_tree");
+            throw std::bad_alloc();
+        }
+        return t;
+    }
+    void require_interval(int32_t inf, int32_t sup) const {
+        if (inf > sup) throw error(INVALID_INPUT, "interval_tree: inf above sup");
+        if (inf < lowest() || sup > highest())
+            throw error(INVALID_INPUT, "interval_tree: interval outside the tree's range");
+    }
+    // The words the walk for a checked [inf, sup] meets, in its order (the C search runs the
+    // walk of insertion and removal).
+    walk_words words_of_walk(int32_t inf, int32_t sup) const noexcept {
+        walk_words w;
+        detail::call_scope scope;
+        interval_tree_search(tree_, inf, sup, &walk_words::collect, &w);
+        return w;
+    }
+    // The nodes of a walk no longer hold the words it met: each loses one holder per node.
+    size_type drop(const walk_words &w) noexcept {
+        size_type destroyed = 0;
+        for (std::size_t i = 0; i < w.count; ++i) {
+            if (w.words[i] == nullptr) continue;
+            auto *s = static_cast<stored *>(w.words[i]);
+            if (--s->holders == 0) {
+                delete s;
+                ++destroyed;
+            }
+        }
+        held_ -= destroyed;
+        return destroyed;
+    }
+    void destroy_all() noexcept {
+        if (tree_ == nullptr) return;
+        release_values(tree_);
+        detail::call_scope scope;
+        interval_tree_delete(tree_);
+        tree_ = nullptr;
+        nodes_ = 0;
+        held_ = 0;
+    }
+
+    // In-order steps on the array: a node over more than one integer has both children.
+    static bool is_leaf(interval_tree_t t, int64_t slot) noexcept {
+        return t->data[slot]->inf == t->data[slot]->sup;
+    }
+    static int64_t leftmost(interval_tree_t t, int64_t slot) noexcept {
+        while (!is_leaf(t, slot)) slot = 2 * slot + 1;
+        return slot;
+    }
+    static int64_t rightmost(interval_tree_t t, int64_t slot) noexcept {
+        while (!is_leaf(t, slot)) slot = 2 * slot + 2;
+        return slot;
+    }
+    static int64_t last_slot(interval_tree_t t) noexcept { return rightmost(t, 0); }
+    static int64_t successor(interval_tree_t t, int64_t slot) noexcept {
+        if (!is_leaf(t, slot)) return leftmost(t, 2 * slot + 2);
+        while (slot != 0 && slot % 2 == 0) slot = (slot - 1) / 2;  // up from right children
+        return slot == 0 ? -1 : (slot - 1) / 2;
+    }
+    static int64_t predecessor(interval_tree_t t, int64_t slot) noexcept {
+        if (!is_leaf(t, slot)) return rightmost(t, 2 * slot + 1);
+        while (slot != 0 && slot % 2 == 1) slot = (slot - 1) / 2;  // up from left children
+        return slot == 0 ? -1 : (slot - 1) / 2;
+    }
+
+    interval_tree_t tree_ = nullptr;
+    std::size_t nodes_ = 0;
+    std::size_t held_ = 0;
+};
+
+// ============================================================================================
+// general_tree: n-ary trees of nodes by handle
+// ============================================================================================
+
+namespace detail {
+
+// The children of a general tree node, read from its own container (a vector or a singly
+// linked list, as the node's flag says).
+inline bool tree_children_listed(tree_t n) noexcept {
+    return n->var_children_size != 0;
+}
+inline int32_t tree_child_count(tree_t n) noexcept {
+    return tree_children_listed(n) ? static_cast<linked_list_t>(n->children)->size
+                                   : static_cast<vector_t>(n->children)->size;
+}
+
+// The label of a value in a DOT file when the caller names none: strings as they are, numbers
+// through std::to_string.
+struct default_dot_label {
+    template <typename T>
+    std::string operator()(const T &value) const {
+        if constexpr (std::is_convertible_v<const T &, std::string_view>)
+            return std::string(std::string_view(value));
+        else
+            return std::to_string(value);
+    }
+};
+
+// One node's children in order: a position in its vector or in its list.
+class tree_child_cursor {
+public:
+    tree_child_cursor() = default;
+    static tree_child_cursor first(tree_t parent) noexcept {
+        tree_child_cursor c;
+        if (tree_children_listed(parent)) {
+            c.item_ = static_cast<linked_list_t>(parent->children)->begin;
+        } else {
+            auto *v = static_cast<vector_t>(parent->children);
+            c.slot_ = v->data;
+            c.end_ = v->data + v->size;
+        }
+        return c;
+    }
+    static tree_child_cursor past_end(tree_t parent) noexcept {
+        tree_child_cursor c;
+        if (!tree_children_listed(parent)) {
+            auto *v = static_cast<vector_t>(parent->children);
+            c.slot_ = c.end_ = v->data + v->size;
+        }
+        return c;
+    }
+    bool done() const noexcept { return item_ == nullptr && slot_ == end_; }
+    tree_t get() const noexcept {
+        return static_cast<tree_t>(item_ != nullptr ? item_->key : *slot_);
+    }
+    void next() noexcept {
+        if (item_ != nullptr)
+            item_ = item_->next;
+        else
+            ++slot_;
+    }
+    friend bool operator==(const tree_child_cursor &a, const tree_child_cursor &b) noexcept {
+        return a.item_ == b.item_ && a.slot_ == b.slot_;
+    }
+
+private:
+    linked_list_iterator_t item_ = nullptr;
+    void **slot_ = nullptr;
+    void **end_ = nullptr;
+};
+
+}  // namespace detail
+
+/// How a general tree's nodes keep their children: a vector (O(1) access by position) or a
+/// singly linked list.
+enum class children_store { vector, list };
+
+/// An n-ary tree of T over the library's general tree (tree_t), with nodes by handle. Values
+/// are carried in the C key word when T is trivially copyable and no wider than a pointer, else
+/// owned, one copy per node, destroyed with the node.
+///
+/// Guarantees: adding a node (add_child, emplace_child, emplace_root) is strong: T's
+/// constructor or out of memory (std::bad_alloc) leave the tree unchanged. erase(node),
+/// extract(node) and the node-order walks throw only std::bad_alloc, before anything changes.
+/// clear() and the destructor never throw. The visitor walks are strong: a visitor that throws
+/// stops being called, the C walk ends, and the exception reaches the caller with the tree
+/// unchanged. A node handle stays valid until its node is erased; a handle of another tree, or
+/// the null handle where a node is required, is undefined behaviour (as for an invalid iterator).
+template <typename T>
+class general_tree {
+    using codec = detail::codec<T, true>;
+
+public:
+    using value_type = T;
+    using size_type = std::size_t;
+    using c_type = tree_t;
+
+    /// A node's handle (the C node); the null handle names no node.
+    class node {
+    public:
+        node() = default;
+        explicit node(tree_t n) noexcept : node_(n) {}
+        explicit operator bool() const noexcept { return node_ != nullptr; }
+        tree_t c_node() const noexcept { return node_; }
+        friend bool operator==(node, node) noexcept = default;
+
+    private:
+        tree_t node_ = nullptr;
+    };
+
+    /// Forward iterator over a node's children, in order.
+    class child_iterator {
+    public:
+        using iterator_concept = std::forward_iterator_tag;
+        using iterator_category = std::input_iterator_tag;  // reference is a prvalue
+        using value_type = node;
+        using difference_type = std::ptrdiff_t;
+        using reference = node;
+
+        child_iterator() = default;
+        reference operator*() const noexcept { return node(cursor_.get()); }
+        child_iterator &operator++() noexcept {
+            cursor_.next();
+            return *this;
+        }
+        child_iterator operator++(int) noexcept {
+            child_iterator old = *this;
+            cursor_.next();
+            return old;
+        }
+        friend bool operator==(const child_iterator &a, const child_iterator &b) noexcept {
+            return a.cursor_ == b.cursor_;
+        }
+
+    private:
+        friend class general_tree;
+        explicit child_iterator(detail::tree_child_cursor c) noexcept : cursor_(c) {}
+        detail::tree_child_cursor cursor_;
+    };
+    /// A node's children: a sized forward range (its size is O(1)).
+    class children_range {
+    public:
+        child_iterator begin() const noexcept { return child_iterator(first_); }
+        child_iterator end() const noexcept { return child_iterator(last_); }
+        size_type size() const noexcept { return count_; }
+        bool empty() const noexcept { return count_ == 0; }
+
+    private:
+        friend class general_tree;
+        explicit children_range(tree_t parent) noexcept
+            : first_(detail::tree_child_cursor::first(parent)),
+              last_(detail::tree_child_cursor::past_end(parent)),
+              count_(static_cast<size_type>(detail::tree_child_count(parent))) {}
+        detail::tree_child_cursor first_, last_;
+        size_type count_;
+    };
+
+    /// An empty tree (no root) whose nodes keep their children in `store`.
+    explicit general_tree(children_store store = children_store::vector) noexcept : store_(store) {}
+    /// A tree of one node holding `root_value`.
+    explicit general_tree(const T &root_value, children_store store = children_store::vector)
+        : store_(store) {
+        emplace_root(root_value);
+    }
+    general_tree(const general_tree &) = delete;
+    general_tree &operator=(const general_tree &) = delete;
+    general_tree(general_tree &&other) noexcept
+        : store_(other.store_),
+          root_(std::exchange(other.root_, nullptr)),
+          size_(std::exchange(other.size_, 0)) {}
+    general_tree &operator=(general_tree &&other) noexcept {
+        if (this != &other) {
+            destroy_all();
+            store_ = other.store_;
+            root_ = std::exchange(other.root_, nullptr);
+            size_ = std::exchange(other.size_, 0);
+        }
+        return *this;
+    }
+    ~general_tree() { destroy_all(); }
+    void swap(general_tree &other) noexcept {
+        std::swap(store_, other.store_);
+        std::swap(root_, other.root_);
+        std::swap(size_, other.size_);
+    }
+    friend void swap(general_tree &a, general_tree &b) noexcept { a.swap(b); }
+
+    // ----- shape (never throw) -------------------------------------------------------------
+    /// The root, or the null handle when the tree is empty.
+    node root() const noexcept { return node(root_); }
+    /// The number of nodes, O(1) (the layer counts them).
+    size_type size() const noexcept { return size_; }
+    bool empty() const noexcept { return size_ == 0; }
+    children_store store() const noexcept { return store_; }
+    /// The node's parent; the null handle for the root.
+    node parent(node n) const noexcept { return node(n.c_node()->parent); }
+    children_range children(node n) const noexcept { return children_range(n.c_node()); }
+    size_type child_count(node n) const noexcept {
+        return static_cast<size_type>(detail::tree_child_count(n.c_node()));
+    }
+    bool is_leaf(node n) const noexcept { return child_count(n) == 0; }
+    /// The child at `index`: O(1) in a vector, O(index) in a list. Throws vardelo::error
+    /// (INVALID_INPUT) when index >= child_count(n).
+    node child(node n, size_type index) const {
+        if (index >= child_count(n)) throw error(INVALID_INPUT, "general_tree: child index");
+        detail::call_scope scope;
+        return node(tree_get_child(n.c_node(), static_cast<int32_t>(index)));
+    }
+    /// Edges from the root down to `n`, O(depth).
+    size_type depth(node n) const noexcept {
+        size_type d = 0;
+        for (tree_t x = n.c_node()->parent; x != nullptr; x = x->parent) ++d;
+        return d;
+    }
+    /// Edges on the longest downward path from `n` (0 for a leaf); the C walk, O(subtree)
+    /// with O(height) memory: std::bad_alloc when that cannot be had.
+    size_type height(node n) const { return counted(tree_get_height, n); }
+    /// height(root()); 0 for an empty tree.
+    size_type height() const { return root_ == nullptr ? 0 : height(root()); }
+    /// Nodes in the subtree of `n` (the C count, O(subtree)).
+    size_type subtree_size(node n) const { return counted(tree_get_size, n); }
+
+    // ----- values --------------------------------------------------------------------------
+    T &value(node n) noexcept { return codec::at_mutable(n.c_node()->key); }
+    const T &value(node n) const noexcept { return codec::at(n.c_node()->key); }
+
+    // ----- adding nodes (strong) -----------------------------------------------------------
+    /// Makes the root of an empty tree; throws vardelo::error (INVALID_INPUT) when there is one.
+    template <typename... Args>
+    node emplace_root(Args &&...args) {
+        if (root_ != nullptr) throw error(INVALID_INPUT, "general_tree: the tree has a root");
+        root_ = make_node(std::forward<Args>(args)...);
+        size_ = 1;
+        return node(root_);
+    }
+    /// Appends a new last child holding `value` to `parent`.
+    node add_child(node parent, const T &value) { return emplace_child(parent, value); }
+    node add_child(node parent, T &&value) { return emplace_child(parent, std::move(value)); }
+    template <typename... Args>
+    node emplace_child(node parent, Args &&...args) {
+        tree_t n = make_node(std::forward<Args>(args)...);
+        link(parent.c_node(), n, [n] {
+            codec::destroy(n->key);
+            detail::call_scope scope;
+            tree_delete_node(n);
+        });
+        ++size_;
+        return node(n);
+    }
+    /// Appends the other tree's root (with its subtree) as the last child of `parent`; the other
+    /// tree is left empty. Strong: out of memory leaves both trees as they were; attaching a
+    /// tree to itself is refused with vardelo::error (INVALID_INPUT).
+    void attach(node parent, general_tree &&other) {
+        if (&other == this) throw error(INVALID_INPUT, "general_tree: attach to itself");
+        if (other.root_ == nullptr) return;
+        link(parent.c_node(), other.root_, [] {});
+        size_ += std::exchange(other.size_, 0);
+        other.root_ = nullptr;
+    }
+
+    // ----- removing nodes ------------------------------------------------------------------
+    /// Erases `n` with its subtree (the whole tree for the root). Throws only std::bad_alloc
+    /// (the list of the subtree's nodes), before anything changes.
+    void erase(node n) {
+        if (n.c_node() == root_) {
+            clear();
+            return;
+        }
+        const size_type count = subtree_size(n);
+        {
+            detail::call_scope scope;
+            tree_remove_from_parent(n.c_node());
+        }
+        destroy_subtree(n.c_node());
+        size_ -= count;
+    }
+    /// Detaches `n` with its subtree and returns it as a tree of its own (the whole tree for
+    /// the root). Throws only std::bad_alloc, before anything changes.
+    general_tree extract(node n) {
+        if (n.c_node() == root_) return std::move(*this);
+        const size_type count = subtree_size(n);
+        {
+            detail::call_scope scope;
+            tree_remove_from_parent(n.c_node());
+        }
+        size_ -= count;
+        general_tree out(store_);
+        out.root_ = n.c_node();
+        out.size_ = count;
+        return out;
+    }
+    /// Releases every node. Never throws.
+    void clear() noexcept { destroy_all(); }
+
+    // ----- walks ---------------------------------------------------------------------------
+    /// The C depth-first walk: `visit(const T&)` for each node, a node before its children's
+    /// subtrees in order. Strong (read only); a visitor's exception ends the calls to it and is
+    /// rethrown after the walk; std::bad_alloc when the walk's path cannot grow.
+    template <typename Visit>
+    void for_each_preorder(Visit &&visit) const {
+        run_walk(tree_dfs_iterate, visit);
+    }
+    /// The C breadth-first walk: level by level, each node's children in order. As
+    /// for_each_preorder.
+    template <typename Visit>
+    void for_each_level_order(Visit &&visit) const {
+        run_walk(tree_bfs_iterate, visit);
+    }
+    /// The nodes below `from` (the root when null) in preorder, postorder (a node after its
+    /// children's subtrees) or level order; O(n), no recursion, std::bad_alloc alone.
+    std::vector<node> preorder(node from = node()) const { return depth_first(from, false); }
+    std::vector<node> postorder(node from = node()) const { return depth_first(from, true); }
+    std::vector<node> level_order(node from = node()) const {
+        std::vector<node> out;
+        tree_t start = from ? from.c_node() : root_;
+        if (start == nullptr) return out;
+        out.push_back(node(start));
+        for (std::size_t i = 0; i < out.size(); ++i)
+            for (auto c = detail::tree_child_cursor::first(out[i].c_node()); !c.done(); c.next())
+                out.push_back(node(c.get()));
+        return out;
+    }
+
+    // ----- output --------------------------------------------------------------------------
+    /// Writes the tree as a Graphviz DOT digraph (the C writer: each node labelled, an arrow to
+    /// each child in order). `label(const T&)` gives a node's label as text (by default the
+    /// value itself for strings, std::to_string for numbers); any text is escaped by the C
+    /// writer. Strong: nothing is written to `out` when `label` throws (its exception is
+    /// rethrown after the C call; it is not called again in that call) or when the writer fails
+    /// (vardelo::error, std::bad_alloc for memory).
+    template <typename Label = detail::default_dot_label>
+    void write_dot(std::ostream &out, Label label = Label()) const {
+        struct call : detail::call_record {
+            Label *label;
+            const void *last_word = nullptr;
+            std::string text;
+            static int32_t trampoline(void *key, char *buffer, int32_t size,
+                                      void *context) noexcept {
+                auto *self = static_cast<call *>(context);
+                if (self->failed) [[unlikely]]
+                    return 0;
+                try {
+                    // A long label is asked for twice (the second time with room for it).
+                    if (self->last_word != key || self->text.empty()) {
+                        detail::scratch<T> s;
+                        self->text = std::string((*self->label)(codec::of(key, s.get())));
+                        self->last_word = key;
+                    }
+                } catch (...) {
+                    self->fail();
+                    return 0;
+                }
+                const std::size_t n = self->text.size();
+                if (size > 0) {
+                    const std::size_t room = std::min(n, static_cast<std::size_t>(size) - 1);
+                    std::memcpy(buffer, self->text.data(), room);
+                    buffer[room] = '\0';
+                }
+                return static_cast<int32_t>(
+                    std::min<std::size_t>(n, std::numeric_limits<int32_t>::max()));
+            }
+        } record;
+        record.label = &label;
+        if (root_ == nullptr) {  // the C writer's frame around no node
+            out << "digraph tree {\n  graph [ordering=out];\n}\n";
+            return;
+        }
+        char *text = nullptr;
+        std::size_t length = 0;
+        FILE *stream = open_memstream(&text, &length);
+        if (stream == nullptr) throw std::bad_alloc();
+        int32_t r, code;
+        {
+            detail::call_scope scope;
+            r = tree_write_dot(root_, stream, &call::trampoline, &record);
+            code = vardelo_errno;
+        }
+        std::fclose(stream);
+        std::unique_ptr<char, decltype(&std::free)> hold(text, &std::free);
+        record.rethrow_if_failed();
+        if (r != 0) {
+            if (code == MEMORY_ALLOCATION) throw std::bad_alloc();
+            throw error(code == NOT_EXCEPTION ? INVALID_INPUT : code, "general_tree::write_dot");
+        }
+        out.write(text, static_cast<std::streamsize>(length));
+    }
+
+    // ----- interop -------------------------------------------------------------------------
+    /// The root's C node (null for an empty tree). Keys are this tree's words.
+    tree_t c_handle() const noexcept { return root_; }
+    /// Gives the C tree away; owned values stay allocated, the caller then owns them through
+    /// the keys. The tree is left empty.
+    tree_t release() noexcept {
+        size_ = 0;
+        return std::exchange(root_, nullptr);
+    }
+
+    /// Checks the parent links and that size() counts the nodes; for tests.
+    bool check_invariants() const {
+        if (root_ == nullptr) return size_ == 0;
+        if (root_->parent != nullptr) return false;
+        std::size_t n = 0;
+        for (node x : preorder()) {
+            ++n;
+            for (auto c = detail::tree_child_cursor::first(x.c_node()); !c.done(); c.next())
+                if (c.get() == nullptr || c.get()->parent != x.c_node()) return false;
+        }
+        return n == size_;
+    }
+
+private:
+    template <typename Visit>
+    struct visit_call : detail::call_record {
+        Visit *visit;
+        static void trampoline(void *key, void *context) noexcept {
+            auto *self = static_cast<visit_call *>(context);
+            if (self->failed) [[unlikely]]
+                return;
+            try {
+                detail::scratch<T> s;
+                (*self->visit)(codec::of(key, s.get()));
+            } catch (...) {
+                self->fail();
+            }
+        }
+    };
+    template <typename Walk, typename Visit>
+    void run_walk(Walk walk, Visit &visit) const {
+        if (root_ == nullptr) return;
+        visit_call<std::remove_reference_t<Visit>> record;
+        record.visit = &visit;
+        int32_t code;
+        {
+            detail::call_scope scope;
+            walk(root_, &decltype(record)::trampoline, &record);
+            code = vardelo_errno;
+        }
+        record.rethrow_if_failed();
+        if (code != NOT_EXCEPTION) throw std::bad_alloc();  // the walk's storage
+    }
+    size_type counted(int32_t (*count)(tree_t), node n) const {
+        int32_t r;
+        {
+            detail::call_scope scope;
+            r = count(n.c_node());
+        }
+        if (r < 0) throw std::bad_alloc();  // a valid node: only the walk's path can fail
+        return static_cast<size_type>(r);
+    }
+    std::vector<node> depth_first(node from, bool post) const {
+        std::vector<node> out;
+        tree_t start = from ? from.c_node() : root_;
+        if (start == nullptr) return out;
+        std::vector<std::pair<tree_t, detail::tree_child_cursor>> path;
+        path.emplace_back(start, detail::tree_child_cursor::first(start));
+        if (!post) out.push_back(node(start));
+        while (!path.empty()) {
+            auto &[x, cursor] = path.back();
+            if (cursor.done()) {
+                if (post) out.push_back(node(x));
+                path.pop_back();
+                continue;
+            }
+            tree_t c = cursor.get();
+            cursor.next();
+            if (!post) out.push_back(node(c));
+            path.emplace_back(c, detail::tree_child_cursor::first(c));
+        }
+        return out;
+    }
+    template <typename... Args>
+    tree_t make_node(Args &&...args) {
+        void *word = codec::make(std::forward<Args>(args)...);  // may throw: nothing touched
+        tree_t n;
+        {
+            detail::call_scope scope;
+            n = tree_new(word, store_ == children_store::list ? 1 : 0);
+        }
+        if (n == nullptr) {
+            codec::destroy(word);
+            throw std::bad_alloc();
+        }
+        return n;
+    }
+    // The C append; its only failure is a container that cannot grow, seen as an unchanged
+    // count. `undo` then releases what the caller made for it.
+    template <typename Undo>
+    static void link(tree_t parent, tree_t child, Undo undo) {
+        const int32_t before = detail::tree_child_count(parent);
+        {
+            detail::call_scope scope;
+            tree_add_child(parent, child);
+        }
+        if (detail::tree_child_count(parent) == before) {
+            child->parent = nullptr;
+            undo();
+            throw std::bad_alloc();
+        }
+    }
+    // Releases a detached subtree without memory of its own: down to a last child (a list's
+    // first), which is then a leaf whose value is destroyed and which is cut off (the vector's
+    // last entry, the list's first: O(1) each) and released.
+    static void destroy_subtree(tree_t top) noexcept {
+        detail::call_scope scope;
+        if constexpr (codec::carried) {
+            tree_delete(top);
+        } else {
+            tree_t x = top;
+            while (x != nullptr) {
+                const int32_t k = detail::tree_child_count(x);
+                if (k > 0) {
+                    x = detail::tree_children_listed(x)
+                            ? static_cast<tree_t>(
+                                  static_cast<linked_list_t>(x->children)->begin->key)
+                            : static_cast<tree_t>(static_cast<vector_t>(x->children)->data[k - 1]);
+                    continue;
+                }
+                tree_t up = x == top ? nullptr : x->parent;
+                codec::destroy(x->key);
+                if (up != nullptr)
+                    tree_remove_child(up, detail::tree_children_listed(up)
+                                              ? 0
+                                              : detail::tree_child_count(up) - 1);
+                tree_delete_node(x);
+                x = up;
+            }
+        }
+    }
+    void destroy_all() noexcept {
+        if (root_ == nullptr) return;
+        destroy_subtree(root_);
+        root_ = nullptr;
+        size_ = 0;
+    }
+
+    children_store store_ = children_store::vector;
+    tree_t root_ = nullptr;
+    std::size_t size_ = 0;
+};
+
+// ============================================================================================
+// sparse_matrix: a coordinate list of typed cells
+// ============================================================================================
+
+namespace detail {
+
+// An owned value behind a key word, whatever its size (a null word is "no value").
+template <typename T>
+struct owned_codec {
+    static constexpr bool carried = false;
+    template <typename... Args>
+    static void *make(Args &&...args) {
+        return new T(std::forward<Args>(args)...);
+    }
+    static void destroy(void *word) noexcept { delete static_cast<T *>(word); }
+    static const T &at(void *const &slot) noexcept { return *static_cast<const T *>(slot); }
+    static const T &of(void *word, T *) noexcept { return *static_cast<const T *>(word); }
+};
+
+// The sparse matrix's arithmetic callbacks get no context: the record of the running call is
+// reached through this thread's pointer, set for the call.
+struct sparse_call : call_record {
+    const void *functions = nullptr;
+};
+inline thread_local sparse_call *current_sparse_call = nullptr;
+class sparse_call_scope {
+public:
+    explicit sparse_call_scope(sparse_call *call) noexcept
+        : previous_(std::exchange(current_sparse_call, call)) {}
+    ~sparse_call_scope() { current_sparse_call = previous_; }
+    sparse_call_scope(const sparse_call_scope &) = delete;
+    sparse_call_scope &operator=(const sparse_call_scope &) = delete;
+
+private:
+    sparse_call *previous_;
+};
+
+}  // namespace detail
+
+/// A rows x columns matrix of T over the library's sparse matrix (a coordinate list with a
+/// capacity fixed at construction). A cell never set reads as T{}; a cell once set stays stored
+/// (setting T{} keeps it). An arithmetic, enumeration or pointer T no wider than a pointer is
+/// carried in the key word (its all-zero word is T{}, which is also what the C side hands the
+/// callbacks for a cell not stored); any other T is owned, one copy per stored cell, destroyed
+/// with the matrix.
+///
+/// Iteration: random access over the stored cells in the order they were first set; a cell
+/// reads as an `element` (row, column and a reference to the value).
+///
+/// Guarantees: every member is strong. set() refuses a new cell of a full matrix with
+/// vardelo::error (FULL); a row or column out of range, and shapes that do not fit an
+/// operation, are refused with vardelo::error (INVALID_INPUT); all before the C side is called. The
+/// arithmetic (sum, product, scale) runs the caller's functions from the C loops: the first
+/// exception ends the calls to them, the partial result is released, and the exception
+/// reaches the caller; the operands never change.
+template <typename T = double>
+class sparse_matrix {
+    using codec = std::conditional_t<(std::is_arithmetic_v<T> || std::is_enum_v<T> ||
+                                      std::is_pointer_v<T>)&&detail::codec<T, true>::carried,
+                                     detail::codec<T, true>, detail::owned_codec<T>>;
+
+public:
+    using value_type = T;
+    using size_type = std::size_t;
+    using difference_type = std::ptrdiff_t;
+    using c_type = ::sparse_matrix;
+
+    /// A stored cell.
+    struct element {
+        size_type row;
+        size_type column;
+        const T &value;
+    };
+
+    /// Random-access iterator over the stored cells, in entry order.
+    class const_iterator {
+    public:
+        using iterator_concept = std::random_access_iterator_tag;
+        using iterator_category = std::input_iterator_tag;  // reference is a prvalue
+        using value_type = element;
+        using difference_type = std::ptrdiff_t;
+        using reference = element;
+
+        const_iterator() = default;
+        reference operator*() const noexcept { return (*this)[0]; }
+        reference operator[](difference_type k) const noexcept {
+            const int32_t i = static_cast<int32_t>(index_ + k);
+            return {static_cast<size_type>(m_->rows[i]), static_cast<size_type>(m_->columns[i]),
+                    codec::at(m_->keys[i])};
+        }
+        const_iterator &operator++() noexcept { return *this += 1; }
+        const_iterator operator++(int) noexcept {
+            const_iterator old = *this;
+            ++index_;
+            return old;
+        }
+        const_iterator &operator--() noexcept { return *this -= 1; }
+        const_iterator operator--(int) noexcept {
+            const_iterator old = *this;
+            --index_;
+            return old;
+        }
+        const_iterator &operator+=(difference_type k) noexcept {
+            index_ += k;
+            return *this;
+        }
+        const_iterator &operator-=(difference_type k) noexcept {
+            index_ -= k;
+            return *this;
+        }
+        friend const_iterator operator+(const_iterator it, difference_type k) noexcept {
+            return it += k;
+        }
+        friend const_iterator operator+(difference_type k, const_iterator it) noexcept {
+            return it += k;
+        }
+        friend const_iterator operator-(const_iterator it, difference_type k) noexcept {
+            return it -= k;
+        }
+        friend difference_type operator-(const const_iterator &a,
+                                         const const_iterator &b) noexcept {
+            return a.index_ - b.index_;
+        }
+        friend bool operator==(const const_iterator &a, const const_iterator &b) noexcept {
+            return a.index_ == b.index_;
+        }
+        friend auto operator<=>(const const_iterator &a, const const_iterator &b) noexcept {
+            return a.index_ <=> b.index_;
+        }
+
+    private:
+        friend class sparse_matrix;
+        const_iterator(::sparse_matrix m, difference_type index) noexcept : m_(m), index_(index) {}
+        ::sparse_matrix m_ = nullptr;
+        difference_type index_ = 0;
+    };
+    using iterator = const_iterator;
+
+    /// An empty rows x columns matrix with room for `capacity` stored cells. Throws
+    /// vardelo::error (INVALID_INPUT) for a count beyond 2^31 - 1, std::bad_alloc when out of
+    /// memory.
+    sparse_matrix(size_type rows, size_type columns, size_type capacity) {
+        constexpr auto limit = static_cast<size_type>(std::numeric_limits<int32_t>::max());
+        if (rows > limit || columns > limit || capacity > limit)
+            throw error(INVALID_INPUT, "sparse_matrix dimensions");
+        detail::call_scope scope;
+        matrix_ = sparse_matrix_new(static_cast<int32_t>(rows), static_cast<int32_t>(columns),
+                                    static_cast<int32_t>(capacity));
+        if (matrix_ == nullptr) throw std::bad_alloc();
+    }
+    sparse_matrix(const sparse_matrix &) = delete;
+    sparse_matrix &operator=(const sparse_matrix &) = delete;
+    /// Takes the other matrix; the other is left without a C matrix (only destruction,
+    /// assignment and c_handle() are then valid on it).
+    sparse_matrix(sparse_matrix &&other) noexcept
+        : matrix_(std::exchange(other.matrix_, nullptr)) {}
+    sparse_matrix &operator=(sparse_matrix &&other) noexcept {
+        if (this != &other) {
+            destroy_all();
+            matrix_ = std::exchange(other.matrix_, nullptr);
+        }
+        return *this;
+    }
+    ~sparse_matrix() { destroy_all(); }
+    void swap(sparse_matrix &other) noexcept { std::swap(matrix_, other.matrix_); }
+    friend void swap(sparse_matrix &a, sparse_matrix &b) noexcept { a.swap(b); }
+
+    // ----- shape (never throw) -------------------------------------------------------------
+    size_type rows() const noexcept { return static_cast<size_type>(matrix_->rows_number); }
+    size_type columns() const noexcept { return static_cast<size_type>(matrix_->columns_number); }
+    size_type capacity() const noexcept { return static_cast<size_type>(matrix_->size); }
+    /// The stored cells (those set to T{} included), O(1).
+    size_type size() const noexcept { return static_cast<size_type>(matrix_->not_null); }
+    bool empty() const noexcept { return size() == 0; }
+    bool full() const noexcept { return size() == capacity(); }
+    iterator begin() const noexcept { return {matrix_, 0}; }
+    iterator end() const noexcept { return {matrix_, static_cast<difference_type>(size())}; }
+
+    // ----- cells ---------------------------------------------------------------------------
+    /// The value of a cell, T{} when it is not stored. O(stored cells).
+    T get(size_type row, size_type column) const {
+        require_cell(row, column);
+        void *word;
+        {
+            detail::call_scope scope;
+            word = sparse_matrix_get_key_at(matrix_, static_cast<int32_t>(row),
+                                            static_cast<int32_t>(column));
+        }
+        return value_of(word);
+    }
+    T operator()(size_type row, size_type column) const { return get(row, column); }
+    /// Whether the cell is stored (set at least once). O(stored cells).
+    bool contains(size_type row, size_type column) const noexcept {
+        if (row >= rows() || column >= columns()) return false;
+        const auto r = static_cast<int32_t>(row), c = static_cast<int32_t>(column);
+        for (int32_t i = 0; i < matrix_->not_null; ++i)
+            if (matrix_->rows[i] == r && matrix_->columns[i] == c) return true;
+        return false;
+    }
+    /// Stores a copy of `value` in the cell (replacing and destroying its value when stored).
+    /// Throws vardelo::error (FULL) for a new cell of a full matrix. O(stored cells).
+    template <typename... Args>
+    void set(size_type row, size_type column, Args &&...args) {
+        require_cell(row, column);
+        if (full() && !contains(row, column))
+            throw error(FULL, "sparse_matrix::set: a new cell of a full matrix");
+        const auto r = static_cast<int32_t>(row), c = static_cast<int32_t>(column);
+        void *word = codec::make(std::forward<Args>(args)...);  // may throw: nothing touched
+        void *old;
+        {
+            detail::call_scope scope;
+            old = sparse_matrix_get_key_at(matrix_, r, c);
+            sparse_matrix_set_key_at(matrix_, r, c, word);  // a stored cell, or room for one
+        }
+        if (old != nullptr) codec::destroy(old);
+    }
+    /// The C enumeration: `visit(row, column, const T&)` for each stored cell in entry order.
+    /// Strong; a visitor's exception ends the calls to it and is rethrown after the C call.
+    template <typename Visit>
+    void for_each(Visit &&visit) const {
+        struct call : detail::call_record {
+            std::remove_reference_t<Visit> *visit;
+            static void trampoline(void *key, int32_t row, int32_t column, void *context) noexcept {
+                auto *self = static_cast<call *>(context);
+                if (self->failed) [[unlikely]]
+                    return;
+                try {
+                    detail::scratch<T> s;
+                    (*self->visit)(static_cast<size_type>(row), static_cast<size_type>(column),
+                                   codec::of(key, s.get()));
+                } catch (...) {
+                    self->fail();
+                }
+            }
+        } record;
+        record.visit = &visit;
+        {
+            detail::call_scope scope;
+            sparse_matrix_iterate(matrix_, &call::trampoline, &record);
+        }
+        record.rethrow_if_failed();
+    }
+
+    // ----- arithmetic (strong; new matrices) -----------------------------------------------
+    /// The element-wise combination op(a(i, j), b(i, j)) over every cell (cells not stored read
+    /// as T{}); every cell of the result is stored. Throws vardelo::error (INVALID_INPUT) when
+    /// the shapes differ. O(rows * columns * (stored cells of both)).
+    template <typename Op = std::plus<>>
+    sparse_matrix sum(const sparse_matrix &other, Op op = Op()) const {
+        if (rows() != other.rows() || columns() != other.columns())
+            throw error(INVALID_INPUT, "sparse_matrix::sum: shapes differ");
+        require_cells(rows(), columns());
+        combine_call<Op> record(op);
+        return run(
+            [&] {
+                return sparse_matrix_sum(matrix_, other.matrix_, &combine_call<Op>::trampoline);
+            },
+            record);
+    }
+    /// The product with the caller's addition and multiplication (defaults + and *): cell
+    /// (r, c) is the sum over k of times(a(r, k), b(k, c)), starting from T{}; every cell of the
+    /// result is stored. Throws vardelo::error (INVALID_INPUT) when columns() != other.rows().
+    template <typename Plus = std::plus<>, typename Times = std::multiplies<>>
+    sparse_matrix multiply(const sparse_matrix &other, Plus plus = Plus(),
+                           Times times = Times()) const {
+        if (columns() != other.rows())
+            throw error(INVALID_INPUT, "sparse_matrix::multiply: inner sizes differ");
+        require_cells(rows(), other.columns());
+        combine_call<Plus> adding(plus);
+        combine_call<Times> multiplying(times);
+        // One record for the exception: the addition's; the multiplication reports into it.
+        multiplying.shared = &adding;
+        return run(
+            [&] {
+                // The C loop names no context: the product's callbacks find their records through
+                // the thread's pointer, the addition's first and the multiplication's beside it.
+                return sparse_matrix_multiply(matrix_, other.matrix_,
+                                              &combine_call<Plus>::trampoline,
+                                              &combine_call<Times>::second_trampoline, &free_word);
+            },
+            adding, &multiplying);
+    }
+    /// A copy whose stored values are f(value, scalar) (default *); cells not stored stay so.
+    template <typename Scalar, typename F = std::multiplies<>>
+    sparse_matrix scale(const Scalar &scalar, F f = F()) const {
+        scale_call<Scalar, F> record(f, scalar);
+        return made(
+            [&] {
+                return sparse_matrix_scalar_multiply(matrix_, &record,
+                                                     &scale_call<Scalar, F>::trampoline);
+            },
+            record);
+    }
+    /// A copy with the same stored cells, each value copied.
+    sparse_matrix clone() const {
+        if constexpr (codec::carried) {
+            detail::call_scope scope;
+            ::sparse_matrix m = sparse_matrix_clone(matrix_);
+            if (m == nullptr) throw std::bad_alloc();
+            return sparse_matrix(m);
+        } else {
+            copy_call record;
+            return made(
+                [&] {
+                    return sparse_matrix_scalar_multiply(matrix_, &record, &copy_call::trampoline);
+                },
+                record);
+        }
+    }
+    /// The transpose: a columns x rows matrix with the stored cells mirrored, in the same
+    /// entry order, each value copied.
+    sparse_matrix transpose() const {
+        sparse_matrix copy = clone();
+        ::sparse_matrix m;
+        {
+            detail::call_scope scope;
+            m = sparse_matrix_transpose(copy.matrix_);
+            if (m == nullptr) throw std::bad_alloc();
+            // The transpose shares the copy's values: the copy's record goes, its values stay.
+            sparse_matrix_delete(std::exchange(copy.matrix_, nullptr));
+        }
+        return sparse_matrix(m);
+    }
+
+    // ----- interop -------------------------------------------------------------------------
+    /// The C matrix. Its keys are this matrix's words.
+    ::sparse_matrix c_handle() const noexcept { return matrix_; }
+    /// Gives the C matrix away; owned values stay allocated, the caller then owns them through
+    /// the keys. This object is left without a C matrix.
+    ::sparse_matrix release() noexcept { return std::exchange(matrix_, nullptr); }
+
+private:
+    explicit sparse_matrix(::sparse_matrix m) noexcept : matrix_(m) {}
+
+    static T value_of(void *word) {
+        if (word == nullptr) return T{};
+        detail::scratch<T> s;
+        return codec::of(word, s.get());
+    }
+    void require_cell(size_type row, size_type column) const {
+        if (row >= rows() || column >= columns())
+            throw error(INVALID_INPUT, "sparse_matrix: cell out of range");
+    }
+    // The results of sum and multiply store every cell: their count must fit the C capacity.
+    static void require_cells(size_type rows, size_type columns) {
+        if (columns != 0 &&
+            rows > static_cast<size_type>(std::numeric_limits<int32_t>::max()) / columns)
+            throw std::bad_alloc();
+    }
+
+    // A callback's answer as a new word: the caller's code runs once the call has not failed.
+    template <typename Make>
+    static void *answer(detail::call_record &record, Make make) noexcept {
+        if (record.failed) [[unlikely]]
+            return nullptr;
+        try {
+            return codec::make(make());
+        } catch (...) {
+            record.fail();
+            return nullptr;
+        }
+    }
+    template <typename Op>
+    struct combine_call : detail::sparse_call {
+        Op *op;
+        detail::call_record *shared = this;
+        explicit combine_call(Op &o) noexcept : op(&o) {}
+        void *combine(void *x, void *y) noexcept {
+            return answer(*shared, [&] { return (*op)(value_of(x), value_of(y)); });
+        }
+        static void *trampoline(void *x, void *y) noexcept {
+            return static_cast<combine_call *>(detail::current_sparse_call)->combine(x, y);
+        }
+        static void *second_trampoline(void *x, void *y) noexcept {
+            auto *first = detail::current_sparse_call;
+            return static_cast<combine_call *>(const_cast<void *>(first->functions))->combine(x, y);
+        }
+    };
+    template <typename Scalar, typename F>
+    struct scale_call : detail::call_record {
+        F *f;
+        const Scalar *scalar;
+        scale_call(F &fn, const Scalar &s) noexcept : f(&fn), scalar(&s) {}
+        static void *trampoline(void *key, void *context) noexcept {
+            auto *self = static_cast<scale_call *>(context);
+            return answer(*self, [&] { return (*self->f)(value_of(key), *self->scalar); });
+        }
+    };
+    struct copy_call : detail::call_record {
+        static void *trampoline(void *key, void *context) noexcept {
+            auto *self = static_cast<copy_call *>(context);
+            return answer(*self, [&]() -> const T & { return codec::at(key); });
+        }
+    };
+    static void free_word(void *word) noexcept {
+        if (word != nullptr) codec::destroy(word);
+    }
+
+    // Runs a C operation whose callbacks find `record` through the thread's pointer.
+    template <typename Operation>
+    static sparse_matrix run(Operation operation, detail::sparse_call &record,
+                             const void *second = nullptr) {
+        record.functions = second;
+        detail::sparse_call_scope reach(&record);
+        return made(operation, record);
+    }
+    template <typename Operation>
+    static sparse_matrix made(Operation operation, detail::call_record &record) {
+        ::sparse_matrix m;
+        {
+            detail::call_scope scope;
+            m = operation();
+        }
+        return adopt(m, record);
+    }
+    // A result made by the caller's functions: released, with its values, when one of them
+    // threw (every later callback answered null); std::bad_alloc when none could be made.
+    static sparse_matrix adopt(::sparse_matrix m, detail::call_record &record) {
+        if (m == nullptr) {
+            record.rethrow_if_failed();
+            throw std::bad_alloc();
+        }
+        sparse_matrix out(m);
+        record.rethrow_if_failed();  // `out` releases the partial result
+        return out;
+    }
+    void destroy_all() noexcept {
+        if (matrix_ == nullptr) return;
+        if constexpr (!codec::carried)
+            for (int32_t i = 0; i < matrix_->not_null; ++i) free_word(matrix_->keys[i]);
+        detail::call_scope scope;
+        sparse_matrix_delete(matrix_);
+        matrix_ = nullptr;
+    }
+
+    ::sparse_matrix matrix_ = nullptr;
+};
+
+// ============================================================================================
 // graph
 // ============================================================================================
 

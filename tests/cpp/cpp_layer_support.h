@@ -27,6 +27,24 @@ struct countdown {
     }
 };
 
+// A value that counts its live instances and whose copy constructor ticks the countdown (so
+// that a copy can throw at any position): for ownership checks beside the sanitizer's.
+struct tracked {
+    static inline long live = 0;
+    std::string text;
+    tracked() { ++live; }
+    explicit tracked(std::string t) : text(std::move(t)) { ++live; }
+    tracked(const tracked &o) : text(o.text) {
+        countdown::tick();
+        ++live;
+    }
+    tracked(tracked &&o) noexcept : text(std::move(o.text)) { ++live; }
+    ~tracked() { --live; }
+    tracked &operator=(const tracked &) = default;
+    bool operator==(const tracked &o) const { return text == o.text; }
+    friend tracked operator+(const tracked &a, const tracked &b) { return tracked(a.text + b.text); }
+};
+
 template <typename T>
 struct throwing_less {
     bool operator()(const T &a, const T &b) const {
