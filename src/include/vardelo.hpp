@@ -147,6 +147,20 @@ private:
     throw_error(call_scope::refusal_code(), operation, vardelo_errno != NOT_EXCEPTION);
 }
 
+// What a C writer (which takes a FILE *) writes, as a string: `write(stream)` runs over an
+// in-memory stream and must not throw.
+template <typename Write>
+std::string captured_output(Write write) {
+    char *text = nullptr;
+    std::size_t length = 0;
+    FILE *stream = open_memstream(&text, &length);
+    if (stream == nullptr) throw std::bad_alloc();
+    write(stream);
+    std::fclose(stream);
+    std::unique_ptr<char, decltype(&std::free)> hold(text, &std::free);
+    return std::string(text, length);
+}
+
 // ============================================================================================
 // Values behind void *
 // ============================================================================================
@@ -3683,24 +3697,18 @@ public:
             out << "digraph tree {\n  graph [ordering=out];\n}\n";
             return;
         }
-        char *text = nullptr;
-        std::size_t length = 0;
-        FILE *stream = open_memstream(&text, &length);
-        if (stream == nullptr) throw std::bad_alloc();
-        int32_t r, code;
-        {
+        int32_t r = 0, code = NOT_EXCEPTION;
+        const std::string text = detail::captured_output([&](FILE *stream) noexcept {
             detail::call_scope scope;
             r = tree_write_dot(root_, stream, &call::trampoline, &record);
             code = vardelo_errno;
-        }
-        std::fclose(stream);
-        std::unique_ptr<char, decltype(&std::free)> hold(text, &std::free);
+        });
         record.rethrow_if_failed();
         if (r != 0) {
             if (code == MEMORY_ALLOCATION) throw std::bad_alloc();
             throw error(code == NOT_EXCEPTION ? INVALID_INPUT : code, "general_tree::write_dot");
         }
-        out.write(text, static_cast<std::streamsize>(length));
+        out << text;
     }
 
     // ----- interop -------------------------------------------------------------------------
@@ -4642,19 +4650,13 @@ public:
     }
     /// Writes the graph as a Graphviz DOT digraph.
     void write_dot(std::ostream &out) const {
-        char *text = nullptr;
-        std::size_t length = 0;
-        FILE *stream = open_memstream(&text, &length);
-        if (stream == nullptr) throw std::bad_alloc();
-        int32_t r;
-        {
+        int32_t r = 0;
+        const std::string text = detail::captured_output([&](FILE *stream) noexcept {
             detail::call_scope scope;
             r = graph_write_dot(graph_, stream, nullptr, nullptr, nullptr);
-        }
-        std::fclose(stream);
-        std::unique_ptr<char, decltype(&std::free)> hold(text, &std::free);
+        });
         if (r != 0) throw error(INVALID_INPUT, "write_dot");
-        out.write(text, static_cast<std::streamsize>(length));
+        out << text;
     }
 
     graph_t c_handle() const noexcept { return graph_; }
