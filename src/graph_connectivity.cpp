@@ -502,13 +502,52 @@ Grouping viewed_depth_first_trees(graph_t graph, const ArcView &view, linked_lis
     return result;
 }
 
-// Puts ids[0, n) (every slot) in decreasing order of stops[id]. Fewer than two slots need no
-// sorting, and the sort refuses them with a report; under quiet misses that report of a call
-// that succeeds is left out by not making the call. Without a log the sort runs without its
-// callbacks, to the same order, over items that carry their finishing time where there is room
-// for them (then the partitions read no other array).
-void sort_by_finishing_time(uint32_t *ids, const uint32_t *stops, uint32_t n) {
+// Puts ids[0, n) (every slot, in slot order) in decreasing order of stops[id] by one pass over
+// the range of the finishing times, when the present vertices' times are distinct and every
+// time lies within 2n + 2 of the least (so that the comparison's difference cannot wrap). Then
+// the sort could only give that order: holes are never entered by the second pass, so where
+// they stand among the present vertices is not seen. The sort's pivot draws are still made, one
+// per partition, and a range of m keys is partitioned m - 1 times whatever its keys, so the
+// generator ends where the sort would leave it. False, with nothing written and the error code
+// as it was, where the times do not allow it or the room could not be had.
+bool order_by_distinct_stops(graph_t graph, uint32_t *ids, const uint32_t *stops, uint32_t n) {
+    uint32_t least = UINT32_MAX, most = 0;
+    for (uint32_t i = 0; i < n; ++i) {
+        least = std::min(least, stops[i]);
+        most = std::max(most, stops[i]);
+    }
+    const uint64_t span = uint64_t{most} - least + 1;
+    if (span > 2 * uint64_t{n} + 2 || span > INT32_MAX) return false;
+    const int32_t code = vardelo_errno;
+    ScratchArray<uint32_t> holder(static_cast<int64_t>(span));
+    vardelo_errno = code;
+    if (!holder) return false;
+    uint32_t *const at = holder.get();
+    for (uint64_t t = 0; t < span; ++t) at[t] = kNoVertex;
+    for (uint32_t i = 0; i < n; ++i) {
+        if (vertex_at(graph, i) == nullptr) continue;
+        uint32_t &slot = at[stops[i] - least];
+        if (slot != kNoVertex) return false;
+        slot = i;
+    }
+    uint32_t out = 0;
+    for (uint64_t t = span; t-- > 0;)
+        if (at[t] != kNoVertex) ids[out++] = at[t];
+    for (uint32_t i = 0; i < n && out < n; ++i)
+        if (vertex_at(graph, i) == nullptr) ids[out++] = i;
+    for (uint32_t draw = 1; draw < n; ++draw) _rand();
+    return true;
+}
+
+// Puts ids[0, n) (every slot, in slot order) in decreasing order of stops[id]. Fewer than two
+// slots need no sorting, and the sort refuses them with a report; under quiet misses that
+// report of a call that succeeds is left out by not making the call. Without a log, distinct
+// times are ordered by one pass (order_by_distinct_stops), and otherwise the sort runs without
+// its callbacks, to the same order, over items that carry their finishing time where there is
+// room for them (then the partitions read no other array).
+void sort_by_finishing_time(graph_t graph, uint32_t *ids, const uint32_t *stops, uint32_t n) {
     if (n >= 2 && !logging()) {
+        if (order_by_distinct_stops(graph, ids, stops, n)) return;
         const int32_t code = vardelo_errno;
         ScratchArray<uint64_t> items(n);
         if (items) {
@@ -626,7 +665,7 @@ void strong_components(graph_t graph, Passes &passes, linked_list_t out) {
         order[i] = i;
         members[i] = passes.stop(i);  // the finishing times, until the sort ends
     }
-    sort_by_finishing_time(order.get(), members.get(), n);
+    sort_by_finishing_time(graph, order.get(), members.get(), n);
     passes.turn();
     // Room to order a large group by slot; without it every group is sorted by comparisons.
     SlotBits slot_bits(logging() ? 0 : n);
