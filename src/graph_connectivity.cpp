@@ -85,16 +85,16 @@ private:
     uint64_t *bits_ = nullptr;
 };
 
-// A new list of the given identifiers (distinct, below n), sorted increasingly, appended to
-// `groups`; `bits` as sort_identifiers takes it.
+// A new list of the given identifiers (distinct, below n), sorted increasingly, in nodes from
+// `nodes`, appended to `groups`; `bits` as sort_identifiers takes it.
 bool append_sorted_group(uint32_t *ids, uint32_t count, uint32_t n, uint64_t *bits,
-                         linked_list_t groups) {
+                         NodeReserve &nodes, linked_list_t groups) {
     if (count == 0) return true;
     sort_identifiers(ids, count, n, bits);
     linked_list_t group = linked_list_new();
     if (group == nullptr) return false;
     for (uint32_t k = 0; k < count; ++k) {
-        if (!push_back(group, id_key(ids[k]))) {
+        if (!nodes.push_back(group, id_key(ids[k]))) {
             linked_list_delete(group);
             return false;
         }
@@ -275,7 +275,8 @@ private:
 //                   the tests find); the candidates are the vertices whose count is 0
 // Both name the same placements in the same order.
 template <typename Blocks>
-Placement place_in_passes(graph_t graph, uint32_t present, linked_list_t order, Blocks &blocks) {
+Placement place_in_passes(graph_t graph, uint32_t present, linked_list_t order, Blocks &blocks,
+                          NodeReserve &nodes) {
     uint32_t placed_in_all = 0;
     for (;;) {
         bool placed = false;
@@ -283,7 +284,7 @@ Placement place_in_passes(graph_t graph, uint32_t present, linked_list_t order, 
             vertex_t vp = vertex_at(graph, p);
             if (blocks.blocked(p) || vp->visited) continue;
             blocks.placing(p);
-            if (!push_back(order, id_key(p))) return Placement::kAppendFailed;
+            if (!nodes.push_back(order, id_key(p))) return Placement::kAppendFailed;
             vp->visited = 1;
             placed = true;
             ++placed_in_all;
@@ -380,10 +381,11 @@ private:
 
 // The passes over a counted source, or kNoRoom when it could not be had.
 template <typename Runs>
-Placement place_by_counts(graph_t graph, uint32_t present, linked_list_t order, const Runs &arcs) {
+Placement place_by_counts(graph_t graph, uint32_t present, linked_list_t order, const Runs &arcs,
+                          NodeReserve &nodes) {
     CountedBlocks<Runs> blocks(graph, arcs);
     if (!blocks.ready()) return Placement::kNoRoom;
-    return place_in_passes(graph, present, order, blocks);
+    return place_in_passes(graph, present, order, blocks, nodes);
 }
 
 // How grouping the depth-first trees ended.
@@ -412,7 +414,7 @@ uint32_t slot_stop(graph_t, const ScratchMarks &marks, uint32_t i) {
 // arrays could not be had.
 template <typename Walk, typename Marks>
 Grouping group_depth_first_trees(graph_t graph, Walk &walk, const Marks &marks,
-                                 linked_list_t groups) {
+                                 NodeReserve &nodes, linked_list_t groups) {
     const uint32_t n = table_length(graph);
     constexpr uint32_t kNoGroup = UINT32_MAX;
     ScratchArray<uint32_t> group_of(n == 0 ? 1 : n);
@@ -449,7 +451,7 @@ Grouping group_depth_first_trees(graph_t graph, Walk &walk, const Marks &marks,
     bool ok = true;
     for (uint32_t g = 0; g < count && ok; ++g) ok = (lists[g] = linked_list_new()) != nullptr;
     for (uint32_t i = 0; i < n && ok; ++i)
-        if (group_of[i] != kNoGroup) ok = push_back(lists[group_of[i]], id_key(i));
+        if (group_of[i] != kNoGroup) ok = nodes.push_back(lists[group_of[i]], id_key(i));
     for (uint32_t g = 0; g < count && ok; ++g) {
         ok = push_back(groups, lists[g]);
         if (ok) lists[g] = nullptr;
@@ -462,18 +464,18 @@ Grouping group_depth_first_trees(graph_t graph, Walk &walk, const Marks &marks,
 // The trees walked along `runs` with the marks in scratch.
 template <typename Runs>
 Grouping group_trees_along(graph_t graph, const Runs &runs, ScratchMarks &marks,
-                           const uint8_t *excluded, linked_list_t staged) {
+                           const uint8_t *excluded, NodeReserve &nodes, linked_list_t staged) {
     DepthFirst<RunArcs<Runs>, ScratchMarks> walk(graph, {&runs}, marks);
     if (!walk.ready()) return Grouping::kNoRoom;
     walk.exclude(excluded);
-    return group_depth_first_trees(graph, walk, marks, staged);
+    return group_depth_first_trees(graph, walk, marks, nodes, staged);
 }
 
 // The depth-first trees over a checked view, appended to `groups` (the clock is already 0).
 // kNoRoom, with nothing written and the error code as it was, when the scratch could not be
 // had and the enumeration must be walked instead.
 Grouping viewed_depth_first_trees(graph_t graph, const ArcView &view, linked_list_t groups,
-                                  const uint8_t *excluded) {
+                                  const uint8_t *excluded, NodeReserve &nodes) {
     const int32_t code = vardelo_errno;
     ScratchMarks marks(graph, true);
     if (!marks.ready() || !marks.load()) return Grouping::kNoRoom;
@@ -484,9 +486,9 @@ Grouping viewed_depth_first_trees(graph_t graph, const ArcView &view, linked_lis
     Grouping result;
     if (packed.build(view, false)) {
         const PackedArcs arcs = packed.forward();
-        result = group_trees_along(graph, arcs, marks, excluded, staged);
+        result = group_trees_along(graph, arcs, marks, excluded, nodes, staged);
     } else {
-        result = group_trees_along(graph, view, marks, excluded, staged);
+        result = group_trees_along(graph, view, marks, excluded, nodes, staged);
     }
     if (result == Grouping::kNoRoom) {
         linked_list_delete(staged);
@@ -651,7 +653,7 @@ private:
 // whose finished vertices are one component. The components go to `out` in that order, each
 // in increasing identifier order; on an allocation failure nothing is appended.
 template <typename Passes>
-void strong_components(graph_t graph, Passes &passes, linked_list_t out) {
+void strong_components(graph_t graph, Passes &passes, NodeReserve &nodes, linked_list_t out) {
     passes.first();
     const uint32_t n = table_length(graph);
     ScratchArray<uint32_t> order(n == 0 ? 1 : n);
@@ -677,7 +679,7 @@ void strong_components(graph_t graph, Passes &passes, linked_list_t out) {
         passes.visit(order[i]);
         const uint32_t count = passes.finished_count();
         std::copy(passes.finished(), passes.finished() + count, members.get());
-        ok = append_sorted_group(members.get(), count, n, slot_bits.get(), groups);
+        ok = append_sorted_group(members.get(), count, n, slot_bits.get(), nodes, groups);
     }
     passes.turn_back(ok);
     if (!ok) {
@@ -692,9 +694,11 @@ void strong_components(graph_t graph, Passes &passes, linked_list_t out) {
 bool vardelo::detail::depth_first_trees(graph_t graph, linked_list_t groups,
                                         const uint8_t *excluded) {
     graph_set_current_time(0);
+    // Every vertex the walk enters goes into a tree: with fresh marks, every present one.
+    NodeReserve nodes(logging() ? 0 : present_vertices(graph));
     ArcView view;
     if (pick_arc_source(graph, view, Copy::kNo, Slots::kMarksCheckThem) == ArcSource::kView) {
-        const Grouping result = viewed_depth_first_trees(graph, view, groups, excluded);
+        const Grouping result = viewed_depth_first_trees(graph, view, groups, excluded, nodes);
         if (result != Grouping::kNoRoom) return result == Grouping::kDone;
     }
     RecordMarks marks;
@@ -703,7 +707,7 @@ bool vardelo::detail::depth_first_trees(graph_t graph, linked_list_t groups,
     walk.exclude(excluded);
     linked_list_t staged = linked_list_new();
     if (staged == nullptr) return false;
-    if (group_depth_first_trees(graph, walk, marks, staged) != Grouping::kDone) {
+    if (group_depth_first_trees(graph, walk, marks, nodes, staged) != Grouping::kDone) {
         delete_list_of_lists(staged);
         return false;
     }
@@ -722,6 +726,7 @@ VARDELO_API int8_t graph_topological_sort(graph_t graph, linked_list_t sort) {
     const uint32_t present = present_vertices(graph);
     linked_list_t order = linked_list_new();
     if (order == nullptr) return -1;
+    NodeReserve nodes(logging() ? 0 : present);
     Placement result = Placement::kNoRoom;
     // The passes count over a checked view: the lists' own, or one copy of the arcs of any
     // other store (a caller's store is enumerated once for it, where two passes over its
@@ -740,15 +745,15 @@ VARDELO_API int8_t graph_topological_sort(graph_t graph, linked_list_t sort) {
     PackedView packed;
     if (viewed && packed.build(view, false)) {
         const PackedArcs arcs = packed.forward();
-        result = place_by_counts(graph, present, order, arcs);
+        result = place_by_counts(graph, present, order, arcs, nodes);
     } else if (viewed) {
-        result = place_by_counts(graph, present, order, view);
+        result = place_by_counts(graph, present, order, view, nodes);
     }
     // Without room for the counts, the pair tests give the same order with none.
     if (result == Placement::kNoRoom) vardelo_errno = code;
     if (result == Placement::kNoRoom) {
         PairTests blocks(graph);
-        result = place_in_passes(graph, present, order, blocks);
+        result = place_in_passes(graph, present, order, blocks, nodes);
     }
     switch (result) {
         case Placement::kComplete:
@@ -785,7 +790,8 @@ VARDELO_API void graph_strongly_connected_components(graph_t graph,
     // A checked view (the list store's own, or a copy of the matrix store's arcs) serves both
     // passes without enumerating the store or transposing it; where none can be had (or fewer
     // than two slots leave the sort's report to write), the enumeration is walked, over the
-    // graph and then over its transposition.
+    // graph and then over its transposition. Every present vertex ends in one component.
+    NodeReserve nodes(logging() ? 0 : present_vertices(graph));
     ArcView view;
     if (table_length(graph) >= 2 &&
         pick_arc_source(graph, view, Copy::kYes, Slots::kMarksCheckThem) == ArcSource::kView) {
@@ -794,7 +800,7 @@ VARDELO_API void graph_strongly_connected_components(graph_t graph,
         if (packed.build(view, true)) {
             ViewPasses passes(graph, packed);
             if (passes.ready()) {
-                strong_components(graph, passes, strongly_connected_components);
+                strong_components(graph, passes, nodes, strongly_connected_components);
                 return;
             }
         }
@@ -806,7 +812,7 @@ VARDELO_API void graph_strongly_connected_components(graph_t graph,
         graph_dfs(graph, kNoVertex);
         return;
     }
-    strong_components(graph, passes, strongly_connected_components);
+    strong_components(graph, passes, nodes, strongly_connected_components);
 }
 
 VARDELO_API int32_t graph_bipartite(graph_t graph, linked_list_t first_set,
