@@ -580,14 +580,23 @@ public:
     // From now on walks the graph as if every edge with an end flagged in `excluded` (one byte
     // per table slot) had been removed; null walks the whole graph again.
     void exclude(const uint8_t *excluded) { excluded_ = excluded; }
-    // Visits slot u unless it is past the table, a hole, not WHITE or already visited.
-    void visit(uint32_t u);
+    // Visits slot u unless it is past the table, a hole, not WHITE or already visited. The
+    // test is made here, in the caller's loop over the roots: most roots of a walk over the
+    // whole table have been entered from another one.
+    void visit(uint32_t u) {
+        finished_count_ = 0;
+        if (u >= n_) return;
+        const Handle root = arcs_.vertex(u);
+        if (marks_.open(root)) walk_from(root);
+    }
 
     // After a visit: the vertices it finished, in finishing order.
     const uint32_t *finished() const { return finished_; }
     uint32_t finished_count() const { return finished_count_; }
 
 private:
+    [[gnu::noinline]] void walk_from(Handle root);
+
     // A vertex on the path with its open cursor (a slot handle is its identifier).
     struct RecordFrame {
         Handle vertex;
@@ -612,11 +621,7 @@ private:
 };
 
 template <typename Arcs, typename Marks>
-void DepthFirst<Arcs, Marks>::visit(uint32_t u) {
-    finished_count_ = 0;
-    if (u >= n_) return;
-    const Handle root = arcs_.vertex(u);
-    if (!marks_.open(root)) return;
+void DepthFirst<Arcs, Marks>::walk_from(Handle root) {
     // Locals, so that the stores into frames and marks do not make them be read again.
     Frame *const frames = frames_;
     uint32_t *const finished = finished_;
