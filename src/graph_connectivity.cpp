@@ -505,21 +505,28 @@ Grouping viewed_depth_first_trees(graph_t graph, const ArcView &view, linked_lis
 }
 
 // Puts ids[0, n) (every slot, in slot order) in decreasing order of stops[id] by one pass over
-// the range of the finishing times, when the present vertices' times are distinct and every
-// time lies within 2n + 2 of the least (so that the comparison's difference cannot wrap). Then
-// the sort could only give that order: holes are never entered by the second pass, so where
-// they stand among the present vertices is not seen. The sort's pivot draws are still made, one
-// per partition, and a range of m keys is partitioned m - 1 times whatever its keys, so the
-// generator ends where the sort would leave it. False, with nothing written and the error code
-// as it was, where the times do not allow it or the room could not be had.
+// the range of the present vertices' finishing times, when those are distinct and lie within
+// 2n + 2 of one another. The comparison subtracts times as 32-bit integers, which orders them as
+// numbers while no two (a hole's 0 included) lie 2^31 or more apart; then the sort could only
+// give that order, but for the holes among themselves and beside a present vertex of time 0,
+// which is not seen: the second pass never enters a hole. The sort's pivot draws are still
+// made, one per partition, and a range of m keys is partitioned m - 1 times whatever its keys,
+// so the generator ends where the sort would leave it. False, with nothing written and the
+// error code as it was, where the times do not allow it or the room could not be had.
 bool order_by_distinct_stops(graph_t graph, uint32_t *ids, const uint32_t *stops, uint32_t n) {
     uint32_t least = UINT32_MAX, most = 0;
+    bool holes = false;
     for (uint32_t i = 0; i < n; ++i) {
+        if (vertex_at(graph, i) == nullptr) {
+            holes = true;
+            continue;
+        }
         least = std::min(least, stops[i]);
         most = std::max(most, stops[i]);
     }
+    if (least > most) return false;
     const uint64_t span = uint64_t{most} - least + 1;
-    if (span > 2 * uint64_t{n} + 2 || span > INT32_MAX) return false;
+    if (span > 2 * uint64_t{n} + 2 || (holes ? most : most - least) > INT32_MAX) return false;
     const int32_t code = vardelo_errno;
     ScratchArray<uint32_t> holder(static_cast<int64_t>(span));
     vardelo_errno = code;

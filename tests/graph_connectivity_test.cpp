@@ -239,7 +239,9 @@ TEST(GraphStronglyConnectedComponents, MatchBoostOnRandomGraphs) {
 // The order of the first pass decides which component comes first, and the shared generator
 // shows how many pivots were drawn: with a log (the sort with its callbacks) and without one
 // they must agree, on fresh marks (distinct finishing times), with vertices marked before the
-// call (equal times among them), with times far apart, and with holes.
+// call (equal times among them), with times far apart, with the clock past 2^31 and near its
+// wrap, and with holes; on the suite's store and on a caller's table (whose first pass is graph_dfs, timed
+// from the clock as it stands).
 TEST(GraphStronglyConnectedComponents, SameOrderAndDrawsWithAndWithoutALog) {
     struct Case {
         const char *name;
@@ -262,7 +264,10 @@ TEST(GraphStronglyConnectedComponents, SameOrderAndDrawsWithAndWithoutALog) {
              for (uint32_t i = 0; i < n; i += 5)
                  if (vertex_t v = graph_get_vertex(g, i)) v->time_stop = 1000000 + 7 * i;
          }},
+        {"clock near its wrap", [](graph_t, uint32_t) { graph_set_current_time(4294967000u); }},
+        {"clock past 2^31", [](graph_t, uint32_t) { graph_set_current_time(2147483700u); }},
     };
+    _graph_implementation_t callers = *graph_list_get_implementation();
     std::mt19937 rng(2027);
     for (const Case &c : cases) {
         for (int round = 0; round < 6; ++round) {
@@ -271,7 +276,8 @@ TEST(GraphStronglyConnectedComponents, SameOrderAndDrawsWithAndWithoutALog) {
             const bool holes = round % 2 == 1;
             std::vector<std::pair<Groups, int>> outcomes;
             for (bool with_log : {false, true}) {
-                graph_t g = gt::make_graph(n, arcs);
+                graph_set_current_time(0);
+                graph_t g = gt::make_graph_on(round < 3 ? gt::test_store() : &callers, n, arcs);
                 if (holes)
                     for (uint32_t h : {1u, n / 2, n - 1}) vertex_delete(graph_remove_vertex(g, h));
                 c.prepare(g, n);
