@@ -6,6 +6,7 @@
 #include <cstdint>
 
 #include "common.h"
+#include "internal/check.h"
 #include "internal/memory.h"
 #include "linked_list.h"
 #include "pair.h"
@@ -28,11 +29,11 @@ inline bool push_back(linked_list_t list, void *key) {
 // block of its own, made and released as linked_list_push_back and linked_list_delete do.
 class NodeReserve {
 public:
-    explicit NodeReserve(uint32_t count) {
+    explicit NodeReserve(uint32_t count, VD_CALLER) {
         const int32_t code = vardelo_errno;
         linked_list_iterator_t *tail = &spare_;
         for (uint32_t k = 0; k < count; ++k) {
-            auto *node = new_record<_linked_list_iterator_t>();
+            auto *node = new_record<_linked_list_iterator_t>(vd_public_name);
             if (node == nullptr) break;
             *tail = node;
             tail = &node->next;
