@@ -189,8 +189,10 @@ bool PackedView::build(const ArcView &view, bool transposed) {
     for (uint32_t v = 0; v < n; ++v) counted[v + 1] += counted[v];
     // counted[t] serves as t's fill position, ending at t + 1's start; the last pass shifts it
     // back. Sources are taken in increasing order, so each vertex's come out sorted.
-    for (uint32_t s = 0; s < n; ++s)
-        for (uint32_t k = offsets[s]; k < offsets[s + 1]; ++k) sources[counted[targets[k]]++] = s;
+    // The run's end in a local: the stores into the counts and sources cannot then make it be
+    // read again.
+    for (uint32_t s = 0, k = 0; s < n; ++s)
+        for (const uint32_t end = offsets[s + 1]; k < end; ++k) sources[counted[targets[k]]++] = s;
     for (uint32_t v = n; v > 0; --v) counted[v] = counted[v - 1];
     counted[0] = 0;
     return true;
