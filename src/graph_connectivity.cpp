@@ -85,16 +85,16 @@ private:
     uint64_t *bits_ = nullptr;
 };
 
-// A new list of the given identifiers (distinct, below n), sorted increasingly, appended to
-// `groups`; `bits` as sort_identifiers takes it.
+// A new list of the given identifiers (distinct, below n), sorted increasingly, in nodes from
+// `nodes`, appended to `groups`; `bits` as sort_identifiers takes it.
 bool append_sorted_group(uint32_t *ids, uint32_t count, uint32_t n, uint64_t *bits,
-                         linked_list_t groups) {
+                         NodeReserve &nodes, linked_list_t groups) {
     if (count == 0) return true;
     sort_identifiers(ids, count, n, bits);
     linked_list_t group = linked_list_new();
     if (group == nullptr) return false;
     for (uint32_t k = 0; k < count; ++k) {
-        if (!push_back(group, id_key(ids[k]))) {
+        if (!nodes.push_back(group, id_key(ids[k]))) {
             linked_list_delete(group);
             return false;
         }
@@ -275,7 +275,8 @@ private:
 //                   the tests find); the candidates are the vertices whose count is 0
 // Both name the same placements in the same order.
 template <typename Blocks>
-Placement place_in_passes(graph_t graph, uint32_t present, linked_list_t order, Blocks &blocks) {
+Placement place_in_passes(graph_t graph, uint32_t present, linked_list_t order, Blocks &blocks,
+                          NodeReserve &nodes) {
     uint32_t placed_in_all = 0;
     for (;;) {
         bool placed = false;
@@ -283,7 +284,7 @@ Placement place_in_passes(graph_t graph, uint32_t present, linked_list_t order, 
             vertex_t vp = vertex_at(graph, p);
             if (blocks.blocked(p) || vp->visited) continue;
             blocks.placing(p);
-            if (!push_back(order, id_key(p))) return Placement::kAppendFailed;
+            if (!nodes.push_back(order, id_key(p))) return Placement::kAppendFailed;
             vp->visited = 1;
             placed = true;
             ++placed_in_all;
@@ -380,10 +381,11 @@ private:
 
 // The passes over a counted source, or kNoRoom when it could not be had.
 template <typename Runs>
-Placement place_by_counts(graph_t graph, uint32_t present, linked_list_t order, const Runs &arcs) {
+Placement place_by_counts(graph_t graph, uint32_t present, linked_list_t order, const Runs &arcs,
+                          NodeReserve &nodes) {
     CountedBlocks<Runs> blocks(graph, arcs);
     if (!blocks.ready()) return Placement::kNoRoom;
-    return place_in_passes(graph, present, order, blocks);
+    return place_in_passes(graph, present, order, blocks, nodes);
 }
 
 // How grouping the depth-first trees ended.
@@ -412,7 +414,7 @@ uint32_t slot_stop(graph_t, const ScratchMarks &marks, uint32_t i) {
 // arrays could not be had.
 template <typename Walk, typename Marks>
 Grouping group_depth_first_trees(graph_t graph, Walk &walk, const Marks &marks,
-                                 linked_list_t groups) {
+                                 NodeReserve &nodes, linked_list_t groups) {
     const uint32_t n = table_length(graph);
     constexpr uint32_t kNoGroup = UINT32_MAX;
     ScratchArray<uint32_t> group_of(n == 0 ? 1 : n);
@@ -449,7 +451,7 @@ Grouping group_depth_first_trees(graph_t graph, Walk &walk, const Marks &marks,
     bool ok = true;
     for (uint32_t g = 0; g < count && ok; ++g) ok = (lists[g] = linked_list_new()) != nullptr;
     for (uint32_t i = 0; i < n && ok; ++i)
-        if (group_of[i] != kNoGroup) ok = push_back(lists[group_of[i]], id_key(i));
+        if (group_of[i] != kNoGroup) ok = nodes.push_back(lists[group_of[i]], id_key(i));
     for (uint32_t g = 0; g < count && ok; ++g) {
         ok = push_back(groups, lists[g]);
         if (ok) lists[g] = nullptr;
@@ -462,18 +464,18 @@ Grouping group_depth_first_trees(graph_t graph, Walk &walk, const Marks &marks,
 // The trees walked along `runs` with the marks in scratch.
 template <typename Runs>
 Grouping group_trees_along(graph_t graph, const Runs &runs, ScratchMarks &marks,
-                           const uint8_t *excluded, linked_list_t staged) {
+                           const uint8_t *excluded, NodeReserve &nodes, linked_list_t staged) {
     DepthFirst<RunArcs<Runs>, ScratchMarks> walk(graph, {&runs}, marks);
     if (!walk.ready()) return Grouping::kNoRoom;
     walk.exclude(excluded);
-    return group_depth_first_trees(graph, walk, marks, staged);
+    return group_depth_first_trees(graph, walk, marks, nodes, staged);
 }
 
 // The depth-first trees over a checked view, appended to `groups` (the clock is already 0).
 // kNoRoom, with nothing written and the error code as it was, when the scratch could not be
 // had and the enumeration must be walked instead.
 Grouping viewed_depth_first_trees(graph_t graph, const ArcView &view, linked_list_t groups,
-                                  const uint8_t *excluded) {
+                                  const uint8_t *excluded, NodeReserve &nodes) {
     const int32_t code = vardelo_errno;
     ScratchMarks marks(graph, true);
     if (!marks.ready() || !marks.load()) return Grouping::kNoRoom;
@@ -484,9 +486,9 @@ Grouping viewed_depth_first_trees(graph_t graph, const ArcView &view, linked_lis
     Grouping result;
     if (packed.build(view, false)) {
         const PackedArcs arcs = packed.forward();
-        result = group_trees_along(graph, arcs, marks, excluded, staged);
+        result = group_trees_along(graph, arcs, marks, excluded, nodes, staged);
     } else {
-        result = group_trees_along(graph, view, marks, excluded, staged);
+        result = group_trees_along(graph, view, marks, excluded, nodes, staged);
     }
     if (result == Grouping::kNoRoom) {
         linked_list_delete(staged);
@@ -502,13 +504,59 @@ Grouping viewed_depth_first_trees(graph_t graph, const ArcView &view, linked_lis
     return result;
 }
 
-// Puts ids[0, n) (every slot) in decreasing order of stops[id]. Fewer than two slots need no
-// sorting, and the sort refuses them with a report; under quiet misses that report of a call
-// that succeeds is left out by not making the call. Without a log the sort runs without its
-// callbacks, to the same order, over items that carry their finishing time where there is room
-// for them (then the partitions read no other array).
-void sort_by_finishing_time(uint32_t *ids, const uint32_t *stops, uint32_t n) {
+// Puts ids[0, n) (every slot, in slot order) in decreasing order of stops[id] by one pass over
+// the range of the present vertices' finishing times, when those are distinct and lie within
+// 2n + 2 of one another. The comparison subtracts times as 32-bit integers, which orders them as
+// numbers while no two (a hole's 0 included) lie 2^31 or more apart; then the sort could only
+// give that order, but for the holes among themselves and beside a present vertex of time 0,
+// which is not seen: the second pass never enters a hole. The sort's pivot draws are still
+// made, one per partition, and a range of m keys is partitioned m - 1 times whatever its keys,
+// so the generator ends where the sort would leave it. False, with nothing written and the
+// error code as it was, where the times do not allow it or the room could not be had.
+bool order_by_distinct_stops(graph_t graph, uint32_t *ids, const uint32_t *stops, uint32_t n) {
+    uint32_t least = UINT32_MAX, most = 0;
+    bool holes = false;
+    for (uint32_t i = 0; i < n; ++i) {
+        if (vertex_at(graph, i) == nullptr) {
+            holes = true;
+            continue;
+        }
+        least = std::min(least, stops[i]);
+        most = std::max(most, stops[i]);
+    }
+    if (least > most) return false;
+    const uint64_t span = uint64_t{most} - least + 1;
+    if (span > 2 * uint64_t{n} + 2 || (holes ? most : most - least) > INT32_MAX) return false;
+    const int32_t code = vardelo_errno;
+    ScratchArray<uint32_t> holder(static_cast<int64_t>(span));
+    vardelo_errno = code;
+    if (!holder) return false;
+    uint32_t *const at = holder.get();
+    for (uint64_t t = 0; t < span; ++t) at[t] = kNoVertex;
+    for (uint32_t i = 0; i < n; ++i) {
+        if (vertex_at(graph, i) == nullptr) continue;
+        uint32_t &slot = at[stops[i] - least];
+        if (slot != kNoVertex) return false;
+        slot = i;
+    }
+    uint32_t out = 0;
+    for (uint64_t t = span; t-- > 0;)
+        if (at[t] != kNoVertex) ids[out++] = at[t];
+    for (uint32_t i = 0; i < n && out < n; ++i)
+        if (vertex_at(graph, i) == nullptr) ids[out++] = i;
+    for (uint32_t draw = 1; draw < n; ++draw) _rand();
+    return true;
+}
+
+// Puts ids[0, n) (every slot, in slot order) in decreasing order of stops[id]. Fewer than two
+// slots need no sorting, and the sort refuses them with a report; under quiet misses that
+// report of a call that succeeds is left out by not making the call. Without a log, distinct
+// times are ordered by one pass (order_by_distinct_stops), and otherwise the sort runs without
+// its callbacks, to the same order, over items that carry their finishing time where there is
+// room for them (then the partitions read no other array).
+void sort_by_finishing_time(graph_t graph, uint32_t *ids, const uint32_t *stops, uint32_t n) {
     if (n >= 2 && !logging()) {
+        if (order_by_distinct_stops(graph, ids, stops, n)) return;
         const int32_t code = vardelo_errno;
         ScratchArray<uint64_t> items(n);
         if (items) {
@@ -612,7 +660,7 @@ private:
 // whose finished vertices are one component. The components go to `out` in that order, each
 // in increasing identifier order; on an allocation failure nothing is appended.
 template <typename Passes>
-void strong_components(graph_t graph, Passes &passes, linked_list_t out) {
+void strong_components(graph_t graph, Passes &passes, NodeReserve &nodes, linked_list_t out) {
     passes.first();
     const uint32_t n = table_length(graph);
     ScratchArray<uint32_t> order(n == 0 ? 1 : n);
@@ -626,7 +674,7 @@ void strong_components(graph_t graph, Passes &passes, linked_list_t out) {
         order[i] = i;
         members[i] = passes.stop(i);  // the finishing times, until the sort ends
     }
-    sort_by_finishing_time(order.get(), members.get(), n);
+    sort_by_finishing_time(graph, order.get(), members.get(), n);
     passes.turn();
     // Room to order a large group by slot; without it every group is sorted by comparisons.
     SlotBits slot_bits(logging() ? 0 : n);
@@ -638,7 +686,7 @@ void strong_components(graph_t graph, Passes &passes, linked_list_t out) {
         passes.visit(order[i]);
         const uint32_t count = passes.finished_count();
         std::copy(passes.finished(), passes.finished() + count, members.get());
-        ok = append_sorted_group(members.get(), count, n, slot_bits.get(), groups);
+        ok = append_sorted_group(members.get(), count, n, slot_bits.get(), nodes, groups);
     }
     passes.turn_back(ok);
     if (!ok) {
@@ -653,9 +701,11 @@ void strong_components(graph_t graph, Passes &passes, linked_list_t out) {
 bool vardelo::detail::depth_first_trees(graph_t graph, linked_list_t groups,
                                         const uint8_t *excluded) {
     graph_set_current_time(0);
+    // Every vertex the walk enters goes into a tree: with fresh marks, every present one.
+    NodeReserve nodes(logging() ? 0 : present_vertices(graph));
     ArcView view;
     if (pick_arc_source(graph, view, Copy::kNo, Slots::kMarksCheckThem) == ArcSource::kView) {
-        const Grouping result = viewed_depth_first_trees(graph, view, groups, excluded);
+        const Grouping result = viewed_depth_first_trees(graph, view, groups, excluded, nodes);
         if (result != Grouping::kNoRoom) return result == Grouping::kDone;
     }
     RecordMarks marks;
@@ -664,7 +714,7 @@ bool vardelo::detail::depth_first_trees(graph_t graph, linked_list_t groups,
     walk.exclude(excluded);
     linked_list_t staged = linked_list_new();
     if (staged == nullptr) return false;
-    if (group_depth_first_trees(graph, walk, marks, staged) != Grouping::kDone) {
+    if (group_depth_first_trees(graph, walk, marks, nodes, staged) != Grouping::kDone) {
         delete_list_of_lists(staged);
         return false;
     }
@@ -683,6 +733,7 @@ VARDELO_API int8_t graph_topological_sort(graph_t graph, linked_list_t sort) {
     const uint32_t present = present_vertices(graph);
     linked_list_t order = linked_list_new();
     if (order == nullptr) return -1;
+    NodeReserve nodes(logging() ? 0 : present);
     Placement result = Placement::kNoRoom;
     // The passes count over a checked view: the lists' own, or one copy of the arcs of any
     // other store (a caller's store is enumerated once for it, where two passes over its
@@ -701,15 +752,15 @@ VARDELO_API int8_t graph_topological_sort(graph_t graph, linked_list_t sort) {
     PackedView packed;
     if (viewed && packed.build(view, false)) {
         const PackedArcs arcs = packed.forward();
-        result = place_by_counts(graph, present, order, arcs);
+        result = place_by_counts(graph, present, order, arcs, nodes);
     } else if (viewed) {
-        result = place_by_counts(graph, present, order, view);
+        result = place_by_counts(graph, present, order, view, nodes);
     }
     // Without room for the counts, the pair tests give the same order with none.
     if (result == Placement::kNoRoom) vardelo_errno = code;
     if (result == Placement::kNoRoom) {
         PairTests blocks(graph);
-        result = place_in_passes(graph, present, order, blocks);
+        result = place_in_passes(graph, present, order, blocks, nodes);
     }
     switch (result) {
         case Placement::kComplete:
@@ -746,7 +797,8 @@ VARDELO_API void graph_strongly_connected_components(graph_t graph,
     // A checked view (the list store's own, or a copy of the matrix store's arcs) serves both
     // passes without enumerating the store or transposing it; where none can be had (or fewer
     // than two slots leave the sort's report to write), the enumeration is walked, over the
-    // graph and then over its transposition.
+    // graph and then over its transposition. Every present vertex ends in one component.
+    NodeReserve nodes(logging() ? 0 : present_vertices(graph));
     ArcView view;
     if (table_length(graph) >= 2 &&
         pick_arc_source(graph, view, Copy::kYes, Slots::kMarksCheckThem) == ArcSource::kView) {
@@ -755,7 +807,7 @@ VARDELO_API void graph_strongly_connected_components(graph_t graph,
         if (packed.build(view, true)) {
             ViewPasses passes(graph, packed);
             if (passes.ready()) {
-                strong_components(graph, passes, strongly_connected_components);
+                strong_components(graph, passes, nodes, strongly_connected_components);
                 return;
             }
         }
@@ -767,7 +819,7 @@ VARDELO_API void graph_strongly_connected_components(graph_t graph,
         graph_dfs(graph, kNoVertex);
         return;
     }
-    strong_components(graph, passes, strongly_connected_components);
+    strong_components(graph, passes, nodes, strongly_connected_components);
 }
 
 VARDELO_API int32_t graph_bipartite(graph_t graph, linked_list_t first_set,

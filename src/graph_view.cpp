@@ -161,6 +161,10 @@ bool PackedView::build(const ArcView &view, bool transposed) {
         }
     }
     uint32_t *offsets = arrays_[0], *targets = arrays_[1];
+    // With the transposition, each far end is counted as it is copied.
+    uint32_t *counted = transposed ? arrays_[2] : nullptr;
+    if (counted != nullptr)
+        for (uint32_t v = 0; v <= n; ++v) counted[v] = 0;
     uint32_t total = 0;
     offsets[0] = 0;
     constexpr uint32_t kAhead = tuning::kRunsAhead;
@@ -175,18 +179,20 @@ bool PackedView::build(const ArcView &view, bool transposed) {
         const uint32_t *ends = view.ends(s, &count);
         // Runs are short: a loop, not a library call per vertex.
         for (uint32_t k = 0; k < count; ++k) targets[total + k] = ends[k];
+        if (counted != nullptr)
+            for (uint32_t k = 0; k < count; ++k) ++counted[ends[k] + 1];
         total += count;
         offsets[s + 1] = total;
     }
     if (!transposed) return true;
-    uint32_t *counted = arrays_[2], *sources = arrays_[3];
-    for (uint32_t v = 0; v <= n; ++v) counted[v] = 0;
-    for (uint32_t k = 0; k < total; ++k) ++counted[targets[k] + 1];
+    uint32_t *sources = arrays_[3];
     for (uint32_t v = 0; v < n; ++v) counted[v + 1] += counted[v];
     // counted[t] serves as t's fill position, ending at t + 1's start; the last pass shifts it
     // back. Sources are taken in increasing order, so each vertex's come out sorted.
-    for (uint32_t s = 0; s < n; ++s)
-        for (uint32_t k = offsets[s]; k < offsets[s + 1]; ++k) sources[counted[targets[k]]++] = s;
+    // The run's end in a local: the stores into the counts and sources cannot then make it be
+    // read again.
+    for (uint32_t s = 0, k = 0; s < n; ++s)
+        for (const uint32_t end = offsets[s + 1]; k < end; ++k) sources[counted[targets[k]]++] = s;
     for (uint32_t v = n; v > 0; --v) counted[v] = counted[v - 1];
     counted[0] = 0;
     return true;

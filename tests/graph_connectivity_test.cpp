@@ -236,6 +236,67 @@ TEST(GraphStronglyConnectedComponents, MatchBoostOnRandomGraphs) {
     }
 }
 
+// The order of the first pass decides which component comes first, and the shared generator
+// shows how many pivots were drawn: with a log (the sort with its callbacks) and without one
+// they must agree, on fresh marks (distinct finishing times), with vertices marked before the
+// call (equal times among them), with times far apart, with the clock past 2^31 and near its
+// wrap, and with holes; on the suite's store and on a caller's table (whose first pass is graph_dfs, timed
+// from the clock as it stands).
+TEST(GraphStronglyConnectedComponents, SameOrderAndDrawsWithAndWithoutALog) {
+    struct Case {
+        const char *name;
+        std::function<void(graph_t, uint32_t)> prepare;
+    };
+    const Case cases[] = {
+        {"fresh marks", [](graph_t, uint32_t) {}},
+        {"equal times",
+         [](graph_t g, uint32_t n) {
+             for (uint32_t i = 0; i < n; i += 3) {
+                 vertex_t v = graph_get_vertex(g, i);
+                 if (v == nullptr) continue;
+                 v->visited = 1;
+                 v->color = BLACK;
+                 v->time_stop = 4;
+             }
+         }},
+        {"times far apart",
+         [](graph_t g, uint32_t n) {
+             for (uint32_t i = 0; i < n; i += 5)
+                 if (vertex_t v = graph_get_vertex(g, i)) v->time_stop = 1000000 + 7 * i;
+         }},
+        {"clock near its wrap", [](graph_t, uint32_t) { graph_set_current_time(4294967000u); }},
+        {"clock past 2^31", [](graph_t, uint32_t) { graph_set_current_time(2147483700u); }},
+    };
+    _graph_implementation_t callers = *graph_list_get_implementation();
+    std::mt19937 rng(2027);
+    for (const Case &c : cases) {
+        for (int round = 0; round < 6; ++round) {
+            const uint32_t n = 40 + rng() % 200;
+            const auto arcs = gt::random_arcs(rng, n, 2.0 / n, 1, 1);
+            const bool holes = round % 2 == 1;
+            std::vector<std::pair<Groups, int>> outcomes;
+            for (bool with_log : {false, true}) {
+                graph_set_current_time(0);
+                graph_t g = gt::make_graph_on(round < 3 ? gt::test_store() : &callers, n, arcs);
+                if (holes)
+                    for (uint32_t h : {1u, n / 2, n - 1}) vertex_delete(graph_remove_vertex(g, h));
+                c.prepare(g, n);
+                std::srand(11);
+                linked_list_t out = fresh();
+                if (with_log) {
+                    vt::LogCapture log;
+                    graph_strongly_connected_components(g, out);
+                } else {
+                    graph_strongly_connected_components(g, out);
+                }
+                outcomes.push_back({gt::take_groups(out), std::rand()});
+                graph_delete(g);
+            }
+            EXPECT_EQ(outcomes[0], outcomes[1]) << c.name << ", n " << n;
+        }
+    }
+}
+
 TEST(GraphBipartite, DocumentedPathAndAnOddCycle) {
     graph_t g = gt::make_graph(3, gt::symmetric({{0, 1, 1}, {1, 2, 1}}));
     linked_list_t first = fresh(), second = fresh();

@@ -580,14 +580,23 @@ public:
     // From now on walks the graph as if every edge with an end flagged in `excluded` (one byte
     // per table slot) had been removed; null walks the whole graph again.
     void exclude(const uint8_t *excluded) { excluded_ = excluded; }
-    // Visits slot u unless it is past the table, a hole, not WHITE or already visited.
-    void visit(uint32_t u);
+    // Visits slot u unless it is past the table, a hole, not WHITE or already visited. The
+    // test is made here, in the caller's loop over the roots: most roots of a walk over the
+    // whole table have been entered from another one.
+    void visit(uint32_t u) {
+        finished_count_ = 0;
+        if (u >= n_) return;
+        const Handle root = arcs_.vertex(u);
+        if (marks_.open(root)) walk_from(root);
+    }
 
     // After a visit: the vertices it finished, in finishing order.
     const uint32_t *finished() const { return finished_; }
     uint32_t finished_count() const { return finished_count_; }
 
 private:
+    [[gnu::noinline]] void walk_from(Handle root);
+
     // A vertex on the path with its open cursor (a slot handle is its identifier).
     struct RecordFrame {
         Handle vertex;
@@ -612,28 +621,25 @@ private:
 };
 
 template <typename Arcs, typename Marks>
-void DepthFirst<Arcs, Marks>::visit(uint32_t u) {
-    finished_count_ = 0;
-    if (u >= n_) return;
-    const Handle root = arcs_.vertex(u);
-    if (!marks_.open(root)) return;
+void DepthFirst<Arcs, Marks>::walk_from(Handle root) {
     // Locals, so that the stores into frames and marks do not make them be read again.
     Frame *const frames = frames_;
     uint32_t *const finished = finished_;
     const uint8_t *const excluded = excluded_;
     const uint32_t n = n_;
-    uint32_t depth = 0, count = 0;
-    auto push = [&](Handle v, uint32_t id) {
-        Frame &frame = frames[depth++];
-        if constexpr (!std::is_same_v<Frame, SlotFrame>) frame.vertex = v;
-        frame.id = id;
-        arcs_.open(frame.cursor, id);
-        arcs_.ahead(frame.cursor, marks_);
+    // The path holds `depth` vertices: the deepest in `top`, out of the array, so that its
+    // cursor stays in registers while its far ends are taken; the others in frames[0, depth - 1).
+    uint32_t depth = 1, count = 0;
+    Frame top;
+    auto enter = [&](Handle v, uint32_t id) {
+        if constexpr (!std::is_same_v<Frame, SlotFrame>) top.vertex = v;
+        top.id = id;
+        arcs_.open(top.cursor, id);
+        arcs_.ahead(top.cursor, marks_);
     };
     marks_.root(root);
-    push(root, arcs_.id(root));
-    while (depth > 0) {
-        Frame &top = frames[depth - 1];
+    enter(root, arcs_.id(root));
+    for (;;) {
         Handle v;
         if ((excluded != nullptr && top.id < n && excluded[top.id]) ||
             !arcs_.next(top.cursor, top.id, &v)) {
@@ -641,15 +647,18 @@ void DepthFirst<Arcs, Marks>::visit(uint32_t u) {
             // one below that is asked for now.
             marks_.finish(top.handle());
             finished[count++] = top.id;
-            if (--depth >= 2) arcs_.resume(frames[depth - 2].cursor);
+            if (--depth == 0) break;
+            top = frames[depth - 1];
+            if (depth >= 2) arcs_.resume(frames[depth - 2].cursor);
             continue;
         }
         if (!marks_.open(v)) continue;
         const uint32_t id = arcs_.id(v);
         if (excluded != nullptr && id < n && excluded[id]) continue;
-        // A vertex is entered once, so the path never holds more than n frames.
+        // A vertex is entered once, so the path never holds more than n vertices.
         marks_.child(v, top.id);
-        push(v, id);
+        frames[depth++ - 1] = top;
+        enter(v, id);
     }
     finished_count_ = count;
 }
