@@ -1,10 +1,23 @@
 // The frontier of Dijkstra's and Prim's algorithms: a 4-ary min-heap of vertex identifiers that
 // knows each identifier's slot, so lowering a priority costs O(log n) instead of a linear
-// search for the key. Identifiers are ordered by their priority and, on equal priorities, by
-// identifier, which is a total order (the algorithms never store a NaN priority): the sequence
-// of minima is the one any correct priority queue with that order yields, whatever the heap's
-// arity. Each slot keeps its identifier's priority beside it, read when the identifier enters
-// and whenever `lowered` is called, so sifting compares within the heap's own array.
+// search for the key.
+//
+// Identifiers are ordered by their priority and, on equal priorities, by identifier, which is
+// a total order (the algorithms never store a NaN priority): the sequence of minima is the one
+// any correct priority queue with that order yields, whatever the heap's arity or which
+// identifiers it holds at a time. Every identifier starts at the priority `unset` (the
+// algorithms' infinity), which no lowering reaches again, and enters the heap only when its
+// priority is first lowered; so the heap holds the frontier alone, not every vertex. While it
+// is not empty its minimum is the minimum of all identifiers not yet taken (each of them still
+// at `unset` comes after every one that was lowered); once it is empty, the identifiers still
+// at `unset` follow in increasing order (next_unset), as they would leave a heap holding them
+// all.
+//
+// Each identifier has one record of its priority, its slot (or whether it is outside the heap,
+// never lowered, or taken) and the algorithm's parent for it, so a relaxation reads and writes
+// one place per far end. Each heap slot keeps its identifier's priority beside it, so sifting
+// compares within the heap's own array; the slots are laid out so that the four children of a
+// slot share one cache line.
 #pragma once
 
 #include <cstdint>
@@ -14,56 +27,85 @@
 
 namespace vardelo::detail {
 
-template <typename Priority>
 class IndexedMinHeap {
 public:
-    static constexpr uint32_t kAbsent = UINT32_MAX;
+    static constexpr uint32_t kNone = UINT32_MAX;
 
-    IndexedMinHeap(uint32_t capacity, Priority priority)
-        : priority_(priority),
-          slots_(capacity == 0 ? 1 : capacity),
-          where_(capacity == 0 ? 1 : capacity),
-          capacity_(capacity) {}
-
-    bool ready() const { return static_cast<bool>(slots_) && static_cast<bool>(where_); }
-    bool empty() const { return size_ == 0; }
-    bool contains(uint32_t id) const { return id < capacity_ && where_[id] != kAbsent; }
-
-    // Inserts 0 .. capacity - 1.
-    void fill() {
-        for (uint32_t id = 0; id < capacity_; ++id) where_[id] = kAbsent;
-        for (uint32_t id = 0; id < capacity_; ++id) {
-            slots_[size_] = Slot{priority_(id), id};
-            where_[id] = size_;
-            up(size_++);
-        }
+    // Room for the identifiers 0 .. capacity - 1, each at priority `unset` with parent none.
+    IndexedMinHeap(uint32_t capacity, double unset)
+        : records_(capacity == 0 ? 1 : capacity),
+          storage_(int64_t{capacity} + 2 * kLineSlots),
+          capacity_(capacity) {
+        if (!ready()) return;
+        for (uint32_t id = 0; id < capacity_; ++id) records_[id] = Record{unset, kUnset, kNone};
+        // Slot 1, the first of the root's children, starts a cache line; so does every
+        // group of four siblings after it.
+        const auto address = reinterpret_cast<uintptr_t>(storage_.get());
+        const uintptr_t skip = (kLineSlots - address / sizeof(Slot) % kLineSlots) % kLineSlots;
+        slots_ = storage_.get() + skip + kLineSlots - 1;
     }
 
+    bool ready() const { return static_cast<bool>(records_) && static_cast<bool>(storage_); }
+    bool empty() const { return size_ == 0; }
+
+    double priority(uint32_t id) const { return records_[id].priority; }
+    uint32_t parent(uint32_t id) const { return records_[id].parent; }
+    // True once `id` has left the heap (or was passed by next_unset).
+    bool taken(uint32_t id) const { return records_[id].slot == kTaken; }
+
+    // Gives `id` the lower priority `priority` and the parent `parent`. An identifier in the
+    // heap moves toward the root; one never lowered before enters it; a taken one keeps its
+    // place outside (only its priority and parent change).
+    void lower(uint32_t id, double priority, uint32_t parent) {
+        Record &r = records_[id];
+        r.priority = priority;
+        r.parent = parent;
+        if (r.slot == kTaken) return;
+        if (r.slot == kUnset) {
+            up(size_++, Slot{priority, id});
+            return;
+        }
+        up(r.slot, Slot{priority, id});
+    }
+
+    // The identifier of least priority, which leaves the heap.
     uint32_t pop_min() {
         const uint32_t min = slots_[0].id;
-        where_[min] = kAbsent;
-        if (--size_ > 0) {
-            slots_[0] = slots_[size_];
-            where_[slots_[0].id] = 0;
-            down(0);
-        }
+        records_[min].slot = kTaken;
+        if (--size_ > 0) down(slots_[size_]);
         return min;
     }
+    // The identifier that pop_min would give now (the heap is not empty).
+    uint32_t peek() const { return slots_[0].id; }
 
-    // The priority of `id` has just been lowered.
-    void lowered(uint32_t id) {
-        const uint32_t slot = where_[id];
-        slots_[slot].priority = priority_(id);
-        up(slot);
+    // With the heap empty: the least identifier from *cursor on that was never lowered (so is
+    // still at `unset`), which is taken, with *cursor moved past it; kNone when there is none.
+    uint32_t next_unset(uint32_t *cursor) {
+        for (uint32_t id = *cursor; id < capacity_; ++id) {
+            if (records_[id].slot == kTaken) continue;
+            records_[id].slot = kTaken;
+            *cursor = id + 1;
+            return id;
+        }
+        *cursor = capacity_;
+        return kNone;
     }
 
 private:
     static constexpr uint32_t kArity = tuning::kHeapArity;
+    static constexpr uint32_t kUnset = UINT32_MAX;
+    static constexpr uint32_t kTaken = UINT32_MAX - 1;
 
+    struct Record {
+        double priority;
+        uint32_t slot;  // in the heap, or kUnset, or kTaken
+        uint32_t parent;
+    };
     struct Slot {
         double priority;
         uint32_t id;
     };
+    static constexpr uint32_t kLineSlots = 64 / sizeof(Slot);
 
     static bool less(const Slot &x, const Slot &y) {
         if (x.priority < y.priority) return true;
@@ -72,10 +114,10 @@ private:
     }
     void place(uint32_t slot, const Slot &entry) {
         slots_[slot] = entry;
-        where_[entry.id] = slot;
+        records_[entry.id].slot = slot;
     }
-    void up(uint32_t slot) {
-        const Slot entry = slots_[slot];
+    // Puts `entry` at `slot` (a free slot, or its own) or above it.
+    void up(uint32_t slot, const Slot &entry) {
         while (slot > 0) {
             const uint32_t parent = (slot - 1) / kArity;
             if (!less(entry, slots_[parent])) break;
@@ -84,12 +126,14 @@ private:
         }
         place(slot, entry);
     }
-    void down(uint32_t slot) {
-        const Slot entry = slots_[slot];
+    // Puts `entry` at the root (which is free) or below it.
+    void down(const Slot entry) {
+        uint32_t slot = 0;
+        const uint32_t size = size_;
         for (;;) {
             const uint64_t first = uint64_t{slot} * kArity + 1;
-            if (first >= size_) break;
-            const uint64_t last = first + kArity < size_ ? first + kArity : size_;
+            if (first >= size) break;
+            const uint64_t last = first + kArity < size ? first + kArity : size;
             auto best = static_cast<uint32_t>(first);
             for (uint64_t child = first + 1; child < last; ++child)
                 if (less(slots_[child], slots_[best])) best = static_cast<uint32_t>(child);
@@ -100,9 +144,9 @@ private:
         place(slot, entry);
     }
 
-    Priority priority_;
-    ScratchArray<Slot> slots_;
-    ScratchArray<uint32_t> where_;
+    ScratchArray<Record> records_;
+    ScratchArray<Slot> storage_;
+    Slot *slots_ = nullptr;
     uint32_t capacity_;
     uint32_t size_ = 0;
 };
