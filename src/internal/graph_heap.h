@@ -107,10 +107,9 @@ private:
     };
     static constexpr uint32_t kLineSlots = 64 / sizeof(Slot);
 
+    // Without branches: the outcome of comparing two slots is no better predicted than a coin.
     static bool less(const Slot &x, const Slot &y) {
-        if (x.priority < y.priority) return true;
-        if (x.priority > y.priority) return false;
-        return x.id < y.id;
+        return (x.priority < y.priority) | ((x.priority == y.priority) & (x.id < y.id));
     }
     void place(uint32_t slot, const Slot &entry) {
         slots_[slot] = entry;
@@ -126,20 +125,33 @@ private:
         }
         place(slot, entry);
     }
-    // Puts `entry` at the root (which is free) or below it.
+    // Puts `entry` at the root (which is free) or below it. Where a slot has all four
+    // children, the least of them is found by two pairs and a final, without a branch.
     void down(const Slot entry) {
+        static_assert(kArity == 4, "the sibling groups are read four at a time");
         uint32_t slot = 0;
         const uint32_t size = size_;
         for (;;) {
             const uint64_t first = uint64_t{slot} * kArity + 1;
-            if (first >= size) break;
-            const uint64_t last = first + kArity < size ? first + kArity : size;
+            if (first + kArity > size) break;
+            const Slot *children = slots_ + first;
+            const uint32_t left = less(children[1], children[0]) ? 1 : 0;
+            const uint32_t right = less(children[3], children[2]) ? 3 : 2;
+            const uint32_t best = less(children[right], children[left]) ? right : left;
+            if (!less(children[best], entry)) break;
+            place(slot, children[best]);
+            slot = static_cast<uint32_t>(first) + best;
+        }
+        const uint64_t first = uint64_t{slot} * kArity + 1;
+        if (first < size && first + kArity > size) {
+            // The last slot with children, which has fewer than four: it has no grandchildren.
             auto best = static_cast<uint32_t>(first);
-            for (uint64_t child = first + 1; child < last; ++child)
+            for (uint64_t child = first + 1; child < size; ++child)
                 if (less(slots_[child], slots_[best])) best = static_cast<uint32_t>(child);
-            if (!less(slots_[best], entry)) break;
-            place(slot, slots_[best]);
-            slot = best;
+            if (less(slots_[best], entry)) {
+                place(slot, slots_[best]);
+                slot = best;
+            }
         }
         place(slot, entry);
     }
