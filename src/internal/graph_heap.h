@@ -125,8 +125,11 @@ private:
         }
         place(slot, entry);
     }
-    // Puts `entry` at the root (which is free) or below it. Where a slot has all four
-    // children, the least of them is found by two pairs and a final, without a branch.
+    // Puts `entry` at the root (which is free) or below it. The free slot first goes down
+    // along the least children to the bottom, and `entry` then climbs from there: the entry
+    // (the heap's last) mostly belongs near the bottom, so this spares the comparison with it
+    // at every level on the way down. Where a slot has all four children, the least of them is
+    // found by two pairs and a final, without a branch.
     void down(const Slot entry) {
         static_assert(kArity == 4, "the sibling groups are read four at a time");
         uint32_t slot = 0;
@@ -138,22 +141,19 @@ private:
             const uint32_t left = less(children[1], children[0]) ? 1 : 0;
             const uint32_t right = less(children[3], children[2]) ? 3 : 2;
             const uint32_t best = less(children[right], children[left]) ? right : left;
-            if (!less(children[best], entry)) break;
             place(slot, children[best]);
             slot = static_cast<uint32_t>(first) + best;
         }
         const uint64_t first = uint64_t{slot} * kArity + 1;
-        if (first < size && first + kArity > size) {
+        if (first < size) {
             // The last slot with children, which has fewer than four: it has no grandchildren.
             auto best = static_cast<uint32_t>(first);
             for (uint64_t child = first + 1; child < size; ++child)
                 if (less(slots_[child], slots_[best])) best = static_cast<uint32_t>(child);
-            if (less(slots_[best], entry)) {
-                place(slot, slots_[best]);
-                slot = best;
-            }
+            place(slot, slots_[best]);
+            slot = best;
         }
-        place(slot, entry);
+        up(slot, entry);
     }
 
     ScratchArray<Record> records_;
