@@ -20,6 +20,7 @@
 // slot share one cache line.
 #pragma once
 
+#include <bit>
 #include <cstdint>
 
 #include "internal/memory.h"
@@ -62,21 +63,21 @@ public:
         r.parent = parent;
         if (r.slot == kTaken) return;
         if (r.slot == kUnset) {
-            up(size_++, Slot{priority, id});
+            up(size_++, Slot::of(priority, id));
             return;
         }
-        up(r.slot, Slot{priority, id});
+        up(r.slot, Slot::of(priority, id));
     }
 
     // The identifier of least priority, which leaves the heap.
     uint32_t pop_min() {
-        const uint32_t min = slots_[0].id;
+        const auto min = static_cast<uint32_t>(slots_[0].id);
         records_[min].slot = kTaken;
         if (--size_ > 0) down(slots_[size_]);
         return min;
     }
     // The identifier that pop_min would give now (the heap is not empty).
-    uint32_t peek() const { return slots_[0].id; }
+    uint32_t peek() const { return static_cast<uint32_t>(slots_[0].id); }
 
     // With the heap empty: the least identifier from *cursor on that was never lowered (so is
     // still at `unset`), which is taken, with *cursor moved past it; kNone when there is none.
@@ -101,19 +102,28 @@ private:
         uint32_t slot;  // in the heap, or kUnset, or kTaken
         uint32_t parent;
     };
+    // A heap entry: the priority as an unsigned integer in the same order (negative zero taken
+    // as zero, which it equals), then the identifier, so that comparing two entries is one
+    // comparison of two 128-bit integers.
     struct Slot {
-        double priority;
-        uint32_t id;
+        uint64_t order;
+        uint64_t id;
+
+        static Slot of(double priority, uint32_t id) {
+            const auto bits = std::bit_cast<uint64_t>(priority + 0.0);
+            const uint64_t sign = uint64_t{1} << 63;
+            return Slot{(bits & sign) != 0 ? ~bits : bits | sign, id};
+        }
     };
     static constexpr uint32_t kLineSlots = 64 / sizeof(Slot);
 
-    // Without branches: the outcome of comparing two slots is no better predicted than a coin.
     static bool less(const Slot &x, const Slot &y) {
-        return (x.priority < y.priority) | ((x.priority == y.priority) & (x.id < y.id));
+        __extension__ using Wide = unsigned __int128;
+        return ((Wide{x.order} << 64) | x.id) < ((Wide{y.order} << 64) | y.id);
     }
     void place(uint32_t slot, const Slot &entry) {
         slots_[slot] = entry;
-        records_[entry.id].slot = slot;
+        records_[static_cast<uint32_t>(entry.id)].slot = slot;
     }
     // Puts `entry` at `slot` (a free slot, or its own) or above it.
     void up(uint32_t slot, const Slot &entry) {
