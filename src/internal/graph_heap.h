@@ -73,6 +73,7 @@ public:
     uint32_t pop_min() {
         const auto min = static_cast<uint32_t>(slots_[0].id);
         records_[min].slot = kTaken;
+        --untaken_;
         if (--size_ > 0) down(slots_[size_]);
         return min;
     }
@@ -82,9 +83,10 @@ public:
     // With the heap empty: the least identifier from *cursor on that was never lowered (so is
     // still at `unset`), which is taken, with *cursor moved past it; kNone when there is none.
     uint32_t next_unset(uint32_t *cursor) {
-        for (uint32_t id = *cursor; id < capacity_; ++id) {
+        for (uint32_t id = *cursor; untaken_ > 0 && id < capacity_; ++id) {
             if (records_[id].slot == kTaken) continue;
             records_[id].slot = kTaken;
+            --untaken_;
             *cursor = id + 1;
             return id;
         }
@@ -171,6 +173,7 @@ private:
     Slot *slots_ = nullptr;
     uint32_t capacity_;
     uint32_t size_ = 0;
+    uint32_t untaken_ = capacity_;
 };
 
 }  // namespace vardelo::detail
