@@ -64,8 +64,9 @@ private:
 // end, so that a search that meets a negative cost (which makes its answer unsound) is refused
 // with nothing written after the same enumerations, and so the same trace lines, as any other
 // search. Vertices leave the frontier by increasing distance, ties by identifier, and the
-// unreached ones after them by identifier; the edges of an unreached vertex are enumerated all
-// the same (a log or a caller's store sees them), though nothing is relaxed from it.
+// unreached ones after them by identifier. Nothing is relaxed from an unreached vertex, but its
+// edges are enumerated all the same where a log or a caller's store could see it (not from the
+// checked view, where reading them has no effect).
 void dijkstra(graph_t graph, uint32_t source, vector_t distance_entries, vector_t parent_entries) {
     const uint32_t n = table_length(graph);
     IndexedMinHeap frontier(n, kInfinity);

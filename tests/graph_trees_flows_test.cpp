@@ -287,33 +287,33 @@ double model_prim(uint32_t n, const std::vector<Arc> &arcs, uint32_t start,
 TEST(GraphPrim, ParentsAmongEqualKeysAreTheModelsOnEveryStore) {
     // Costs 0 to 2 (some of them negative zero) tie many keys; sparse rounds leave several
     // components, whose first vertices leave the heap by identifier.
-    gt::on_each_store_with_and_without_log([](graph_implementation_t store, vt::LogCapture *,
-                                              const std::string &where) {
-        std::mt19937 rng(32);
-        for (int round = 0; round < 60; ++round) {
-            const uint32_t n = 1 + rng() % (round % 10 == 0 ? 200 : 30);
-            auto edges = gt::random_edges(rng, n, round % 3 == 0 ? 0.03 : 0.2, 0, 2);
-            for (Arc &e : edges)
-                if (e.cost == 0 && rng() % 2 == 0) e.cost = -0.0;
-            const auto arcs = gt::symmetric(edges);
-            graph_t g = gt::make_graph_on(store, n, arcs);
-            const uint32_t start = rng() % n;
-            std::vector<uint32_t> parent;
-            const double want = model_prim(n, arcs, start, &parent);
-            linked_list_t tree = linked_list_new();
-            const double total = graph_prim(g, start, tree);
-            const auto pairs = gt::take_pairs(tree);
-            if (want >= kInf)
-                EXPECT_GE(total, kInf) << where << ", round " << round;
-            else
-                EXPECT_EQ(total, want) << where << ", round " << round;
-            ASSERT_EQ(pairs.size(), n) << where;
-            for (uint32_t v = 0; v < n; ++v)
-                EXPECT_EQ(pairs[v], std::make_pair(v, parent[v]))
-                    << where << ", round " << round << ": " << v;
-            graph_delete(g);
-        }
-    });
+    gt::on_each_store_with_and_without_log(
+        [](graph_implementation_t store, vt::LogCapture *, const std::string &where) {
+            std::mt19937 rng(32);
+            for (int round = 0; round < 60; ++round) {
+                const uint32_t n = 1 + rng() % (round % 10 == 0 ? 200 : 30);
+                auto edges = gt::random_edges(rng, n, round % 3 == 0 ? 0.03 : 0.2, 0, 2);
+                for (Arc &e : edges)
+                    if (e.cost == 0 && rng() % 2 == 0) e.cost = -0.0;
+                const auto arcs = gt::symmetric(edges);
+                graph_t g = gt::make_graph_on(store, n, arcs);
+                const uint32_t start = rng() % n;
+                std::vector<uint32_t> parent;
+                const double want = model_prim(n, arcs, start, &parent);
+                linked_list_t tree = linked_list_new();
+                const double total = graph_prim(g, start, tree);
+                const auto pairs = gt::take_pairs(tree);
+                if (want >= kInf)
+                    EXPECT_GE(total, kInf) << where << ", round " << round;
+                else
+                    EXPECT_EQ(total, want) << where << ", round " << round;
+                ASSERT_EQ(pairs.size(), n) << where;
+                for (uint32_t v = 0; v < n; ++v)
+                    EXPECT_EQ(pairs[v], std::make_pair(v, parent[v]))
+                        << where << ", round " << round << ": " << v;
+                graph_delete(g);
+            }
+        });
 }
 
 TEST(GraphKruskal, DocumentedTriangleAndLoneVertex) {
