@@ -78,12 +78,13 @@ void dijkstra(graph_t graph, uint32_t source, vector_t distance_entries, vector_
     while (!frontier.empty()) {
         const uint32_t u = frontier.pop_min();
         if (!frontier.empty()) edges_of.prefetch(frontier.peek());
+        // Every vertex in the frontier is reached: its distance was lowered from infinity.
         const double d_u = frontier.priority(u);
-        const bool u_reached = reached(d_u);
         auto relax = [&](edge_t e, uint32_t v) {
-            if (v == u || !u_reached) return true;
-            negative = negative || e->cost < 0;
-            const double through_u = d_u + e->cost;
+            if (v == u) return true;
+            const double cost = e->cost;
+            negative |= cost < 0;
+            const double through_u = d_u + cost;
             // A vertex that has left the frontier can be lowered only through a negative
             // cost, and the search is then refused anyway.
             if (frontier.priority(v) > through_u) frontier.lower(v, through_u, u);
