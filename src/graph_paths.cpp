@@ -69,12 +69,14 @@ private:
 // checked view, where reading them has no effect).
 void dijkstra(graph_t graph, uint32_t source, vector_t distance_entries, vector_t parent_entries) {
     const uint32_t n = table_length(graph);
+    // Without a log the library's lists are read in place: the same edges in the same order.
+    // The source is chosen first, so that its checks have passed over the vertex records
+    // before the frontier's records are laid out for the search.
+    const RelaxedEdges edges_of(graph);
     IndexedMinHeap frontier(n, kInfinity);
     if (!frontier.ready()) return;
     frontier.lower(source, 0, kNoVertex);
     bool negative = false;
-    // Without a log the library's lists are read in place: the same edges in the same order.
-    const RelaxedEdges edges_of(graph);
     while (!frontier.empty()) {
         const uint32_t u = frontier.pop_min();
         if (!frontier.empty()) edges_of.prefetch(frontier.peek());

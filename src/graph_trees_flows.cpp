@@ -500,12 +500,14 @@ VARDELO_API double graph_prim(graph_t graph, uint32_t start_vertex_identifier,
     // Each vertex's key and parent live in the frontier's records. Vertices leave it by
     // increasing key, ties by identifier; when it is empty, the least vertex never reached
     // comes next (a vertex never reached keeps the key infinity, which ties all of them).
+    // Without a log the library's lists are read in place: the same edges in the same order.
+    // The source is chosen first, so that its checks have passed over the vertex records
+    // before the frontier's records are laid out for the search.
+    const RelaxedEdges edges_of(graph);
     IndexedMinHeap frontier(n, kInfinity);
     linked_list_t tree = frontier.ready() ? linked_list_new() : nullptr;
     if (tree == nullptr) return -1.0;
     frontier.lower(start_vertex_identifier, 0, kNoVertex);
-    // Without a log the library's lists are read in place: the same edges in the same order.
-    const RelaxedEdges edges_of(graph);
     uint32_t unreached = 0;
     for (;;) {
         const uint32_t u = !frontier.empty() ? frontier.pop_min() : frontier.next_unset(&unreached);
