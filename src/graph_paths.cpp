@@ -41,76 +41,70 @@ void set_parent(vector_t parents, uint32_t i, uint32_t parent) {
 }
 
 // A one-source distance table: a local copy of the distances for the inner loops, written
-// through to the caller's doubles on every change, or, when held, only by publish().
+// through to the caller's doubles on every change.
 class Distances {
 public:
-    Distances(vector_t entries, uint32_t n, bool held = false)
-        : entries_(entries), n_(n), held_(held), value_(n == 0 ? 1 : n) {}
+    Distances(vector_t entries, uint32_t n) : entries_(entries), n_(n), value_(n == 0 ? 1 : n) {}
     bool ready() const { return static_cast<bool>(value_); }
     double operator[](uint32_t i) const { return value_[i]; }
     void set(uint32_t i, double d) {
         if (i < n_) value_[i] = d;
-        if (held_) return;
         if (double *p = distance_entry(entries_, i)) *p = d;
-    }
-    void publish() const {
-        for (uint32_t i = 0; i < n_; ++i)
-            if (double *p = distance_entry(entries_, i)) *p = value_[i];
     }
 
 private:
     vector_t entries_;
     uint32_t n_;
-    bool held_;
     ScratchArray<double> value_;
 };
 
 // ----- Dijkstra ---------------------------------------------------------------------------
 
-struct DistancePriority {
-    const Distances *distances;
-    double operator()(uint32_t id) const { return (*distances)[id]; }
-};
-
-// The results are kept here and written to the caller's vectors at the end, so that a search
-// that meets a negative cost (which makes its answer unsound) is refused with nothing written
-// after the same enumerations, and so the same trace lines, as any other search.
+// The results are kept in the frontier's records and written to the caller's vectors at the
+// end, so that a search that meets a negative cost (which makes its answer unsound) is refused
+// with nothing written after the same enumerations, and so the same trace lines, as any other
+// search. Vertices leave the frontier by increasing distance, ties by identifier, and the
+// unreached ones after them by identifier. Nothing is relaxed from an unreached vertex, but its
+// edges are enumerated all the same where a log or a caller's store could see it (not from the
+// checked view, where reading them has no effect).
 void dijkstra(graph_t graph, uint32_t source, vector_t distance_entries, vector_t parent_entries) {
     const uint32_t n = table_length(graph);
-    Distances distances(distance_entries, n, true);
-    ScratchArray<uint32_t> parents(n);
-    if (!distances.ready() || !parents) return;
-    for (uint32_t i = 0; i < n; ++i) {
-        distances.set(i, kInfinity);
-        parents[i] = kNoVertex;
-    }
-    distances.set(source, 0);
-    IndexedMinHeap<DistancePriority> frontier(n, DistancePriority{&distances});
-    if (!frontier.ready()) return;
-    frontier.fill();
-    bool negative = false;
     // Without a log the library's lists are read in place: the same edges in the same order.
+    // The source is chosen first, so that its checks have passed over the vertex records
+    // before the frontier's records are laid out for the search.
     const RelaxedEdges edges_of(graph);
+    IndexedMinHeap frontier(n, kInfinity);
+    if (!frontier.ready()) return;
+    frontier.lower(source, 0, kNoVertex);
+    bool negative = false;
     while (!frontier.empty()) {
         const uint32_t u = frontier.pop_min();
-        const bool u_reached = reached(distances[u]);  // its edges are enumerated all the same
+        if (!frontier.empty()) edges_of.prefetch(frontier.peek());
+        // Every vertex in the frontier is reached: its distance was lowered from infinity.
+        const double d_u = frontier.priority(u);
         auto relax = [&](edge_t e, uint32_t v) {
-            if (v == u || !u_reached) return true;
-            negative = negative || e->cost < 0;
-            const double through_u = distances[u] + e->cost;
-            if (!(distances[v] > through_u)) return true;
-            distances.set(v, through_u);
-            parents[v] = u;
+            if (v == u) return true;
+            const double cost = e->cost;
+            negative |= cost < 0;
+            const double through_u = d_u + cost;
             // A vertex that has left the frontier can be lowered only through a negative
             // cost, and the search is then refused anyway.
-            if (frontier.contains(v)) frontier.lowered(v);
+            if (frontier.priority(v) > through_u) frontier.lower(v, through_u, u);
             return true;
         };
         edges_of.each(u, relax);
     }
+    if (!edges_of.in_memory()) {
+        uint32_t cursor = 0;
+        for (uint32_t u = frontier.next_unset(&cursor); u != kNoVertex;
+             u = frontier.next_unset(&cursor))
+            edges_of.each(u, [](edge_t, uint32_t) { return true; });
+    }
     VD_REFUSE_IF(negative, INVALID_INPUT);
-    distances.publish();
-    for (uint32_t i = 0; i < n; ++i) set_parent(parent_entries, i, parents[i]);
+    for (uint32_t i = 0; i < n; ++i) {
+        if (double *p = distance_entry(distance_entries, i)) *p = frontier.priority(i);
+        set_parent(parent_entries, i, frontier.parent(i));
+    }
 }
 
 // ----- Bellman-Ford -----------------------------------------------------------------------

@@ -29,13 +29,6 @@ using namespace vardelo::detail;
 
 namespace {
 
-// ----- Prim -------------------------------------------------------------------------------
-
-struct KeyPriority {
-    const double *keys;
-    double operator()(uint32_t id) const { return keys[id]; }
-};
-
 // ----- Kruskal ----------------------------------------------------------------------------
 
 // A candidate edge: its cost and its two ends as its record names them, read once when it is
@@ -504,31 +497,24 @@ VARDELO_API double graph_prim(graph_t graph, uint32_t start_vertex_identifier,
                         "start_vertex_identifier %u is not a vertex of the graph (%u slots)", start_vertex_identifier,
                         table_length(graph));
     const uint32_t n = table_length(graph);
-    ScratchArray<double> keys(n);
-    ScratchArray<uint32_t> parents(n);
-    ScratchArray<uint8_t> done(n);
-    if (!keys || !parents || !done) return -1.0;
-    for (uint32_t i = 0; i < n; ++i) {
-        keys[i] = kInfinity;
-        parents[i] = kNoVertex;
-        done[i] = 0;
-    }
-    keys[start_vertex_identifier] = 0;
-    IndexedMinHeap<KeyPriority> frontier(n, KeyPriority{keys.get()});
+    // Each vertex's key and parent live in the frontier's records. Vertices leave it by
+    // increasing key, ties by identifier; when it is empty, the least vertex never reached
+    // comes next (a vertex never reached keeps the key infinity, which ties all of them).
+    // Without a log the library's lists are read in place: the same edges in the same order.
+    // The source is chosen first, so that its checks have passed over the vertex records
+    // before the frontier's records are laid out for the search.
+    const RelaxedEdges edges_of(graph);
+    IndexedMinHeap frontier(n, kInfinity);
     linked_list_t tree = frontier.ready() ? linked_list_new() : nullptr;
     if (tree == nullptr) return -1.0;
-    frontier.fill();
-    // Without a log the library's lists are read in place: the same edges in the same order.
-    const RelaxedEdges edges_of(graph);
-    while (!frontier.empty()) {
-        const uint32_t u = frontier.pop_min();
-        done[u] = 1;
+    frontier.lower(start_vertex_identifier, 0, kNoVertex);
+    uint32_t unreached = 0;
+    for (;;) {
+        const uint32_t u = !frontier.empty() ? frontier.pop_min() : frontier.next_unset(&unreached);
+        if (u == kNoVertex) break;
+        if (!frontier.empty()) edges_of.prefetch(frontier.peek());
         auto relax = [&](edge_t e, uint32_t v) {
-            if (!done[v] && e->cost < keys[v]) {
-                parents[v] = u;
-                keys[v] = e->cost;
-                frontier.lowered(v);
-            }
+            if (!frontier.taken(v) && e->cost < frontier.priority(v)) frontier.lower(v, e->cost, u);
             return v != n - 1;  // the last identifier ends the enumeration
         };
         edges_of.each(u, relax);
@@ -536,8 +522,8 @@ VARDELO_API double graph_prim(graph_t graph, uint32_t start_vertex_identifier,
     double total = 0.0;
     for (uint32_t b = 0; b < n; ++b) {
         if (vertex_at(graph, b) == nullptr) continue;
-        total += keys[b];
-        pair_t pair = pair_new(id_key(b), id_key(parents[b]));
+        total += frontier.priority(b);
+        pair_t pair = pair_new(id_key(b), id_key(frontier.parent(b)));
         if (pair == nullptr || !push_back(tree, pair)) {
             if (pair != nullptr) pair_delete(pair);
             delete_list_of_pairs(tree);

@@ -351,6 +351,55 @@ TEST(GraphDijkstra, MatchesBoostOnRandomGraphs) {
     }
 }
 
+// Dijkstra as a textbook writes it: n times, the untaken vertex of least (distance,
+// identifier) is taken and its arcs relaxed; unreached vertices relax nothing.
+struct ModelPaths {
+    std::vector<double> distance;
+    std::vector<uint32_t> parent;
+};
+ModelPaths model_dijkstra(uint32_t n, const std::vector<Arc> &arcs, uint32_t s) {
+    ModelPaths m{std::vector<double>(n, kInf), std::vector<uint32_t>(n, kNone)};
+    std::vector<bool> taken(n, false);
+    m.distance[s] = 0;
+    for (uint32_t step = 0; step < n; ++step) {
+        uint32_t u = kNone;
+        for (uint32_t v = 0; v < n; ++v)
+            if (!taken[v] && (u == kNone || m.distance[v] < m.distance[u])) u = v;
+        taken[u] = true;
+        if (m.distance[u] == kInf) continue;
+        for (const Arc &a : arcs) {
+            if (a.from != u || a.to == u || !(m.distance[a.to] > m.distance[u] + a.cost)) continue;
+            m.distance[a.to] = m.distance[u] + a.cost;
+            m.parent[a.to] = u;
+        }
+    }
+    return m;
+}
+
+TEST(GraphDijkstra, ParentsAmongEqualPathsAreTheModelsOnEveryStore) {
+    // Costs 0 to 2 (some of them negative zero) make many shortest paths of equal length: the
+    // parent each vertex gets depends on the order in which equal distances leave the heap.
+    gt::on_each_store_with_and_without_log([](graph_implementation_t store, vt::LogCapture *,
+                                              const std::string &where) {
+        std::mt19937 rng(31);
+        for (int round = 0; round < 60; ++round) {
+            const uint32_t n = 1 + rng() % (round % 10 == 0 ? 200 : 30);
+            auto arcs = gt::random_arcs(rng, n, round % 3 == 0 ? 0.02 : 0.2, 0, 2);
+            for (Arc &a : arcs)
+                if (a.cost == 0 && rng() % 2 == 0) a.cost = -0.0;
+            graph_t g = gt::make_graph_on(store, n, arcs);
+            const uint32_t s = rng() % n;
+            gt::OneSource r(n);
+            graph_dijkstra(g, s, r.distances, r.parents);
+            const ModelPaths want = model_dijkstra(n, arcs, s);
+            EXPECT_EQ(r.values, want.distance) << where << ", round " << round;
+            for (uint32_t v = 0; v < n; ++v)
+                EXPECT_EQ(r.parent(v), want.parent[v]) << where << ", round " << round << ": " << v;
+            graph_delete(g);
+        }
+    });
+}
+
 TEST(GraphBellmanFord, DocumentedExamples) {
     graph_t g = gt::make_graph(3, {{0, 1, 1}, {1, 2, -3}, {2, 1, 1}});
     gt::OneSource r(3);

@@ -259,6 +259,63 @@ TEST(GraphPrim, DocumentedTriangleAndDisconnectedPair) {
     graph_delete(g);
 }
 
+// Prim as a textbook writes it: n times, the untaken vertex of least (key, identifier) is
+// taken, and each arc to an untaken vertex whose cost is below that vertex's key lowers it.
+// Returns the keys' total in identifier order; `parent` receives the parents.
+double model_prim(uint32_t n, const std::vector<Arc> &arcs, uint32_t start,
+                  std::vector<uint32_t> *parent) {
+    std::vector<double> key(n, kInf);
+    std::vector<bool> taken(n, false);
+    parent->assign(n, kNone);
+    key[start] = 0;
+    for (uint32_t step = 0; step < n; ++step) {
+        uint32_t u = kNone;
+        for (uint32_t v = 0; v < n; ++v)
+            if (!taken[v] && (u == kNone || key[v] < key[u])) u = v;
+        taken[u] = true;
+        for (const Arc &a : arcs) {
+            if (a.from != u || taken[a.to] || !(a.cost < key[a.to])) continue;
+            key[a.to] = a.cost;
+            (*parent)[a.to] = u;
+        }
+    }
+    double total = 0;
+    for (uint32_t v = 0; v < n; ++v) total += key[v];
+    return total;
+}
+
+TEST(GraphPrim, ParentsAmongEqualKeysAreTheModelsOnEveryStore) {
+    // Costs 0 to 2 (some of them negative zero) tie many keys; sparse rounds leave several
+    // components, whose first vertices leave the heap by identifier.
+    gt::on_each_store_with_and_without_log(
+        [](graph_implementation_t store, vt::LogCapture *, const std::string &where) {
+            std::mt19937 rng(32);
+            for (int round = 0; round < 60; ++round) {
+                const uint32_t n = 1 + rng() % (round % 10 == 0 ? 200 : 30);
+                auto edges = gt::random_edges(rng, n, round % 3 == 0 ? 0.03 : 0.2, 0, 2);
+                for (Arc &e : edges)
+                    if (e.cost == 0 && rng() % 2 == 0) e.cost = -0.0;
+                const auto arcs = gt::symmetric(edges);
+                graph_t g = gt::make_graph_on(store, n, arcs);
+                const uint32_t start = rng() % n;
+                std::vector<uint32_t> parent;
+                const double want = model_prim(n, arcs, start, &parent);
+                linked_list_t tree = linked_list_new();
+                const double total = graph_prim(g, start, tree);
+                const auto pairs = gt::take_pairs(tree);
+                if (want >= kInf)
+                    EXPECT_GE(total, kInf) << where << ", round " << round;
+                else
+                    EXPECT_EQ(total, want) << where << ", round " << round;
+                ASSERT_EQ(pairs.size(), n) << where;
+                for (uint32_t v = 0; v < n; ++v)
+                    EXPECT_EQ(pairs[v], std::make_pair(v, parent[v]))
+                        << where << ", round " << round << ": " << v;
+                graph_delete(g);
+            }
+        });
+}
+
 TEST(GraphKruskal, DocumentedTriangleAndLoneVertex) {
     graph_t g = gt::make_graph(3, gt::symmetric({{0, 1, 1}, {1, 2, 2}, {0, 2, 3}}));
     linked_list_t tree = nullptr;

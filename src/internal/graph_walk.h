@@ -253,6 +253,14 @@ public:
     explicit RelaxedEdges(graph_t graph)
         : graph_(graph), viewed_(pick_arc_source(graph, view_, Copy::kNo) == ArcSource::kView) {}
 
+    // True when the arcs are read from the checked view, where enumerating them has no effect
+    // a caller can see.
+    bool in_memory() const { return viewed_; }
+    // Asks the cache for what each(u) reads first.
+    void prefetch(uint32_t u) const {
+        if (viewed_) view_.prefetch(u);
+    }
+
     template <typename Visit>
     void each(uint32_t u, Visit visit) const {
         if (viewed_)
