@@ -438,7 +438,7 @@ VARDELO_API void graph_add_edge(graph_t graph, uint32_t vertex1, uint32_t vertex
     VD_REFUSE_IF(edge == nullptr, NULL_POINTER);
     // The edge this one replaces would otherwise belong to no one: the graph destroys it.
     graph_implementation_t impl = graph->implementation;
-    if (!vardelo::detail::logging() && vardelo::detail::is_list_table(impl)) {
+    if (!vardelo::detail::logging() && vardelo::detail::list_store_puts(impl)) {
         // The lookups below write nothing without a log stream: the list store does the same
         // work in one call.
         edge_t replaced;

@@ -912,6 +912,11 @@ bool vardelo::detail::list_store_release(graph_implementation_t implementation, 
     return true;
 }
 
+bool vardelo::detail::list_store_puts(graph_implementation_t implementation) {
+    return implementation == &graph_list_table && implementation->get_edge == list_get_edge &&
+           implementation->add_edge == list_add_edge;
+}
+
 bool vardelo::detail::list_store_put(void *store, uint32_t src, uint32_t dest, edge_t edge,
                                      edge_t *replaced) {
     ListStore *lists = store_of(store);

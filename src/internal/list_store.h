@@ -20,6 +20,11 @@ namespace vardelo::detail {
 // edge must join the vertex table's vertices of src and dest (the view's checks then stand).
 bool list_store_put(void *store, uint32_t src, uint32_t dest, edge_t edge, edge_t *replaced);
 
+// True when `implementation` is the library's list table with the two slots graph_add_edge
+// calls (get_edge and add_edge) as the library set them: list_store_put may then stand for
+// those calls. Cheaper than is_list_table, which compares every slot.
+bool list_store_puts(graph_implementation_t implementation);
+
 // graph_delete's release of the store, when `implementation` is the library's list table
 // (is_list_table): every edge to `edge_delete` in iterate_edges' order, each vertex's block
 // released once its edges are gone (one pass over the lists instead of two), then the store.
