@@ -1127,21 +1127,20 @@ bool vardelo::detail::list_store_release(graph_implementation_t implementation, 
     return true;
 }
 
-bool vardelo::detail::list_store_puts(graph_implementation_t implementation) {
-    return implementation == &graph_list_table && implementation->get_edge == list_get_edge &&
-           implementation->add_edge == list_add_edge;
-}
-
-bool vardelo::detail::list_store_put(void *store, uint32_t src, uint32_t dest, edge_t edge,
-                                     edge_t *replaced) {
+vardelo::detail::Put vardelo::detail::list_store_put(graph_implementation_t implementation,
+                                                     void *store, uint32_t src, uint32_t dest,
+                                                     edge_t edge, edge_t *replaced) {
+    if (implementation != &graph_list_table || implementation->get_edge != list_get_edge ||
+        implementation->add_edge != list_add_edge)
+        return Put::kNotLists;
     ListStore *lists = store_of(store);
     // A store smaller than its graph (one a caller put there) refuses the pair, as add_edge does.
     if (src >= lists->size || dest >= lists->size) {
         *replaced = nullptr;
         vardelo_errno = INVALID_INPUT;
-        return false;
+        return Put::kRefused;
     }
-    return put(lists, src, dest, edge, replaced);
+    return put(lists, src, dest, edge, replaced) ? Put::kStored : Put::kRefused;
 }
 
 extern "C" {
