@@ -12,17 +12,14 @@
 // identity is rewritten.
 //
 // The sources are an index over the out-edges, built the first time something needs them (a
-// degree counting in-edges, the removal of a vertex) and kept by every edit from then on: a
-// graph that is built and then walked never pays for it. Until then the blocks hold out-edges
-// alone and come from the store's own pool of chunks (see Pool); from then on each is the
-// allocator's.
+// degree counting in-edges, the removal of a vertex, a transposition) and kept by every edit
+// from then on: a graph that is built and then walked never pays for it.
 //
 // Invariants: the far ends of a vertex's out-edges and the sources of its in-edges are
 // strictly increasing; while `indexed`, (i, j) is among i's out-edges exactly when i is among
 // j's sources, and before, every in-count is 0; `arcs` counts the pairs; a vertex with no arc
-// has no block; a pool's block is exactly as large as its count's capacity needs (a removal
-// that shrinks the layout gives the tail back), an allocator's block at least as large
-// (removals shrink the layout in place and keep the block).
+// has no block; a block is at least as large as its counts' capacities need (removals shrink
+// the layout in place and keep the block).
 // The store never creates or destroys an edge, except through the destructor handed to
 // delete_vertex_edges. An enumeration cursor is no heap block: the cursor value itself holds
 // the far end last returned and its position.
