@@ -62,37 +62,14 @@ static_assert(sizeof(Adjacency) == vardelo::detail::kRunRecordBytes);
 static_assert(offsetof(Adjacency, out) == vardelo::detail::kRunCountAt);
 static_assert(offsetof(Adjacency, block) == vardelo::detail::kRunBaseAt);
 
-// Before the sources are indexed, every block holds out-edges alone, at one of the capacities
-// run_slots gives (2^k and 3 * 2^k), and the store carves the blocks from chunks of its own:
-// a graph built edge by edge then makes one allocation per chunk instead of one or two per
-// vertex, and is released chunk by chunk. Blocks given back wait on one free list per
-// capacity. A block is exactly its layout's size: when a removal shrinks the layout, the tail
-// it frees (always 2^k entries) goes to its own free list. A block longer than
-// kPoolLargestCarved bytes has a chunk of its own, released with the block; such a block hands
-// out no tail, so its chunk never holds anything else.
-struct Chunk {
-    Chunk *before, *after;  // the pool's list of chunks, newest first
-};
-constexpr size_t kChunkHeader = sizeof(Chunk);
-constexpr uint32_t kCapacityClasses = 64;  // 2^k and 3 * 2^k for capacities up to 2^32
-
-struct Pool {
-    unsigned char *next;  // carving position in the newest shared chunk
-    unsigned char *end;
-    Chunk *chunks;
-    size_t grown;                           // bytes of the next shared chunk; 0 before the first
-    unsigned char *free[kCapacityClasses];  // each free block's first word links the next
-};
-
 struct ListStore {
     uint32_t size;    // identifiers served: 0 to size - 1
     uint32_t length;  // entries of `vertices`; identifiers beyond have no arc
     uint64_t arcs;    // stored pairs
     Adjacency *vertices;
-    bool indexed;      // the sources of in-edges are kept (blocks are then the allocator's)
+    bool indexed;      // the sources of in-edges are kept
     uint64_t checked;  // the identity rewrites count when the view's arc checks last passed; 0
                        // when they have not passed since the store last changed that way
-    Pool pool;         // the blocks while not indexed
 };
 
 ListStore *store_of(void *graph) {
@@ -115,122 +92,6 @@ uint32_t *out_ids(const Adjacency &a) {
 }
 uint32_t *in_ids(const Adjacency &a) {
     return reinterpret_cast<uint32_t *>(a.block + capacity(a.out) * 12);
-}
-
-// ----- the pool of out-lists (see Pool) ---------------------------------------------------
-
-constexpr size_t kLargestCarved = vardelo::detail::tuning::kPoolLargestCarved;
-
-// The free list of blocks of `cap` entries (cap is 2^k or 3 * 2^k, k >= 1).
-uint32_t capacity_class(uint64_t cap) {
-    const int zeros = std::countr_zero(cap);
-    return static_cast<uint32_t>(2 * (zeros - 1) + ((cap >> zeros) == 3 ? 1 : 0));
-}
-
-constexpr bool tails_are_capacities(uint64_t counts) {
-    for (uint64_t c = 1; c <= counts; ++c) {
-        const uint64_t tail = capacity(c) - capacity(c - 1);
-        if (tail != 0 && (tail < 2 || !std::has_single_bit(tail))) return false;
-    }
-    return true;
-}
-static_assert(tails_are_capacities(1 << 14), "a shrinking layout frees 2^k entries");
-
-void link_chunk(Pool &pool, Chunk *chunk) {
-    chunk->before = nullptr;
-    chunk->after = pool.chunks;
-    if (pool.chunks != nullptr) pool.chunks->before = chunk;
-    pool.chunks = chunk;
-}
-
-void push_free(Pool &pool, unsigned char *block, uint64_t cap) {
-    unsigned char *&head = pool.free[capacity_class(cap)];
-    std::memcpy(block, &head, sizeof head);
-    head = block;
-}
-
-// What is left of the newest shared chunk, cut into the largest blocks that fit, to the free
-// lists.
-void shelve_rest(Pool &pool) {
-    for (;;) {
-        const uint64_t room = static_cast<uint64_t>(pool.end - pool.next) / 12;
-        if (room < 2) return;
-        const uint64_t p = std::bit_floor(room);
-        const uint64_t cap = p >= 4 && p + p / 2 <= room ? p + p / 2 : p;
-        push_free(pool, pool.next, cap);
-        pool.next += cap * 12;
-    }
-}
-
-// A block of `cap` entries (12 bytes each); null when storage failed (MEMORY_ALLOCATION).
-unsigned char *pool_take(Pool &pool, uint64_t cap) {
-    const size_t bytes = static_cast<size_t>(cap * 12);
-    if (bytes > kLargestCarved) {
-        auto *chunk = static_cast<Chunk *>(vardelo::detail::allocate(kChunkHeader + bytes));
-        if (chunk == nullptr) return nullptr;
-        link_chunk(pool, chunk);
-        return reinterpret_cast<unsigned char *>(chunk) + kChunkHeader;
-    }
-    unsigned char *&head = pool.free[capacity_class(cap)];
-    if (head != nullptr) {
-        unsigned char *block = head;
-        std::memcpy(&head, block, sizeof head);
-        return block;
-    }
-    if (static_cast<size_t>(pool.end - pool.next) < bytes) {
-        size_t chunk_bytes =
-            pool.grown == 0 ? vardelo::detail::tuning::kPoolFirstChunk : pool.grown;
-        if (chunk_bytes < kChunkHeader + bytes) chunk_bytes = kChunkHeader + bytes;
-        auto *chunk = static_cast<Chunk *>(vardelo::detail::allocate(chunk_bytes));
-        if (chunk == nullptr) return nullptr;
-        shelve_rest(pool);
-        link_chunk(pool, chunk);
-        pool.next = reinterpret_cast<unsigned char *>(chunk) + kChunkHeader;
-        pool.end = reinterpret_cast<unsigned char *>(chunk) + chunk_bytes;
-        pool.grown = chunk_bytes * 2 < vardelo::detail::tuning::kPoolLargestChunk
-                         ? chunk_bytes * 2
-                         : vardelo::detail::tuning::kPoolLargestChunk;
-    }
-    unsigned char *block = pool.next;
-    pool.next += bytes;
-    return block;
-}
-
-// Gives back a block of `cap` entries.
-void pool_give(Pool &pool, unsigned char *block, uint64_t cap) {
-    if (cap * 12 <= kLargestCarved) {
-        push_free(pool, block, cap);
-        return;
-    }
-    auto *chunk = reinterpret_cast<Chunk *>(block - kChunkHeader);
-    if (chunk->before != nullptr)
-        chunk->before->after = chunk->after;
-    else
-        pool.chunks = chunk->after;
-    if (chunk->after != nullptr) chunk->after->before = chunk->before;
-    _delete(chunk);
-}
-
-// Every chunk back to the allocator; the pool is empty again.
-void pool_release(Pool &pool) {
-    for (Chunk *chunk = pool.chunks; chunk != nullptr;) {
-        Chunk *after = chunk->after;
-        _delete(chunk);
-        chunk = after;
-    }
-    pool = Pool{};
-}
-
-// a's layout has shrunk from `from` to `to` entries: the freed tail (all of the block at 0)
-// goes back to the pool.
-void pool_shrink(Pool &pool, Adjacency &a, uint64_t from, uint64_t to) {
-    if (to == from) return;
-    if (to == 0) {
-        pool_give(pool, a.block, from);
-        a.block = nullptr;
-    } else if (from * 12 <= kLargestCarved) {
-        push_free(pool, a.block + to * 12, from - to);
-    }
 }
 
 // First position in ids[0, count) whose value is not below `id`. Short lists (most vertices
@@ -337,7 +198,7 @@ void insert_out(Adjacency &a, uint32_t at, uint32_t id, edge_t edge) {
 // holds no sources (as every block does before the index is built): in place while the
 // capacity lasts, otherwise into a new block laid out for the new count from the start, so
 // that each entry is copied once. False when storage failed, with the block as it was.
-bool insert_unindexed(Pool &pool, Adjacency &a, uint32_t at, uint32_t id, edge_t edge) {
+bool insert_unindexed(Adjacency &a, uint32_t at, uint32_t id, edge_t edge) {
     const uint32_t old = a.out;
     const uint64_t grown = capacity(uint64_t{old} + 1);
     if (grown == capacity(old)) {
@@ -352,7 +213,8 @@ bool insert_unindexed(Pool &pool, Adjacency &a, uint32_t at, uint32_t id, edge_t
         a.out = old + 1;
         return true;
     }
-    unsigned char *block = pool_take(pool, grown);
+    auto *block =
+        static_cast<unsigned char *>(vardelo::detail::allocate(block_bytes(uint64_t{old} + 1, 0)));
     if (block == nullptr) return false;
     auto *edges = reinterpret_cast<edge_t *>(block);
     auto *ids = reinterpret_cast<uint32_t *>(block + grown * 8);
@@ -364,7 +226,7 @@ bool insert_unindexed(Pool &pool, Adjacency &a, uint32_t at, uint32_t id, edge_t
             edges[to] = was_edges[k];
             ids[to] = was_ids[k];
         }
-        pool_give(pool, a.block, capacity(old));
+        _delete(a.block);
     }
     edges[at] = edge;
     ids[at] = id;
@@ -389,23 +251,15 @@ void release_if_empty(Adjacency &a) {
     }
 }
 
-// Takes out the out-edge at position `at`. An allocator's block keeps its size (`pool` null,
-// the store indexed); a pool's block gives back what its layout no longer covers.
-void erase_out(Adjacency &a, uint32_t at, Pool *pool) {
+// Takes out the out-edge at position `at` (the block keeps its size).
+void erase_out(Adjacency &a, uint32_t at) {
     edge_t *edges = out_edges(a);
     uint32_t *ids = out_ids(a);
     const uint32_t after = a.out - at - 1;
     std::memmove(edges + at, edges + at + 1, size_t{after} * sizeof(edge_t));
     std::memmove(ids + at, ids + at + 1, size_t{after} * 4);
-    const uint64_t from = capacity(a.out);
     relayout(a, a.out - 1);
     --a.out;
-    if (pool != nullptr) pool_shrink(*pool, a, from, capacity(a.out));
-}
-
-// The pool while the store's blocks are its own, else null.
-Pool *pool_of(ListStore *store) {
-    return store->indexed ? nullptr : &store->pool;
 }
 
 void erase_in(Adjacency &a, uint32_t at) {
@@ -422,10 +276,8 @@ void forget_source(Adjacency &a, uint32_t source) {
 
 // Releases every block and the per-vertex array (not the record).
 void release_lists(ListStore *store) {
-    if (store->indexed)
-        for (uint32_t v = 0; v < store->length; ++v)
-            if (store->vertices[v].block != nullptr) _delete(store->vertices[v].block);
-    pool_release(store->pool);
+    for (uint32_t v = 0; v < store->length; ++v)
+        if (store->vertices[v].block != nullptr) _delete(store->vertices[v].block);
     if (store->vertices != nullptr) _delete(store->vertices);
     store->vertices = nullptr;
     store->length = 0;
@@ -443,7 +295,6 @@ ListStore *clone(const ListStore *src) {
     copy->vertices = nullptr;
     copy->indexed = src->indexed;
     copy->checked = 0;
-    copy->pool = Pool{};
     if (src->length == 0) return copy;
     copy->vertices = vardelo::detail::new_array<Adjacency>(src->length);
     if (copy->vertices == nullptr) {
@@ -456,8 +307,7 @@ ListStore *clone(const ListStore *src) {
         const Adjacency &from = src->vertices[v];
         if (from.block == nullptr) continue;
         const size_t bytes = block_bytes(from.out, from.in);
-        void *block = src->indexed ? vardelo::detail::allocate(bytes)
-                                   : pool_take(copy->pool, capacity(from.out));
+        void *block = vardelo::detail::allocate(bytes);
         if (block == nullptr) {
             release_lists(copy);
             _delete(copy);
@@ -516,46 +366,31 @@ void for_each_arc(ListStore *store, Visit visit, Near near) {
 }
 
 // Builds the sources of every vertex's in-edges from the out-edges, unless they are kept
-// already; false when storage failed (MEMORY_ALLOCATION), with the store as it was. Each
-// vertex's out-edges move from the pool into a block of the allocator's laid out for both
-// counts, and the pool goes once every block is had. Taking the sources in increasing order
-// leaves every vertex's sorted.
+// already; false when storage failed (MEMORY_ALLOCATION), with the store as it was. Taking the
+// sources in increasing order leaves every vertex's sorted.
 bool index_sources(ListStore *store) {
     if (store->indexed) return true;
     Adjacency *v = store->vertices;
     const uint32_t n = store->length;
-    if (n == 0) {
-        store->indexed = true;
-        return true;
-    }
     for_each_arc(
         store, [v](uint32_t, uint32_t t) { ++v[t].in; }, [](uint32_t) {});
-    vardelo::detail::ScratchArray<unsigned char *> blocks(n);
-    uint32_t had = 0;
-    if (blocks) {
-        for (; had < n; ++had) {
-            blocks[had] = nullptr;
-            if (v[had].out == 0 && v[had].in == 0) continue;
-            blocks[had] = static_cast<unsigned char *>(
-                vardelo::detail::allocate(block_bytes(v[had].out, v[had].in)));
-            if (blocks[had] == nullptr) break;
-        }
+    bool grown = true;
+    for (uint32_t t = 0; t < n && grown; ++t) {
+        const uint32_t in = v[t].in;
+        if (in == 0) continue;
+        v[t].in = 0;  // the block holds no sources yet
+        grown = reserve(v[t], v[t].out, in);
+        v[t].in = in;
     }
-    if (had < n) {
-        for (uint32_t t = 0; t < had; ++t) vardelo::detail::release(blocks ? blocks[t] : nullptr);
-        for (uint32_t t = 0; t < n; ++t) v[t].in = 0;
+    for (uint32_t t = 0; t < n; ++t) v[t].in = 0;
+    if (!grown) {
+        for (uint32_t t = 0; t < n; ++t) release_if_empty(v[t]);
         return false;
     }
-    for (uint32_t t = 0; t < n; ++t) {
-        if (v[t].out > 0) std::memcpy(blocks[t], v[t].block, capacity(v[t].out) * 12);
-        v[t].block = blocks[t];
-        v[t].in = 0;
-    }
-    pool_release(store->pool);
-    store->indexed = true;
     for_each_arc(
         store, [v](uint32_t s, uint32_t t) { in_ids(v[t])[v[t].in++] = s; },
         [v](uint32_t t) { __builtin_prefetch(in_ids(v[t]) + v[t].in, 1); });
+    store->indexed = true;
     return true;
 }
 
@@ -632,7 +467,7 @@ bool put(ListStore *store, uint32_t src, uint32_t dest, edge_t edge, edge_t *rep
         }
     }
     if (!store->indexed) {
-        if (!insert_unindexed(store->pool, from, at, dest, edge)) return false;
+        if (!insert_unindexed(from, at, dest, edge)) return false;
         ++store->arcs;
         return true;
     }
@@ -677,7 +512,6 @@ void *list_new(int32_t size) {
     store->arcs = 0;
     store->vertices = nullptr;
     store->indexed = false;
-    store->pool = Pool{};
     // An empty store passes the view's checks, and graph_add_edge's edges (list_store_put) join
     // the slots they are stored under: the checks stand until something breaks them.
     store->checked = vardelo::detail::rewrites_now();
@@ -715,7 +549,6 @@ void list_load(void *graph_src, void *graph_dest) {
     dest->vertices = copy->vertices;
     dest->indexed = copy->indexed;
     dest->checked = 0;
-    dest->pool = copy->pool;
     _delete(copy);
 }
 
@@ -750,7 +583,7 @@ edge_t list_remove_edge(void *graph, uint32_t vertex1, uint32_t vertex2) {
     const uint32_t at = find(out_ids(*from), from->out, vertex2);
     if (at == from->out) return nullptr;
     edge_t edge = out_edges(*from)[at];
-    erase_out(*from, at, pool_of(store));
+    erase_out(*from, at);
     Adjacency &to = store->vertices[vertex2];
     if (store->indexed) forget_source(to, vertex1);
     release_if_empty(*from);
@@ -821,60 +654,12 @@ void list_iterate_edges(void *graph, vardelo_edge_handler_fn edge_handler, void 
 // Every vertex's out-edges become its in-edges and the other way round. The new lists are
 // built aside (a failure leaves the store as it was): the edges entering t, taken in
 // increasing source order, are exactly t's new out-edges in order.
-// Reverses every edge's ends: where an edge was stored (s, t), s != t, its record now runs t to s.
-void switch_ends(const Adjacency *old, uint32_t n) {
-    for (uint32_t s = 0; s < n; ++s)
-        for (uint32_t k = 0; k < old[s].out; ++k)
-            if (out_ids(old[s])[k] != s) edge_switch_vertices(out_edges(old[s])[k]);
-}
-
-// list_transpose while the sources are not indexed: t's new out-edges are counted in its in
-// word, and laid out in a pool of their own, which replaces the store's once every block is
-// had. Filling each from its end while the sources are taken in decreasing order leaves the
-// new lists increasing, and every in word 0 again.
-void transpose_unindexed(ListStore *store) {
-    const uint32_t n = store->length;
-    Adjacency *v = store->vertices;
-    for (uint32_t s = 0; s < n; ++s)
-        for (uint32_t k = 0; k < v[s].out; ++k) ++v[out_ids(v[s])[k]].in;
-    vardelo::detail::ScratchArray<Adjacency> turned(n);
-    Pool pool{};
-    bool had = static_cast<bool>(turned);
-    for (uint32_t t = 0; t < n && had; ++t) {
-        turned[t] = {v[t].in, 0, nullptr};
-        if (v[t].in > 0) {
-            turned[t].block = pool_take(pool, capacity(v[t].in));
-            had = turned[t].block != nullptr;
-        }
-    }
-    if (!had) {
-        pool_release(pool);
-        for (uint32_t t = 0; t < n; ++t) v[t].in = 0;
-        return;
-    }
-    for (uint32_t s = n; s-- > 0;)
-        for (uint32_t k = v[s].out; k-- > 0;) {
-            const uint32_t t = out_ids(v[s])[k];
-            const uint32_t at = --v[t].in;
-            out_edges(turned[t])[at] = out_edges(v[s])[k];
-            out_ids(turned[t])[at] = s;
-        }
-    switch_ends(v, n);
-    pool_release(store->pool);
-    store->pool = pool;
-    std::memcpy(static_cast<void *>(v), turned.get(), size_t{n} * sizeof(Adjacency));
-}
-
 void list_transpose(void *graph) {
     VD_TRACE("[graph list transpose] graph %p\n", graph);
     VD_REFUSE_IF(graph == nullptr, NULL_POINTER);
     ListStore *store = store_of(graph);
     const uint32_t n = store->length;
-    if (n == 0) return;
-    if (!store->indexed) {
-        transpose_unindexed(store);
-        return;
-    }
+    if (n == 0 || !index_sources(store)) return;
     vardelo::detail::ScratchArray<Adjacency> turned(n);
     if (!turned) return;
     const Adjacency *old = store->vertices;
@@ -904,9 +689,12 @@ void list_transpose(void *graph) {
         if (a.out > 0)
             std::memcpy(turned[s].block + capacity(a.in) * 12, out_ids(a), size_t{a.out} * 4);
     }
-    switch_ends(old, n);
-    for (uint32_t s = 0; s < n; ++s)
-        if (old[s].block != nullptr) _delete(old[s].block);
+    for (uint32_t s = 0; s < n; ++s) {
+        const Adjacency &a = old[s];
+        for (uint32_t k = 0; k < a.out; ++k)
+            if (out_ids(a)[k] != s) edge_switch_vertices(out_edges(a)[k]);
+        if (a.block != nullptr) _delete(a.block);
+    }
     std::memcpy(static_cast<void *>(store->vertices), turned.get(), size_t{n} * sizeof(Adjacency));
 }
 
@@ -949,7 +737,7 @@ bool delete_unindexed(ListStore *store, uint32_t from, uint32_t to,
     const uint32_t at = a.out == 0 ? 0 : find(out_ids(a), a.out, to);
     if (at >= a.out) return false;
     edge_t edge = out_edges(a)[at];
-    erase_out(a, at, pool_of(store));
+    erase_out(a, at);
     release_if_empty(a);
     --store->arcs;
     edge_delete(edge);
@@ -996,7 +784,7 @@ void list_delete_vertex_edges(void *graph, uint32_t vertex, vardelo_edge_delete_
                 Adjacency &from = store->vertices[source];
                 const uint32_t at = find(out_ids(from), from.out, vertex);
                 edge_t edge = out_edges(from)[at];
-                erase_out(from, at, nullptr);  // indexed: the allocator's blocks
+                erase_out(from, at);
                 release_if_empty(from);
                 edge_delete(edge);
             }
@@ -1117,7 +905,7 @@ bool vardelo::detail::list_store_release(graph_implementation_t implementation, 
         lists->arcs -= a.out;
         const edge_t *edges = out_edges(a);
         for (uint32_t k = 0; k < a.out; ++k) edge_delete(edges[k]);
-        if (lists->indexed) _delete(a.block);  // else the pool's, released with it
+        _delete(a.block);
     }
     release_lists(lists);
     _delete(lists);

@@ -5,7 +5,6 @@
 // how far ahead the library reads or how much it does per step, never what it computes.
 #pragma once
 
-#include <cstddef>
 #include <cstdint>
 
 namespace vardelo::detail::tuning {
@@ -86,14 +85,6 @@ constexpr uint32_t kCountedSearch = 16;
 // Arcs a pass over every arc of the list store (indexing the in-sources) looks ahead for the
 // cache: BM_ListInIndex_Vardelo of bench/graph_list_bench.cpp at 10^6.
 constexpr uint32_t kIndexedArcsAhead = 32;
-// The list store's pool of out-lists (before the in-sources are indexed): its first chunk, the
-// largest chunk it grows to by doubling, and the largest list carved from a chunk (a longer
-// one has a chunk of its own, released with it). BM_ListBuild_Vardelo of
-// bench/graph_list_bench.cpp and BM_vardelo_build of bench/graph_sparse_bench.cpp at 10^4 to
-// 10^6: smaller chunks cost more allocations, larger ones more slack in small graphs.
-constexpr size_t kPoolFirstChunk = 1024;
-constexpr size_t kPoolLargestChunk = size_t{1} << 20;
-constexpr size_t kPoolLargestCarved = 4096;
 // Children of a node of the indexed heap behind Dijkstra and Prim: BM_vardelo_dijkstra and
 // BM_vardelo_prim at 10^5 and 10^6 (2 climbs more levels, 8 compares more children).
 constexpr uint32_t kHeapArity = 4;
