@@ -5,11 +5,11 @@
 //
 // Layout (private to this source): one record per vertex (two counts and one block) holding
 // the out-edges, their far ends and the in-sources, so an arc costs 12 bytes where it leaves
-// and 4 where it enters, plus slack below 1.5x. The records and the blocks' first two parts
-// are in the arc view's format (internal/graph_view.h), so the store lends them to the
-// algorithms as its view once they pass the view's checks; those checks are kept (`checked`)
-// until an edge is stored through the table's add_edge slot, the store is loaded, or an
-// identity is rewritten.
+// and 4 where it enters, plus the slack of room made ahead (room for 4 from the first entry,
+// below 1.5x beyond). The records and the blocks' first two parts are in the arc view's format
+// (internal/graph_view.h), so the store lends them to the algorithms as its view once they
+// pass the view's checks; those checks are kept (`checked`) until an edge is stored through
+// the table's add_edge slot, the store is loaded, or an identity is rewritten.
 //
 // The sources are an index over the out-edges, built the first time something needs them (a
 // degree counting in-edges, the removal of a vertex, a transposition) and kept by every edit
