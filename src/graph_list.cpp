@@ -52,7 +52,7 @@ constexpr uint32_t kArcsAhead = vardelo::detail::tuning::kIndexedArcsAhead;
 // the block. A vertex's block holds, at capacities derived from its two counts,
 //
 //     [ out edges: capacity(out) x edge_t ][ out far ends: capacity(out) x uint32 ]
-//     [ in sources: capacity(in) x uint32 ]
+//     [ in sources: source_capacity(in) x uint32 ]
 struct Adjacency {
     uint32_t out;          // edges leaving the vertex
     uint32_t in;           // edges entering it
@@ -76,12 +76,20 @@ ListStore *store_of(void *graph) {
     return static_cast<ListStore *>(graph);
 }
 
+// Room for `count` out-edges: the view's run format.
 constexpr uint64_t capacity(uint64_t count) {
     return vardelo::detail::run_slots(count);
 }
 
+// Room for `count` sources. They are the store's alone (the view never reads them) and most
+// vertices gain theirs all at once, when the index is built: their room starts at 2, since a
+// first block's room of 4 would cost a vertex of 1 or 2 sources 8 bytes and save nothing.
+constexpr uint64_t source_capacity(uint64_t count) {
+    return count <= 4 ? (count + 1) & ~uint64_t{1} : vardelo::detail::run_slots(count);
+}
+
 constexpr size_t block_bytes(uint64_t out, uint64_t in) {
-    return static_cast<size_t>(capacity(out) * 12 + capacity(in) * 4);
+    return static_cast<size_t>(capacity(out) * 12 + source_capacity(in) * 4);
 }
 
 edge_t *out_edges(const Adjacency &a) {
@@ -151,7 +159,8 @@ bool cover(ListStore *store, uint32_t vertex) {
 // Makes a's block large enough for `out` and `in` entries, keeping its present layout (the
 // counts are not changed); false when it cannot grow, with the block as it was.
 bool reserve(Adjacency &a, uint64_t out, uint64_t in) {
-    if (capacity(out) == capacity(a.out) && capacity(in) == capacity(a.in)) return true;
+    if (capacity(out) == capacity(a.out) && source_capacity(in) == source_capacity(a.in))
+        return true;
     void *grown = vardelo::detail::reallocate(a.block, block_bytes(out, in));
     if (grown == nullptr) return false;
     a.block = static_cast<unsigned char *>(grown);
