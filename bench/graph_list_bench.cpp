@@ -3,8 +3,14 @@
 // work on Boost.Graph's adjacency_list<vecS, vecS, directedS> with a double weight per edge.
 // The in-index cases time the first in-degree query on a freshly built graph, which makes the
 // store index the sources of its in-edges, beside Boost filling per-vertex in-lists from its
-// out-edges. The build cases also report the heap bytes held per arc (counter bytes_per_arc: for
-// the library the store and the edge records, for Boost the whole graph).
+// out-edges.
+//
+// The build cases time making the whole graph (vertices and arcs; its release is not timed),
+// then build it once more, untimed, and report the heap the whole graph holds per arc (counter
+// bytes_per_arc: chunk sizes in use, from mallinfo2, before and after; for the library the
+// vertex records and table, the store and the edge records, for Boost its vertex array, out-edge
+// vectors and weights). Nothing is interposed on either side's allocations, so the timings pay
+// for no counting.
 #include <benchmark/benchmark.h>
 #include <malloc.h>
 
@@ -33,9 +39,23 @@ std::vector<std::pair<uint32_t, uint32_t>> random_arcs(uint32_t n) {
     return arcs;
 }
 
-size_t heap_bytes() {
+// Heap in use: the sizes of the C library's chunks in use (each block's usable size and its
+// header), the same count for both libraries.
+int64_t heap_in_use() {
     const struct mallinfo2 info = mallinfo2();
-    return info.uordblks + info.hblkhd;
+    return static_cast<int64_t>(info.uordblks + info.hblkhd);
+}
+
+// What the graph `build()` makes holds on the heap, per arc; `release()` then frees it. Run
+// outside the timed loop.
+template <typename Build, typename Arcs, typename Release>
+double heap_per_arc(Build build, Arcs arcs, Release release) {
+    const int64_t before = heap_in_use();
+    auto graph = build();
+    const auto held = static_cast<double>(heap_in_use() - before);
+    const auto count = static_cast<double>(arcs(graph));
+    release(graph);
+    return held / count;
 }
 
 graph_t vertices_only(uint32_t n) {
@@ -48,20 +68,23 @@ void add_arcs(graph_t g, const std::vector<std::pair<uint32_t, uint32_t>> &arcs)
     for (auto [u, v] : arcs) graph_add_edge(g, u, v, 1.0, nullptr, nullptr);
 }
 
+graph_t build_vardelo(uint32_t n, const std::vector<std::pair<uint32_t, uint32_t>> &arcs) {
+    graph_t g = vertices_only(n);
+    add_arcs(g, arcs);
+    return g;
+}
+
 void BM_ListBuild_Vardelo(benchmark::State &state) {
     const uint32_t n = static_cast<uint32_t>(state.range(0));
     const auto arcs = random_arcs(n);
-    double per_arc = 0;
     for (auto _ : state) {
-        graph_t g = vertices_only(n);
-        const size_t before = heap_bytes();
-        add_arcs(g, arcs);
-        per_arc = double(heap_bytes() - before) / graph_get_dimension(g);
+        graph_t g = build_vardelo(n, arcs);
         state.PauseTiming();
         graph_delete(g);
         state.ResumeTiming();
     }
-    state.counters["bytes_per_arc"] = per_arc;
+    state.counters["bytes_per_arc"] =
+        heap_per_arc([&] { return build_vardelo(n, arcs); }, graph_get_dimension, graph_delete);
 }
 
 void BM_ListEnumerate_Vardelo(benchmark::State &state) {
@@ -136,20 +159,24 @@ using BoostGraph =
     boost::adjacency_list<boost::vecS, boost::vecS, boost::directedS, boost::no_property,
                           boost::property<boost::edge_weight_t, double>>;
 
+BoostGraph *build_boost(uint32_t n, const std::vector<std::pair<uint32_t, uint32_t>> &arcs) {
+    auto *g = new BoostGraph(n);
+    for (auto [u, v] : arcs) boost::add_edge(u, v, 1.0, *g);
+    return g;
+}
+
 void BM_ListBuild_Boost(benchmark::State &state) {
     const uint32_t n = static_cast<uint32_t>(state.range(0));
     const auto arcs = random_arcs(n);
-    double per_arc = 0;
     for (auto _ : state) {
-        const size_t before = heap_bytes();
-        auto *g = new BoostGraph(n);
-        for (auto [u, v] : arcs) boost::add_edge(u, v, 1.0, *g);
-        per_arc = double(heap_bytes() - before) / boost::num_edges(*g);
+        BoostGraph *g = build_boost(n, arcs);
         state.PauseTiming();
         delete g;
         state.ResumeTiming();
     }
-    state.counters["bytes_per_arc"] = per_arc;
+    state.counters["bytes_per_arc"] = heap_per_arc(
+        [&] { return build_boost(n, arcs); }, [](BoostGraph *g) { return boost::num_edges(*g); },
+        [](BoostGraph *g) { delete g; });
 }
 
 void BM_ListEnumerate_Boost(benchmark::State &state) {

@@ -438,20 +438,23 @@ VARDELO_API void graph_add_edge(graph_t graph, uint32_t vertex1, uint32_t vertex
     VD_REFUSE_IF(edge == nullptr, NULL_POINTER);
     // The edge this one replaces would otherwise belong to no one: the graph destroys it.
     graph_implementation_t impl = graph->implementation;
-    if (!vardelo::detail::logging() && vardelo::detail::is_list_table(impl)) {
-        // The lookups below write nothing without a log stream: the list store does the same
-        // work in one call.
-        edge_t replaced;
-        if (!vardelo::detail::list_store_put(graph->graph, vertex1, vertex2, edge, &replaced)) {
-            graph->edge_delete(edge);
-            VD_REPORT_SAYING(NULL_POINTER, "out of memory storing the edge (%u, %u)", vertex1,
-                             vertex2);
-            return;
-        }
+    // Without a log the lookups below write nothing: the list store does the same work in one
+    // call.
+    edge_t replaced = nullptr;
+    const auto put = vardelo::detail::logging()
+                         ? vardelo::detail::Put::kNotLists
+                         : vardelo::detail::list_store_put(impl, graph->graph, vertex1, vertex2,
+                                                           edge, &replaced);
+    if (put == vardelo::detail::Put::kRefused) {
+        graph->edge_delete(edge);
+        VD_REPORT_SAYING(NULL_POINTER, "out of memory storing the edge (%u, %u)", vertex1, vertex2);
+        return;
+    }
+    if (put == vardelo::detail::Put::kStored) {
         if (replaced != nullptr) graph->edge_delete(replaced);
         return;
     }
-    edge_t replaced = impl->get_edge(graph->graph, vertex1, vertex2);
+    replaced = impl->get_edge(graph->graph, vertex1, vertex2);
     const int32_t code = vardelo_errno;
     vardelo_errno = NOT_EXCEPTION;
     impl->add_edge(graph->graph, vertex1, vertex2, edge);

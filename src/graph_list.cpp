@@ -5,11 +5,11 @@
 //
 // Layout (private to this source): one record per vertex (two counts and one block) holding
 // the out-edges, their far ends and the in-sources, so an arc costs 12 bytes where it leaves
-// and 4 where it enters, plus slack below 1.5x. The records and the blocks' first two parts
-// are in the arc view's format (internal/graph_view.h), so the store lends them to the
-// algorithms as its view once they pass the view's checks; those checks are kept (`checked`)
-// until an edge is stored through the table's add_edge slot, the store is loaded, or an
-// identity is rewritten.
+// and 4 where it enters, plus the slack of room made ahead (room for 4 from the first entry,
+// below 1.5x beyond). The records and the blocks' first two parts are in the arc view's format
+// (internal/graph_view.h), so the store lends them to the algorithms as its view once they
+// pass the view's checks; those checks are kept (`checked`) until an edge is stored through
+// the table's add_edge slot, the store is loaded, or an identity is rewritten.
 //
 // The sources are an index over the out-edges, built the first time something needs them (a
 // degree counting in-edges, the removal of a vertex, a transposition) and kept by every edit
@@ -52,7 +52,7 @@ constexpr uint32_t kArcsAhead = vardelo::detail::tuning::kIndexedArcsAhead;
 // the block. A vertex's block holds, at capacities derived from its two counts,
 //
 //     [ out edges: capacity(out) x edge_t ][ out far ends: capacity(out) x uint32 ]
-//     [ in sources: capacity(in) x uint32 ]
+//     [ in sources: source_capacity(in) x uint32 ]
 struct Adjacency {
     uint32_t out;          // edges leaving the vertex
     uint32_t in;           // edges entering it
@@ -76,12 +76,20 @@ ListStore *store_of(void *graph) {
     return static_cast<ListStore *>(graph);
 }
 
+// Room for `count` out-edges: the view's run format.
 constexpr uint64_t capacity(uint64_t count) {
     return vardelo::detail::run_slots(count);
 }
 
+// Room for `count` sources. They are the store's alone (the view never reads them) and most
+// vertices gain theirs all at once, when the index is built: their room starts at 2, since a
+// first block's room of 4 would cost a vertex of 1 or 2 sources 8 bytes and save nothing.
+constexpr uint64_t source_capacity(uint64_t count) {
+    return count <= 4 ? (count + 1) & ~uint64_t{1} : vardelo::detail::run_slots(count);
+}
+
 constexpr size_t block_bytes(uint64_t out, uint64_t in) {
-    return static_cast<size_t>(capacity(out) * 12 + capacity(in) * 4);
+    return static_cast<size_t>(capacity(out) * 12 + source_capacity(in) * 4);
 }
 
 edge_t *out_edges(const Adjacency &a) {
@@ -151,7 +159,8 @@ bool cover(ListStore *store, uint32_t vertex) {
 // Makes a's block large enough for `out` and `in` entries, keeping its present layout (the
 // counts are not changed); false when it cannot grow, with the block as it was.
 bool reserve(Adjacency &a, uint64_t out, uint64_t in) {
-    if (capacity(out) == capacity(a.out) && capacity(in) == capacity(a.in)) return true;
+    if (capacity(out) == capacity(a.out) && source_capacity(in) == source_capacity(a.in))
+        return true;
     void *grown = vardelo::detail::reallocate(a.block, block_bytes(out, in));
     if (grown == nullptr) return false;
     a.block = static_cast<unsigned char *>(grown);
@@ -912,16 +921,20 @@ bool vardelo::detail::list_store_release(graph_implementation_t implementation, 
     return true;
 }
 
-bool vardelo::detail::list_store_put(void *store, uint32_t src, uint32_t dest, edge_t edge,
-                                     edge_t *replaced) {
+vardelo::detail::Put vardelo::detail::list_store_put(graph_implementation_t implementation,
+                                                     void *store, uint32_t src, uint32_t dest,
+                                                     edge_t edge, edge_t *replaced) {
+    if (implementation != &graph_list_table || implementation->get_edge != list_get_edge ||
+        implementation->add_edge != list_add_edge)
+        return Put::kNotLists;
     ListStore *lists = store_of(store);
     // A store smaller than its graph (one a caller put there) refuses the pair, as add_edge does.
     if (src >= lists->size || dest >= lists->size) {
         *replaced = nullptr;
         vardelo_errno = INVALID_INPUT;
-        return false;
+        return Put::kRefused;
     }
-    return put(lists, src, dest, edge, replaced);
+    return put(lists, src, dest, edge, replaced) ? Put::kStored : Put::kRefused;
 }
 
 extern "C" {

@@ -263,6 +263,58 @@ TEST(GraphList, LongListsAndReplacedEdgesAgreeWithAModelWithAndWithoutALog) {
     }
 }
 
+// Before the in-sources are indexed (no degree asked for), lists grow through every capacity
+// and shrink again, one of them to 900 entries: after each removal and each addition the lists
+// hold the model's pairs, lists emptied and filled again included, and so does the store
+// transposed, before and after its sources are indexed.
+TEST(GraphList, UnindexedListsShrinkAndGrowThroughEveryCapacity) {
+    destroyed().clear();
+    graph_t g = make(lists(), 1200, 0, counting_edge_delete);
+    std::mt19937 rng(29);
+    Pairs pairs;
+    intptr_t key = 1;
+    std::vector<uint32_t> far(1200);
+    for (uint32_t j = 0; j < far.size(); ++j) far[j] = j;
+    for (uint32_t round = 0; round < 2; ++round) {
+        std::shuffle(far.begin(), far.end(), rng);
+        for (uint32_t k = 0; k < 900; ++k) {  // vertex 0: 900 entries, 10800 bytes
+            graph_add_edge(g, 0, far[k], 1.0, nullptr, K(key));
+            pairs[{0, far[k]}] = key++;
+            const uint32_t other = 1 + rng() % 40;
+            graph_add_edge(g, other, far[k], 1.0, nullptr, K(key));
+            pairs[{other, far[k]}] = key++;
+            if (k % 97 == 0) expect_holds(g, pairs, "adding", false);
+        }
+        std::shuffle(far.begin(), far.begin() + 900, rng);
+        for (uint32_t k = 0; k < 900; ++k) {
+            edge_t e = graph_remove_edge(g, 0, far[k]);
+            ASSERT_NE(e, nullptr);
+            EXPECT_EQ(V(e->key), (pairs[{0, far[k]}]));
+            edge_delete(e);
+            pairs.erase({0, far[k]});
+            if (k % 89 == 0 || k > 890) expect_holds(g, pairs, "removing", false);
+        }
+        for (uint32_t v = 1; v <= 40; ++v)  // short lists down to nothing, then one entry again
+            for (auto it = pairs.lower_bound({v, 0}); it != pairs.end() && it->first.first == v;) {
+                edge_delete(graph_remove_edge(g, v, it->first.second));
+                it = pairs.erase(it);
+            }
+        expect_holds(g, pairs, "emptied", false);
+    }
+    for (uint32_t v = 0; v < 300; ++v) {
+        graph_add_edge(g, v, (v * 7 + 3) % 1200, 1.0, nullptr, K(key));
+        pairs[{v, (v * 7 + 3) % 1200}] = key++;
+    }
+    graph_transpose_graph(g);
+    Pairs reversed;
+    for (auto [pair, k] : pairs) reversed[{pair.second, pair.first}] = k;
+    expect_holds(g, reversed, "transposed", false);
+    expect_holds(g, reversed, "transposed, with degrees");  // indexes the sources
+    EXPECT_TRUE(destroyed().edge_keys.empty());
+    graph_delete(g);
+    EXPECT_EQ(destroyed().edge_keys.size(), reversed.size());
+}
+
 // A caller may put a store of its own making under a graph; one smaller than the graph refuses
 // an edge beyond it, and the graph destroys that edge, with or without a log stream.
 TEST(GraphList, AStoreSmallerThanItsGraphRefusesAnEdgeBeyondIt) {
@@ -720,6 +772,57 @@ TEST(GraphListAllocation, AnEdgeTheListsCannotTakeIsDestroyedAndNothingChanges) 
                         << from << "->" << to;
                 });
         }
+}
+
+// Building a graph edge by edge, whichever allocation fails (an edge record, the per-vertex
+// array, a list's block) costs exactly the edge being added: every other edge is stored, and
+// the one that could not be is destroyed if it was made.
+TEST(GraphListAllocation, ABuildLosesOnlyTheEdgeWhoseStorageFailed) {
+    VT_REQUIRE_INJECTOR();
+    const uint32_t n = 300;
+    std::vector<std::pair<uint32_t, uint32_t>> arcs;  // distinct pairs
+    Pairs all;
+    auto arc = [&](uint32_t from, uint32_t to) {
+        if (all.emplace(std::pair{from, to}, static_cast<intptr_t>(arcs.size() + 1)).second)
+            arcs.push_back({from, to});
+    };
+    for (uint32_t i = 0; i < n; ++i)
+        for (uint32_t k = 1; k <= 4; ++k) arc(i, (i * 37 + k * k * 11) % n);
+    arc(5, 5);
+    for (uint32_t k = 0; k < 290; ++k) arc(7, (k * 13) % n);  // a long list
+    for_each_failure(
+        [&] {
+            destroyed().clear();
+            return make(lists(), n, 0, counting_edge_delete);
+        },
+        [&](graph_t g) {
+            for (const auto &[from, to] : arcs)
+                graph_add_edge(g, from, to, 1.0, nullptr, K(all.at({from, to})));
+        },
+        [&](graph_t g, bool failed) {
+            Pairs held = all;
+            if (failed) {
+                // The latest addition of some pair is missing: it is the one that failed.
+                const Rows got = rows(g);
+                for (auto it = held.begin(); it != held.end(); ++it) {
+                    const auto &row = got[it->first.first];
+                    const bool there = std::any_of(row.begin(), row.end(), [&](const auto &e) {
+                        return e.first == it->first.second && e.second == it->second;
+                    });
+                    if (!there) {
+                        EXPECT_LE(destroyed().edge_keys.size(), 1u);
+                        if (!destroyed().edge_keys.empty()) {
+                            EXPECT_EQ(*destroyed().edge_keys.begin(), it->second);
+                        }
+                        held.erase(it);
+                        break;
+                    }
+                }
+                EXPECT_EQ(held.size() + 1, all.size());
+            }
+            expect_holds(g, held, failed ? "failed" : "whole", false);
+        },
+        false);
 }
 
 TEST(GraphListAllocation, FailedTransposeStoreAndLoadChangeNothing) {

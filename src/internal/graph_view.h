@@ -28,12 +28,16 @@
 #include <cstring>
 
 #include "graph.h"
+#include "internal/tuning.h"
 
 namespace vardelo::detail {
 
-// Entries a run keeps room for at `count` arcs: 2, 4, 6, 8, 12, 16, 24, ... (from 4 on, each
-// step at most 1.5x the one before, so appends stay amortised O(1) and slack stays small).
+// Entries a run keeps room for at `count` arcs: 4 (tuning::kFirstRunSlots) for 1 to 4, then 6,
+// 8, 12, 16, 24, ... (each step at most 1.5x the one before, so appends stay amortised O(1)
+// and slack stays small).
 constexpr uint64_t run_slots(uint64_t count) {
+    if (count == 0) return 0;
+    if (count <= tuning::kFirstRunSlots) return tuning::kFirstRunSlots;
     if (count <= 4) return (count + 1) & ~uint64_t{1};
     const uint64_t p = std::bit_floor(count - 1);
     return count <= p + p / 2 ? p + p / 2 : 2 * p;

@@ -14,11 +14,20 @@
 
 namespace vardelo::detail {
 
-// Stores `edge` under (src, dest) and puts the edge it replaced (or null) in *replaced. False
-// when the pair was not stored: storage failed (the allocator's code is stored), or an
-// identifier is not below the store's size (INVALID_INPUT); every pair keeps its edge. The
-// edge must join the vertex table's vertices of src and dest (the view's checks then stand).
-bool list_store_put(void *store, uint32_t src, uint32_t dest, edge_t edge, edge_t *replaced);
+// What list_store_put did.
+enum class Put : uint8_t {
+    kNotLists,  // the table is not the library's list table: nothing done
+    kStored,    // stored, with the edge it replaced (or null) in *replaced
+    kRefused,   // not stored: storage failed (the allocator's code is stored), or an identifier
+                // is not below the store's size (INVALID_INPUT); every pair keeps its edge
+};
+
+// Stores `edge` under (src, dest) when `implementation` is the library's list table with the
+// two slots graph_add_edge calls (get_edge and add_edge) as the library set them, in one call
+// that stands for those slots' calls. The edge must join the vertex table's vertices of src and
+// dest (the view's checks then stand).
+Put list_store_put(graph_implementation_t implementation, void *store, uint32_t src, uint32_t dest,
+                   edge_t edge, edge_t *replaced);
 
 // graph_delete's release of the store, when `implementation` is the library's list table
 // (is_list_table): every edge to `edge_delete` in iterate_edges' order, each vertex's block

@@ -85,6 +85,14 @@ constexpr uint32_t kCountedSearch = 16;
 // Arcs a pass over every arc of the list store (indexing the in-sources) looks ahead for the
 // cache: BM_ListInIndex_Vardelo of bench/graph_list_bench.cpp at 10^6.
 constexpr uint32_t kIndexedArcsAhead = 32;
+// Entries the first block of an adjacency list (and of a view's run) has room for: a vertex of
+// up to 4 arcs makes one allocation, where room for 2 made two, the second copying the first
+// and releasing it. BM_vardelo_build of bench/graph_sparse_bench.cpp and BM_ListBuild_Vardelo
+// of bench/graph_list_bench.cpp at 10^4 to 10^6 (4 arcs per vertex): 5% less time to build,
+// and a vertex's list stays beside its first edge records, which Dijkstra reads next; a
+// vertex of 1 or 2 arcs holds 24 bytes more (48 instead of 24, 64 instead of 32 in glibc's
+// chunks).
+constexpr uint64_t kFirstRunSlots = 4;
 // Children of a node of the indexed heap behind Dijkstra and Prim: BM_vardelo_dijkstra and
 // BM_vardelo_prim at 10^5 and 10^6 (2 climbs more levels, 8 compares more children).
 constexpr uint32_t kHeapArity = 4;
