@@ -21,6 +21,8 @@
 // which returns the excess that cannot reach the sink and leaves a flow.
 #include "graph_algorithms.h"
 
+#include <cfloat>
+
 #include "internal/check.h"
 #include "internal/graph_walk.h"
 #include "internal/memory.h"
@@ -52,6 +54,11 @@ struct Arc {
     double flow;
 };
 
+// A capacity the flow can take: not negative, not NaN, finite.
+bool valid_capacity(double c) {
+    return (c >= 0.0) & (c <= DBL_MAX);
+}
+
 // An edge entering a vertex: the edge and its tail.
 struct InArc {
     uint32_t edge;
@@ -63,18 +70,32 @@ struct InArc {
 class EdgeArrays {
 public:
     ~EdgeArrays() {
-        for (void *p : {static_cast<void *>(first_out), static_cast<void *>(head),
-                        static_cast<void *>(arc), static_cast<void *>(edge)})
+        for (void *p :
+             {static_cast<void *>(first_out), static_cast<void *>(in_degree),
+              static_cast<void *>(head), static_cast<void *>(arc), static_cast<void *>(edge)})
             if (p != nullptr) _delete(p);
     }
     EdgeArrays() = default;
     EdgeArrays(const EdgeArrays &) = delete;
     EdgeArrays &operator=(const EdgeArrays &) = delete;
 
-    // Room for the rows of n vertices; false when it cannot be had.
+    // Room for the rows of n vertices, no edge entering any yet; false when it cannot be had.
     bool rows(uint32_t n) {
         first_out = vardelo::detail::new_array<uint32_t>(int64_t{n} + 1);
+        in_degree = vardelo::detail::new_array<uint32_t>(int64_t{n} + 1);
+        if (in_degree == nullptr) return false;
+        clear_in_degrees(n);
         return first_out != nullptr;
+    }
+    void clear_in_degrees(uint32_t n) {
+        for (uint32_t v = 0; v <= n; ++v) in_degree[v] = 0;
+    }
+    // Appends edge e -> v of capacity c, no flow yet (room reserved).
+    void append(uint32_t v, double c) {
+        head[count] = v;
+        arc[count] = Arc{c, 0.0};
+        ++in_degree[v + 1];
+        ++count;
     }
     // Room for `wanted` edges; false when it cannot be had.
     bool reserve(uint64_t wanted, bool keep_edges) {
@@ -87,8 +108,9 @@ public:
     }
 
     uint32_t *first_out = nullptr;
+    uint32_t *in_degree = nullptr;  // in_degree[v + 1] edges enter v; the network's first_in
     uint32_t *head = nullptr;
-    Arc *arc = nullptr;      // capacities as read; the flows are laid out by the network
+    Arc *arc = nullptr;
     edge_t *edge = nullptr;  // only when the flows are visited
     uint64_t count = 0;
     uint64_t room = 0;
@@ -113,12 +135,13 @@ public:
           first_out_(edges.first_out),
           head_(edges.head),
           arc_(edges.arc),
-          words_(int64_t{kLists} * n + 1),
+          first_in_(edges.in_degree),
+          words_(int64_t{kLists} * n),
           excess_(n),
           in_(m_ == 0 ? 1 : m_) {
         uint32_t *at = words_.get();
-        for (uint32_t **list : {&current_, &label_, &next_active_, &next_, &previous_, &active_,
-                                &all_, &queue_, &first_in_}) {
+        for (uint32_t **list :
+             {&current_, &label_, &next_active_, &next_, &previous_, &active_, &all_, &queue_}) {
             *list = at;
             at += n;
         }
@@ -127,13 +150,8 @@ public:
     bool ready() const { return words_ && excess_ && in_; }
 
     // The index of the edges entering each vertex (each vertex's in increasing edge order),
-    // and no flow yet.
+    // from the in-degrees counted as the edges were read.
     void lay_out() {
-        for (uint32_t u = 0; u <= n_; ++u) first_in_[u] = 0;
-        for (uint32_t e = 0; e < m_; ++e) {
-            ++first_in_[head_[e] + 1];
-            arc_[e].flow = 0.0;
-        }
         for (uint32_t u = 0; u < n_; ++u) {
             first_in_[u + 1] += first_in_[u];
             current_[u] = first_in_[u];
@@ -158,7 +176,7 @@ public:
             total += c;
         }
         if (total - total != 0.0) return total;
-        run(sink, source);
+        run(sink, source, true);
         return excess_[sink];
     }
     // Phase 2: returns to the source the excess left where the sink cannot be reached, in
@@ -170,22 +188,22 @@ public:
             stuck = excess_[u] > 0.0 && u != source && u != sink;
         if (!stuck) return;
         for (uint32_t e = 0; e < m_; ++e) arc_[e].capacity = arc_[e].flow;
-        run(source, sink);
+        run(source, sink, false);
     }
 
 private:
-    // The per-vertex lists in words_: eight of n entries, then first_in_ of n + 1.
-    static constexpr uint32_t kLists = 9;
+    // The per-vertex lists in words_.
+    static constexpr uint32_t kLists = 8;
 
     uint32_t n_;
     uint32_t m_;
     const uint32_t *first_out_;
     const uint32_t *head_;
-    Arc *arc_;  // phase 2 overwrites the capacities with phase 1's flows
+    Arc *arc_;            // phase 2 overwrites the capacities with phase 1's flows
+    uint32_t *first_in_;  // in_[first_in_[u] ...] enter u
     ScratchArray<uint32_t> words_;
     ScratchArray<double> excess_;
-    ScratchArray<InArc> in_;  // in_[first_in_[u] ...] enter u
-    uint32_t *first_in_ = nullptr;
+    ScratchArray<InArc> in_;
     // Where a discharge resumes: below first_out_[u + 1] - first_out_[u] an edge leaving u (by
     // its rank), from there on one entering it.
     uint32_t *current_ = nullptr;
@@ -222,8 +240,9 @@ private:
         if (next_[v] != kNone) previous_[next_[v]] = previous_[v];
     }
 
+    // Whether the search may still give v a label.
+    bool unreached(uint32_t v) const { return label_[v] == n_ && v != origin_; }
     void reach(uint32_t v, uint32_t d, uint32_t *tail) {
-        if (label_[v] != n_ || v == origin_) return;
         label_[v] = d;
         queue_[(*tail)++] = v;
         insert(v, d);
@@ -231,8 +250,10 @@ private:
     }
 
     // Exact labels by a breadth-first search from the target over residual arcs taken
-    // backwards; the buckets rebuilt from them.
-    void global_relabel() {
+    // backwards; the buckets rebuilt from them. `origin_flows` says that only the origin's
+    // edges carry flow (before phase 1's first push): a reverse arc along an edge leaving a
+    // vertex the search reaches then has none, and those edges are not read.
+    void global_relabel(bool origin_flows = false) {
         for (uint32_t u = 0; u < n_; ++u) {
             label_[u] = n_;
             active_[u] = kNone;
@@ -247,23 +268,28 @@ private:
         while (head < tail) {
             const uint32_t u = queue_[head++];
             const uint32_t d = label_[u] + 1;
-            // v -> u along an edge u -> v carrying flow, or an edge v -> u not saturated.
-            for (uint32_t e = first_out_[u]; e < first_out_[u + 1]; ++e)
-                if (arc_[e].flow > 0.0) reach(head_[e], d, &tail);
+            // v -> u along an edge u -> v carrying flow, or an edge v -> u not saturated. The
+            // far end's label is looked at first: most far ends have been reached already, and
+            // their edges need not be read.
+            if (!origin_flows)
+                for (uint32_t e = first_out_[u]; e < first_out_[u + 1]; ++e)
+                    if (unreached(head_[e]) && arc_[e].flow > 0.0) reach(head_[e], d, &tail);
             for (uint32_t k = first_in_[u]; k < first_in_[u + 1]; ++k) {
-                const Arc &a = arc_[in_[k].edge];
-                if (a.capacity - a.flow > 0.0) reach(in_[k].tail, d, &tail);
+                const InArc in = in_[k];
+                if (!unreached(in.tail)) continue;
+                const Arc &a = arc_[in.edge];
+                if (a.capacity - a.flow > 0.0) reach(in.tail, d, &tail);
             }
         }
         for (uint32_t u = 0; u < n_; ++u) current_[u] = 0;
         work_ = 0;
     }
 
-    void run(uint32_t target, uint32_t origin) {
+    void run(uint32_t target, uint32_t origin, bool origin_flows) {
         target_ = target;
         origin_ = origin;
         const double threshold = static_cast<double>(kRelabelAlpha * n_ + m_) / kRelabelFrequency;
-        global_relabel();
+        global_relabel(origin_flows);
         for (;;) {
             while (max_active_ > 0 && active_[max_active_] == kNone) --max_active_;
             const uint32_t u = active_[max_active_];
@@ -403,6 +429,7 @@ public:
     void reset() {
         seen_ = 0;
         edges_.count = 0;
+        edges_.clear_in_degrees(n_);
         grouped = true;
         last_tail_ = 0;
     }
@@ -430,7 +457,7 @@ private:
         const uint32_t u = taken.tail != kNone ? taken.tail : e->vertex1->identifier;
         const uint32_t v = e->vertex2->identifier;
         const double c = e->cost;
-        if (!(c >= 0.0) || c - c != 0.0) invalid = true;  // self-loops too
+        invalid |= !valid_capacity(c);  // self-loops too
         if (u == v || u >= n_ || v >= n_) return;
         if (u < last_tail_) grouped = false;
         // Rows after the last tail up to u are closed at the edges read so far.
@@ -440,10 +467,8 @@ private:
             return;
         }
         if (invalid || failed_) return;
-        const uint64_t k = edges_.count++;
-        edges_.head[k] = v;
-        edges_.arc[k].capacity = c;
-        if (keep_edges_) edges_.edge[k] = e;
+        if (keep_edges_) edges_.edge[edges_.count] = e;
+        edges_.append(v, c);
     }
 };
 
@@ -489,10 +514,7 @@ bool read_view(const ArcView &view, uint32_t n, bool keep_edges, EdgeArrays &edg
     constexpr uint32_t kAhead = vardelo::detail::tuning::kEdgeRecordsAhead;
     constexpr uint32_t kRunsAhead = vardelo::detail::tuning::kRunsAhead;
     uint32_t *const first_out = edges.first_out;
-    uint32_t *const head = edges.head;
-    Arc *const arc = edges.arc;
     edge_t *const kept = edges.edge;
-    uint32_t count = 0;
     bool bad = false;
     for (uint32_t u = 0; u < n; ++u) {
         // Run records, then runs, then the records of a run's edges are asked for in turn a
@@ -508,22 +530,19 @@ bool read_view(const ArcView &view, uint32_t n, bool keep_edges, EdgeArrays &edg
             const edge_t *ahead = view.edges(u + kAhead, &c);
             for (uint32_t k = 0; k < c; ++k) __builtin_prefetch(ahead[k]);
         }
-        first_out[u] = count;
+        first_out[u] = static_cast<uint32_t>(edges.count);
         uint32_t c;
         const edge_t *run = view.edges(u, &c);
         const uint32_t *ends = view.ends(u, &c);
         for (uint32_t k = 0; k < c; ++k) {
             const double capacity = run[k]->cost;
-            bad |= !(capacity >= 0.0) || capacity - capacity != 0.0;  // self-loops too
+            bad |= !valid_capacity(capacity);  // self-loops too
             if (ends[k] == u) continue;
-            head[count] = ends[k];
-            arc[count].capacity = capacity;
-            if (keep_edges) kept[count] = run[k];
-            ++count;
+            if (keep_edges) kept[edges.count] = run[k];
+            edges.append(ends[k], capacity);
         }
     }
-    first_out[n] = count;
-    edges.count = count;
+    first_out[n] = static_cast<uint32_t>(edges.count);
     *invalid = bad;
     return !bad;
 }
