@@ -156,9 +156,14 @@ public:
             first_in_[u + 1] += first_in_[u];
             current_[u] = first_in_[u];
         }
+        // The entries are written in scattered places: the one an edge further on will fill
+        // is asked for now.
+        constexpr uint32_t kAhead = vardelo::detail::tuning::kRecordsAhead;
         for (uint32_t u = 0; u < n_; ++u)
-            for (uint32_t e = first_out_[u]; e < first_out_[u + 1]; ++e)
+            for (uint32_t e = first_out_[u]; e < first_out_[u + 1]; ++e) {
+                if (e + kAhead < m_) __builtin_prefetch(in_.get() + current_[head_[e + kAhead]], 1);
                 in_[current_[head_[e]]++] = InArc{e, u};
+            }
     }
 
     double flow(uint32_t e) const { return arc_[e].flow; }
@@ -265,7 +270,11 @@ private:
         uint32_t head = 0;
         uint32_t tail = 0;
         queue_[tail++] = target_;
+        constexpr uint32_t kAhead = vardelo::detail::tuning::kRecordsAhead;
         while (head < tail) {
+            // The entering edges of a vertex further on in the queue are asked for now.
+            if (head + kAhead < tail)
+                __builtin_prefetch(in_.get() + first_in_[queue_[head + kAhead]]);
             const uint32_t u = queue_[head++];
             const uint32_t d = label_[u] + 1;
             // v -> u along an edge u -> v carrying flow, or an edge v -> u not saturated. The
