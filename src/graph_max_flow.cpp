@@ -60,9 +60,15 @@ bool valid_capacity(double c) {
 }
 
 // An edge entering a vertex: the edge and its tail.
+// The edge's index keeps a flag in its top bit (indices stay below 2^31): the edge had no
+// capacity when the network was laid out. Phase 1's first search reads it instead of the edge.
 struct InArc {
-    uint32_t edge;
+    static constexpr uint32_t kNoCapacity = UINT32_C(1) << 31;
+    uint32_t flagged;
     uint32_t tail;
+
+    uint32_t edge() const { return flagged & ~kNoCapacity; }
+    bool had_capacity() const { return (flagged & kNoCapacity) == 0; }
 };
 
 // The edges as the network keeps them, grouped by tail: edges first_out[u] to
@@ -162,7 +168,8 @@ public:
         for (uint32_t u = 0; u < n_; ++u)
             for (uint32_t e = first_out_[u]; e < first_out_[u + 1]; ++e) {
                 if (e + kAhead < m_) __builtin_prefetch(in_.get() + current_[head_[e + kAhead]], 1);
-                in_[current_[head_[e]]++] = InArc{e, u};
+                in_[current_[head_[e]]++] =
+                    InArc{arc_[e].capacity > 0.0 ? e : e | InArc::kNoCapacity, u};
             }
     }
 
@@ -245,6 +252,7 @@ private:
         if (next_[v] != kNone) previous_[next_[v]] = previous_[v];
     }
 
+    double residual(uint32_t e) const { return arc_[e].capacity - arc_[e].flow; }
     // Whether the search may still give v a label.
     bool unreached(uint32_t v) const { return label_[v] == n_ && v != origin_; }
     void reach(uint32_t v, uint32_t d, uint32_t *tail) {
@@ -279,15 +287,17 @@ private:
             const uint32_t d = label_[u] + 1;
             // v -> u along an edge u -> v carrying flow, or an edge v -> u not saturated. The
             // far end's label is looked at first: most far ends have been reached already, and
-            // their edges need not be read.
+            // their edges need not be read. With only the origin's edges carrying flow, an edge
+            // whose tail the search may reach has none, so it is not saturated when it had
+            // capacity at all.
             if (!origin_flows)
                 for (uint32_t e = first_out_[u]; e < first_out_[u + 1]; ++e)
                     if (unreached(head_[e]) && arc_[e].flow > 0.0) reach(head_[e], d, &tail);
             for (uint32_t k = first_in_[u]; k < first_in_[u + 1]; ++k) {
                 const InArc in = in_[k];
                 if (!unreached(in.tail)) continue;
-                const Arc &a = arc_[in.edge];
-                if (a.capacity - a.flow > 0.0) reach(in.tail, d, &tail);
+                if (origin_flows ? in.had_capacity() : residual(in.edge()) > 0.0)
+                    reach(in.tail, d, &tail);
             }
         }
         for (uint32_t u = 0; u < n_; ++u) current_[u] = 0;
@@ -336,7 +346,7 @@ private:
         const uint32_t end = first_in_[u + 1] - in_begin;
         for (; k < end; ++k) {
             const InArc in = in_[in_begin + k];
-            Arc &a = arc_[in.edge];
+            Arc &a = arc_[in.edge()];
             if (a.flow <= 0.0 || label_[in.tail] + 1 != d) continue;
             const double delta = excess_[u] < a.flow ? excess_[u] : a.flow;
             a.flow -= delta;
@@ -358,7 +368,7 @@ private:
             }
         for (uint32_t i = first_in_[u]; i < first_in_[u + 1]; ++i, ++k) {
             const InArc in = in_[i];
-            if (arc_[in.edge].flow > 0.0 && label_[in.tail] + 1 < lowest) {
+            if (arc_[in.edge()].flow > 0.0 && label_[in.tail] + 1 < lowest) {
                 lowest = label_[in.tail] + 1;
                 *rank = k;
             }
