@@ -553,6 +553,9 @@ bool read_view(const ArcView &view, uint32_t n, bool keep_edges, EdgeArrays &edg
         uint32_t c;
         const edge_t *run = view.edges(u, &c);
         const uint32_t *ends = view.ends(u, &c);
+        // The room is the store's own count of its arcs: should the runs hold more, nothing
+        // is written past the arrays.
+        if (c > edges.room - edges.count) return false;
         for (uint32_t k = 0; k < c; ++k) {
             const double capacity = run[k]->cost;
             bad |= !valid_capacity(capacity);  // self-loops too
