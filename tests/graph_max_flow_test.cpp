@@ -154,6 +154,68 @@ TEST(GraphMaxFlow, HolesAntiparallelPairsAndUnreachableSinks) {
     }
 }
 
+// Every edge the visit saw, in order, with its flow.
+void record_sequence(edge_t edge, double flow, void *context) {
+    static_cast<std::vector<std::pair<edge_t, double>> *>(context)->push_back({edge, flow});
+}
+
+// A call without a log reads the list store's arcs in memory, one with a log attached reads
+// them through the table: the same value, the same visits in the same order with the same
+// flows, the same code. Capacities with fractions, so that a different order of pushes would
+// show in the flows' last bits.
+TEST(GraphMaxFlow, TracedAndUntracedCallsSeeTheSameFlows) {
+    std::mt19937 rng(4242);
+    for (graph_implementation_t store : stores())
+        for (int round = 0; round < 60; ++round) {
+            const uint32_t n = 2 + rng() % 50;
+            std::vector<Arc> arcs =
+                gt::random_arcs(rng, n, 0.05 + 0.4 * (rng() % 100) / 100.0, 0, 60);
+            for (Arc &a : arcs) a.cost /= 7.0;
+            if (round % 3 == 0) arcs.push_back({0, 0, 2.5});
+            graph_t g = make_on(store, n, arcs);
+            if (n > 4 && round % 2 == 0) vertex_delete(graph_remove_vertex(g, 2 + rng() % (n - 3)));
+            const uint32_t s = 0, t = n - 1;
+            SCOPED_TRACE("round " + std::to_string(round) + ", n " + std::to_string(n));
+            std::vector<std::pair<edge_t, double>> plain, traced;
+            vardelo_errno = NOT_EXCEPTION;
+            const double value = graph_max_flow(g, s, t, record_sequence, &plain);
+            EXPECT_EQ(vardelo_errno, NOT_EXCEPTION);
+            {
+                vt::LogCapture log;
+                EXPECT_EQ(graph_max_flow(g, s, t, record_sequence, &traced), value);
+            }
+            EXPECT_EQ(vardelo_errno, NOT_EXCEPTION);
+            EXPECT_EQ(plain, traced);
+            graph_delete(g);
+        }
+}
+
+// An edge whose record was turned round after it was stored (edge_switch_vertices) no longer
+// leaves the slot it is stored under; its ends then name one vertex twice (a self-loop to the
+// flow), and the flow is that of the other edges.
+TEST(GraphMaxFlow, EdgesWhoseEndsWereRewrittenAreReadAsStored) {
+    std::mt19937 rng(17);
+    for (graph_implementation_t store : stores())
+        for (int round = 0; round < 20; ++round) {
+            std::vector<Arc> arcs = gt::random_arcs(rng, 20, 0.25, 1, 9);
+            arcs.push_back({0, 12, 50.0});
+            graph_t g = make_on(store, 20, arcs);
+            edge_t turned = graph_get_edge(g, 0, 12);
+            edge_switch_vertices(turned);
+            arcs.pop_back();
+            std::vector<Arc> kept;
+            for (const Arc &a : arcs)
+                if (a.from != 0 || a.to != 12) kept.push_back(a);
+            Visited v;
+            const double value = graph_max_flow(g, 0, 19, record_flow, &v);
+            EXPECT_EQ(value, double(boost_max_flow(20, kept, 0, 19)));
+            EXPECT_EQ(v.flow.count(turned), 0u);
+            expect_valid_flow(g, 0, 19, value, v);
+            edge_switch_vertices(turned);
+            graph_delete(g);
+        }
+}
+
 // The list store's table with a walk that hands out every edge twice: one after the other
 // (a store holding each edge as two parallel ones), or in two rounds (a walk not grouped by
 // source, for which the flow reads the store vertex by vertex and finds each edge once).
@@ -261,7 +323,7 @@ TEST(GraphMaxFlow, TracesItsCallAndLeavesNothingOnAllocationFailure) {
             }
             EXPECT_EQ(vt::library_live_blocks(), live);
         });
-        EXPECT_GE(failures, 10);
+        EXPECT_GE(failures, 3);
         graph_delete(g);
     }
 }

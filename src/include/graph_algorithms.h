@@ -402,9 +402,12 @@ typedef void (*vardelo_flow_visit_fn)(edge_t edge, double flow, void *context);
  * Maximum flow from `source` to `sink` by push-relabel (highest label first, global
  * relabelling, the gap rule) over a residual network of its own: edge costs are capacities.
  *
- * The store is read once through its table (one walk of `iterate_edges`, or vertex by vertex
- * through `first_edge` / `next_edge` for a store whose walk does not group edges by source) and
- * never written; no n x n table is needed. Every stored edge is an arc of its own, so two edges u -> v of a store that keeps
+ * The store is read once and never written; no n x n table is needed. The library's list
+ * store is read in memory (the edges its table would give, in the same order); any other
+ * store, and the list store while a log is attached, through its table: one walk of
+ * `iterate_edges`, each edge leaving the vertex its record names first, or, where that walk
+ * does not come grouped by source, vertex by vertex through `first_edge` / `next_edge`, each
+ * edge leaving the vertex it is stored under. Every stored edge is an arc of its own, so two edges u -> v of a store that keeps
  * parallel edges add up, and u -> v and v -> u are separate arcs that may both carry flow.
  * Self-loops carry none. Holes are vertices without arcs. With `visit`, the flow is completed
  * (excess that cannot reach the sink goes back to the source) and `visit(edge, flow, context)`
