@@ -34,6 +34,7 @@
 #include <vardelo/vardelo.h>
 
 #include <algorithm>
+#include <bit>
 #include <cfloat>
 #include <compare>
 #include <concepts>
@@ -3791,18 +3792,11 @@ namespace detail {
 // The table keeps its callbacks and their context for life, so the context is a heap record
 // beside the C table (stable across moves) holding the hash and equality; the per-call record
 // (exception slot, probe) is reached through a thread_local pointer set for the call, so that
-// concurrent const lookups on one table never share it.
-// One record per operation, which concerns one key throughout: the hash of that key is asked
-// of the caller once and kept for the operation's further C calls. With `identity` the record
-// answers both callbacks without the caller's code: the kept hash, and equality of key words
-// by address (for placing a cursor on, or putting back, an entry the layer already knows).
-// `match` is the stored key the caller's equality last found equal to the probe.
+// concurrent const lookups on one table never share it. Each operation is one C call that
+// hashes its key (an insertion leaves a cursor on the key's entry, a lookup places one there).
 struct table_call : call_record {
-    const void *probe = nullptr;
-    void *match = nullptr;
-    uint64_t hash = 0;
-    bool hash_known = false;
-    bool identity = false;
+    const void *probe = nullptr;      // the key word of the operation's key
+    const void *probe_key = nullptr;  // that key (a new entry's slot holds none yet)
 };
 inline thread_local table_call *current_table_call = nullptr;
 
@@ -3819,19 +3813,139 @@ private:
     table_call *saved_;
 };
 
+// Storage for the elements of a hash table: slots in chunks that never move (chunk k holds
+// 16 << k of them), so that references to elements stay valid while the C table moves its
+// entries, and no element costs an allocation of its own. A slot is named by its number, which
+// the table carries as its value word (numbers below 2^32 keep the C table's narrow slots).
+// Freed slot numbers go on a stack of their own, sized with the chunks, so that an erasure
+// writes nothing into the erased element's memory (which a large table has out of cache); for
+// elements with a destructor a bit per slot says which slots hold one, so that they are
+// destroyed without the table (after release()).
+template <typename T>
+class slot_pool {
+    static constexpr unsigned first_shift = 4;
+    static constexpr std::size_t first_chunk = std::size_t{1} << first_shift;
+    static constexpr unsigned max_chunks = 44;  // 2^48 slots: beyond any address space
+    static constexpr bool tracked = !std::is_trivially_destructible_v<T>;
+    struct alignas(alignof(T) > alignof(std::size_t) ? alignof(T) : alignof(std::size_t)) slot {
+        unsigned char bytes[sizeof(T) > sizeof(std::size_t) ? sizeof(T) : sizeof(std::size_t)];
+    };
+    struct place {
+        unsigned chunk;
+        std::size_t offset;
+    };
+    static place place_of(std::size_t i) noexcept {
+        const auto chunk = static_cast<unsigned>(std::bit_width((i >> first_shift) + 1) - 1);
+        return {chunk, i + first_chunk - (first_chunk << chunk)};
+    }
+    static std::size_t chunk_size(unsigned chunk) noexcept { return first_chunk << chunk; }
+    uint64_t *bits_of(unsigned chunk) const noexcept {
+        return reinterpret_cast<uint64_t *>(chunks_[chunk] + chunk_size(chunk));
+    }
+
+public:
+    slot_pool() = default;
+    slot_pool(const slot_pool &) = delete;
+    slot_pool &operator=(const slot_pool &) = delete;
+    ~slot_pool() {
+        clear();
+        for (unsigned k = 0; k < chunk_count_; ++k)
+            ::operator delete(chunks_[k], std::align_val_t(alignof(slot)));
+        delete[] freed_;
+    }
+
+    void *raw(std::size_t i) const noexcept {
+        const place p = place_of(i);
+        return chunks_[p.chunk] + p.offset;
+    }
+    T *at(std::size_t i) const noexcept { return std::launder(static_cast<T *>(raw(i))); }
+
+    /// A free slot's number; the slot holds no element until construct(). Throws
+    /// std::bad_alloc (nothing changed) when a new chunk cannot be had.
+    std::size_t acquire() {
+        if (freed_count_ != 0) return freed_[--freed_count_];
+        if (next_ == capacity_) grow();
+        return next_++;
+    }
+    /// Hands an acquired slot that holds no element back.
+    void give_back(std::size_t i) noexcept { freed_[freed_count_++] = i; }
+    template <typename... Args>
+    T *construct(std::size_t i, Args &&...args) {
+        T *element = ::new (raw(i)) T(std::forward<Args>(args)...);
+        if constexpr (tracked) mark(i, true);
+        return element;
+    }
+    /// Destroys the element of slot `i` and frees the slot.
+    void destroy(std::size_t i) noexcept {
+        at(i)->~T();
+        if constexpr (tracked) mark(i, false);
+        give_back(i);
+    }
+    /// Destroys every element; the chunks stay for the elements to come.
+    void clear() noexcept {
+        if constexpr (tracked)
+            for (unsigned k = 0; k < chunk_count_; ++k) {
+                uint64_t *bits = bits_of(k);
+                const std::size_t words = (chunk_size(k) + 63) / 64;
+                for (std::size_t w = 0; w < words; ++w)
+                    for (; bits[w] != 0; bits[w] &= bits[w] - 1)
+                        std::launder(reinterpret_cast<T *>(
+                                         chunks_[k] + w * 64 + static_cast<std::size_t>(
+                                                                    std::countr_zero(bits[w]))))
+                            ->~T();
+            }
+        next_ = 0;
+        freed_count_ = 0;
+    }
+
+private:
+    void mark(std::size_t i, bool live) noexcept {
+        const place p = place_of(i);
+        const uint64_t bit = uint64_t{1} << (p.offset % 64);
+        uint64_t &word = bits_of(p.chunk)[p.offset / 64];
+        word = live ? word | bit : word & ~bit;
+    }
+    // A chunk more, and room on the stack for every slot's number: give_back never allocates.
+    void grow() {
+        if (chunk_count_ == max_chunks) throw std::bad_alloc();
+        const std::size_t n = chunk_size(chunk_count_);
+        const std::size_t words = tracked ? (n + 63) / 64 : 0;
+        std::unique_ptr<std::size_t[]> freed(new std::size_t[capacity_ + n]);
+        void *block = ::operator new(n * sizeof(slot) + words * sizeof(uint64_t),
+                                     std::align_val_t(alignof(slot)));
+        if (freed_count_ != 0) std::memcpy(freed.get(), freed_, freed_count_ * sizeof(std::size_t));
+        delete[] freed_;
+        freed_ = freed.release();
+        chunks_[chunk_count_] = static_cast<slot *>(block);
+        if constexpr (tracked) std::memset(bits_of(chunk_count_), 0, words * sizeof(uint64_t));
+        ++chunk_count_;
+        capacity_ += n;
+    }
+
+    slot *chunks_[max_chunks] = {};
+    unsigned chunk_count_ = 0;
+    std::size_t capacity_ = 0;  // slots in the chunks
+    std::size_t next_ = 0;      // slots from here on were never handed out
+    std::size_t *freed_ = nullptr;  // the numbers of freed slots, room for capacity_
+    std::size_t freed_count_ = 0;
+};
+
 
 }  // namespace detail
 
 /// An unordered map of unique keys (std::unordered_map's core interface) over the library's
 /// open-addressing hash_table_t, which stores each key's hash, so that growth calls no callback.
-/// Entries are owned: one heap std::pair<const K, V> per element, the C value. The C key is
-/// the key itself for a trivially copyable K no wider than a pointer (so that lookups compare
-/// without reading entries), else the entry's address.
+/// Elements are owned: each std::pair<const K, V> sits in a slot of the table's element
+/// storage (chunks that never move, allocated as the table grows: no allocation per element);
+/// the C value is the slot's number. The C key is the key itself for a trivially copyable K no
+/// wider than a pointer (so that lookups compare without reading elements), else the
+/// element's address.
 /// Guarantees: lookups strong; insert/try_emplace/operator[]: any exception leaves the table
 /// unchanged; erase(key): no effect on an exception; erase(iterator), clear(): never throw.
-/// Iterators are forward iterators on the C table's cursor: the insertion of a new key, reserve
-/// and clear invalidate all of them (the C table may move its entries then); the erasure of other
-/// keys and insertions of present keys invalidate none.
+/// References and pointers to elements stay valid until their element is erased. Iterators are
+/// forward iterators on the C table's cursor: the insertion of a new key, reserve and clear
+/// invalidate all of them (the C table may move its entries then); the erasure of other keys
+/// and insertions of present keys invalidate none.
 template <typename K, typename V, typename Hash = std::hash<K>, typename Equal = std::equal_to<K>>
 class hash_table {
 public:
@@ -3847,47 +3961,48 @@ public:
     using c_type = hash_table_t;
 
 private:
-    struct functions {
+    using pool = detail::slot_pool<value_type>;
+    // The callbacks' context and the element storage, in one heap record beside the C table.
+    struct state {
+        state() = default;
+        state(const Hash &h, const Equal &e) : hash(h), equal(e) {}
         [[no_unique_address]] Hash hash;
         [[no_unique_address]] Equal equal;
+        pool elements;
     };
-    // The C key word: a key that fits is carried in it (equality then reads no entry, and a
-    // lookup that only asks presence touches no entry at all); any other key word is the
-    // entry's address. The C value word is always the entry's address.
+    // The C key word: a key that fits is carried in it (equality then reads no element, and a
+    // lookup that only asks presence touches no element at all); any other key word is the
+    // element's address. The C value word is the element's slot number.
     using key_codec = detail::codec<K, true>;
     static constexpr bool carried_keys = key_codec::carried;
-    static void *key_word(value_type *e) noexcept {
-        if constexpr (carried_keys)
-            return key_codec::make(e->first);
-        else
-            return e;
-    }
     static void *probe_word(const K &key) noexcept {
         if constexpr (carried_keys)
             return key_codec::make(key);
         else
             return const_cast<K *>(std::addressof(key));
     }
+    static void *value_word(std::size_t slot) noexcept {
+        return reinterpret_cast<void *>(static_cast<uintptr_t>(slot));
+    }
+    static std::size_t slot_of(void *value) noexcept {
+        return static_cast<std::size_t>(reinterpret_cast<uintptr_t>(value));
+    }
     static const K &key_of(void *const &word, const detail::table_call *record) noexcept {
         if constexpr (carried_keys) {
             (void)record;
             return key_codec::at(word);
         } else {
-            return word == record->probe ? *static_cast<const K *>(word)
+            return word == record->probe ? *static_cast<const K *>(record->probe_key)
                                          : static_cast<value_type *>(word)->first;
         }
     }
     static uint64_t hash_trampoline(void *key, void *context) noexcept {
         detail::table_call *record = detail::current_table_call;
-        if (record->hash_known) return record->hash;
         if (record->failed) [[unlikely]]
             return 0;
         try {
             // The C table mixes the hash itself: std::hash's identity for integers is fine.
-            record->hash =
-                static_cast<uint64_t>(static_cast<functions *>(context)->hash(key_of(key, record)));
-            record->hash_known = true;
-            return record->hash;
+            return static_cast<uint64_t>(static_cast<state *>(context)->hash(key_of(key, record)));
         } catch (...) {
             record->fail();
             return 0;
@@ -3896,14 +4011,11 @@ private:
     // Called as compare(stored key, key).
     static int32_t equal_trampoline(void *x, void *y, void *context) noexcept {
         detail::table_call *record = detail::current_table_call;
-        if (record->identity) return x == y ? 0 : 1;
         if (record->failed) [[unlikely]]
             return 1;  // "not equal": nothing matches, nothing is replaced
         try {
-            if (!static_cast<functions *>(context)->equal(key_of(x, record), key_of(y, record)))
-                return 1;
-            record->match = x;
-            return 0;
+            return static_cast<state *>(context)->equal(key_of(x, record), key_of(y, record)) ? 0
+                                                                                              : 1;
         } catch (...) {
             record->fail();
             return 1;
@@ -3925,7 +4037,8 @@ public:
         template <bool C = Const>
             requires C
         basic_iterator(const basic_iterator<false> &other) noexcept
-            : cursor_(other.cursor_), entry_(other.entry_) {}
+            : cursor_(other.cursor_), elements_(other.elements_), slot_(other.slot_),
+              entry_(other.entry_) {}
         reference operator*() const noexcept { return *entry_; }
         pointer operator->() const noexcept { return entry_; }
         basic_iterator &operator++() noexcept {
@@ -3944,40 +4057,52 @@ public:
     private:
         friend class hash_table;
         friend class basic_iterator<!Const>;
+        explicit basic_iterator(const pool *elements) noexcept : elements_(elements) {}
         // The entry after the one the cursor stands on (or the first, from a fresh cursor).
         void advance() noexcept {
             void *value = nullptr;
-            entry_ = hash_table_cursor_next(&cursor_, nullptr, &value) == 1
-                         ? static_cast<value_type *>(value)
-                         : nullptr;
+            if (hash_table_cursor_next(&cursor_, nullptr, &value) == 1) {
+                slot_ = slot_of(value);
+                entry_ = elements_->at(slot_);
+            } else {
+                entry_ = nullptr;
+            }
+        }
+        // Reads the entry the cursor stands on (a cursor is a plain position in slot order:
+        // a step from the slot before it meets that entry first).
+        void load() noexcept {
+            --cursor_.position;
+            advance();
         }
         hash_table_cursor_t cursor_{};
+        const pool *elements_ = nullptr;
+        std::size_t slot_ = 0;
         value_type *entry_ = nullptr;
     };
     using iterator = basic_iterator<false>;
     using const_iterator = basic_iterator<true>;
 
-    hash_table() : functions_(std::make_unique<functions>()) { table_ = make(functions_.get()); }
+    hash_table() : state_(std::make_unique<state>()) { table_ = make(state_.get()); }
     explicit hash_table(const Hash &hash, const Equal &equal = Equal())
-        : functions_(std::make_unique<functions>(functions{hash, equal})) {
-        table_ = make(functions_.get());
+        : state_(std::make_unique<state>(hash, equal)) {
+        table_ = make(state_.get());
     }
     hash_table(const hash_table &) = delete;
     hash_table &operator=(const hash_table &) = delete;
     /// The other table is left without a C table: only destruction, assignment and swap.
     hash_table(hash_table &&other) noexcept
-        : functions_(std::move(other.functions_)), table_(std::exchange(other.table_, nullptr)) {}
+        : state_(std::move(other.state_)), table_(std::exchange(other.table_, nullptr)) {}
     hash_table &operator=(hash_table &&other) noexcept {
         if (this != &other) {
             destroy_all();
-            functions_ = std::move(other.functions_);
+            state_ = std::move(other.state_);
             table_ = std::exchange(other.table_, nullptr);
         }
         return *this;
     }
     ~hash_table() { destroy_all(); }
     void swap(hash_table &other) noexcept {
-        std::swap(functions_, other.functions_);
+        std::swap(state_, other.state_);
         std::swap(table_, other.table_);
     }
 
@@ -3992,54 +4117,66 @@ public:
 
     iterator find(const K &key) { return located<false>(key); }
     const_iterator find(const K &key) const { return located<true>(key); }
-    bool contains(const K &key) const { return entry_of(key) != nullptr; }
+    bool contains(const K &key) const { return lookup(key, nullptr); }
     size_type count(const K &key) const { return contains(key) ? 1 : 0; }
     V &at(const K &key) {
-        value_type *e = entry_of(key);
-        if (e == nullptr) throw std::out_of_range("vardelo::hash_table::at");
-        return e->second;
+        void *value = nullptr;
+        if (!lookup(key, &value)) throw std::out_of_range("vardelo::hash_table::at");
+        return state_->elements.at(slot_of(value))->second;
     }
 
     /// Inserts (key, V(args...)) when `key` is absent; the arguments are not touched when it is
-    /// present. One call of the hash: the table's lookup, its put and the cursor placed on the
-    /// new entry share it.
+    /// present. One call of the hash: the C insertion looks the key up, adds the entry of a new
+    /// key and leaves a cursor on the key's entry for the returned iterator. The new element's
+    /// slot is taken first (a chunk of slots may be allocated then, also for a present key) and
+    /// the element made once the key is known to be new.
     template <typename... Args>
     std::pair<iterator, bool> try_emplace(const K &key, Args &&...args) {
+        if (table_ == nullptr) detail::throw_error(NULL_POINTER, "insert", false);
+        pool &elements = state_->elements;
+        const std::size_t slot = elements.acquire();
         detail::table_call record;
-        if (value_type *e = entry_of(key, record)) return {iterator_at<false>(e, record), false};
-        auto owned = std::make_unique<value_type>(std::piecewise_construct, std::forward_as_tuple(key),
-                                                  std::forward_as_tuple(std::forward<Args>(args)...));
-        value_type *e = owned.get();
-        record.probe = nullptr;  // from here on every key word is an entry
+        void *word;
+        if constexpr (carried_keys)
+            word = key_codec::make(key);
+        else
+            word = elements.raw(slot);  // the element's address, read as `key` until it is made
+        record.probe = word;
+        record.probe_key = std::addressof(key);
+        iterator it(&elements);
         int32_t r, code;
         {
+            // The insertion reports no miss and, with these arguments, refuses only for memory:
+            // no quiet-misses switch to set, only the caller's code to keep.
             detail::table_call_scope current(record);
-            detail::call_scope scope;
-            r = hash_table_put(table_, key_word(e), e);
-            code = vardelo_errno;
+            int32_t &thread_code = vardelo_errno;
+            const int32_t saved = thread_code;
+            thread_code = NOT_EXCEPTION;
+            r = hash_table_cursor_insert(&it.cursor_, table_, word, value_word(slot));
+            code = thread_code;
+            thread_code = saved;
         }
-        if (r == 0 && !carried_keys && record.match != nullptr) {
-            // Only where the caller's equality answered "equal" after the lookup's "absent" (an
-            // equality that changed its mind, which the table's contract forbids; with owned
-            // keys the present entry is its key word and takes itself back as value).
-            auto *present = static_cast<value_type *>(record.match);
-            record.identity = true;
-            {
-                detail::table_call_scope current(record);
-                detail::call_scope scope;
-                hash_table_put(table_, present, present);
-            }
-            return {iterator_at<false>(present, record), false};
-        }
-        if (record.failed) {
-            if (r == 1) unlink_entry(e);  // stored under a neutral hash: taken out again
+        if (record.failed || r != 1) {
+            // A callback that failed answered a neutral hash and "not equal": a key added
+            // then leaves again by the cursor, without the caller's code.
+            if (record.failed && r == 1) hash_table_cursor_remove(&it.cursor_);
+            elements.give_back(slot);
             record.rethrow_if_failed();
+            if (r < 0)
+                detail::throw_error(code != NOT_EXCEPTION ? code : NULL_POINTER, "insert",
+                                    code != NOT_EXCEPTION);
+            it.load();
+            return {it, false};
         }
-        if (r != 1)
-            detail::throw_error(code != NOT_EXCEPTION ? code : NULL_POINTER, "insert",
-                                code != NOT_EXCEPTION);
-        iterator it = iterator_at<false>(e, record);
-        owned.release();
+        try {
+            it.entry_ = elements.construct(slot, std::piecewise_construct, std::forward_as_tuple(key),
+                                           std::forward_as_tuple(std::forward<Args>(args)...));
+        } catch (...) {
+            hash_table_cursor_remove(&it.cursor_);  // on the new entry: never refused
+            elements.give_back(slot);
+            throw;
+        }
+        it.slot_ = slot;
         return {it, true};
     }
     std::pair<iterator, bool> insert(const value_type &value) { return try_emplace(value.first, value.second); }
@@ -4049,38 +4186,38 @@ public:
         if (!fresh) it->second = std::forward<M>(value);
         return {it, fresh};
     }
-    V &operator[](const K &key) {
-        detail::table_call record;
-        if (value_type *e = entry_of(key, record)) return e->second;
-        return try_emplace(key).first->second;
-    }
+    V &operator[](const K &key) { return try_emplace(key).first->second; }
 
-    /// Erases the element of `key`, in one lookup; 1 when there was one, else 0. Throws only
+    /// Erases the element of `key`, in one C removal; 1 when there was one, else 0. Throws only
     /// what the hash or the equality throws, and then erases nothing.
     size_type erase(const K &key) {
-        iterator it = located<false>(key);
-        if (it.entry_ == nullptr) return 0;
-        hash_table_cursor_remove(&it.cursor_);  // on an entry: never refused
-        delete it.entry_;
+        if (table_ == nullptr) return 0;
+        detail::table_call record;
+        record.probe = record.probe_key = std::addressof(key);
+        void *value = nullptr;
+        int32_t r;
+        {
+            detail::table_call_scope current(record);  // a miss is silent: no call scope
+            r = hash_table_remove(table_, probe_word(key), &value);
+        }
+        // A failed callback answered "not equal" from then on: nothing was removed.
+        record.rethrow_if_failed();
+        if (r != 1) return 0;
+        state_->elements.destroy(slot_of(value));
         return 1;
     }
     /// Erases the element at `pos` without calling the hash or the equality. Never throws.
     iterator erase(const_iterator pos) noexcept {
-        iterator next;
+        iterator next(pos.elements_);
         next.cursor_ = pos.cursor_;
-        next.entry_ = pos.entry_;
-        {
-            detail::call_scope scope;
-            hash_table_cursor_remove(&next.cursor_);
-        }
-        delete pos.entry_;
-        next.entry_ = nullptr;
+        hash_table_cursor_remove(&next.cursor_);  // on an entry: never refused
+        state_->elements.destroy(pos.slot_);
         next.advance();
         return next;
     }
     void clear() noexcept {
         if (table_ == nullptr) return;
-        destroy_entries();
+        state_->elements.clear();
         detail::call_scope scope;
         hash_table_clear(table_);
     }
@@ -4092,104 +4229,66 @@ public:
 
     hash_table_t c_handle() const noexcept { return table_; }
     /// Gives the C table away (its callbacks' context stays with this object, which must then
-    /// outlive the table); the entries become the caller's through the table's keys.
+    /// outlive the table). Its values are slot numbers of this object's element storage: the
+    /// elements stay with this object and are destroyed with it.
     hash_table_t release() noexcept { return std::exchange(table_, nullptr); }
 
 private:
-    static hash_table_t make(functions *f) {
+    static hash_table_t make(state *s) {
         detail::call_scope scope;
-        hash_table_t t = hash_table_new(&hash_trampoline, &equal_trampoline, f);
+        hash_table_t t = hash_table_new(&hash_trampoline, &equal_trampoline, s);
         if (t == nullptr) throw std::bad_alloc();
         return t;
     }
-    value_type *entry_of(const K &key) const {
+    // Whether `key` is present, and its value word in `*value` (when not null).
+    bool lookup(const K &key, void **value) const {
+        if (table_ == nullptr) return false;
         detail::table_call record;
-        return entry_of(key, record);
-    }
-    value_type *entry_of(const K &key, detail::table_call &record) const {
-        if (table_ == nullptr) return nullptr;
-        record.probe = std::addressof(key);
-        void *value = nullptr;
+        record.probe = record.probe_key = std::addressof(key);
         int32_t r;
         {
             detail::table_call_scope current(record);  // a miss is silent: no call scope
-            r = hash_table_get(table_, probe_word(key), &value);
+            r = hash_table_get(table_, probe_word(key), value);
         }
         record.rethrow_if_failed();
-        return r == 1 ? static_cast<value_type *>(value) : nullptr;
+        return r == 1;
     }
     template <bool Const>
     basic_iterator<Const> first() const noexcept {
-        basic_iterator<Const> it;
+        basic_iterator<Const> it(&state_->elements);
         if (table_ == nullptr) return it;
         hash_table_cursor_init(&it.cursor_, table_);
         it.advance();
         return it;
     }
-    // An iterator standing on the entry of `key` (`probe` as the trampolines read it), in one
-    // lookup: hash_table_cursor_find places the cursor on the entry's slot, and a step from
-    // the slot before it reads that entry back (a cursor is a plain position in slot order;
-    // the step meets the found slot first).
+    // An iterator standing on the entry of `key`, in one lookup: hash_table_cursor_find places
+    // the cursor on the entry's slot.
     template <bool Const>
-    basic_iterator<Const> place(const void *probe, void *key) const {
-        basic_iterator<Const> it;
-        if (table_ == nullptr) return it;
+    basic_iterator<Const> located(const K &key) const {
+        if (table_ == nullptr) return {};
+        basic_iterator<Const> it(&state_->elements);
         detail::table_call record;
-        record.probe = probe;
+        record.probe = record.probe_key = std::addressof(key);
         int32_t found;
         {
             // A miss stores no code and writes no report, whatever the quiet-misses switch
             // says, and a valid table is never refused: no call scope.
             detail::table_call_scope current(record);
-            found = hash_table_cursor_find(&it.cursor_, table_, key);
+            found = hash_table_cursor_find(&it.cursor_, table_, probe_word(key));
         }
         record.rethrow_if_failed();
-        if (found == 1) {
-            --it.cursor_.position;
-            it.advance();
-        }
+        if (found == 1) it.load();
         return it;
-    }
-    template <bool Const>
-    basic_iterator<Const> located(const K &key) const {
-        return place<Const>(std::addressof(key), probe_word(key));
-    }
-    // The iterator on an entry of the table, placed without the caller's code: the hash kept
-    // in `record` (the operation's key's), equality by address.
-    template <bool Const>
-    basic_iterator<Const> iterator_at(value_type *e, detail::table_call &record) const noexcept {
-        basic_iterator<Const> it;
-        record.identity = true;
-        detail::table_call_scope current(record);
-        if (hash_table_cursor_find(&it.cursor_, table_, key_word(e)) == 1) {
-            --it.cursor_.position;
-            it.advance();
-        }
-        return it;
-    }
-    void unlink_entry(value_type *e) noexcept {
-        hash_table_cursor_t cursor{};
-        hash_table_cursor_init(&cursor, table_);
-        void *key = nullptr, *value = nullptr;
-        detail::call_scope scope;
-        while (hash_table_cursor_next(&cursor, &key, &value) == 1)
-            if (value == e) {
-                hash_table_cursor_remove(&cursor);
-                return;
-            }
-    }
-    void destroy_entries() noexcept {
-        for (auto it = first<false>(); it.entry_ != nullptr; it.advance()) delete it.entry_;
     }
     void destroy_all() noexcept {
         if (table_ == nullptr) return;
-        destroy_entries();
+        state_->elements.clear();
         detail::call_scope scope;
         hash_table_delete(table_);
         table_ = nullptr;
     }
 
-    std::unique_ptr<functions> functions_;
+    std::unique_ptr<state> state_;
     hash_table_t table_ = nullptr;
 };
 
