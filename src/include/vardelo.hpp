@@ -1551,17 +1551,20 @@ private:
 namespace detail {
 
 // The map's tree holds one entry pair per node (through the node's colour record); its key is
-// the layer's entry. The iterator stands on the node (stepping with the C successor walk, which
-// serves the map's tree as every red-black tree), not on a hash_map_entry_t: erase(iterator)
-// takes its entry out without calling the comparator, which needs the node's ancestors, and an
-// entry handle does not lead to its node.
+// the layer's entry. The iterator stands on the C map's entry handle (hash_map_entry_t, the
+// pair itself), which stays valid through the removal of other entries, and steps with
+// hash_map_entry_next and _prev.
 inline _bt_node_t *map_root(hash_map_t map) noexcept { return map->root; }
 inline void *map_entry_of(_bt_node_t *node) noexcept {
     return static_cast<_pair_t *>(*static_cast<void **>(node->key))->key;
 }
 // The C map's handle of the entry a node holds: the node's key (see hash_map_entry_t).
 inline hash_map_entry_t map_handle_of(_bt_node_t *node) noexcept {
-    return static_cast<hash_map_entry_t>(*static_cast<void **>(node->key));
+    return node == nullptr ? nullptr : static_cast<hash_map_entry_t>(*static_cast<void **>(node->key));
+}
+// The entry pair a handle names.
+inline _pair_t *map_pair_of(hash_map_entry_t entry) noexcept {
+    return reinterpret_cast<_pair_t *>(entry);
 }
 
 }  // namespace detail
@@ -1573,8 +1576,8 @@ inline hash_map_entry_t map_handle_of(_bt_node_t *node) noexcept {
 /// Guarantees: lookups are strong (a throwing comparator changes nothing); insert, emplace,
 /// try_emplace and operator[]: any exception leaves the map unchanged; insert_or_assign: basic
 /// (V's assignment may have run); erase(iterator) and clear() never throw; erase(key) throws
-/// only what the comparator throws, before anything is erased. Iterators stay valid until their
-/// element is erased, except as for tree_set (an erased element's successor may move).
+/// only what the comparator throws, before anything is erased. Iterators stand on the C map's
+/// entry handles and stay valid until their own element is erased.
 template <typename K, typename V, typename Compare = std::less<K>>
 class ordered_map {
 public:
@@ -1644,13 +1647,13 @@ public:
         template <bool C = Const>
             requires C
         basic_iterator(const basic_iterator<false> &other) noexcept
-            : node_(other.node_), owner_(other.owner_) {}
+            : entry_(other.entry_), owner_(other.owner_) {}
         reference operator*() const noexcept {
-            return *static_cast<value_type *>(detail::map_entry_of(node_));
+            return *static_cast<value_type *>(detail::map_pair_of(entry_)->key);
         }
         pointer operator->() const noexcept { return std::addressof(**this); }
         basic_iterator &operator++() noexcept {
-            node_ = detail::tree_successor(node_);
+            entry_ = hash_map_entry_next(entry_);
             return *this;
         }
         basic_iterator operator++(int) noexcept {
@@ -1659,8 +1662,7 @@ public:
             return old;
         }
         basic_iterator &operator--() noexcept {
-            node_ = node_ == nullptr ? detail::tree_max(detail::map_root(owner_->map_))
-                                     : detail::tree_predecessor(node_);
+            entry_ = entry_ == nullptr ? hash_map_last(owner_->map_) : hash_map_entry_prev(entry_);
             return *this;
         }
         basic_iterator operator--(int) noexcept {
@@ -1669,15 +1671,17 @@ public:
             return old;
         }
         friend bool operator==(const basic_iterator &a, const basic_iterator &b) noexcept {
-            return a.node_ == b.node_;
+            return a.entry_ == b.entry_;
         }
 
     private:
         friend class ordered_map;
         friend class basic_iterator<!Const>;
+        basic_iterator(hash_map_entry_t entry, const ordered_map *owner) noexcept
+            : entry_(entry), owner_(owner) {}
         basic_iterator(_bt_node_t *node, const ordered_map *owner) noexcept
-            : node_(node), owner_(owner) {}
-        _bt_node_t *node_ = nullptr;
+            : entry_(detail::map_handle_of(node)), owner_(owner) {}
+        hash_map_entry_t entry_ = nullptr;
         const ordered_map *owner_ = nullptr;
     };
     using iterator = basic_iterator<false>;
@@ -1711,9 +1715,9 @@ public:
     friend void swap(ordered_map &a, ordered_map &b) noexcept { a.swap(b); }
 
     iterator begin() noexcept { return {detail::tree_min(root()), this}; }
-    iterator end() noexcept { return {nullptr, this}; }
+    iterator end() noexcept { return {hash_map_entry_t{}, this}; }
     const_iterator begin() const noexcept { return {detail::tree_min(root()), this}; }
-    const_iterator end() const noexcept { return {nullptr, this}; }
+    const_iterator end() const noexcept { return {hash_map_entry_t{}, this}; }
     const_iterator cbegin() const noexcept { return begin(); }
     const_iterator cend() const noexcept { return end(); }
     reverse_iterator rbegin() noexcept { return reverse_iterator(end()); }
@@ -1751,22 +1755,31 @@ public:
         return *value;
     }
 
+    /// Inserts (key, V(args...)) when `key` is absent, in one descent of the C map
+    /// (hash_map_insert_entry); the arguments are not touched when it is present. The new entry
+    /// holds the caller's key until its pair is made, then the pair.
     template <typename... Args>
     std::pair<iterator, bool> try_emplace(const K &key, Args &&...args) {
-        _bt_node_t *lb = bound(key, false);
-        if (lb != nullptr && !compare_(key, entry(lb).first)) return {iterator(lb, this), false};
-        auto *e = new value_type(std::piecewise_construct, std::forward_as_tuple(key),
-                                 std::forward_as_tuple(std::forward<Args>(args)...));
-        return {iterator(link_new(e, lb), this), true};
+        auto [entry, fresh] = insert_word(const_cast<K *>(std::addressof(key)));
+        if (!fresh) return {iterator(entry, this), false};
+        value_type *e;
+        try {
+            e = new value_type(std::piecewise_construct, std::forward_as_tuple(key),
+                               std::forward_as_tuple(std::forward<Args>(args)...));
+        } catch (...) {
+            detail::call_scope scope;
+            hash_map_remove_entry(map_, entry);  // no comparison: never throws
+            throw;
+        }
+        adopt(entry, e);
+        return {iterator(entry, this), true};
     }
     template <typename... Args>
     std::pair<iterator, bool> emplace(Args &&...args) {
         auto owned = std::make_unique<value_type>(std::forward<Args>(args)...);
-        _bt_node_t *lb = bound(owned->first, false);
-        if (lb != nullptr && !compare_(owned->first, entry(lb).first))
-            return {iterator(lb, this), false};
-        value_type *e = owned.release();
-        return {iterator(link_new(e, lb), this), true};
+        auto [entry, fresh] = insert_word(const_cast<K *>(std::addressof(owned->first)));
+        if (fresh) adopt(entry, owned.release());
+        return {iterator(entry, this), fresh};
     }
     std::pair<iterator, bool> insert(const value_type &value) {
         return try_emplace(value.first, value.second);
@@ -1781,11 +1794,9 @@ public:
 
     /// Erases the element at `pos` without calling the comparator. Never throws.
     iterator erase(const_iterator pos) noexcept {
-        _bt_node_t *node = pos.node_;
-        _bt_node_t *next = detail::tree_successor(node);
-        const bool two_children = node->left != nullptr && node->right != nullptr;
-        remove_entry(node);
-        return iterator(two_children ? node : next, this);
+        hash_map_entry_t next = hash_map_entry_next(pos.entry_);  // stays valid
+        remove_entry(pos.entry_);
+        return iterator(next, this);
     }
     iterator erase(iterator pos) noexcept { return erase(const_iterator(pos)); }
     /// Erases the element of `key`; 1 when there was one, else 0. Throws only what the
@@ -1798,7 +1809,7 @@ public:
             // by its handle: in cache, cheaper than the C removal's two searches.
             _bt_node_t *node = locate(key);
             if (node == nullptr) return 0;
-            remove_entry(node);
+            remove_entry(detail::map_handle_of(node));
             return 1;
         }
         // Beyond the caches the C removal's searches, which stop at the entry and whose second
@@ -1875,57 +1886,52 @@ private:
     // Up to this size erase(key) looks the entry up and removes it by its handle; above it, the
     // C removal by key (bench/cpp_layer_bench.cpp, BM_cpp_map_remove at 10^3 and 10^6).
     static constexpr int32_t erase_lookup_limit = 16384;
-    // Removes the entry of `node` from the C map by its handle (no comparison) and releases
-    // the layer's entry.
-    void remove_entry(_bt_node_t *node) noexcept {
-        void *word = detail::map_entry_of(node);
+    // Removes `entry` from the C map by its handle (no comparison) and releases the layer's
+    // entry.
+    void remove_entry(hash_map_entry_t entry) noexcept {
+        void *word = detail::map_pair_of(entry)->key;
         {
             detail::call_scope scope;
-            hash_map_remove_entry(map_, detail::map_handle_of(node));
+            hash_map_remove_entry(map_, entry);
         }
         delete static_cast<value_type *>(word);
+    }
+    // Adds the key word `word` (the caller's key, or an entry) unless its key is present, in one
+    // descent: the handle of the key's entry, and whether it is new. A new entry's value is
+    // null until adopt(). From a failure on, the comparator's neutral "equal" stops the descent
+    // at a present entry, so nothing is added.
+    std::pair<hash_map_entry_t, bool> insert_word(void *word) {
+        if (map_ == nullptr) map_ = make_map();
+        call record(compare_, word);
+        record.neutral = 0;
+        hash_map_entry_t entry = nullptr;
+        int32_t r;
+        {
+            // The rebalancing's report lines are silenced as misses are.
+            detail::call_scope scope;
+            r = hash_map_insert_entry(map_, word, nullptr, &call::keys, &record, &entry);
+        }
+        if (record.failed) {
+            if (r == 1) {
+                detail::call_scope scope;
+                hash_map_remove_entry(map_, entry);
+            }
+            record.rethrow_if_failed();
+        }
+        if (r < 0) throw std::bad_alloc();  // the only refusal of valid arguments
+        return {entry, r == 1};
+    }
+    // A new entry takes its pair: the pair's address as the C key (in place of the caller's
+    // key, which orders the same) and its `second`'s as the C value.
+    static void adopt(hash_map_entry_t entry, value_type *e) noexcept {
+        _pair_t *pair = detail::map_pair_of(entry);
+        pair->key = e;
+        pair->value = std::addressof(e->second);
     }
     _bt_node_t *locate(const K &key) const {
         _bt_node_t *node = bound(key, false);
         if (node == nullptr || compare_(key, entry(node).first)) return nullptr;
         return node;
-    }
-    // Links a new entry known to be absent; `lb` is its lower bound found just before. The
-    // new node then sits just before `lb` in order (rotations keep the nodes).
-    _bt_node_t *link_new(value_type *e, _bt_node_t *lb) {
-        if (map_ == nullptr) map_ = make_map();
-        call record(compare_, nullptr);
-        const int32_t before = map_->size;
-        {
-            detail::call_scope scope;
-            hash_map_put(map_, e, std::addressof(e->second), &call::keys, &record);
-        }
-        if (map_->size == before) {
-            // Refused (out of memory for the entry), or a comparator failed: from then on the
-            // neutral "equal" made the put take some present entry for this key and store the
-            // new value pointer there. The exceptional path puts every value pointer back.
-            if (record.failed)
-                for (_bt_node_t *x = detail::tree_min(root()); x != nullptr;
-                     x = detail::tree_successor(x)) {
-                    auto *pair = static_cast<_pair_t *>(*static_cast<void **>(x->key));
-                    pair->value = std::addressof(static_cast<value_type *>(pair->key)->second);
-                }
-            delete e;
-            record.rethrow_if_failed();
-            // The put's only refusal with valid arguments is an entry it could not allocate.
-            throw std::bad_alloc();
-        }
-        if (record.failed) {
-            // Linked although a comparison failed: the side question of a level answered
-            // "equal" and the entry hangs out of order. It leaves again by its position.
-            for (_bt_node_t *x = detail::tree_min(root()); x != nullptr; x = detail::tree_successor(x))
-                if (detail::map_entry_of(x) == e) {
-                    erase(const_iterator(x, this));
-                    break;
-                }
-            record.rethrow_if_failed();
-        }
-        return lb != nullptr ? detail::tree_predecessor(lb) : detail::tree_max(root());
     }
     void destroy_all() noexcept {
         if (map_ == nullptr) return;
