@@ -254,10 +254,23 @@ struct call_record {
     }
 };
 
-template <typename T, typename Compare, typename Codec>
+// The standard orders on scalars, which cannot throw (their call operators are not declared
+// noexcept).
+template <typename T, typename Compare>
+constexpr bool standard_scalar_order_v =
+    std::is_scalar_v<T> &&
+    (std::is_same_v<Compare, std::less<T>> || std::is_same_v<Compare, std::greater<T>> ||
+     std::is_same_v<Compare, std::less<>> || std::is_same_v<Compare, std::greater<>>);
+
+// `TrackEqual`: the record notes in `saw_equal` whether a comparison answered "equal" (for a
+// call whose result does not tell). An order that cannot throw runs without the failure checks.
+template <typename T, typename Compare, typename Codec, bool TrackEqual = true>
 struct compare_call : call_record {
     const Compare *compare;
     explicit compare_call(const Compare &c) noexcept : compare(&c) {}
+    static constexpr bool cannot_throw =
+        standard_scalar_order_v<T, Compare> ||
+        std::is_nothrow_invocable_r_v<bool, const Compare &, const T &, const T &>;
 
     // A stateless order on scalars is cheap to ask twice: both answers, then a sign without a
     // branch (keys in random order make the branches of "less? greater?" unpredictable).
@@ -272,12 +285,20 @@ struct compare_call : call_record {
     }
     static int32_t trampoline(void *x, void *y, void *context) noexcept {
         auto *self = static_cast<compare_call *>(context);
+        if constexpr (cannot_throw) {
+            scratch<T> sx, sy;
+            const int32_t r = order(*self->compare, Codec::of(x, sx.get()), Codec::of(y, sy.get()));
+            if constexpr (TrackEqual)
+                if (r == 0) self->saw_equal = true;
+            return r;
+        }
         if (self->failed) [[unlikely]]
             return self->neutral;
         try {
             scratch<T> sx, sy;
             const int32_t r = order(*self->compare, Codec::of(x, sx.get()), Codec::of(y, sy.get()));
-            if (r == 0) self->saw_equal = true;
+            if constexpr (TrackEqual)
+                if (r == 0) self->saw_equal = true;
             return r;
         } catch (...) {
             self->fail();
@@ -616,7 +637,9 @@ typename Kind::handle empty_handle() {
 template <typename T, typename Compare, typename Kind>
 class tree_set {
     using codec = detail::codec<T, Kind::null_word>;
-    using call = detail::compare_call<T, Compare, codec>;
+    // Only a splay insertion needs to know whether a comparison answered "equal": the other
+    // kinds' insertions return a node exactly when they linked one.
+    using call = detail::compare_call<T, Compare, codec, Kind::answers_present_node>;
     using handle = typename Kind::handle;
 
 public:
@@ -769,27 +792,34 @@ public:
             codec::destroy(word);
             record.rethrow_if_failed();
         }
-        if (node != nullptr && !record.saw_equal) {
-            ++size_;
-            return {iterator(node, this), true};
+        if constexpr (!Kind::answers_present_node) {
+            if (node != nullptr) {
+                ++size_;
+                return {iterator(node, this), true};
+            }
+            // Present, or refused: with the layer's valid arguments the C insertion refuses only
+            // for memory (some kinds report it as NULL_POINTER). A search tells which.
+            struct release_word {
+                void *word;
+                ~release_word() { codec::destroy(word); }
+            } guard{word};
+            iterator present = find(codec::at(guard.word));
+            if (present == end()) throw std::bad_alloc();
+            return {present, false};
+        } else {
+            if (node != nullptr && !record.saw_equal) {
+                ++size_;
+                return {iterator(node, this), true};
+            }
+            struct release_word {
+                void *word;
+                ~release_word() { codec::destroy(word); }
+            } guard{word};
+            if (!record.saw_equal) throw std::bad_alloc();  // refused: only for memory
+            // Present: a splay insertion leaves the present node at the root and returns it.
+            if (node != nullptr) return {iterator(node, this), false};
+            return {find(codec::at(guard.word)), false};
         }
-        if (!record.saw_equal) {
-            // With the layer's valid arguments the C insertion refuses only for memory (some
-            // kinds report it as NULL_POINTER).
-            codec::destroy(word);
-            throw std::bad_alloc();
-        }
-        // Present. A splay insertion leaves the present node at the root and returns it; the
-        // other kinds return nothing, and a search finds the node.
-        if (node != nullptr) {
-            codec::destroy(word);
-            return {iterator(node, this), false};
-        }
-        struct release_word {
-            void *word;
-            ~release_word() { codec::destroy(word); }
-        } guard{word};
-        return {find(codec::at(guard.word)), false};
     }
 
     // ----- erasure -------------------------------------------------------------------------
