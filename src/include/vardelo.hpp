@@ -3853,9 +3853,10 @@ private:
 // 16 << k of them), so that references to elements stay valid while the C table moves its
 // entries, and no element costs an allocation of its own. A slot is named by its number, which
 // the table carries as its value word (numbers below 2^32 keep the C table's narrow slots).
-// Freed slot numbers go on a stack of their own, sized with the chunks, so that an erasure
-// writes nothing into the erased element's memory (which a large table has out of cache); for
-// elements with a destructor a bit per slot says which slots hold one, so that they are
+// Freed slot numbers go on a stack of their own, so that an erasure writes nothing into the
+// erased element's memory (which a large table has out of cache): entry j of the stack lives
+// in chunk place_of(j), behind its slots, so the stack grows with the chunks and never moves.
+// For elements with a destructor a bit per slot says which slots hold one, so that they are
 // destroyed without the table (after release()).
 template <typename T>
 class slot_pool {
@@ -3875,8 +3876,15 @@ class slot_pool {
         return {chunk, i + first_chunk - (first_chunk << chunk)};
     }
     static std::size_t chunk_size(unsigned chunk) noexcept { return first_chunk << chunk; }
+    std::size_t *stack_of(unsigned chunk) const noexcept {
+        return reinterpret_cast<std::size_t *>(chunks_[chunk] + chunk_size(chunk));
+    }
     uint64_t *bits_of(unsigned chunk) const noexcept {
-        return reinterpret_cast<uint64_t *>(chunks_[chunk] + chunk_size(chunk));
+        return reinterpret_cast<uint64_t *>(stack_of(chunk) + chunk_size(chunk));
+    }
+    std::size_t &stack_entry(std::size_t j) const noexcept {
+        const place p = place_of(j);
+        return stack_of(p.chunk)[p.offset];
     }
 
 public:
@@ -3887,7 +3895,6 @@ public:
         clear();
         for (unsigned k = 0; k < chunk_count_; ++k)
             ::operator delete(chunks_[k], std::align_val_t(alignof(slot)));
-        delete[] freed_;
     }
 
     void *raw(std::size_t i) const noexcept {
@@ -3899,12 +3906,12 @@ public:
     /// A free slot's number; the slot holds no element until construct(). Throws
     /// std::bad_alloc (nothing changed) when a new chunk cannot be had.
     std::size_t acquire() {
-        if (freed_count_ != 0) return freed_[--freed_count_];
+        if (freed_count_ != 0) return stack_entry(--freed_count_);
         if (next_ == capacity_) grow();
         return next_++;
     }
     /// Hands an acquired slot that holds no element back.
-    void give_back(std::size_t i) noexcept { freed_[freed_count_++] = i; }
+    void give_back(std::size_t i) noexcept { stack_entry(freed_count_++) = i; }
     template <typename... Args>
     T *construct(std::size_t i, Args &&...args) {
         T *element = ::new (raw(i)) T(std::forward<Args>(args)...);
@@ -3941,17 +3948,14 @@ private:
         uint64_t &word = bits_of(p.chunk)[p.offset / 64];
         word = live ? word | bit : word & ~bit;
     }
-    // A chunk more, and room on the stack for every slot's number: give_back never allocates.
+    // A chunk more, with its part of the stack: give_back never allocates.
     void grow() {
         if (chunk_count_ == max_chunks) throw std::bad_alloc();
         const std::size_t n = chunk_size(chunk_count_);
         const std::size_t words = tracked ? (n + 63) / 64 : 0;
-        std::unique_ptr<std::size_t[]> freed(new std::size_t[capacity_ + n]);
-        void *block = ::operator new(n * sizeof(slot) + words * sizeof(uint64_t),
-                                     std::align_val_t(alignof(slot)));
-        if (freed_count_ != 0) std::memcpy(freed.get(), freed_, freed_count_ * sizeof(std::size_t));
-        delete[] freed_;
-        freed_ = freed.release();
+        void *block = ::operator new(
+            n * sizeof(slot) + n * sizeof(std::size_t) + words * sizeof(uint64_t),
+            std::align_val_t(alignof(slot)));
         chunks_[chunk_count_] = static_cast<slot *>(block);
         if constexpr (tracked) std::memset(bits_of(chunk_count_), 0, words * sizeof(uint64_t));
         ++chunk_count_;
@@ -3962,8 +3966,7 @@ private:
     unsigned chunk_count_ = 0;
     std::size_t capacity_ = 0;  // slots in the chunks
     std::size_t next_ = 0;      // slots from here on were never handed out
-    std::size_t *freed_ = nullptr;  // the numbers of freed slots, room for capacity_
-    std::size_t freed_count_ = 0;
+    std::size_t freed_count_ = 0;  // freed slot numbers on the stack
 };
 
 
@@ -4023,6 +4026,19 @@ private:
     static std::size_t slot_of(void *value) noexcept {
         return static_cast<std::size_t>(reinterpret_cast<uintptr_t>(value));
     }
+    // Callbacks that cannot throw on carried keys need no per-call record: the trampolines
+    // read the key from its word and run the caller's code directly.
+    static constexpr bool plain_callbacks =
+        carried_keys && std::is_nothrow_invocable_v<const Hash &, const K &> &&
+        (std::is_nothrow_invocable_r_v<bool, const Equal &, const K &, const K &> ||
+         (std::is_scalar_v<K> &&
+          (std::is_same_v<Equal, std::equal_to<K>> || std::is_same_v<Equal, std::equal_to<>>)));
+    struct no_record_scope {
+        explicit no_record_scope(detail::table_call &) noexcept {}
+    };
+    // What makes the operation's record the trampolines' for one C call.
+    using record_scope =
+        std::conditional_t<plain_callbacks, no_record_scope, detail::table_call_scope>;
     static const K &key_of(void *const &word, const detail::table_call *record) noexcept {
         if constexpr (carried_keys) {
             (void)record;
@@ -4033,6 +4049,8 @@ private:
         }
     }
     static uint64_t hash_trampoline(void *key, void *context) noexcept {
+        if constexpr (plain_callbacks)
+            return static_cast<uint64_t>(static_cast<state *>(context)->hash(key_codec::at(key)));
         detail::table_call *record = detail::current_table_call;
         if (record->failed) [[unlikely]]
             return 0;
@@ -4046,6 +4064,8 @@ private:
     }
     // Called as compare(stored key, key).
     static int32_t equal_trampoline(void *x, void *y, void *context) noexcept {
+        if constexpr (plain_callbacks)
+            return static_cast<state *>(context)->equal(key_codec::at(x), key_codec::at(y)) ? 0 : 1;
         detail::table_call *record = detail::current_table_call;
         if (record->failed) [[unlikely]]
             return 1;  // "not equal": nothing matches, nothing is replaced
@@ -4184,7 +4204,7 @@ public:
         {
             // The insertion reports no miss and, with these arguments, refuses only for memory:
             // no quiet-misses switch to set, only the caller's code to keep.
-            detail::table_call_scope current(record);
+            [[maybe_unused]] record_scope current(record);
             int32_t &thread_code = vardelo_errno;
             const int32_t saved = thread_code;
             thread_code = NOT_EXCEPTION;
@@ -4233,7 +4253,7 @@ public:
         void *value = nullptr;
         int32_t r;
         {
-            detail::table_call_scope current(record);  // a miss is silent: no call scope
+            [[maybe_unused]] record_scope current(record);  // a miss is silent: no call scope
             r = hash_table_remove(table_, probe_word(key), &value);
         }
         // A failed callback answered "not equal" from then on: nothing was removed.
@@ -4283,7 +4303,7 @@ private:
         record.probe = record.probe_key = std::addressof(key);
         int32_t r;
         {
-            detail::table_call_scope current(record);  // a miss is silent: no call scope
+            [[maybe_unused]] record_scope current(record);  // a miss is silent: no call scope
             r = hash_table_get(table_, probe_word(key), value);
         }
         record.rethrow_if_failed();
@@ -4309,7 +4329,7 @@ private:
         {
             // A miss stores no code and writes no report, whatever the quiet-misses switch
             // says, and a valid table is never refused: no call scope.
-            detail::table_call_scope current(record);
+            [[maybe_unused]] record_scope current(record);
             found = hash_table_cursor_find(&it.cursor_, table_, probe_word(key));
         }
         record.rethrow_if_failed();
