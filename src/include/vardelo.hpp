@@ -502,11 +502,14 @@ struct treap_kind : wrapped_nodes {
 
 // The engine's removal on plain nodes: it hands the unlinked node back, and a tree of one node
 // keeps naming it, so the handle is emptied here.
+inline void release_unlinked(_bt_node_t *&h, _bt_node_t *freed) noexcept {
+    if (freed == h) h = nullptr;
+    if (freed != nullptr) _binary_tree_delete_node(freed);
+}
 inline void engine_remove(_bt_node_t *&h, void *w, vardelo_compare_fn c, void *ctx) {
     _bt_node_t *freed = nullptr;
     _binary_search_tree_remove(&h, w, c, ctx, &freed);
-    if (freed == h) h = nullptr;
-    if (freed != nullptr) _binary_tree_delete_node(freed);
+    release_unlinked(h, freed);
 }
 
 struct splay_kind : plain_nodes {
@@ -564,6 +567,11 @@ struct binary_search_kind : plain_nodes {
     }
     static void remove(handle &h, void *w, vardelo_compare_fn c, void *ctx) {
         engine_remove(h, w, c, ctx);
+    }
+    static void remove_node(handle &h, _bt_node_t *node) noexcept {
+        _bt_node_t *freed = nullptr;
+        binary_search_tree_remove_node(&h, node, &freed);
+        release_unlinked(h, freed);
     }
 };
 
@@ -848,7 +856,8 @@ public:
     /// comparator throws, and then erases nothing. The C removal reports an absent key
     /// whatever the quiet-misses switch says, so the element is found first (one descent with
     /// the comparator) and then removed by its position (by the node itself for the
-    /// red-black, AVL and treap sets; a second, callback-free descent for the other kinds).
+    /// red-black, AVL, treap and plain sets; a second, callback-free descent for the splay and
+    /// scapegoat sets).
     size_type erase(const T &key) {
         _bt_node_t *node = locate_equal(key);
         if (node == nullptr) return 0;
