@@ -800,34 +800,26 @@ public:
             codec::destroy(word);
             record.rethrow_if_failed();
         }
-        if constexpr (!Kind::answers_present_node) {
-            if (node != nullptr) {
-                ++size_;
-                return {iterator(node, this), true};
-            }
-            // Present, or refused: with the layer's valid arguments the C insertion refuses only
-            // for memory (some kinds report it as NULL_POINTER). A search tells which.
-            struct release_word {
-                void *word;
-                ~release_word() { codec::destroy(word); }
-            } guard{word};
-            iterator present = find(codec::at(guard.word));
-            if (present == end()) throw std::bad_alloc();
-            return {present, false};
-        } else {
-            if (node != nullptr && !record.saw_equal) {
-                ++size_;
-                return {iterator(node, this), true};
-            }
-            struct release_word {
-                void *word;
-                ~release_word() { codec::destroy(word); }
-            } guard{word};
-            if (!record.saw_equal) throw std::bad_alloc();  // refused: only for memory
-            // Present: a splay insertion leaves the present node at the root and returns it.
-            if (node != nullptr) return {iterator(node, this), false};
-            return {find(codec::at(guard.word)), false};
+        bool linked = node != nullptr;
+        if constexpr (Kind::answers_present_node) linked = linked && !record.saw_equal;
+        if (linked) {
+            ++size_;
+            return {iterator(node, this), true};
         }
+        struct release_word {
+            void *word;
+            ~release_word() { codec::destroy(word); }
+        } guard{word};
+        // Present, or refused: with the layer's valid arguments the C insertion refuses only for
+        // memory (some kinds report it as NULL_POINTER). A splay insertion returns the present
+        // node (splayed to the root); the other kinds return null for both, and a search tells.
+        if constexpr (Kind::answers_present_node) {
+            if (!record.saw_equal) throw std::bad_alloc();
+            if (node != nullptr) return {iterator(node, this), false};
+        }
+        iterator present = find(codec::at(guard.word));
+        if (present == end()) throw std::bad_alloc();
+        return {present, false};
     }
 
     // ----- erasure -------------------------------------------------------------------------
@@ -3871,7 +3863,8 @@ template <typename T>
 class slot_pool {
     static constexpr unsigned first_shift = 4;
     static constexpr std::size_t first_chunk = std::size_t{1} << first_shift;
-    static constexpr unsigned max_chunks = 44;  // 2^48 slots: beyond any address space
+    // Fewer than 2^32 slots in all, so that a slot number takes 32 bits on the stack.
+    static constexpr unsigned max_chunks = 28;
     static constexpr bool tracked = !std::is_trivially_destructible_v<T>;
     struct alignas(alignof(T) > alignof(std::size_t) ? alignof(T) : alignof(std::size_t)) slot {
         unsigned char bytes[sizeof(T) > sizeof(std::size_t) ? sizeof(T) : sizeof(std::size_t)];
@@ -3885,18 +3878,20 @@ class slot_pool {
         return {chunk, i + first_chunk - (first_chunk << chunk)};
     }
     static std::size_t chunk_size(unsigned chunk) noexcept { return first_chunk << chunk; }
-    std::size_t *stack_of(unsigned chunk) const noexcept {
-        return reinterpret_cast<std::size_t *>(chunks_[chunk] + chunk_size(chunk));
+    uint32_t *stack_of(unsigned chunk) const noexcept {
+        return reinterpret_cast<uint32_t *>(chunks_[chunk] + chunk_size(chunk));
     }
     uint64_t *bits_of(unsigned chunk) const noexcept {
         return reinterpret_cast<uint64_t *>(stack_of(chunk) + chunk_size(chunk));
     }
-    std::size_t &stack_entry(std::size_t j) const noexcept {
+    uint32_t &stack_entry(std::size_t j) const noexcept {
         const place p = place_of(j);
         return stack_of(p.chunk)[p.offset];
     }
 
 public:
+    static constexpr std::size_t max_slots = first_chunk * ((std::size_t{1} << max_chunks) - 1);
+
     slot_pool() = default;
     slot_pool(const slot_pool &) = delete;
     slot_pool &operator=(const slot_pool &) = delete;
@@ -3920,7 +3915,9 @@ public:
         return next_++;
     }
     /// Hands an acquired slot that holds no element back.
-    void give_back(std::size_t i) noexcept { stack_entry(freed_count_++) = i; }
+    void give_back(std::size_t i) noexcept {
+        stack_entry(freed_count_++) = static_cast<uint32_t>(i);
+    }
     template <typename... Args>
     T *construct(std::size_t i, Args &&...args) {
         T *element = ::new (raw(i)) T(std::forward<Args>(args)...);
@@ -3959,11 +3956,11 @@ private:
     }
     // A chunk more, with its part of the stack: give_back never allocates.
     void grow() {
-        if (chunk_count_ == max_chunks) throw std::bad_alloc();
+        if (chunk_count_ == max_chunks) throw std::length_error("vardelo::hash_table");
         const std::size_t n = chunk_size(chunk_count_);
         const std::size_t words = tracked ? (n + 63) / 64 : 0;
         void *block = ::operator new(
-            n * sizeof(slot) + n * sizeof(std::size_t) + words * sizeof(uint64_t),
+            n * sizeof(slot) + n * sizeof(uint32_t) + words * sizeof(uint64_t),
             std::align_val_t(alignof(slot)));
         chunks_[chunk_count_] = static_cast<slot *>(block);
         if constexpr (tracked) std::memset(bits_of(chunk_count_), 0, words * sizeof(uint64_t));
@@ -4179,6 +4176,8 @@ public:
         return table_ == nullptr ? 0 : static_cast<size_type>(hash_table_get_size(table_));
     }
     bool empty() const noexcept { return size() == 0; }
+    /// Fewer than 2^32: an insertion beyond throws std::length_error.
+    size_type max_size() const noexcept { return pool::max_slots; }
 
     iterator find(const K &key) { return located<false>(key); }
     const_iterator find(const K &key) const { return located<true>(key); }
