@@ -379,6 +379,37 @@ VARDELO_API void hash_map_entry_set_value(hash_map_entry_t entry, void *value) {
     entry_record(entry)->pair.value = value;
 }
 
+// One descent, as hash_map_get's, that either meets the key or ends at the empty child where a
+// new entry hangs; the entry is made only then, and linked there without a second descent.
+VARDELO_API int32_t hash_map_insert_entry(hash_map_t hash_map, void *key, void *value,
+                                          vardelo_compare_fn compare_keys, void *context,
+                                          hash_map_entry_t *entry) {
+    VD_REFUSE_IF(hash_map == nullptr, NULL_POINTER, -1);
+    VD_REFUSE_IF(compare_keys == nullptr, NULL_POINTER, -1);
+    VD_REFUSE_IF(entry == nullptr, NULL_POINTER, -1);
+    _bt_node_t *parent = nullptr;
+    int32_t dir = 0;
+    for (_bt_node_t *node = hash_map->root; node != nullptr;) {
+        const int32_t order = compare_keys(key, entry_of(node)->key, context);
+        if (order == 0) {
+            *entry = handle_of(node);
+            return 0;
+        }
+        parent = node;
+        dir = order < 0 ? -1 : 1;
+        node = order < 0 ? node->left : node->right;
+    }
+    red_black_tree_t made = vardelo::detail::red_black_tree_new_entry(key, value);
+    VD_REFUSE_IF(made == nullptr, MEMORY_ALLOCATION, -1);
+    if (parent == nullptr)
+        hash_map->root = made;
+    else
+        vardelo::detail::red_black_tree_link_entry(&hash_map->root, parent, dir, made);
+    ++hash_map->size;
+    *entry = handle_of(made);
+    return 1;
+}
+
 VARDELO_API int32_t hash_map_remove_entry(hash_map_t hash_map, hash_map_entry_t entry) {
     VD_REFUSE_IF(hash_map == nullptr, NULL_POINTER, -1);
     VD_REFUSE_IF(entry == nullptr, NULL_POINTER, -1);

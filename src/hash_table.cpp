@@ -384,9 +384,11 @@ bool widen(_hash_table_t *table) {
     return true;
 }
 
-// One probe finds the key or, on the way, the first free slot a new entry may take.
+// One probe finds the key or, on the way, the first free slot a new entry may take. A present
+// key's value is replaced when `replace` says so; `*at` receives the slot of the key's entry.
 template <typename L>
-int32_t put_in(_hash_table_t *table, void *key, void *value, uint32_t tag) {
+int32_t put_in(_hash_table_t *table, void *key, void *value, uint32_t tag, bool replace,
+               int64_t *at, VD_CALLER) {
     int64_t free_slot = -1;
     if (table->groups != nullptr) {
         auto *groups = groups_of<L>(table);
@@ -398,7 +400,8 @@ int32_t put_in(_hash_table_t *table, void *key, void *value, uint32_t tag) {
             for (uint32_t m = bits.matching(tag); m != 0; m &= m - 1) {
                 const int i = lowest_bit(m);
                 if (table->compare(L::key(group, i), key, table->context) == 0) {
-                    L::set_value(group, i, value);
+                    if (replace) L::set_value(group, i, value);
+                    *at = g * kGroupWidth + i;
                     return 0;
                 }
             }
@@ -422,7 +425,19 @@ int32_t put_in(_hash_table_t *table, void *key, void *value, uint32_t tag) {
     slot_tag = tag;
     L::store(group, static_cast<int>(free_slot % kGroupWidth), key, value);
     ++table->size;
+    *at = free_slot;
     return 1;
+}
+
+// The one body of put and cursor_insert.
+int32_t put_entry(hash_table_t table, void *key, void *value, bool replace, int64_t *at,
+                  VD_CALLER) {
+    const uint32_t tag = tag_of(table->hash(key, table->context));
+    if (table->narrow) {
+        if (Narrow::fits(key, value)) return put_in<Narrow>(table, key, value, tag, replace, at, vd_public_name);
+        VD_REFUSE_IF(!widen(table), MEMORY_ALLOCATION, -1);
+    }
+    return put_in<Wide>(table, key, value, tag, replace, at, vd_public_name);
 }
 
 // Empties a full slot. It may become empty again, rather than removed, when its group has an
@@ -475,12 +490,8 @@ VARDELO_API void hash_table_delete(hash_table_t table) {
 // The first key or value that needs the whole pointer widens the table, once.
 VARDELO_API int32_t hash_table_put(hash_table_t table, void *key, void *value) {
     VD_REFUSE_IF(table == nullptr, NULL_POINTER, -1);
-    const uint32_t tag = tag_of(table->hash(key, table->context));
-    if (table->narrow) {
-        if (Narrow::fits(key, value)) return put_in<Narrow>(table, key, value, tag);
-        VD_REFUSE_IF(!widen(table), MEMORY_ALLOCATION, -1);
-    }
-    return put_in<Wide>(table, key, value, tag);
+    int64_t slot = 0;
+    return put_entry(table, key, value, true, &slot);
 }
 
 VARDELO_API int32_t hash_table_get(hash_table_t table, void *key, void **value) {
@@ -582,6 +593,16 @@ VARDELO_API int32_t hash_table_cursor_find(hash_table_cursor_t *cursor, hash_tab
         with_slot_of(table, key, [&](auto, auto &, int64_t slot) { position = slot; });
     *cursor = hash_table_cursor_t{table, position};
     return found;
+}
+
+VARDELO_API int32_t hash_table_cursor_insert(hash_table_cursor_t *cursor, hash_table_t table,
+                                             void *key, void *value) {
+    VD_REFUSE_IF(cursor == nullptr, NULL_POINTER, -1);
+    VD_REFUSE_IF(table == nullptr, NULL_POINTER, -1);
+    int64_t slot = 0;
+    const int32_t added = put_entry(table, key, value, false, &slot);
+    if (added >= 0) *cursor = hash_table_cursor_t{table, slot};
+    return added;
 }
 
 VARDELO_API int32_t hash_table_cursor_remove(hash_table_cursor_t *cursor) {

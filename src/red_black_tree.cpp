@@ -273,6 +273,14 @@ _bt_node_t *red_black_tree_insert_entry(_bt_node_t **root, _bt_node_t *node,
     return linked;
 }
 
+_bt_node_t *red_black_tree_link_entry(_bt_node_t **root, _bt_node_t *parent, int32_t dir,
+                                      _bt_node_t *node) {
+    link_leaf(parent, node, dir);
+    rebalance_after_insert(root, node);
+    *root = topmost(*root);
+    return node;
+}
+
 int8_t red_black_tree_remove_entry(_bt_node_t **root, pair_t probe, vardelo_compare_fn compare,
                                    void *context_pair) {
     if (Kind::remove_lone_root(root, probe, compare, context_pair, release_node)) return 0;

@@ -638,3 +638,162 @@ TEST(HashMapEntries, PairsStayTheSameObjectsWhileTheirKeysArePresent) {
 }
 
 }  // namespace
+
+// ----- insertion with an entry handle (1.2) ----------------------------------------------------
+
+namespace insert_entry {
+
+// The map's tree, node by node in preorder: each entry's key and its node's colour.
+std::vector<std::pair<intptr_t, int>> shape(hash_map_t map) {
+    std::vector<std::pair<intptr_t, int>> out;
+    std::vector<_bt_node_t *> stack;
+    if (map->root != nullptr) stack.push_back(map->root);
+    while (!stack.empty()) {
+        _bt_node_t *n = stack.back();
+        stack.pop_back();
+        auto *record = static_cast<_red_black_tree_node_t *>(n->key);
+        out.emplace_back(V(static_cast<pair_t>(record->key)->key), record->color);
+        if (n->right != nullptr) stack.push_back(n->right);
+        if (n->left != nullptr) stack.push_back(n->left);
+    }
+    return out;
+}
+
+int32_t probe_first_ints(void *x, void *y, void *context) {
+    static_cast<std::vector<intptr_t> *>(context)->push_back(V(x));
+    return vt::compare_ints(x, y, nullptr);
+}
+
+}  // namespace insert_entry
+
+// New keys build exactly the tree hash_map_put builds; present keys keep their key and value;
+// the handle is the key's entry either way. Against std::map, mixed with puts and removals.
+TEST(HashMapInsertEntry, BuildsWhatPutBuildsAndKeepsPresentEntries) {
+    std::mt19937 rng(77);
+    hash_map_t by_insert = hash_map_new(), by_put = hash_map_new();
+    std::map<intptr_t, intptr_t> model;
+    for (int step = 0; step < 6000; ++step) {
+        const intptr_t k = rng() % 400, v = rng() % 1000;
+        const unsigned op = rng() % 10;
+        if (op < 6) {
+            hash_map_entry_t entry = nullptr;
+            std::vector<intptr_t> probes;
+            const int32_t r = hash_map_insert_entry(by_insert, K(k), K(v),
+                                                    insert_entry::probe_first_ints, &probes, &entry);
+            ASSERT_EQ(r, model.count(k) ? 0 : 1);
+            for (intptr_t p : probes) ASSERT_EQ(p, k);  // compare(key, stored key)
+            if (r == 1) hash_map_put(by_put, K(k), K(v), vt::compare_ints, nullptr);
+            model.emplace(k, v);
+            ASSERT_NE(entry, nullptr);
+            ASSERT_EQ(V(hash_map_entry_get_key(entry)), k);
+            ASSERT_EQ(V(hash_map_entry_get_value(entry)), model[k]);
+        } else if (!model.empty()) {
+            const int32_t erased = static_cast<int32_t>(model.erase(k));
+            ASSERT_EQ(hash_map_remove_key(by_insert, K(k), vt::compare_ints, nullptr), erased);
+            ASSERT_EQ(hash_map_remove_key(by_put, K(k), vt::compare_ints, nullptr), erased);
+        }
+        ASSERT_EQ(hash_map_get_size(by_insert), static_cast<int32_t>(model.size()));
+        if (step % 200 == 0) {
+            ASSERT_EQ(entries(by_insert),
+                      (std::vector<std::pair<intptr_t, intptr_t>>(model.begin(), model.end())));
+            ASSERT_EQ(insert_entry::shape(by_insert), insert_entry::shape(by_put));
+        }
+    }
+    ASSERT_EQ(insert_entry::shape(by_insert), insert_entry::shape(by_put));
+    hash_map_delete(by_insert);
+    hash_map_delete(by_put);
+}
+
+// A new key's insertion writes the lines hash_map_put writes for it without the first, its
+// search's: those of the red-black rebalancing, with the code they leave (none with quiet misses
+// on). A present key writes nothing and stores nothing; refusals report and leave the handle.
+TEST(HashMapInsertEntry, ReportsAsPutDoesWithoutItsSearch) {
+    for (int quiet : {0, 1}) {
+        vardelo_set_quiet_misses(quiet);
+        hash_map_t by_insert = make_map({{1000, 0}}), by_put = make_map({{1000, 0}});
+        std::mt19937 rng(5);
+        for (int i = 0; i < 300; ++i) {
+            const intptr_t k = static_cast<intptr_t>(rng() % 100000);
+            if (hash_map_get(by_put, K(k), vt::compare_ints, nullptr, nullptr) == 1) continue;
+            vt::LogCapture put_log;
+            vardelo_errno = NOT_EXCEPTION;
+            hash_map_put(by_put, K(k), K(k), vt::compare_ints, nullptr);
+            const int32_t put_code = vardelo_errno;
+            std::vector<std::string> put_lines = put_log.lines();
+            put_log.clear();
+            vardelo_errno = NOT_EXCEPTION;
+            hash_map_entry_t entry = nullptr;
+            ASSERT_EQ(hash_map_insert_entry(by_insert, K(k), K(k), vt::compare_ints, nullptr, &entry),
+                      1);
+            if (quiet == 0) {
+                ASSERT_FALSE(put_lines.empty());
+                put_lines.erase(put_lines.begin());
+                ASSERT_EQ(put_log.lines(), put_lines) << "key " << k;
+                ASSERT_EQ(vardelo_errno, put_lines.empty() ? NOT_EXCEPTION : put_code);
+            } else {
+                ASSERT_EQ(put_log.reports(), 0);
+                ASSERT_EQ(vardelo_errno, NOT_EXCEPTION);
+            }
+            ASSERT_EQ(insert_entry::shape(by_insert), insert_entry::shape(by_put));
+        }
+        vt::LogCapture log;
+        vardelo_errno = NOT_EXCEPTION;
+        hash_map_entry_t entry = nullptr;
+        EXPECT_EQ(hash_map_insert_entry(by_insert, K(1000), K(99), vt::compare_ints, nullptr, &entry),
+                  0);
+        EXPECT_EQ(V(hash_map_entry_get_value(entry)), 0);
+        EXPECT_EQ(vardelo_errno, NOT_EXCEPTION);
+        EXPECT_EQ(log.reports(), 0);
+        hash_map_delete(by_insert);
+        hash_map_delete(by_put);
+    }
+    vardelo_set_quiet_misses(0);
+    hash_map_t map = make_map({{1, 10}, {2, 20}});
+    hash_map_entry_t untouched = reinterpret_cast<hash_map_entry_t>(K(5));
+    const std::vector<std::function<int32_t()>> refusals = {
+        [&] { return hash_map_insert_entry(nullptr, K(7), K(7), vt::compare_ints, nullptr, &untouched); },
+        [&] { return hash_map_insert_entry(map, K(7), K(7), nullptr, nullptr, &untouched); },
+        [&] { return hash_map_insert_entry(map, K(7), K(7), vt::compare_ints, nullptr, nullptr); },
+    };
+    for (const auto &call : refusals) {
+        vt::LogCapture log;
+        vardelo_errno = NOT_EXCEPTION;
+        EXPECT_EQ(call(), -1);
+        EXPECT_EQ(vardelo_errno, NULL_POINTER);
+        EXPECT_EQ(log.report_modules(), std::vector<std::string>{"src/hash_map"});
+    }
+    EXPECT_EQ(untouched, reinterpret_cast<hash_map_entry_t>(K(5)));
+    EXPECT_EQ(hash_map_get_size(map), 2);
+    hash_map_delete(map);
+}
+
+// Every allocation failed in turn: a refused insertion changes nothing and leaks nothing; an
+// empty map takes its first entry too.
+TEST(HashMapInsertEntry, FailedAllocationsAddNothing) {
+    VT_REQUIRE_INJECTOR();
+    const long before = vt::library_live_blocks();
+    int refused = 0;
+    vt::for_each_allocation_failure([&](int) {
+        hash_map_t map = hash_map_new();
+        if (map == nullptr) return;
+        std::map<intptr_t, intptr_t> stored;
+        for (intptr_t k : {5, 2, 8, 1, 9, 5, 3}) {
+            hash_map_entry_t entry = nullptr;
+            vardelo_errno = NOT_EXCEPTION;
+            const int32_t r =
+                hash_map_insert_entry(map, K(k), K(k * 2), vt::compare_ints, nullptr, &entry);
+            if (r == -1) {
+                ++refused;
+                EXPECT_EQ(vardelo_errno, MEMORY_ALLOCATION);
+                EXPECT_EQ(entry, nullptr);
+            } else {
+                stored.emplace(k, k * 2);
+            }
+            EXPECT_EQ(entries(map),
+                      (std::vector<std::pair<intptr_t, intptr_t>>(stored.begin(), stored.end())));
+        }
+        hash_map_delete(map);
+        EXPECT_EQ(vt::library_live_blocks(), before);
+    });
+    EXPECT_EQ(refused, 6);  // one per new key; the present 5 allocates nothing
+}

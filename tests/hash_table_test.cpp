@@ -85,10 +85,22 @@ TEST(HashTable, RandomSequencesMatchUnorderedMap) {
                 const intptr_t value = static_cast<intptr_t>(rng());
                 const unsigned op = rng() % 100;
                 void *out = K(-777);
-                if (op < 45) {
+                if (op < 30) {
                     const int32_t expected = model.count(key) ? 0 : 1;
                     ASSERT_EQ(hash_table_put(table, K(key), K(value)), expected);
                     model[key] = value;
+                } else if (op < 45) {
+                    // An insertion leaves a present entry alone and stands on the key's entry.
+                    const int32_t expected = model.count(key) ? 0 : 1;
+                    hash_table_cursor_t cursor{nullptr, -7};
+                    ASSERT_EQ(hash_table_cursor_insert(&cursor, table, K(key), K(value)), expected);
+                    model.emplace(key, value);
+                    ASSERT_EQ(cursor.table, table);
+                    cursor.position -= 1;
+                    void *k = nullptr, *v = nullptr;
+                    ASSERT_EQ(hash_table_cursor_next(&cursor, &k, &v), 1);
+                    EXPECT_EQ(V(k), key);
+                    EXPECT_EQ(V(v), model[key]);
                 } else if (op < 70) {
                     auto it = model.find(key);
                     ASSERT_EQ(hash_table_remove(table, K(key), &out), it == model.end() ? 0 : 1);
@@ -266,6 +278,12 @@ TEST(HashTable, CallbacksRunOnlyInTheOperationsThatHashTheirKey) {
     EXPECT_EQ(hash_table_get(table, K(3), nullptr), 1);
     EXPECT_EQ(hashing.hash_calls, 1);
     EXPECT_EQ(hashing.compare_calls, 1);
+    // So does an insertion of a present key, with the hash asked once.
+    hashing = Hashing{};
+    hash_table_cursor_t cursor;
+    EXPECT_EQ(hash_table_cursor_insert(&cursor, table, K(3), K(9)), 0);
+    EXPECT_EQ(hashing.hash_calls, 1);
+    EXPECT_EQ(hashing.compare_calls, 1);
     hash_table_delete(table);
 }
 
@@ -336,6 +354,7 @@ TEST(HashTable, MissesAreNoRefusals) {
         EXPECT_EQ(hash_table_contains(table, K(5)), 0);
         hash_table_cursor_t cursor;
         EXPECT_EQ(hash_table_cursor_find(&cursor, table, K(5)), 0);
+        EXPECT_EQ(hash_table_cursor_insert(&cursor, table, K(1), K(7)), 0);  // present: no miss
         hash_table_cursor_init(&cursor, table);
         EXPECT_EQ(hash_table_cursor_next(&cursor, nullptr, nullptr), 1);
         EXPECT_EQ(hash_table_cursor_next(&cursor, nullptr, nullptr), 0);
@@ -368,6 +387,10 @@ TEST(HashTable, RefusalsReportAndChangeNothing) {
          [] { return hash_table_new(hash_table_hash_integer, nullptr, nullptr) ? 0 : -1; },
          NULL_POINTER},
         {"put", [] { return hash_table_put(nullptr, K(1), K(1)); }, NULL_POINTER},
+        {"insert without cursor",
+         [&] { return hash_table_cursor_insert(nullptr, table, K(3), K(3)); }, NULL_POINTER},
+        {"insert without table",
+         [&] { return hash_table_cursor_insert(&on_entry, nullptr, K(3), K(3)); }, NULL_POINTER},
         {"get", [] { return hash_table_get(nullptr, K(1), nullptr); }, NULL_POINTER},
         {"remove", [] { return hash_table_remove(nullptr, K(1), nullptr); }, NULL_POINTER},
         {"contains", [] { return hash_table_contains(nullptr, K(1)); }, NULL_POINTER},
@@ -500,8 +523,17 @@ TEST(HashTable, EveryAllocationFailureLeavesTheTableAsItWas) {
             void *key = nullptr;
             while (hash_table_cursor_next(&cursor, &key, nullptr) == 1) order.push_back(V(key));
             vardelo_errno = NOT_EXCEPTION;
-            const int32_t result = reserve ? hash_table_reserve(table, 4 * k)
-                                           : hash_table_put(table, K(k * 13), K(value));
+            // Half the puts through the insertion with a cursor, which refuses as they do and
+            // then leaves its cursor untouched.
+            hash_table_cursor_t placed{nullptr, -7};
+            const int32_t result = reserve    ? hash_table_reserve(table, 4 * k)
+                                   : k % 2 == 0 ? hash_table_put(table, K(k * 13), K(value))
+                                                : hash_table_cursor_insert(&placed, table,
+                                                                           K(k * 13), K(value));
+            if (result == -1 && !reserve && k % 2 == 1) {
+                EXPECT_EQ(placed.table, nullptr);
+                EXPECT_EQ(placed.position, -7);
+            }
             if (result == -1) {
                 EXPECT_EQ(vardelo_errno, MEMORY_ALLOCATION);
                 EXPECT_EQ(walk(table), before);

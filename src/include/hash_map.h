@@ -368,6 +368,34 @@ VARDELO_API void *hash_map_entry_get_value(hash_map_entry_t entry);
  */
 VARDELO_API void hash_map_entry_set_value(hash_map_entry_t entry, void *value);
 /**
+ * Adds `key` with `value` unless an equal key is there, in one descent, and hands back the
+ * handle of the key's entry either way: the new one, or the one already there, whose key and
+ * value stay as they were (hash_map_put would replace the value).
+ *
+ * Its descent is hash_map_get's, not the red-black tree's search: for a new key it writes the
+ * lines hash_map_put writes without the first, its search's NULL_POINTER line, that is those of
+ * the red-black insertion's rebalancing (none while quiet misses are on), and leaves the code
+ * they store. A present key writes no line and stores no code.
+ *
+ * @param hash_map      the map
+ * @param key           stored as given when new; never freed
+ * @param value         stored as given when new; never freed
+ * @param compare_keys  the map's key order; called as compare_keys(key, stored key, context),
+ *                      the probe first as in hash_map_get, once per level of the map's tree
+ * @param context       handed to compare_keys untouched
+ * @param entry         receives the handle of the key's entry; untouched when refused
+ * @return 1 when the key was new, 0 when it was there (nothing changed), -1 when refused or out
+ *         of memory (the map then unchanged)
+ *
+ * Errors: NULL_POINTER (null map, null compare_keys, null entry); MEMORY_ALLOCATION (the new
+ * entry cannot be allocated, after the descent).
+ * Cost: O(log n): one descent with one comparison per level, the rebalancing of a red-black
+ * insertion, one allocation for a new key and none for a present one. Since: 1.2.
+ */
+VARDELO_API int32_t hash_map_insert_entry(hash_map_t hash_map, void *key, void *value,
+                                          vardelo_compare_fn compare_keys, void *context,
+                                          hash_map_entry_t *entry);
+/**
  * Removes the entry `entry` of the map, calling no comparison: the same tree changes, released
  * entry, report lines and result as hash_map_remove_key of the entry's key. Its key and value
  * are not released; the handle ends, and handles of the other entries stay valid.

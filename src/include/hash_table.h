@@ -227,6 +227,27 @@ VARDELO_API int32_t hash_table_cursor_next(hash_table_cursor_t *cursor, void **k
 VARDELO_API int32_t hash_table_cursor_find(hash_table_cursor_t *cursor, hash_table_t table,
                                            void *key);
 /**
+ * Adds `key` with `value` unless an equal key is there, and places a cursor on the key's entry
+ * either way, so that the caller reaches the entry without a second lookup. A key already there
+ * keeps its stored key and value (hash_table_put would replace the value).
+ *
+ * @param cursor  the caller's record; written with `table` and the entry's slot (untouched when
+ *                refused)
+ * @param table   the table
+ * @param key     stored as given when new
+ * @param value   stored as given when new; not stored when the key is there
+ * @return 1 when the key was new, 0 when it was there (no report, no code), -1 when refused or
+ *         out of memory (the table then unchanged)
+ *
+ * Errors: NULL_POINTER (null cursor or table); MEMORY_ALLOCATION (as for hash_table_put: the
+ * table had to grow, or to widen its slots, and could not).
+ * Cost: as hash_table_put: O(1) expected, amortised over growth; 1 hash call. A new key may
+ * move every entry, as hash_table_put of one does: other cursors then start a new walk.
+ * Since: 1.2.
+ */
+VARDELO_API int32_t hash_table_cursor_insert(hash_table_cursor_t *cursor, hash_table_t table,
+                                             void *key, void *value);
+/**
  * Removes the entry the cursor stands on, with no callback; the cursor stays where it is, and
  * the next hash_table_cursor_next goes on with the entry after it.
  *

@@ -34,6 +34,7 @@
 #include <vardelo/vardelo.h>
 
 #include <algorithm>
+#include <bit>
 #include <cfloat>
 #include <compare>
 #include <concepts>
@@ -267,10 +268,23 @@ struct call_record {
     }
 };
 
-template <typename T, typename Compare, typename Codec>
+// The standard orders on scalars, which cannot throw (their call operators are not declared
+// noexcept).
+template <typename T, typename Compare>
+constexpr bool standard_scalar_order_v =
+    std::is_scalar_v<T> &&
+    (std::is_same_v<Compare, std::less<T>> || std::is_same_v<Compare, std::greater<T>> ||
+     std::is_same_v<Compare, std::less<>> || std::is_same_v<Compare, std::greater<>>);
+
+// `TrackEqual`: the record notes in `saw_equal` whether a comparison answered "equal" (for a
+// call whose result does not tell). An order that cannot throw runs without the failure checks.
+template <typename T, typename Compare, typename Codec, bool TrackEqual = true>
 struct compare_call : call_record {
     const Compare *compare;
     explicit compare_call(const Compare &c) noexcept : compare(&c) {}
+    static constexpr bool cannot_throw =
+        standard_scalar_order_v<T, Compare> ||
+        std::is_nothrow_invocable_r_v<bool, const Compare &, const T &, const T &>;
 
     // A stateless order on scalars is cheap to ask twice: both answers, then a sign without a
     // branch (keys in random order make the branches of "less? greater?" unpredictable).
@@ -285,12 +299,20 @@ struct compare_call : call_record {
     }
     static int32_t trampoline(void *x, void *y, void *context) noexcept {
         auto *self = static_cast<compare_call *>(context);
+        if constexpr (cannot_throw) {
+            scratch<T> sx, sy;
+            const int32_t r = order(*self->compare, Codec::of(x, sx.get()), Codec::of(y, sy.get()));
+            if constexpr (TrackEqual)
+                if (r == 0) self->saw_equal = true;
+            return r;
+        }
         if (self->failed) [[unlikely]]
             return self->neutral;
         try {
             scratch<T> sx, sy;
             const int32_t r = order(*self->compare, Codec::of(x, sx.get()), Codec::of(y, sy.get()));
-            if (r == 0) self->saw_equal = true;
+            if constexpr (TrackEqual)
+                if (r == 0) self->saw_equal = true;
             return r;
         } catch (...) {
             self->fail();
@@ -494,11 +516,14 @@ struct treap_kind : wrapped_nodes {
 
 // The engine's removal on plain nodes: it hands the unlinked node back, and a tree of one node
 // keeps naming it, so the handle is emptied here.
+inline void release_unlinked(_bt_node_t *&h, _bt_node_t *freed) noexcept {
+    if (freed == h) h = nullptr;
+    if (freed != nullptr) _binary_tree_delete_node(freed);
+}
 inline void engine_remove(_bt_node_t *&h, void *w, vardelo_compare_fn c, void *ctx) {
     _bt_node_t *freed = nullptr;
     _binary_search_tree_remove(&h, w, c, ctx, &freed);
-    if (freed == h) h = nullptr;
-    if (freed != nullptr) _binary_tree_delete_node(freed);
+    release_unlinked(h, freed);
 }
 
 struct splay_kind : plain_nodes {
@@ -556,6 +581,11 @@ struct binary_search_kind : plain_nodes {
     }
     static void remove(handle &h, void *w, vardelo_compare_fn c, void *ctx) {
         engine_remove(h, w, c, ctx);
+    }
+    static void remove_node(handle &h, _bt_node_t *node) noexcept {
+        _bt_node_t *freed = nullptr;
+        binary_search_tree_remove_node(&h, node, &freed);
+        release_unlinked(h, freed);
     }
 };
 
@@ -629,7 +659,9 @@ typename Kind::handle empty_handle() {
 template <typename T, typename Compare, typename Kind>
 class tree_set {
     using codec = detail::codec<T, Kind::null_word>;
-    using call = detail::compare_call<T, Compare, codec>;
+    // Only a splay insertion needs to know whether a comparison answered "equal": the other
+    // kinds' insertions return a node exactly when they linked one.
+    using call = detail::compare_call<T, Compare, codec, Kind::answers_present_node>;
     using handle = typename Kind::handle;
 
 public:
@@ -782,27 +814,26 @@ public:
             codec::destroy(word);
             record.rethrow_if_failed();
         }
-        if (node != nullptr && !record.saw_equal) {
+        bool linked = node != nullptr;
+        if constexpr (Kind::answers_present_node) linked = linked && !record.saw_equal;
+        if (linked) {
             ++size_;
             return {iterator(node, this), true};
-        }
-        if (!record.saw_equal) {
-            // With the layer's valid arguments the C insertion refuses only for memory (some
-            // kinds report it as NULL_POINTER).
-            codec::destroy(word);
-            throw std::bad_alloc();
-        }
-        // Present. A splay insertion leaves the present node at the root and returns it; the
-        // other kinds return nothing, and a search finds the node.
-        if (node != nullptr) {
-            codec::destroy(word);
-            return {iterator(node, this), false};
         }
         struct release_word {
             void *word;
             ~release_word() { codec::destroy(word); }
         } guard{word};
-        return {find(codec::at(guard.word)), false};
+        // Present, or refused: with the layer's valid arguments the C insertion refuses only for
+        // memory (some kinds report it as NULL_POINTER). A splay insertion returns the present
+        // node (splayed to the root); the other kinds return null for both, and a search tells.
+        if constexpr (Kind::answers_present_node) {
+            if (!record.saw_equal) throw std::bad_alloc();
+            if (node != nullptr) return {iterator(node, this), false};
+        }
+        iterator present = find(codec::at(guard.word));
+        if (present == end()) throw std::bad_alloc();
+        return {present, false};
     }
 
     // ----- erasure -------------------------------------------------------------------------
@@ -831,7 +862,8 @@ public:
     /// comparator throws, and then erases nothing. The C removal reports an absent key
     /// whatever the quiet-misses switch says, so the element is found first (one descent with
     /// the comparator) and then removed by its position (by the node itself for the
-    /// red-black, AVL and treap sets; a second, callback-free descent for the other kinds).
+    /// red-black, AVL, treap and plain sets; a second, callback-free descent for the splay and
+    /// scapegoat sets).
     size_type erase(const T &key) {
         _bt_node_t *node = locate_equal(key);
         if (node == nullptr) return 0;
@@ -1564,17 +1596,20 @@ private:
 namespace detail {
 
 // The map's tree holds one entry pair per node (through the node's colour record); its key is
-// the layer's entry. The iterator stands on the node (stepping with the C successor walk, which
-// serves the map's tree as every red-black tree), not on a hash_map_entry_t: erase(iterator)
-// takes its entry out without calling the comparator, which needs the node's ancestors, and an
-// entry handle does not lead to its node.
+// the layer's entry. The iterator stands on the C map's entry handle (hash_map_entry_t, the
+// pair itself), which stays valid through the removal of other entries, and steps with
+// hash_map_entry_next and _prev.
 inline _bt_node_t *map_root(hash_map_t map) noexcept { return map->root; }
 inline void *map_entry_of(_bt_node_t *node) noexcept {
     return static_cast<_pair_t *>(*static_cast<void **>(node->key))->key;
 }
 // The C map's handle of the entry a node holds: the node's key (see hash_map_entry_t).
 inline hash_map_entry_t map_handle_of(_bt_node_t *node) noexcept {
-    return static_cast<hash_map_entry_t>(*static_cast<void **>(node->key));
+    return node == nullptr ? nullptr : static_cast<hash_map_entry_t>(*static_cast<void **>(node->key));
+}
+// The entry pair a handle names.
+inline _pair_t *map_pair_of(hash_map_entry_t entry) noexcept {
+    return reinterpret_cast<_pair_t *>(entry);
 }
 
 }  // namespace detail
@@ -1586,8 +1621,8 @@ inline hash_map_entry_t map_handle_of(_bt_node_t *node) noexcept {
 /// Guarantees: lookups are strong (a throwing comparator changes nothing); insert, emplace,
 /// try_emplace and operator[]: any exception leaves the map unchanged; insert_or_assign: basic
 /// (V's assignment may have run); erase(iterator) and clear() never throw; erase(key) throws
-/// only what the comparator throws, before anything is erased. Iterators stay valid until their
-/// element is erased, except as for tree_set (an erased element's successor may move).
+/// only what the comparator throws, before anything is erased. Iterators stand on the C map's
+/// entry handles and stay valid until their own element is erased.
 template <typename K, typename V, typename Compare = std::less<K>>
 class ordered_map {
 public:
@@ -1657,13 +1692,13 @@ public:
         template <bool C = Const>
             requires C
         basic_iterator(const basic_iterator<false> &other) noexcept
-            : node_(other.node_), owner_(other.owner_) {}
+            : entry_(other.entry_), owner_(other.owner_) {}
         reference operator*() const noexcept {
-            return *static_cast<value_type *>(detail::map_entry_of(node_));
+            return *static_cast<value_type *>(detail::map_pair_of(entry_)->key);
         }
         pointer operator->() const noexcept { return std::addressof(**this); }
         basic_iterator &operator++() noexcept {
-            node_ = detail::tree_successor(node_);
+            entry_ = hash_map_entry_next(entry_);
             return *this;
         }
         basic_iterator operator++(int) noexcept {
@@ -1672,8 +1707,7 @@ public:
             return old;
         }
         basic_iterator &operator--() noexcept {
-            node_ = node_ == nullptr ? detail::tree_max(detail::map_root(owner_->map_))
-                                     : detail::tree_predecessor(node_);
+            entry_ = entry_ == nullptr ? hash_map_last(owner_->map_) : hash_map_entry_prev(entry_);
             return *this;
         }
         basic_iterator operator--(int) noexcept {
@@ -1682,15 +1716,17 @@ public:
             return old;
         }
         friend bool operator==(const basic_iterator &a, const basic_iterator &b) noexcept {
-            return a.node_ == b.node_;
+            return a.entry_ == b.entry_;
         }
 
     private:
         friend class ordered_map;
         friend class basic_iterator<!Const>;
+        basic_iterator(hash_map_entry_t entry, const ordered_map *owner) noexcept
+            : entry_(entry), owner_(owner) {}
         basic_iterator(_bt_node_t *node, const ordered_map *owner) noexcept
-            : node_(node), owner_(owner) {}
-        _bt_node_t *node_ = nullptr;
+            : entry_(detail::map_handle_of(node)), owner_(owner) {}
+        hash_map_entry_t entry_ = nullptr;
         const ordered_map *owner_ = nullptr;
     };
     using iterator = basic_iterator<false>;
@@ -1724,9 +1760,9 @@ public:
     friend void swap(ordered_map &a, ordered_map &b) noexcept { a.swap(b); }
 
     iterator begin() noexcept { return {detail::tree_min(root()), this}; }
-    iterator end() noexcept { return {nullptr, this}; }
+    iterator end() noexcept { return {hash_map_entry_t{}, this}; }
     const_iterator begin() const noexcept { return {detail::tree_min(root()), this}; }
-    const_iterator end() const noexcept { return {nullptr, this}; }
+    const_iterator end() const noexcept { return {hash_map_entry_t{}, this}; }
     const_iterator cbegin() const noexcept { return begin(); }
     const_iterator cend() const noexcept { return end(); }
     reverse_iterator rbegin() noexcept { return reverse_iterator(end()); }
@@ -1764,22 +1800,31 @@ public:
         return *value;
     }
 
+    /// Inserts (key, V(args...)) when `key` is absent, in one descent of the C map
+    /// (hash_map_insert_entry); the arguments are not touched when it is present. The new entry
+    /// holds the caller's key until its pair is made, then the pair.
     template <typename... Args>
     std::pair<iterator, bool> try_emplace(const K &key, Args &&...args) {
-        _bt_node_t *lb = bound(key, false);
-        if (lb != nullptr && !compare_(key, entry(lb).first)) return {iterator(lb, this), false};
-        auto *e = new value_type(std::piecewise_construct, std::forward_as_tuple(key),
-                                 std::forward_as_tuple(std::forward<Args>(args)...));
-        return {iterator(link_new(e, lb), this), true};
+        auto [entry, fresh] = insert_word(const_cast<K *>(std::addressof(key)));
+        if (!fresh) return {iterator(entry, this), false};
+        value_type *e;
+        try {
+            e = new value_type(std::piecewise_construct, std::forward_as_tuple(key),
+                               std::forward_as_tuple(std::forward<Args>(args)...));
+        } catch (...) {
+            detail::call_scope scope;
+            hash_map_remove_entry(map_, entry);  // no comparison: never throws
+            throw;
+        }
+        adopt(entry, e);
+        return {iterator(entry, this), true};
     }
     template <typename... Args>
     std::pair<iterator, bool> emplace(Args &&...args) {
         auto owned = std::make_unique<value_type>(std::forward<Args>(args)...);
-        _bt_node_t *lb = bound(owned->first, false);
-        if (lb != nullptr && !compare_(owned->first, entry(lb).first))
-            return {iterator(lb, this), false};
-        value_type *e = owned.release();
-        return {iterator(link_new(e, lb), this), true};
+        auto [entry, fresh] = insert_word(const_cast<K *>(std::addressof(owned->first)));
+        if (fresh) adopt(entry, owned.release());
+        return {iterator(entry, this), fresh};
     }
     std::pair<iterator, bool> insert(const value_type &value) {
         return try_emplace(value.first, value.second);
@@ -1794,11 +1839,9 @@ public:
 
     /// Erases the element at `pos` without calling the comparator. Never throws.
     iterator erase(const_iterator pos) noexcept {
-        _bt_node_t *node = pos.node_;
-        _bt_node_t *next = detail::tree_successor(node);
-        const bool two_children = node->left != nullptr && node->right != nullptr;
-        remove_entry(node);
-        return iterator(two_children ? node : next, this);
+        hash_map_entry_t next = hash_map_entry_next(pos.entry_);  // stays valid
+        remove_entry(pos.entry_);
+        return iterator(next, this);
     }
     iterator erase(iterator pos) noexcept { return erase(const_iterator(pos)); }
     /// Erases the element of `key`; 1 when there was one, else 0. Throws only what the
@@ -1811,7 +1854,7 @@ public:
             // by its handle: in cache, cheaper than the C removal's two searches.
             _bt_node_t *node = locate(key);
             if (node == nullptr) return 0;
-            remove_entry(node);
+            remove_entry(detail::map_handle_of(node));
             return 1;
         }
         // Beyond the caches the C removal's searches, which stop at the entry and whose second
@@ -1888,57 +1931,52 @@ private:
     // Up to this size erase(key) looks the entry up and removes it by its handle; above it, the
     // C removal by key (bench/cpp_layer_bench.cpp, BM_cpp_map_remove at 10^3 and 10^6).
     static constexpr int32_t erase_lookup_limit = 16384;
-    // Removes the entry of `node` from the C map by its handle (no comparison) and releases
-    // the layer's entry.
-    void remove_entry(_bt_node_t *node) noexcept {
-        void *word = detail::map_entry_of(node);
+    // Removes `entry` from the C map by its handle (no comparison) and releases the layer's
+    // entry.
+    void remove_entry(hash_map_entry_t entry) noexcept {
+        void *word = detail::map_pair_of(entry)->key;
         {
             detail::call_scope scope;
-            hash_map_remove_entry(map_, detail::map_handle_of(node));
+            hash_map_remove_entry(map_, entry);
         }
         delete static_cast<value_type *>(word);
+    }
+    // Adds the key word `word` (the caller's key, or an entry) unless its key is present, in one
+    // descent: the handle of the key's entry, and whether it is new. A new entry's value is
+    // null until adopt(). From a failure on, the comparator's neutral "equal" stops the descent
+    // at a present entry, so nothing is added.
+    std::pair<hash_map_entry_t, bool> insert_word(void *word) {
+        if (map_ == nullptr) map_ = make_map();
+        call record(compare_, word);
+        record.neutral = 0;
+        hash_map_entry_t entry = nullptr;
+        int32_t r;
+        {
+            // The rebalancing's report lines are silenced as misses are.
+            detail::call_scope scope;
+            r = hash_map_insert_entry(map_, word, nullptr, &call::keys, &record, &entry);
+        }
+        if (record.failed) {
+            if (r == 1) {
+                detail::call_scope scope;
+                hash_map_remove_entry(map_, entry);
+            }
+            record.rethrow_if_failed();
+        }
+        if (r < 0) throw std::bad_alloc();  // the only refusal of valid arguments
+        return {entry, r == 1};
+    }
+    // A new entry takes its pair: the pair's address as the C key (in place of the caller's
+    // key, which orders the same) and its `second`'s as the C value.
+    static void adopt(hash_map_entry_t entry, value_type *e) noexcept {
+        _pair_t *pair = detail::map_pair_of(entry);
+        pair->key = e;
+        pair->value = std::addressof(e->second);
     }
     _bt_node_t *locate(const K &key) const {
         _bt_node_t *node = bound(key, false);
         if (node == nullptr || compare_(key, entry(node).first)) return nullptr;
         return node;
-    }
-    // Links a new entry known to be absent; `lb` is its lower bound found just before. The
-    // new node then sits just before `lb` in order (rotations keep the nodes).
-    _bt_node_t *link_new(value_type *e, _bt_node_t *lb) {
-        if (map_ == nullptr) map_ = make_map();
-        call record(compare_, nullptr);
-        const int32_t before = map_->size;
-        {
-            detail::call_scope scope;
-            hash_map_put(map_, e, std::addressof(e->second), &call::keys, &record);
-        }
-        if (map_->size == before) {
-            // Refused (out of memory for the entry), or a comparator failed: from then on the
-            // neutral "equal" made the put take some present entry for this key and store the
-            // new value pointer there. The exceptional path puts every value pointer back.
-            if (record.failed)
-                for (_bt_node_t *x = detail::tree_min(root()); x != nullptr;
-                     x = detail::tree_successor(x)) {
-                    auto *pair = static_cast<_pair_t *>(*static_cast<void **>(x->key));
-                    pair->value = std::addressof(static_cast<value_type *>(pair->key)->second);
-                }
-            delete e;
-            record.rethrow_if_failed();
-            // The put's only refusal with valid arguments is an entry it could not allocate.
-            throw std::bad_alloc();
-        }
-        if (record.failed) {
-            // Linked although a comparison failed: the side question of a level answered
-            // "equal" and the entry hangs out of order. It leaves again by its position.
-            for (_bt_node_t *x = detail::tree_min(root()); x != nullptr; x = detail::tree_successor(x))
-                if (detail::map_entry_of(x) == e) {
-                    erase(const_iterator(x, this));
-                    break;
-                }
-            record.rethrow_if_failed();
-        }
-        return lb != nullptr ? detail::tree_predecessor(lb) : detail::tree_max(root());
     }
     void destroy_all() noexcept {
         if (map_ == nullptr) return;
@@ -5170,18 +5208,11 @@ namespace detail {
 // The table keeps its callbacks and their context for life, so the context is a heap record
 // beside the C table (stable across moves) holding the hash and equality; the per-call record
 // (exception slot, probe) is reached through a thread_local pointer set for the call, so that
-// concurrent const lookups on one table never share it.
-// One record per operation, which concerns one key throughout: the hash of that key is asked
-// of the caller once and kept for the operation's further C calls. With `identity` the record
-// answers both callbacks without the caller's code: the kept hash, and equality of key words
-// by address (for placing a cursor on, or putting back, an entry the layer already knows).
-// `match` is the stored key the caller's equality last found equal to the probe.
+// concurrent const lookups on one table never share it. Each operation is one C call that
+// hashes its key (an insertion leaves a cursor on the key's entry, a lookup places one there).
 struct table_call : call_record {
-    const void *probe = nullptr;
-    void *match = nullptr;
-    uint64_t hash = 0;
-    bool hash_known = false;
-    bool identity = false;
+    const void *probe = nullptr;      // the key word of the operation's key
+    const void *probe_key = nullptr;  // that key (a new entry's slot holds none yet)
 };
 inline thread_local table_call *current_table_call = nullptr;
 
@@ -5198,19 +5229,147 @@ private:
     table_call *saved_;
 };
 
+// Storage for the elements of a hash table: slots in chunks that never move (chunk k holds
+// 16 << k of them), so that references to elements stay valid while the C table moves its
+// entries, and no element costs an allocation of its own. A slot is named by its number, which
+// the table carries as its value word (numbers below 2^32 keep the C table's narrow slots).
+// Freed slot numbers go on a stack of their own, so that an erasure writes nothing into the
+// erased element's memory (which a large table has out of cache): entry j of the stack lives
+// in chunk place_of(j), behind its slots, so the stack grows with the chunks and never moves.
+// For elements with a destructor a bit per slot says which slots hold one, so that they are
+// destroyed without the table (after release()).
+template <typename T>
+class slot_pool {
+    static constexpr unsigned first_shift = 4;
+    static constexpr std::size_t first_chunk = std::size_t{1} << first_shift;
+    // Fewer than 2^32 slots in all, so that a slot number takes 32 bits on the stack.
+    static constexpr unsigned max_chunks = 28;
+    static constexpr bool tracked = !std::is_trivially_destructible_v<T>;
+    struct alignas(alignof(T) > alignof(std::size_t) ? alignof(T) : alignof(std::size_t)) slot {
+        unsigned char bytes[sizeof(T) > sizeof(std::size_t) ? sizeof(T) : sizeof(std::size_t)];
+    };
+    struct place {
+        unsigned chunk;
+        std::size_t offset;
+    };
+    static place place_of(std::size_t i) noexcept {
+        const auto chunk = static_cast<unsigned>(std::bit_width((i >> first_shift) + 1) - 1);
+        return {chunk, i + first_chunk - (first_chunk << chunk)};
+    }
+    static std::size_t chunk_size(unsigned chunk) noexcept { return first_chunk << chunk; }
+    uint32_t *stack_of(unsigned chunk) const noexcept {
+        return reinterpret_cast<uint32_t *>(chunks_[chunk] + chunk_size(chunk));
+    }
+    uint64_t *bits_of(unsigned chunk) const noexcept {
+        return reinterpret_cast<uint64_t *>(stack_of(chunk) + chunk_size(chunk));
+    }
+    uint32_t &stack_entry(std::size_t j) const noexcept {
+        const place p = place_of(j);
+        return stack_of(p.chunk)[p.offset];
+    }
+
+public:
+    static constexpr std::size_t max_slots = first_chunk * ((std::size_t{1} << max_chunks) - 1);
+
+    slot_pool() = default;
+    slot_pool(const slot_pool &) = delete;
+    slot_pool &operator=(const slot_pool &) = delete;
+    ~slot_pool() {
+        clear();
+        for (unsigned k = 0; k < chunk_count_; ++k)
+            ::operator delete(chunks_[k], std::align_val_t(alignof(slot)));
+    }
+
+    void *raw(std::size_t i) const noexcept {
+        const place p = place_of(i);
+        return chunks_[p.chunk] + p.offset;
+    }
+    T *at(std::size_t i) const noexcept { return std::launder(static_cast<T *>(raw(i))); }
+
+    /// A free slot's number; the slot holds no element until construct(). Throws
+    /// std::bad_alloc (nothing changed) when a new chunk cannot be had.
+    std::size_t acquire() {
+        if (freed_count_ != 0) return stack_entry(--freed_count_);
+        if (next_ == capacity_) grow();
+        return next_++;
+    }
+    /// Hands an acquired slot that holds no element back.
+    void give_back(std::size_t i) noexcept {
+        stack_entry(freed_count_++) = static_cast<uint32_t>(i);
+    }
+    template <typename... Args>
+    T *construct(std::size_t i, Args &&...args) {
+        T *element = ::new (raw(i)) T(std::forward<Args>(args)...);
+        if constexpr (tracked) mark(i, true);
+        return element;
+    }
+    /// Destroys the element of slot `i` and frees the slot.
+    void destroy(std::size_t i) noexcept {
+        at(i)->~T();
+        if constexpr (tracked) mark(i, false);
+        give_back(i);
+    }
+    /// Destroys every element; the chunks stay for the elements to come.
+    void clear() noexcept {
+        if constexpr (tracked)
+            for (unsigned k = 0; k < chunk_count_; ++k) {
+                uint64_t *bits = bits_of(k);
+                const std::size_t words = (chunk_size(k) + 63) / 64;
+                for (std::size_t w = 0; w < words; ++w)
+                    for (; bits[w] != 0; bits[w] &= bits[w] - 1)
+                        std::launder(reinterpret_cast<T *>(
+                                         chunks_[k] + w * 64 + static_cast<std::size_t>(
+                                                                    std::countr_zero(bits[w]))))
+                            ->~T();
+            }
+        next_ = 0;
+        freed_count_ = 0;
+    }
+
+private:
+    void mark(std::size_t i, bool live) noexcept {
+        const place p = place_of(i);
+        const uint64_t bit = uint64_t{1} << (p.offset % 64);
+        uint64_t &word = bits_of(p.chunk)[p.offset / 64];
+        word = live ? word | bit : word & ~bit;
+    }
+    // A chunk more, with its part of the stack: give_back never allocates.
+    void grow() {
+        if (chunk_count_ == max_chunks) throw std::length_error("vardelo::hash_table");
+        const std::size_t n = chunk_size(chunk_count_);
+        const std::size_t words = tracked ? (n + 63) / 64 : 0;
+        void *block = ::operator new(
+            n * sizeof(slot) + n * sizeof(uint32_t) + words * sizeof(uint64_t),
+            std::align_val_t(alignof(slot)));
+        chunks_[chunk_count_] = static_cast<slot *>(block);
+        if constexpr (tracked) std::memset(bits_of(chunk_count_), 0, words * sizeof(uint64_t));
+        ++chunk_count_;
+        capacity_ += n;
+    }
+
+    slot *chunks_[max_chunks] = {};
+    unsigned chunk_count_ = 0;
+    std::size_t capacity_ = 0;  // slots in the chunks
+    std::size_t next_ = 0;      // slots from here on were never handed out
+    std::size_t freed_count_ = 0;  // freed slot numbers on the stack
+};
+
 
 }  // namespace detail
 
 /// An unordered map of unique keys (std::unordered_map's core interface) over the library's
 /// open-addressing hash_table_t, which stores each key's hash, so that growth calls no callback.
-/// Entries are owned: one heap std::pair<const K, V> per element, the C value. The C key is
-/// the key itself for a trivially copyable K no wider than a pointer (so that lookups compare
-/// without reading entries), else the entry's address.
+/// Elements are owned: each std::pair<const K, V> sits in a slot of the table's element
+/// storage (chunks that never move, allocated as the table grows: no allocation per element);
+/// the C value is the slot's number. The C key is the key itself for a trivially copyable K no
+/// wider than a pointer (so that lookups compare without reading elements), else the
+/// element's address.
 /// Guarantees: lookups strong; insert/try_emplace/operator[]: any exception leaves the table
 /// unchanged; erase(key): no effect on an exception; erase(iterator), clear(): never throw.
-/// Iterators are forward iterators on the C table's cursor: the insertion of a new key, reserve
-/// and clear invalidate all of them (the C table may move its entries then); the erasure of other
-/// keys and insertions of present keys invalidate none.
+/// References and pointers to elements stay valid until their element is erased. Iterators are
+/// forward iterators on the C table's cursor: the insertion of a new key, reserve and clear
+/// invalidate all of them (the C table may move its entries then); the erasure of other keys
+/// and insertions of present keys invalidate none.
 template <typename K, typename V, typename Hash = std::hash<K>, typename Equal = std::equal_to<K>>
 class hash_table {
 public:
@@ -5226,47 +5385,63 @@ public:
     using c_type = hash_table_t;
 
 private:
-    struct functions {
+    using pool = detail::slot_pool<value_type>;
+    // The callbacks' context and the element storage, in one heap record beside the C table.
+    struct state {
+        state() = default;
+        state(const Hash &h, const Equal &e) : hash(h), equal(e) {}
         [[no_unique_address]] Hash hash;
         [[no_unique_address]] Equal equal;
+        pool elements;
     };
-    // The C key word: a key that fits is carried in it (equality then reads no entry, and a
-    // lookup that only asks presence touches no entry at all); any other key word is the
-    // entry's address. The C value word is always the entry's address.
+    // The C key word: a key that fits is carried in it (equality then reads no element, and a
+    // lookup that only asks presence touches no element at all); any other key word is the
+    // element's address. The C value word is the element's slot number.
     using key_codec = detail::codec<K, true>;
     static constexpr bool carried_keys = key_codec::carried;
-    static void *key_word(value_type *e) noexcept {
-        if constexpr (carried_keys)
-            return key_codec::make(e->first);
-        else
-            return e;
-    }
     static void *probe_word(const K &key) noexcept {
         if constexpr (carried_keys)
             return key_codec::make(key);
         else
             return const_cast<K *>(std::addressof(key));
     }
+    static void *value_word(std::size_t slot) noexcept {
+        return reinterpret_cast<void *>(static_cast<uintptr_t>(slot));
+    }
+    static std::size_t slot_of(void *value) noexcept {
+        return static_cast<std::size_t>(reinterpret_cast<uintptr_t>(value));
+    }
+    // Callbacks that cannot throw on carried keys need no per-call record: the trampolines
+    // read the key from its word and run the caller's code directly.
+    static constexpr bool plain_callbacks =
+        carried_keys && std::is_nothrow_invocable_v<const Hash &, const K &> &&
+        (std::is_nothrow_invocable_r_v<bool, const Equal &, const K &, const K &> ||
+         (std::is_scalar_v<K> &&
+          (std::is_same_v<Equal, std::equal_to<K>> || std::is_same_v<Equal, std::equal_to<>>)));
+    struct no_record_scope {
+        explicit no_record_scope(detail::table_call &) noexcept {}
+    };
+    // What makes the operation's record the trampolines' for one C call.
+    using record_scope =
+        std::conditional_t<plain_callbacks, no_record_scope, detail::table_call_scope>;
     static const K &key_of(void *const &word, const detail::table_call *record) noexcept {
         if constexpr (carried_keys) {
             (void)record;
             return key_codec::at(word);
         } else {
-            return word == record->probe ? *static_cast<const K *>(word)
+            return word == record->probe ? *static_cast<const K *>(record->probe_key)
                                          : static_cast<value_type *>(word)->first;
         }
     }
     static uint64_t hash_trampoline(void *key, void *context) noexcept {
+        if constexpr (plain_callbacks)
+            return static_cast<uint64_t>(static_cast<state *>(context)->hash(key_codec::at(key)));
         detail::table_call *record = detail::current_table_call;
-        if (record->hash_known) return record->hash;
         if (record->failed) [[unlikely]]
             return 0;
         try {
             // The C table mixes the hash itself: std::hash's identity for integers is fine.
-            record->hash =
-                static_cast<uint64_t>(static_cast<functions *>(context)->hash(key_of(key, record)));
-            record->hash_known = true;
-            return record->hash;
+            return static_cast<uint64_t>(static_cast<state *>(context)->hash(key_of(key, record)));
         } catch (...) {
             record->fail();
             return 0;
@@ -5274,15 +5449,14 @@ private:
     }
     // Called as compare(stored key, key).
     static int32_t equal_trampoline(void *x, void *y, void *context) noexcept {
+        if constexpr (plain_callbacks)
+            return static_cast<state *>(context)->equal(key_codec::at(x), key_codec::at(y)) ? 0 : 1;
         detail::table_call *record = detail::current_table_call;
-        if (record->identity) return x == y ? 0 : 1;
         if (record->failed) [[unlikely]]
             return 1;  // "not equal": nothing matches, nothing is replaced
         try {
-            if (!static_cast<functions *>(context)->equal(key_of(x, record), key_of(y, record)))
-                return 1;
-            record->match = x;
-            return 0;
+            return static_cast<state *>(context)->equal(key_of(x, record), key_of(y, record)) ? 0
+                                                                                              : 1;
         } catch (...) {
             record->fail();
             return 1;
@@ -5304,7 +5478,8 @@ public:
         template <bool C = Const>
             requires C
         basic_iterator(const basic_iterator<false> &other) noexcept
-            : cursor_(other.cursor_), entry_(other.entry_) {}
+            : cursor_(other.cursor_), elements_(other.elements_), slot_(other.slot_),
+              entry_(other.entry_) {}
         reference operator*() const noexcept { return *entry_; }
         pointer operator->() const noexcept { return entry_; }
         basic_iterator &operator++() noexcept {
@@ -5323,40 +5498,52 @@ public:
     private:
         friend class hash_table;
         friend class basic_iterator<!Const>;
+        explicit basic_iterator(const pool *elements) noexcept : elements_(elements) {}
         // The entry after the one the cursor stands on (or the first, from a fresh cursor).
         void advance() noexcept {
             void *value = nullptr;
-            entry_ = hash_table_cursor_next(&cursor_, nullptr, &value) == 1
-                         ? static_cast<value_type *>(value)
-                         : nullptr;
+            if (hash_table_cursor_next(&cursor_, nullptr, &value) == 1) {
+                slot_ = slot_of(value);
+                entry_ = elements_->at(slot_);
+            } else {
+                entry_ = nullptr;
+            }
+        }
+        // Reads the entry the cursor stands on (a cursor is a plain position in slot order:
+        // a step from the slot before it meets that entry first).
+        void load() noexcept {
+            --cursor_.position;
+            advance();
         }
         hash_table_cursor_t cursor_{};
+        const pool *elements_ = nullptr;
+        std::size_t slot_ = 0;
         value_type *entry_ = nullptr;
     };
     using iterator = basic_iterator<false>;
     using const_iterator = basic_iterator<true>;
 
-    hash_table() : functions_(std::make_unique<functions>()) { table_ = make(functions_.get()); }
+    hash_table() : state_(std::make_unique<state>()) { table_ = make(state_.get()); }
     explicit hash_table(const Hash &hash, const Equal &equal = Equal())
-        : functions_(std::make_unique<functions>(functions{hash, equal})) {
-        table_ = make(functions_.get());
+        : state_(std::make_unique<state>(hash, equal)) {
+        table_ = make(state_.get());
     }
     hash_table(const hash_table &) = delete;
     hash_table &operator=(const hash_table &) = delete;
     /// The other table is left without a C table: only destruction, assignment and swap.
     hash_table(hash_table &&other) noexcept
-        : functions_(std::move(other.functions_)), table_(std::exchange(other.table_, nullptr)) {}
+        : state_(std::move(other.state_)), table_(std::exchange(other.table_, nullptr)) {}
     hash_table &operator=(hash_table &&other) noexcept {
         if (this != &other) {
             destroy_all();
-            functions_ = std::move(other.functions_);
+            state_ = std::move(other.state_);
             table_ = std::exchange(other.table_, nullptr);
         }
         return *this;
     }
     ~hash_table() { destroy_all(); }
     void swap(hash_table &other) noexcept {
-        std::swap(functions_, other.functions_);
+        std::swap(state_, other.state_);
         std::swap(table_, other.table_);
     }
 
@@ -5368,57 +5555,71 @@ public:
         return table_ == nullptr ? 0 : static_cast<size_type>(hash_table_get_size(table_));
     }
     bool empty() const noexcept { return size() == 0; }
+    /// Fewer than 2^32: an insertion beyond throws std::length_error.
+    size_type max_size() const noexcept { return pool::max_slots; }
 
     iterator find(const K &key) { return located<false>(key); }
     const_iterator find(const K &key) const { return located<true>(key); }
-    bool contains(const K &key) const { return entry_of(key) != nullptr; }
+    bool contains(const K &key) const { return lookup(key, nullptr); }
     size_type count(const K &key) const { return contains(key) ? 1 : 0; }
     V &at(const K &key) {
-        value_type *e = entry_of(key);
-        if (e == nullptr) throw std::out_of_range("vardelo::hash_table::at");
-        return e->second;
+        void *value = nullptr;
+        if (!lookup(key, &value)) throw std::out_of_range("vardelo::hash_table::at");
+        return state_->elements.at(slot_of(value))->second;
     }
 
     /// Inserts (key, V(args...)) when `key` is absent; the arguments are not touched when it is
-    /// present. One call of the hash: the table's lookup, its put and the cursor placed on the
-    /// new entry share it.
+    /// present. One call of the hash: the C insertion looks the key up, adds the entry of a new
+    /// key and leaves a cursor on the key's entry for the returned iterator. The new element's
+    /// slot is taken first (a chunk of slots may be allocated then, also for a present key) and
+    /// the element made once the key is known to be new.
     template <typename... Args>
     std::pair<iterator, bool> try_emplace(const K &key, Args &&...args) {
+        if (table_ == nullptr) detail::throw_error(NULL_POINTER, "insert", false);
+        pool &elements = state_->elements;
+        const std::size_t slot = elements.acquire();
         detail::table_call record;
-        if (value_type *e = entry_of(key, record)) return {iterator_at<false>(e, record), false};
-        auto owned = std::make_unique<value_type>(std::piecewise_construct, std::forward_as_tuple(key),
-                                                  std::forward_as_tuple(std::forward<Args>(args)...));
-        value_type *e = owned.get();
-        record.probe = nullptr;  // from here on every key word is an entry
+        void *word;
+        if constexpr (carried_keys)
+            word = key_codec::make(key);
+        else
+            word = elements.raw(slot);  // the element's address, read as `key` until it is made
+        record.probe = word;
+        record.probe_key = std::addressof(key);
+        iterator it(&elements);
         int32_t r, code;
         {
-            detail::table_call_scope current(record);
-            detail::call_scope scope;
-            r = hash_table_put(table_, key_word(e), e);
-            code = vardelo_errno;
+            // The insertion reports no miss and, with these arguments, refuses only for memory:
+            // no quiet-misses switch to set, only the caller's code to keep.
+            [[maybe_unused]] record_scope current(record);
+            int32_t &thread_code = vardelo_errno;
+            const int32_t saved = thread_code;
+            thread_code = NOT_EXCEPTION;
+            r = hash_table_cursor_insert(&it.cursor_, table_, word, value_word(slot));
+            code = thread_code;
+            thread_code = saved;
         }
-        if (r == 0 && !carried_keys && record.match != nullptr) {
-            // Only where the caller's equality answered "equal" after the lookup's "absent" (an
-            // equality that changed its mind, which the table's contract forbids; with owned
-            // keys the present entry is its key word and takes itself back as value).
-            auto *present = static_cast<value_type *>(record.match);
-            record.identity = true;
-            {
-                detail::table_call_scope current(record);
-                detail::call_scope scope;
-                hash_table_put(table_, present, present);
-            }
-            return {iterator_at<false>(present, record), false};
-        }
-        if (record.failed) {
-            if (r == 1) unlink_entry(e);  // stored under a neutral hash: taken out again
+        if (record.failed || r != 1) {
+            // A callback that failed answered a neutral hash and "not equal": a key added
+            // then leaves again by the cursor, without the caller's code.
+            if (record.failed && r == 1) hash_table_cursor_remove(&it.cursor_);
+            elements.give_back(slot);
             record.rethrow_if_failed();
+            if (r < 0)
+                detail::throw_error(code != NOT_EXCEPTION ? code : NULL_POINTER, "insert",
+                                    code != NOT_EXCEPTION);
+            it.load();
+            return {it, false};
         }
-        if (r != 1)
-            detail::throw_error(code != NOT_EXCEPTION ? code : NULL_POINTER, "insert",
-                                code != NOT_EXCEPTION);
-        iterator it = iterator_at<false>(e, record);
-        owned.release();
+        try {
+            it.entry_ = elements.construct(slot, std::piecewise_construct, std::forward_as_tuple(key),
+                                           std::forward_as_tuple(std::forward<Args>(args)...));
+        } catch (...) {
+            hash_table_cursor_remove(&it.cursor_);  // on the new entry: never refused
+            elements.give_back(slot);
+            throw;
+        }
+        it.slot_ = slot;
         return {it, true};
     }
     std::pair<iterator, bool> insert(const value_type &value) { return try_emplace(value.first, value.second); }
@@ -5428,38 +5629,38 @@ public:
         if (!fresh) it->second = std::forward<M>(value);
         return {it, fresh};
     }
-    V &operator[](const K &key) {
-        detail::table_call record;
-        if (value_type *e = entry_of(key, record)) return e->second;
-        return try_emplace(key).first->second;
-    }
+    V &operator[](const K &key) { return try_emplace(key).first->second; }
 
-    /// Erases the element of `key`, in one lookup; 1 when there was one, else 0. Throws only
+    /// Erases the element of `key`, in one C removal; 1 when there was one, else 0. Throws only
     /// what the hash or the equality throws, and then erases nothing.
     size_type erase(const K &key) {
-        iterator it = located<false>(key);
-        if (it.entry_ == nullptr) return 0;
-        hash_table_cursor_remove(&it.cursor_);  // on an entry: never refused
-        delete it.entry_;
+        if (table_ == nullptr) return 0;
+        detail::table_call record;
+        record.probe = record.probe_key = std::addressof(key);
+        void *value = nullptr;
+        int32_t r;
+        {
+            [[maybe_unused]] record_scope current(record);  // a miss is silent: no call scope
+            r = hash_table_remove(table_, probe_word(key), &value);
+        }
+        // A failed callback answered "not equal" from then on: nothing was removed.
+        record.rethrow_if_failed();
+        if (r != 1) return 0;
+        state_->elements.destroy(slot_of(value));
         return 1;
     }
     /// Erases the element at `pos` without calling the hash or the equality. Never throws.
     iterator erase(const_iterator pos) noexcept {
-        iterator next;
+        iterator next(pos.elements_);
         next.cursor_ = pos.cursor_;
-        next.entry_ = pos.entry_;
-        {
-            detail::call_scope scope;
-            hash_table_cursor_remove(&next.cursor_);
-        }
-        delete pos.entry_;
-        next.entry_ = nullptr;
+        hash_table_cursor_remove(&next.cursor_);  // on an entry: never refused
+        state_->elements.destroy(pos.slot_);
         next.advance();
         return next;
     }
     void clear() noexcept {
         if (table_ == nullptr) return;
-        destroy_entries();
+        state_->elements.clear();
         detail::call_scope scope;
         hash_table_clear(table_);
     }
@@ -5471,104 +5672,66 @@ public:
 
     hash_table_t c_handle() const noexcept { return table_; }
     /// Gives the C table away (its callbacks' context stays with this object, which must then
-    /// outlive the table); the entries become the caller's through the table's keys.
+    /// outlive the table). Its values are slot numbers of this object's element storage: the
+    /// elements stay with this object and are destroyed with it.
     hash_table_t release() noexcept { return std::exchange(table_, nullptr); }
 
 private:
-    static hash_table_t make(functions *f) {
+    static hash_table_t make(state *s) {
         detail::call_scope scope;
-        hash_table_t t = hash_table_new(&hash_trampoline, &equal_trampoline, f);
+        hash_table_t t = hash_table_new(&hash_trampoline, &equal_trampoline, s);
         if (t == nullptr) throw std::bad_alloc();
         return t;
     }
-    value_type *entry_of(const K &key) const {
+    // Whether `key` is present, and its value word in `*value` (when not null).
+    bool lookup(const K &key, void **value) const {
+        if (table_ == nullptr) return false;
         detail::table_call record;
-        return entry_of(key, record);
-    }
-    value_type *entry_of(const K &key, detail::table_call &record) const {
-        if (table_ == nullptr) return nullptr;
-        record.probe = std::addressof(key);
-        void *value = nullptr;
+        record.probe = record.probe_key = std::addressof(key);
         int32_t r;
         {
-            detail::table_call_scope current(record);  // a miss is silent: no call scope
-            r = hash_table_get(table_, probe_word(key), &value);
+            [[maybe_unused]] record_scope current(record);  // a miss is silent: no call scope
+            r = hash_table_get(table_, probe_word(key), value);
         }
         record.rethrow_if_failed();
-        return r == 1 ? static_cast<value_type *>(value) : nullptr;
+        return r == 1;
     }
     template <bool Const>
     basic_iterator<Const> first() const noexcept {
-        basic_iterator<Const> it;
+        basic_iterator<Const> it(&state_->elements);
         if (table_ == nullptr) return it;
         hash_table_cursor_init(&it.cursor_, table_);
         it.advance();
         return it;
     }
-    // An iterator standing on the entry of `key` (`probe` as the trampolines read it), in one
-    // lookup: hash_table_cursor_find places the cursor on the entry's slot, and a step from
-    // the slot before it reads that entry back (a cursor is a plain position in slot order;
-    // the step meets the found slot first).
+    // An iterator standing on the entry of `key`, in one lookup: hash_table_cursor_find places
+    // the cursor on the entry's slot.
     template <bool Const>
-    basic_iterator<Const> place(const void *probe, void *key) const {
-        basic_iterator<Const> it;
-        if (table_ == nullptr) return it;
+    basic_iterator<Const> located(const K &key) const {
+        if (table_ == nullptr) return {};
+        basic_iterator<Const> it(&state_->elements);
         detail::table_call record;
-        record.probe = probe;
+        record.probe = record.probe_key = std::addressof(key);
         int32_t found;
         {
             // A miss stores no code and writes no report, whatever the quiet-misses switch
             // says, and a valid table is never refused: no call scope.
-            detail::table_call_scope current(record);
-            found = hash_table_cursor_find(&it.cursor_, table_, key);
+            [[maybe_unused]] record_scope current(record);
+            found = hash_table_cursor_find(&it.cursor_, table_, probe_word(key));
         }
         record.rethrow_if_failed();
-        if (found == 1) {
-            --it.cursor_.position;
-            it.advance();
-        }
+        if (found == 1) it.load();
         return it;
-    }
-    template <bool Const>
-    basic_iterator<Const> located(const K &key) const {
-        return place<Const>(std::addressof(key), probe_word(key));
-    }
-    // The iterator on an entry of the table, placed without the caller's code: the hash kept
-    // in `record` (the operation's key's), equality by address.
-    template <bool Const>
-    basic_iterator<Const> iterator_at(value_type *e, detail::table_call &record) const noexcept {
-        basic_iterator<Const> it;
-        record.identity = true;
-        detail::table_call_scope current(record);
-        if (hash_table_cursor_find(&it.cursor_, table_, key_word(e)) == 1) {
-            --it.cursor_.position;
-            it.advance();
-        }
-        return it;
-    }
-    void unlink_entry(value_type *e) noexcept {
-        hash_table_cursor_t cursor{};
-        hash_table_cursor_init(&cursor, table_);
-        void *key = nullptr, *value = nullptr;
-        detail::call_scope scope;
-        while (hash_table_cursor_next(&cursor, &key, &value) == 1)
-            if (value == e) {
-                hash_table_cursor_remove(&cursor);
-                return;
-            }
-    }
-    void destroy_entries() noexcept {
-        for (auto it = first<false>(); it.entry_ != nullptr; it.advance()) delete it.entry_;
     }
     void destroy_all() noexcept {
         if (table_ == nullptr) return;
-        destroy_entries();
+        state_->elements.clear();
         detail::call_scope scope;
         hash_table_delete(table_);
         table_ = nullptr;
     }
 
-    std::unique_ptr<functions> functions_;
+    std::unique_ptr<state> state_;
     hash_table_t table_ = nullptr;
 };
 

@@ -31,6 +31,11 @@ _bt_node_t *red_black_tree_insert_entry(_bt_node_t **root, _bt_node_t *node,
                                         vardelo_compare_fn compare, void *context_pair);
 int8_t red_black_tree_remove_entry(_bt_node_t **root, pair_t probe, vardelo_compare_fn compare,
                                    void *context_pair);
+// What red_black_tree_insert_entry does once its descent has found the empty child `dir` (-1
+// left, 1 right) of `parent` for `node` (made by red_black_tree_new_entry): the link, the
+// rebalancing and the new root in `*root`. Returns `node`.
+_bt_node_t *red_black_tree_link_entry(_bt_node_t **root, _bt_node_t *parent, int32_t dir,
+                                      _bt_node_t *node);
 
 // The entry pair a node made by red_black_tree_new_entry holds.
 inline pair_t entry_of(_bt_node_t *node) {

@@ -129,6 +129,49 @@ TEST(OrderedMap, EraseByIteratorAndReverseWalks) {
     EXPECT_EQ(map.begin()->second, "three");
 }
 
+// Iterators stand on the C map's entry handles: erasing any other element, also the neighbour
+// whose node takes over a removed node's entry, leaves them on their element.
+TEST(OrderedMap, IteratorsSurviveTheErasureOfOtherElements) {
+    vardelo::ordered_map<int, int> map;
+    for (int k = 0; k < 600; ++k) map.try_emplace((k * 397) % 600, k);
+    std::vector<vardelo::ordered_map<int, int>::iterator> held;
+    for (int k = 0; k < 600; k += 5) held.push_back(map.find(k));
+    std::mt19937 rng(3);
+    for (int i = 0; i < 2000; ++i) {
+        const int k = static_cast<int>(rng() % 600);
+        if (k % 5 != 0) map.erase(k);
+    }
+    for (std::size_t i = 0; i < held.size(); ++i) {
+        ASSERT_EQ(held[i]->first, static_cast<int>(5 * i));
+        ASSERT_EQ(held[i]->second, map.at(static_cast<int>(5 * i)));
+        if (i + 1 < held.size()) {
+            ASSERT_TRUE(std::next(held[i])->first <= held[i + 1]->first);
+        }
+    }
+    EXPECT_TRUE(map.check_invariants());
+}
+
+// A mapped value whose construction throws: the map is as it was, the key absent.
+TEST(OrderedMap, ThrowingValueConstructionAddsNothing) {
+    struct fragile {
+        explicit fragile(int v) : n(v) {
+            if (v < 0) throw std::runtime_error("fragile");
+        }
+        int n;
+    };
+    vardelo::ordered_map<int, fragile> map;
+    for (int k = 0; k < 50; ++k) map.try_emplace(k, k);
+    for (int k = 50; k < 120; ++k) EXPECT_THROW(map.try_emplace(k, -1), std::runtime_error);
+    EXPECT_FALSE(map.try_emplace(3, -1).second);  // present: no value made
+    EXPECT_THROW(map.emplace(std::piecewise_construct, std::forward_as_tuple(200),
+                             std::forward_as_tuple(-1)),
+                 std::runtime_error);
+    ASSERT_EQ(map.size(), 50u);
+    for (int k = 0; k < 50; ++k) ASSERT_EQ(map.at(k).n, k);
+    EXPECT_FALSE(map.contains(60));
+    EXPECT_TRUE(map.check_invariants());
+}
+
 TEST(OrderedMap, MovesAndSelfMoves) {
     vardelo::ordered_map<std::string, int> a{{"x", 1}, {"y", 2}};
     auto b = std::move(a);

@@ -167,6 +167,69 @@ TEST(HashTable, IteratorsSurviveErasuresAndPresentKeys) {
     }
 }
 
+// Elements sit in storage that never moves: references stay valid while other keys come and
+// go and the C table grows and moves its entries; erased slots are reused.
+TEST(HashTable, ReferencesSurviveGrowthAndOtherErasures) {
+    vardelo::hash_table<std::string, std::string> table;
+    std::vector<std::pair<const std::string, std::string> *> held;
+    for (int k = 0; k < 50; ++k)
+        held.push_back(&*table.try_emplace(std::to_string(k), "v" + std::to_string(k)).first);
+    std::mt19937 rng(9);
+    std::unordered_map<std::string, std::string> model;
+    for (int step = 0; step < 20000; ++step) {
+        const std::string key = "k" + std::to_string(rng() % 3000);
+        if (rng() % 3 == 0) {
+            ASSERT_EQ(table.erase(key), model.erase(key));
+        } else {
+            const bool fresh = table.try_emplace(key, key + "!").second;
+            ASSERT_EQ(fresh, model.try_emplace(key, key + "!").second);
+        }
+    }
+    for (int k = 0; k < 50; ++k) {
+        ASSERT_EQ(held[k]->first, std::to_string(k));
+        ASSERT_EQ(held[k]->second, "v" + std::to_string(k));
+        ASSERT_EQ(&*table.find(held[k]->first), held[k]);
+        model.emplace(held[k]->first, held[k]->second);
+    }
+    ASSERT_EQ(contents(table), sorted(model));
+}
+
+// A value whose construction throws on request.
+struct fragile {
+    static inline bool fail = false;
+    int n;
+    fragile(int v) : n(v) {  // NOLINT: converting on purpose
+        if (fail) throw std::runtime_error("fragile");
+    }
+};
+
+TEST(HashTable, ThrowingValueConstructionAddsNothing) {
+    vardelo::hash_table<int, fragile> table;
+    for (int k = 0; k < 100; ++k) table.try_emplace(k, k);
+    fragile::fail = true;
+    for (int k = 100; k < 400; ++k) EXPECT_THROW(table.try_emplace(k, k), std::runtime_error);
+    EXPECT_TRUE(table.try_emplace(5, 5).second == false);  // present: no value is made
+    fragile::fail = false;
+    ASSERT_EQ(table.size(), 100u);
+    for (int k = 0; k < 400; ++k) ASSERT_EQ(table.contains(k), k < 100) << k;
+    for (int k = 100; k < 400; ++k) ASSERT_EQ(table.try_emplace(k, -k).first->second.n, -k);
+    for (const auto &[k, v] : table) ASSERT_EQ(v.n, k < 100 ? k : -k);
+}
+
+// After release() the elements stay with the object and are destroyed with it (the sanitizer
+// build checks that nothing leaks); the caller releases the C table.
+TEST(HashTable, ReleaseLeavesTheElementsWithTheObject) {
+    hash_table_t c_table;
+    {
+        vardelo::hash_table<std::string, std::string> table;
+        for (int k = 0; k < 300; ++k) table[std::to_string(k)] = std::string(40, 'x');
+        for (int k = 0; k < 300; k += 2) table.erase(std::to_string(k));
+        c_table = table.release();
+        EXPECT_EQ(hash_table_get_size(c_table), 150);
+    }
+    hash_table_delete(c_table);
+}
+
 // The n-th callback call throws, for every n over a random sequence: the operation that threw
 // had no effect, and the table holds exactly its model's entries.
 template <typename Table>
