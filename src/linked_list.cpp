@@ -16,6 +16,7 @@
 #include <utility>
 
 #include "internal/check.h"
+#include "internal/linked_list_nodes.h"
 #include "internal/list_walks.h"
 #include "internal/memory.h"
 
@@ -208,12 +209,7 @@ VARDELO_API void linked_list_push_back(linked_list_t list, void *key) {
     VD_REFUSE_IF(list == nullptr, NULL_POINTER);
     Node *node = linked_list_iterator_new(key, nullptr);
     if (node == nullptr) return;
-    if (list->begin == nullptr)
-        list->begin = node;
-    else
-        list->end->next = node;
-    list->end = node;
-    ++list->size;
+    vardelo::detail::link_back(list, node);
 }
 
 VARDELO_API void linked_list_push_front(linked_list_t list, void *key) {

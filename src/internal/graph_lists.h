@@ -7,6 +7,7 @@
 
 #include "common.h"
 #include "internal/check.h"
+#include "internal/linked_list_nodes.h"
 #include "internal/memory.h"
 #include "linked_list.h"
 #include "pair.h"
@@ -59,12 +60,7 @@ public:
         spare_ = node->next;
         node->key = key;
         node->next = nullptr;
-        if (list->begin == nullptr)
-            list->begin = node;
-        else
-            list->end->next = node;
-        list->end = node;
-        ++list->size;
+        link_back(list, node);
         return true;
     }
 
