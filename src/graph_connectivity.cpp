@@ -597,10 +597,11 @@ Grouping viewed_depth_first_trees(graph_t graph, const ArcView &view, const uint
     ScratchMarks marks(graph, true);
     if (!marks.ready() || !marks.load()) return Grouping::kNoRoom;
     if (!sink.stage()) return Grouping::kFailed;
-    // The trees cover the whole table: their walk reads the runs from one packed copy.
+    // The trees cover the whole table: their walk reads the runs from one packed copy, once the
+    // table is large enough for the copy to pay.
     PackedView packed;
     Grouping result;
-    if (packed.build(view, false)) {
+    if (table_length(graph) >= tuning::kPackedTreesFrom && packed.build(view, false)) {
         const PackedArcs arcs = packed.forward();
         result = group_trees_along(graph, arcs, marks, excluded, sink);
     } else {

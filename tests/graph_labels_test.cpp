@@ -5,6 +5,7 @@
 // _rand draws and trace lines (the lists' own calls aside).
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <cstring>
 #include <functional>
@@ -222,6 +223,49 @@ TEST(GraphLabels, PrimParentsAreThePairs) {
             out = filled(g);
             return graph_prim_parents(g, 0, out.data(), out.size());
         });
+}
+
+// Components of a symmetric graph by union-find, numbered by their least vertex (the order of
+// the depth-first trees' roots).
+std::vector<uint32_t> union_find_labels(uint32_t n, const std::vector<Arc> &arcs) {
+    std::vector<uint32_t> up(n);
+    for (uint32_t i = 0; i < n; ++i) up[i] = i;
+    auto find = [&](uint32_t x) {
+        while (up[x] != x) x = up[x] = up[up[x]];
+        return x;
+    };
+    for (const Arc &a : arcs) {
+        const uint32_t x = find(a.from), y = find(a.to);
+        if (x != y) up[std::max(x, y)] = std::min(x, y);  // the root is the least member
+    }
+    std::vector<uint32_t> number(n, kNone), labels(n);
+    uint32_t count = 0;
+    for (uint32_t i = 0; i < n; ++i) {
+        const uint32_t r = find(i);
+        if (number[r] == kNone) number[r] = count++;
+        labels[i] = number[r];
+    }
+    return labels;
+}
+
+TEST(GraphLabels, ConnectedComponentsOfLargeSparseGraphs) {
+    // Small and large tables walk the lists' runs in place and from a packed copy.
+    for (uint32_t n : {3000u, 50000u}) {
+        SCOPED_TRACE(n);
+        std::mt19937 rng(n);
+        std::vector<Arc> edges;
+        for (uint32_t k = 0; k < n * 6 / 10; ++k) {
+            const uint32_t a = rng() % n, b = rng() % n;
+            if (a != b) edges.push_back({a, b, 1});
+        }
+        graph_t g = gt::make_graph_on(graph_list_get_implementation(), n, gt::symmetric(edges));
+        std::vector<uint32_t> labels(n, 7);
+        const std::vector<uint32_t> expected = union_find_labels(n, edges);
+        EXPECT_EQ(graph_connected_component_labels(g, labels.data(), n),
+                  int64_t(*std::max_element(expected.begin(), expected.end())) + 1);
+        EXPECT_EQ(labels, expected);
+        graph_delete(g);
+    }
 }
 
 TEST(GraphLabels, KnownComponents) {
