@@ -403,9 +403,12 @@ SPARSE_PAIR(kruskal);
 SPARSE_PAIR(articulation_points);
 
 // The array forms of the same results, beside the same Boost cases.
-#define SPARSE_ALONE(name)                                                            \
-    BENCHMARK(BM_vardelo_##name)->Arg(10000)->Arg(100000)->Arg(1000000)->Unit(      \
-        benchmark::kMillisecond)
+#define SPARSE_ALONE(name)       \
+    BENCHMARK(BM_vardelo_##name) \
+        ->Arg(10000)             \
+        ->Arg(100000)            \
+        ->Arg(1000000)           \
+        ->Unit(benchmark::kMillisecond)
 SPARSE_ALONE(strong_components_labels);
 SPARSE_ALONE(connected_components_labels);
 SPARSE_ALONE(prim_parents);

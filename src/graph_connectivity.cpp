@@ -147,7 +147,8 @@ public:
             for (uint32_t g = 0; g < count && ok; ++g)
                 ok = (lists_[g] = linked_list_new()) != nullptr;
             for (uint32_t i = 0; i < n_ && ok; ++i)
-                if (group_of_[i] != kNoGroup) ok = sink_.nodes_.push_back(lists_[group_of_[i]], id_key(i));
+                if (group_of_[i] != kNoGroup)
+                    ok = sink_.nodes_.push_back(lists_[group_of_[i]], id_key(i));
             for (uint32_t g = 0; g < count && ok; ++g) {
                 ok = push_back(sink_.staged_, lists_[g]);
                 if (ok) lists_[g] = nullptr;

@@ -570,8 +570,8 @@ VARDELO_API double graph_prim(graph_t graph, uint32_t start_vertex_identifier,
     VD_REFUSE_IF(graph == nullptr, NULL_POINTER, -1.0);
     VD_REFUSE_IF(minimum_spanning_tree == nullptr, INVALID_INPUT, -1.0);
     VD_REFUSE_IF_SAYING(vertex_at(graph, start_vertex_identifier) == nullptr, INVALID_INPUT, -1.0,
-                        "start_vertex_identifier %u is not a vertex of the graph (%u slots)", start_vertex_identifier,
-                        table_length(graph));
+                        "start_vertex_identifier %u is not a vertex of the graph (%u slots)",
+                        start_vertex_identifier, table_length(graph));
     PrimPairs sink(minimum_spanning_tree);
     return prim_forest(graph, start_vertex_identifier, sink);
 }
@@ -587,8 +587,8 @@ VARDELO_API double graph_prim_parents(graph_t graph, uint32_t start_vertex_ident
                         "parent holds %zu entries, the graph has %u slots", length,
                         table_length(graph));
     VD_REFUSE_IF_SAYING(vertex_at(graph, start_vertex_identifier) == nullptr, INVALID_INPUT, -1.0,
-                        "start_vertex_identifier %u is not a vertex of the graph (%u slots)", start_vertex_identifier,
-                        table_length(graph));
+                        "start_vertex_identifier %u is not a vertex of the graph (%u slots)",
+                        start_vertex_identifier, table_length(graph));
     PrimParents sink(parent, length);
     return prim_forest(graph, start_vertex_identifier, sink);
 }

@@ -99,8 +99,7 @@ std::vector<std::string> body_traces(const vt::LogCapture &log) {
 }
 
 // The labels a list of groups gives: each member its group's position, kNone elsewhere.
-std::vector<uint32_t> labels_of(const std::vector<std::vector<uint32_t>> &groups,
-                                size_t length) {
+std::vector<uint32_t> labels_of(const std::vector<std::vector<uint32_t>> &groups, size_t length) {
     std::vector<uint32_t> labels(length, kNone);
     for (uint32_t g = 0; g < groups.size(); ++g)
         for (uint32_t v : groups[g]) labels[v] = g;
@@ -270,8 +269,8 @@ TEST(GraphLabels, ConnectedComponentsOfLargeSparseGraphs) {
 
 TEST(GraphLabels, KnownComponents) {
     // 0-1 2 (hole 3) 4-5, directed 6 -> 7 -> 6, 7 -> 8.
-    graph_t g = gt::make_graph(9, {{0, 1, 1}, {1, 0, 1}, {4, 5, 2}, {5, 4, 2}, {6, 7, 1},
-                                   {7, 6, 1}, {7, 8, 1}});
+    graph_t g = gt::make_graph(
+        9, {{0, 1, 1}, {1, 0, 1}, {4, 5, 2}, {5, 4, 2}, {6, 7, 1}, {7, 6, 1}, {7, 8, 1}});
     graph_remove_vertex(g, 3);
     std::vector<uint32_t> labels(11, 5);
     EXPECT_EQ(graph_strongly_connected_component_labels(g, labels.data(), labels.size()), 5);
@@ -310,8 +309,7 @@ TEST(GraphLabels, Refusals) {
         {"components, null labels",
          [&] { return double(graph_connected_component_labels(g, nullptr, 4)); }, NULL_POINTER},
         {"components, short labels",
-         [&] { return double(graph_connected_component_labels(g, a.data(), 3)); },
-         INVALID_INPUT},
+         [&] { return double(graph_connected_component_labels(g, a.data(), 3)); }, INVALID_INPUT},
         {"strong components, null graph",
          [&] { return double(graph_strongly_connected_component_labels(nullptr, a.data(), 4)); },
          NULL_POINTER},

@@ -168,10 +168,10 @@ TEST_P(GraphOnStore, ComponentsAndTreeInTheOrderOfTheListForms) {
     const uint32_t n = 80;
     std::mt19937 rng(11);
     vardelo::graph<> g(n, GetParam());
-    graph_t c = graph_new(n,
-                          GetParam() == vardelo::graph_store::list ? graph_list_get_implementation()
-                                                                   : graph_matrix_get_implementation(),
-                          nullptr, nullptr);
+    const graph_implementation_t store = GetParam() == vardelo::graph_store::list
+                                             ? graph_list_get_implementation()
+                                             : graph_matrix_get_implementation();
+    graph_t c = graph_new(n, store, nullptr, nullptr);
     for (uint32_t i = 0; i < n; ++i) {
         g.add_vertex();
         graph_add_vertex(c, nullptr, nullptr);
