@@ -1,9 +1,11 @@
 // Graph connectivity: topological order, connected and strongly connected components, a
 // two-colouring by breadth-first level and a double-sweep diameter.
 //
-// Results go into lists of identifiers (stored in the key's place). Each analysis builds its
-// result in staging lists and hands them to the caller's list only when it has succeeded, so a
-// failed allocation leaves the caller's lists as they were. Removed vertices (holes in the
+// Results go into lists of identifiers (stored in the key's place), or for the components also
+// into a caller's array of numbers per slot: one body per analysis, with a sink for the result
+// (GroupLists, GroupLabels). Each analysis builds its result in staging lists, or numbers once
+// it can no longer fail, and hands it to the caller only when it has succeeded, so a failed
+// allocation leaves the caller's lists or array as they were. Removed vertices (holes in the
 // vertex table) are never visited and never appear in a result.
 //
 // The topological sort tests every pair of vertices in each pass with a log attached (where

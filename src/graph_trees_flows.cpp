@@ -6,6 +6,9 @@
 // v and the table stays antisymmetric. The capacity of a pair is the cost of its edge, or 0
 // without one, so a reverse pair with no edge can still carry back flow pushed the other way.
 //
+// Prim's forest is handed back as pairs in a list or as a caller's array of parents, by one
+// search with a sink for the result (PrimPairs, PrimParents).
+//
 // Ford-Fulkerson's path search keeps a vertex's mark when it backtracks: a vertex from which
 // the destination could not be reached is not tried again within one search. Exploring
 // candidates in increasing identifier order, it finds the same first path as a search that
