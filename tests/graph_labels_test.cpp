@@ -47,7 +47,7 @@ Shape random_shape(uint32_t seed, bool symmetric) {
 
 graph_t build(const Shape &s, graph_implementation_t store) {
     graph_t g = gt::make_graph_on(store, s.n, s.arcs, s.slots);
-    for (uint32_t h : s.holes) graph_remove_vertex(g, h);
+    for (uint32_t h : s.holes) vertex_delete(graph_remove_vertex(g, h));
     return g;
 }
 
@@ -271,7 +271,7 @@ TEST(GraphLabels, KnownComponents) {
     // 0-1 2 (hole 3) 4-5, directed 6 -> 7 -> 6, 7 -> 8.
     graph_t g = gt::make_graph(
         9, {{0, 1, 1}, {1, 0, 1}, {4, 5, 2}, {5, 4, 2}, {6, 7, 1}, {7, 6, 1}, {7, 8, 1}});
-    graph_remove_vertex(g, 3);
+    vertex_delete(graph_remove_vertex(g, 3));
     std::vector<uint32_t> labels(11, 5);
     EXPECT_EQ(graph_strongly_connected_component_labels(g, labels.data(), labels.size()), 5);
     EXPECT_EQ(labels[0], labels[1]);
@@ -295,7 +295,7 @@ TEST(GraphLabels, KnownComponents) {
 
 TEST(GraphLabels, Refusals) {
     graph_t g = gt::make_graph(4, {{0, 1, 1}, {1, 0, 1}});
-    graph_remove_vertex(g, 2);
+    vertex_delete(graph_remove_vertex(g, 2));
     std::vector<uint32_t> a(4, 9);
     struct Case {
         const char *name;
