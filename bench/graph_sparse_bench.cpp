@@ -237,6 +237,17 @@ void BM_vardelo_strong_components(benchmark::State &state) {
     }
 }
 
+void BM_vardelo_strong_components_labels(benchmark::State &state) {
+    const uint32_t n = size_of(state);
+    graph_t g = vardelo_graph(n, Shape::directed);
+    std::vector<uint32_t> labels(n);
+    for (auto _ : state) {
+        graph_reset_vertices(g);
+        benchmark::DoNotOptimize(
+            graph_strongly_connected_component_labels(g, labels.data(), labels.size()));
+    }
+}
+
 void BM_boost_strong_components(benchmark::State &state) {
     const uint32_t n = size_of(state);
     const auto &g = boost_graph<BoostDirected>(n, Shape::directed);
@@ -276,6 +287,16 @@ void BM_vardelo_connected_components(benchmark::State &state) {
     }
 }
 
+void BM_vardelo_connected_components_labels(benchmark::State &state) {
+    const uint32_t n = size_of(state);
+    graph_t g = vardelo_graph(n, Shape::symmetric);
+    std::vector<uint32_t> labels(n);
+    for (auto _ : state) {
+        graph_reset_vertices(g);
+        benchmark::DoNotOptimize(graph_connected_component_labels(g, labels.data(), labels.size()));
+    }
+}
+
 void BM_boost_connected_components(benchmark::State &state) {
     const uint32_t n = size_of(state);
     const auto &g = boost_graph<BoostUndirected>(n, Shape::symmetric);
@@ -294,6 +315,16 @@ void BM_vardelo_prim(benchmark::State &state) {
         linked_list_t tree = linked_list_new();
         benchmark::DoNotOptimize(graph_prim(g, 0, tree));
         delete_pairs(tree);
+    }
+}
+
+void BM_vardelo_prim_parents(benchmark::State &state) {
+    const uint32_t n = size_of(state);
+    graph_t g = vardelo_graph(n, Shape::symmetric);
+    std::vector<uint32_t> parent(n);
+    for (auto _ : state) {
+        benchmark::DoNotOptimize(graph_prim_parents(g, 0, parent.data(), parent.size()));
+        benchmark::DoNotOptimize(parent.data());
     }
 }
 
@@ -370,6 +401,17 @@ SPARSE_PAIR(connected_components);
 SPARSE_PAIR(prim);
 SPARSE_PAIR(kruskal);
 SPARSE_PAIR(articulation_points);
+
+// The array forms of the same results, beside the same Boost cases.
+#define SPARSE_ALONE(name)       \
+    BENCHMARK(BM_vardelo_##name) \
+        ->Arg(10000)             \
+        ->Arg(100000)            \
+        ->Arg(1000000)           \
+        ->Unit(benchmark::kMillisecond)
+SPARSE_ALONE(strong_components_labels);
+SPARSE_ALONE(connected_components_labels);
+SPARSE_ALONE(prim_parents);
 
 }  // namespace
 

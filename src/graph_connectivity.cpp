@@ -1,9 +1,11 @@
 // Graph connectivity: topological order, connected and strongly connected components, a
 // two-colouring by breadth-first level and a double-sweep diameter.
 //
-// Results go into lists of identifiers (stored in the key's place). Each analysis builds its
-// result in staging lists and hands them to the caller's list only when it has succeeded, so a
-// failed allocation leaves the caller's lists as they were. Removed vertices (holes in the
+// Results go into lists of identifiers (stored in the key's place), or for the components also
+// into a caller's array of numbers per slot: one body per analysis, with a sink for the result
+// (GroupLists, GroupLabels). Each analysis builds its result in staging lists, or numbers once
+// it can no longer fail, and hands it to the caller only when it has succeeded, so a failed
+// allocation leaves the caller's lists or array as they were. Removed vertices (holes in the
 // vertex table) are never visited and never appear in a result.
 //
 // The topological sort tests every pair of vertices in each pass with a log attached (where
@@ -106,6 +108,135 @@ bool append_sorted_group(uint32_t *ids, uint32_t count, uint32_t n, uint64_t *bi
     return true;
 }
 
+// A slot in no group.
+constexpr uint32_t kNoGroup = UINT32_MAX;
+
+// Where the grouping bodies below put their groups: the connected components hand every slot's
+// group number over at once (Trees), the strongly connected components one group of members
+// at a time (Components). Around them the body stages the result (stage), drops it when the
+// call fails (discard) and hands it over when it succeeds (finish); nothing reaches the caller
+// before finish.
+//
+// GroupLists makes the lists of lists: one new list of identifiers, increasing, per group, in
+// nodes from a reserve made before the call takes its scratch.
+class GroupLists {
+public:
+    GroupLists(linked_list_t out, uint32_t reserve) : out_(out), nodes_(reserve) {}
+    GroupLists(const GroupLists &) = delete;
+    GroupLists &operator=(const GroupLists &) = delete;
+
+    bool stage() { return (staged_ = linked_list_new()) != nullptr; }
+    void discard() {
+        delete_list_of_lists(staged_);
+        staged_ = nullptr;
+    }
+    void finish() {
+        move_nodes(out_, staged_);
+        staged_ = nullptr;
+    }
+
+    // The group of every slot, kept aside and made into lists once every slot has one.
+    class Trees {
+    public:
+        Trees(GroupLists &sink, uint32_t n)
+            : sink_(sink), n_(n), group_of_(n == 0 ? 1 : n), lists_(n == 0 ? 1 : n) {}
+        // Room for the group of every slot, or null when it could not be had.
+        uint32_t *slots() const { return group_of_ && lists_ ? group_of_.get() : nullptr; }
+        // Makes groups 0 to count - 1 from the slots' groups (kNoGroup: in no group).
+        bool emit(uint32_t count) {
+            for (uint32_t g = 0; g < count; ++g) lists_[g] = nullptr;
+            bool ok = true;
+            for (uint32_t g = 0; g < count && ok; ++g)
+                ok = (lists_[g] = linked_list_new()) != nullptr;
+            for (uint32_t i = 0; i < n_ && ok; ++i)
+                if (group_of_[i] != kNoGroup)
+                    ok = sink_.nodes_.push_back(lists_[group_of_[i]], id_key(i));
+            for (uint32_t g = 0; g < count && ok; ++g) {
+                ok = push_back(sink_.staged_, lists_[g]);
+                if (ok) lists_[g] = nullptr;
+            }
+            for (uint32_t g = 0; g < count; ++g)
+                if (lists_[g] != nullptr) linked_list_delete(lists_[g]);
+            return ok;
+        }
+
+    private:
+        GroupLists &sink_;
+        uint32_t n_;
+        ScratchArray<uint32_t> group_of_;
+        ScratchArray<linked_list_t> lists_;
+    };
+
+    // One list per group of members, sorted; a bit per slot, where there is room, orders a
+    // large group without comparisons.
+    class Components {
+    public:
+        Components(GroupLists &sink, uint32_t n) : sink_(sink), n_(n), bits_(logging() ? 0 : n) {}
+        bool add(uint32_t *ids, uint32_t count) {
+            return append_sorted_group(ids, count, n_, bits_.get(), sink_.nodes_, sink_.staged_);
+        }
+
+    private:
+        GroupLists &sink_;
+        uint32_t n_;
+        SlotBits bits_;
+    };
+
+private:
+    linked_list_t out_;
+    NodeReserve nodes_;
+    linked_list_t staged_ = nullptr;
+};
+
+// GroupLabels writes each slot's group number into the caller's array (kNoGroup for a slot in no
+// group, a hole or a slot past the table), and counts the groups. Its writes start only once
+// the call can no longer fail, so a failed call leaves the array as it was.
+class GroupLabels {
+public:
+    GroupLabels(uint32_t *labels, size_t length) : labels_(labels), length_(length) {}
+    bool stage() { return true; }
+    void discard() {}
+    void finish() {}
+    int64_t count() const { return count_; }
+
+    // The groups are numbered in the caller's array itself.
+    class Trees {
+    public:
+        Trees(GroupLabels &sink, uint32_t n) : sink_(sink), n_(n) {}
+        uint32_t *slots() const { return sink_.labels_; }
+        bool emit(uint32_t count) {
+            std::fill(sink_.labels_ + n_, sink_.labels_ + sink_.length_, kNoGroup);
+            sink_.count_ = count;
+            return true;
+        }
+
+    private:
+        GroupLabels &sink_;
+        uint32_t n_;
+    };
+
+    class Components {
+    public:
+        Components(GroupLabels &sink, uint32_t) : sink_(sink) {
+            std::fill(sink_.labels_, sink_.labels_ + sink_.length_, kNoGroup);
+        }
+        bool add(const uint32_t *ids, uint32_t count) {
+            if (count == 0) return true;
+            const auto group = static_cast<uint32_t>(sink_.count_++);
+            for (uint32_t k = 0; k < count; ++k) sink_.labels_[ids[k]] = group;
+            return true;
+        }
+
+    private:
+        GroupLabels &sink_;
+    };
+
+private:
+    uint32_t *labels_;
+    size_t length_;
+    int64_t count_ = 0;
+};
+
 // Accessors of quick_sort over an array of unsigned identifiers.
 void *identifier_at(void *data, int32_t index) {
     return id_key(static_cast<uint32_t *>(data)[index]);
@@ -197,7 +328,7 @@ enum class Placement { kComplete, kStuck, kAppendFailed, kNoRoom };
 // level below, up to a single word.
 class IdentifierSet {
 public:
-    static constexpr uint64_t kNone = UINT64_MAX;
+    static constexpr uint64_t kNoGroup = UINT64_MAX;
 
     explicit IdentifierSet(uint32_t n) {
         uint64_t bits = n == 0 ? 1 : n, total = 0;
@@ -233,18 +364,18 @@ public:
             if (word != 0) return;
         }
     }
-    // The smallest member at or after `from`, or kNone.
+    // The smallest member at or after `from`, or kNoGroup.
     uint64_t find_from(uint64_t from) const {
         uint32_t l = 0;
         for (;;) {
             const uint64_t w = from >> 6;
-            if (w >= words_[l]) return kNone;
+            if (w >= words_[l]) return kNoGroup;
             const uint64_t bits = level(l)[w] & (~uint64_t{0} << (from & 63));
             if (bits != 0) {
                 from = (w << 6) | static_cast<uint64_t>(__builtin_ctzll(bits));
                 break;
             }
-            if (++l == levels_) return kNone;
+            if (++l == levels_) return kNoGroup;
             from = w + 1;  // the next non-empty word of the level below
         }
         while (l-- > 0) from = (from << 6) | static_cast<uint64_t>(__builtin_ctzll(level(l)[from]));
@@ -362,7 +493,7 @@ public:
 
 private:
     static uint32_t found(uint64_t p) {
-        return p == IdentifierSet::kNone ? kNoVertex : static_cast<uint32_t>(p);
+        return p == IdentifierSet::kNoGroup ? kNoVertex : static_cast<uint32_t>(p);
     }
     // Calls `far(k)` with the slot of every far end of the arcs leaving `u`.
     template <typename Far>
@@ -412,14 +543,12 @@ uint32_t slot_stop(graph_t, const ScratchMarks &marks, uint32_t i) {
 // end above the bound; `group_of` keeps each vertex's group, and one pass over the identifiers
 // then fills the groups in increasing order. kNoRoom (before any visit) when the scratch
 // arrays could not be had.
-template <typename Walk, typename Marks>
-Grouping group_depth_first_trees(graph_t graph, Walk &walk, const Marks &marks,
-                                 NodeReserve &nodes, linked_list_t groups) {
+template <typename Walk, typename Marks, typename Sink>
+Grouping group_depth_first_trees(graph_t graph, Walk &walk, const Marks &marks, Sink &sink) {
     const uint32_t n = table_length(graph);
-    constexpr uint32_t kNoGroup = UINT32_MAX;
-    ScratchArray<uint32_t> group_of(n == 0 ? 1 : n);
-    ScratchArray<linked_list_t> lists(n == 0 ? 1 : n);
-    if (!group_of || !lists) return Grouping::kNoRoom;
+    typename Sink::Trees trees(sink, n);
+    uint32_t *const group_of = trees.slots();
+    if (group_of == nullptr) return Grouping::kNoRoom;
     uint32_t last = 0, count = 0;
     for (uint32_t a = 0; a < n; ++a) {
         walk.visit(a);
@@ -445,63 +574,78 @@ Grouping group_depth_first_trees(graph_t graph, Walk &walk, const Marks &marks,
                 if (stop > bound) bound = stop;
             }
         }
-        if (any) lists[count++] = nullptr;
+        if (any) ++count;
         last = bound;
     }
-    bool ok = true;
-    for (uint32_t g = 0; g < count && ok; ++g) ok = (lists[g] = linked_list_new()) != nullptr;
-    for (uint32_t i = 0; i < n && ok; ++i)
-        if (group_of[i] != kNoGroup) ok = nodes.push_back(lists[group_of[i]], id_key(i));
-    for (uint32_t g = 0; g < count && ok; ++g) {
-        ok = push_back(groups, lists[g]);
-        if (ok) lists[g] = nullptr;
-    }
-    for (uint32_t g = 0; g < count; ++g)
-        if (lists[g] != nullptr) linked_list_delete(lists[g]);
-    return ok ? Grouping::kDone : Grouping::kFailed;
+    return trees.emit(count) ? Grouping::kDone : Grouping::kFailed;
 }
 
 // The trees walked along `runs` with the marks in scratch.
-template <typename Runs>
+template <typename Runs, typename Sink>
 Grouping group_trees_along(graph_t graph, const Runs &runs, ScratchMarks &marks,
-                           const uint8_t *excluded, NodeReserve &nodes, linked_list_t staged) {
+                           const uint8_t *excluded, Sink &sink) {
     DepthFirst<RunArcs<Runs>, ScratchMarks> walk(graph, {&runs}, marks);
     if (!walk.ready()) return Grouping::kNoRoom;
     walk.exclude(excluded);
-    return group_depth_first_trees(graph, walk, marks, nodes, staged);
+    return group_depth_first_trees(graph, walk, marks, sink);
 }
 
-// The depth-first trees over a checked view, appended to `groups` (the clock is already 0).
+// The depth-first trees over a checked view, handed to `sink` (the clock is already 0).
 // kNoRoom, with nothing written and the error code as it was, when the scratch could not be
 // had and the enumeration must be walked instead.
-Grouping viewed_depth_first_trees(graph_t graph, const ArcView &view, linked_list_t groups,
-                                  const uint8_t *excluded, NodeReserve &nodes) {
+template <typename Sink>
+Grouping viewed_depth_first_trees(graph_t graph, const ArcView &view, const uint8_t *excluded,
+                                  Sink &sink) {
     const int32_t code = vardelo_errno;
     ScratchMarks marks(graph, true);
     if (!marks.ready() || !marks.load()) return Grouping::kNoRoom;
-    linked_list_t staged = linked_list_new();
-    if (staged == nullptr) return Grouping::kFailed;
-    // The trees cover the whole table: their walk reads the runs from one packed copy.
+    if (!sink.stage()) return Grouping::kFailed;
+    // The trees cover the whole table: their walk reads the runs from one packed copy, once the
+    // table is large enough for the copy to pay.
     PackedView packed;
     Grouping result;
-    if (packed.build(view, false)) {
+    if (table_length(graph) >= tuning::kPackedTreesFrom && packed.build(view, false)) {
         const PackedArcs arcs = packed.forward();
-        result = group_trees_along(graph, arcs, marks, excluded, nodes, staged);
+        result = group_trees_along(graph, arcs, marks, excluded, sink);
     } else {
-        result = group_trees_along(graph, view, marks, excluded, nodes, staged);
+        result = group_trees_along(graph, view, marks, excluded, sink);
     }
     if (result == Grouping::kNoRoom) {
-        linked_list_delete(staged);
+        sink.discard();
         vardelo_errno = code;
         return result;
     }
     marks.commit();
     if (result == Grouping::kFailed) {
-        delete_list_of_lists(staged);
+        sink.discard();
         return result;
     }
-    move_nodes(groups, staged);
+    sink.finish();
     return result;
+}
+
+// The depth-first trees of the whole table, in the order of their roots, handed to `sink`
+// (walking as if every edge with an end flagged in `excluded` had been removed, when not null):
+// over a checked view with the marks in scratch, or else over the table's enumeration. False
+// when an allocation failed; the sink then has handed nothing over.
+template <typename Sink>
+bool walk_depth_first_trees(graph_t graph, const uint8_t *excluded, Sink &sink) {
+    ArcView view;
+    if (pick_arc_source(graph, view, Copy::kNo, Slots::kMarksCheckThem) == ArcSource::kView) {
+        const Grouping result = viewed_depth_first_trees(graph, view, excluded, sink);
+        if (result != Grouping::kNoRoom) return result == Grouping::kDone;
+    }
+    RecordMarks marks;
+    DepthFirst<EnumeratedArcs, RecordMarks> walk(graph, {graph, lookahead_batch()}, marks);
+    if (!walk.ready()) return false;
+    walk.exclude(excluded);
+    if (!sink.stage()) return false;
+    if (group_depth_first_trees(graph, walk, marks, sink) != Grouping::kDone) {
+        sink.discard();
+        return false;
+    }
+    sink.finish();
+    return true;
 }
 
 // Puts ids[0, n) (every slot, in slot order) in decreasing order of stops[id] by one pass over
@@ -657,18 +801,17 @@ private:
 
 // Kosaraju's two passes over `passes`: the first over the graph, the vertices then taken in
 // decreasing finishing time, each not yet reached starting a visit of the transposed graph
-// whose finished vertices are one component. The components go to `out` in that order, each
-// in increasing identifier order; on an allocation failure nothing is appended.
-template <typename Passes>
-void strong_components(graph_t graph, Passes &passes, NodeReserve &nodes, linked_list_t out) {
+// whose finished vertices are one component. The components go to `sink` in that order; on an
+// allocation failure (false) nothing is handed over.
+template <typename Passes, typename Sink>
+bool strong_components(graph_t graph, Passes &passes, Sink &sink) {
     passes.first();
     const uint32_t n = table_length(graph);
     ScratchArray<uint32_t> order(n == 0 ? 1 : n);
     ScratchArray<uint32_t> members(n == 0 ? 1 : n);
-    linked_list_t groups = order && members ? linked_list_new() : nullptr;
-    if (groups == nullptr) {
+    if (!order || !members || !sink.stage()) {
         passes.keep_first();
-        return;
+        return false;
     }
     for (uint32_t i = 0; i < n; ++i) {
         order[i] = i;
@@ -676,8 +819,7 @@ void strong_components(graph_t graph, Passes &passes, NodeReserve &nodes, linked
     }
     sort_by_finishing_time(graph, order.get(), members.get(), n);
     passes.turn();
-    // Room to order a large group by slot; without it every group is sorted by comparisons.
-    SlotBits slot_bits(logging() ? 0 : n);
+    typename Sink::Components components(sink, n);
     bool ok = true;
     for (uint32_t i = 0; i < n && ok; ++i) {
         if (!passes.open(order[i])) continue;
@@ -686,14 +828,42 @@ void strong_components(graph_t graph, Passes &passes, NodeReserve &nodes, linked
         passes.visit(order[i]);
         const uint32_t count = passes.finished_count();
         std::copy(passes.finished(), passes.finished() + count, members.get());
-        ok = append_sorted_group(members.get(), count, n, slot_bits.get(), nodes, groups);
+        ok = components.add(members.get(), count);
     }
     passes.turn_back(ok);
     if (!ok) {
-        delete_list_of_lists(groups);
-        return;
+        sink.discard();
+        return false;
     }
-    move_nodes(out, groups);
+    sink.finish();
+    return true;
+}
+
+// The strongly connected components handed to `sink`. A checked view (the list store's own,
+// or a copy of the matrix store's arcs) serves both passes without enumerating the store or
+// transposing it; where none can be had (or fewer than two slots leave the sort's report to
+// write), the enumeration is walked, over the graph and then over its transposition. Every
+// present vertex ends in one component. False when an allocation failed.
+template <typename Sink>
+bool strongly_connected_groups(graph_t graph, Sink &sink) {
+    ArcView view;
+    if (table_length(graph) >= 2 &&
+        pick_arc_source(graph, view, Copy::kYes, Slots::kMarksCheckThem) == ArcSource::kView) {
+        const int32_t code = vardelo_errno;
+        PackedView packed;
+        if (packed.build(view, true)) {
+            ViewPasses passes(graph, packed);
+            if (passes.ready()) return strong_components(graph, passes, sink);
+        }
+        vardelo_errno = code;
+    }
+    TablePasses passes(graph);
+    if (!passes.ready()) {
+        // As before the walk was made: the first pass runs, nothing is handed over.
+        graph_dfs(graph, kNoVertex);
+        return false;
+    }
+    return strong_components(graph, passes, sink);
 }
 
 }  // namespace
@@ -702,24 +872,8 @@ bool vardelo::detail::depth_first_trees(graph_t graph, linked_list_t groups,
                                         const uint8_t *excluded) {
     graph_set_current_time(0);
     // Every vertex the walk enters goes into a tree: with fresh marks, every present one.
-    NodeReserve nodes(logging() ? 0 : present_vertices(graph));
-    ArcView view;
-    if (pick_arc_source(graph, view, Copy::kNo, Slots::kMarksCheckThem) == ArcSource::kView) {
-        const Grouping result = viewed_depth_first_trees(graph, view, groups, excluded, nodes);
-        if (result != Grouping::kNoRoom) return result == Grouping::kDone;
-    }
-    RecordMarks marks;
-    DepthFirst<EnumeratedArcs, RecordMarks> walk(graph, {graph, lookahead_batch()}, marks);
-    if (!walk.ready()) return false;
-    walk.exclude(excluded);
-    linked_list_t staged = linked_list_new();
-    if (staged == nullptr) return false;
-    if (group_depth_first_trees(graph, walk, marks, nodes, staged) != Grouping::kDone) {
-        delete_list_of_lists(staged);
-        return false;
-    }
-    move_nodes(groups, staged);
-    return true;
+    GroupLists sink(groups, logging() ? 0 : present_vertices(graph));
+    return walk_depth_first_trees(graph, excluded, sink);
 }
 
 extern "C" {
@@ -794,32 +948,35 @@ VARDELO_API void graph_strongly_connected_components(graph_t graph,
              static_cast<void *>(graph), static_cast<void *>(strongly_connected_components));
     VD_REFUSE_IF(graph == nullptr, NULL_POINTER);
     VD_REFUSE_IF(strongly_connected_components == nullptr, NULL_POINTER);
-    // A checked view (the list store's own, or a copy of the matrix store's arcs) serves both
-    // passes without enumerating the store or transposing it; where none can be had (or fewer
-    // than two slots leave the sort's report to write), the enumeration is walked, over the
-    // graph and then over its transposition. Every present vertex ends in one component.
-    NodeReserve nodes(logging() ? 0 : present_vertices(graph));
-    ArcView view;
-    if (table_length(graph) >= 2 &&
-        pick_arc_source(graph, view, Copy::kYes, Slots::kMarksCheckThem) == ArcSource::kView) {
-        const int32_t code = vardelo_errno;
-        PackedView packed;
-        if (packed.build(view, true)) {
-            ViewPasses passes(graph, packed);
-            if (passes.ready()) {
-                strong_components(graph, passes, nodes, strongly_connected_components);
-                return;
-            }
-        }
-        vardelo_errno = code;
-    }
-    TablePasses passes(graph);
-    if (!passes.ready()) {
-        // As before the walk was made: the first pass runs, nothing is appended.
-        graph_dfs(graph, kNoVertex);
-        return;
-    }
-    strong_components(graph, passes, nodes, strongly_connected_components);
+    GroupLists sink(strongly_connected_components, logging() ? 0 : present_vertices(graph));
+    strongly_connected_groups(graph, sink);
+}
+
+VARDELO_API int64_t graph_connected_component_labels(graph_t graph, uint32_t *labels,
+                                                     size_t length) {
+    VD_TRACE("[graph connected component labels] graph %p, labels %p, length %zu\n",
+             static_cast<void *>(graph), static_cast<void *>(labels), length);
+    VD_REFUSE_IF(graph == nullptr, NULL_POINTER, -1);
+    VD_REFUSE_IF(labels == nullptr, NULL_POINTER, -1);
+    VD_REFUSE_IF_SAYING(length < table_length(graph), INVALID_INPUT, -1,
+                        "labels holds %zu entries, the graph has %u slots", length,
+                        table_length(graph));
+    graph_set_current_time(0);
+    GroupLabels sink(labels, length);
+    return walk_depth_first_trees(graph, nullptr, sink) ? sink.count() : -1;
+}
+
+VARDELO_API int64_t graph_strongly_connected_component_labels(graph_t graph, uint32_t *labels,
+                                                              size_t length) {
+    VD_TRACE("[graph strongly connected component labels] graph %p, labels %p, length %zu\n",
+             static_cast<void *>(graph), static_cast<void *>(labels), length);
+    VD_REFUSE_IF(graph == nullptr, NULL_POINTER, -1);
+    VD_REFUSE_IF(labels == nullptr, NULL_POINTER, -1);
+    VD_REFUSE_IF_SAYING(length < table_length(graph), INVALID_INPUT, -1,
+                        "labels holds %zu entries, the graph has %u slots", length,
+                        table_length(graph));
+    GroupLabels sink(labels, length);
+    return strongly_connected_groups(graph, sink) ? sink.count() : -1;
 }
 
 VARDELO_API int32_t graph_bipartite(graph_t graph, linked_list_t first_set,

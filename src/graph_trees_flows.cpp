@@ -6,6 +6,9 @@
 // v and the table stays antisymmetric. The capacity of a pair is the cost of its edge, or 0
 // without one, so a reverse pair with no edge can still carry back flow pushed the other way.
 //
+// Prim's forest is handed back as pairs in a list or as a caller's array of parents, by one
+// search with a sink for the result (PrimPairs, PrimParents).
+//
 // Ford-Fulkerson's path search keeps a vertex's mark when it backtracks: a vertex from which
 // the destination could not be reached is not tried again within one search. Exploring
 // candidates in increasing identifier order, it finds the same first path as a search that
@@ -482,20 +485,54 @@ double max_flow_by_augmenting_paths(graph_t graph, uint32_t source, uint32_t des
     return total;
 }
 
-}  // namespace
+// Where Prim's body puts the spanning forest once it is complete: as one new pair (vertex,
+// parent) per present vertex in a list staged first (PrimPairs), or as parents written into the
+// caller's array (PrimParents). stage() runs before the search, and a sink that fails
+// afterwards has handed nothing over.
+class PrimPairs {
+public:
+    explicit PrimPairs(linked_list_t out) : out_(out) {}
+    bool stage() { return (tree_ = linked_list_new()) != nullptr; }
+    bool hand_over(graph_t graph, const IndexedMinHeap &frontier) {
+        for (uint32_t b = 0; b < table_length(graph); ++b) {
+            if (vertex_at(graph, b) == nullptr) continue;
+            pair_t pair = pair_new(id_key(b), id_key(frontier.parent(b)));
+            if (pair == nullptr || !push_back(tree_, pair)) {
+                if (pair != nullptr) pair_delete(pair);
+                delete_list_of_pairs(tree_);
+                return false;
+            }
+        }
+        move_nodes(out_, tree_);
+        return true;
+    }
 
-extern "C" {
+private:
+    linked_list_t out_;
+    linked_list_t tree_ = nullptr;
+};
 
-VARDELO_API double graph_prim(graph_t graph, uint32_t start_vertex_identifier,
-                              linked_list_t minimum_spanning_tree) {
-    VD_TRACE("[graph prim] graph %p, start vertex %u, minimum spanning tree %p\n",
-             static_cast<void *>(graph), start_vertex_identifier,
-             static_cast<void *>(minimum_spanning_tree));
-    VD_REFUSE_IF(graph == nullptr, NULL_POINTER, -1.0);
-    VD_REFUSE_IF(minimum_spanning_tree == nullptr, INVALID_INPUT, -1.0);
-    VD_REFUSE_IF_SAYING(vertex_at(graph, start_vertex_identifier) == nullptr, INVALID_INPUT, -1.0,
-                        "start_vertex_identifier %u is not a vertex of the graph (%u slots)", start_vertex_identifier,
-                        table_length(graph));
+class PrimParents {
+public:
+    PrimParents(uint32_t *parent, size_t length) : parent_(parent), length_(length) {}
+    bool stage() { return true; }
+    bool hand_over(graph_t graph, const IndexedMinHeap &frontier) {
+        const uint32_t n = table_length(graph);
+        for (uint32_t b = 0; b < n; ++b)
+            parent_[b] = vertex_at(graph, b) == nullptr ? kNoVertex : frontier.parent(b);
+        std::fill(parent_ + n, parent_ + length_, kNoVertex);
+        return true;
+    }
+
+private:
+    uint32_t *parent_;
+    size_t length_;
+};
+
+// Prim's search from `start` (a present vertex), handed to `sink`; the total, or -1.0 when an
+// allocation failed.
+template <typename Sink>
+double prim_forest(graph_t graph, uint32_t start, Sink &sink) {
     const uint32_t n = table_length(graph);
     // Each vertex's key and parent live in the frontier's records. Vertices leave it by
     // increasing key, ties by identifier; when it is empty, the least vertex never reached
@@ -505,9 +542,8 @@ VARDELO_API double graph_prim(graph_t graph, uint32_t start_vertex_identifier,
     // before the frontier's records are laid out for the search.
     const RelaxedEdges edges_of(graph);
     IndexedMinHeap frontier(n, kInfinity);
-    linked_list_t tree = frontier.ready() ? linked_list_new() : nullptr;
-    if (tree == nullptr) return -1.0;
-    frontier.lower(start_vertex_identifier, 0, kNoVertex);
+    if (!frontier.ready() || !sink.stage()) return -1.0;
+    frontier.lower(start, 0, kNoVertex);
     uint32_t unreached = 0;
     for (;;) {
         const uint32_t u = !frontier.empty() ? frontier.pop_min() : frontier.next_unset(&unreached);
@@ -520,18 +556,44 @@ VARDELO_API double graph_prim(graph_t graph, uint32_t start_vertex_identifier,
         edges_of.each(u, relax);
     }
     double total = 0.0;
-    for (uint32_t b = 0; b < n; ++b) {
-        if (vertex_at(graph, b) == nullptr) continue;
-        total += frontier.priority(b);
-        pair_t pair = pair_new(id_key(b), id_key(frontier.parent(b)));
-        if (pair == nullptr || !push_back(tree, pair)) {
-            if (pair != nullptr) pair_delete(pair);
-            delete_list_of_pairs(tree);
-            return -1.0;
-        }
-    }
-    move_nodes(minimum_spanning_tree, tree);
-    return total;
+    for (uint32_t b = 0; b < n; ++b)
+        if (vertex_at(graph, b) != nullptr) total += frontier.priority(b);
+    return sink.hand_over(graph, frontier) ? total : -1.0;
+}
+
+}  // namespace
+
+extern "C" {
+
+VARDELO_API double graph_prim(graph_t graph, uint32_t start_vertex_identifier,
+                              linked_list_t minimum_spanning_tree) {
+    VD_TRACE("[graph prim] graph %p, start vertex %u, minimum spanning tree %p\n",
+             static_cast<void *>(graph), start_vertex_identifier,
+             static_cast<void *>(minimum_spanning_tree));
+    VD_REFUSE_IF(graph == nullptr, NULL_POINTER, -1.0);
+    VD_REFUSE_IF(minimum_spanning_tree == nullptr, INVALID_INPUT, -1.0);
+    VD_REFUSE_IF_SAYING(vertex_at(graph, start_vertex_identifier) == nullptr, INVALID_INPUT, -1.0,
+                        "start_vertex_identifier %u is not a vertex of the graph (%u slots)",
+                        start_vertex_identifier, table_length(graph));
+    PrimPairs sink(minimum_spanning_tree);
+    return prim_forest(graph, start_vertex_identifier, sink);
+}
+
+VARDELO_API double graph_prim_parents(graph_t graph, uint32_t start_vertex_identifier,
+                                      uint32_t *parent, size_t length) {
+    VD_TRACE("[graph prim parents] graph %p, start vertex %u, parent %p, length %zu\n",
+             static_cast<void *>(graph), start_vertex_identifier, static_cast<void *>(parent),
+             length);
+    VD_REFUSE_IF(graph == nullptr, NULL_POINTER, -1.0);
+    VD_REFUSE_IF(parent == nullptr, NULL_POINTER, -1.0);
+    VD_REFUSE_IF_SAYING(length < table_length(graph), INVALID_INPUT, -1.0,
+                        "parent holds %zu entries, the graph has %u slots", length,
+                        table_length(graph));
+    VD_REFUSE_IF_SAYING(vertex_at(graph, start_vertex_identifier) == nullptr, INVALID_INPUT, -1.0,
+                        "start_vertex_identifier %u is not a vertex of the graph (%u slots)",
+                        start_vertex_identifier, table_length(graph));
+    PrimParents sink(parent, length);
+    return prim_forest(graph, start_vertex_identifier, sink);
 }
 
 VARDELO_API double graph_kruskal(graph_t graph, uint32_t start_vertex_identifier,

@@ -186,6 +186,48 @@ VARDELO_API void graph_connected_components(graph_t graph, linked_list_t connect
 VARDELO_API void graph_strongly_connected_components(graph_t graph,
                                                      linked_list_t strongly_connected_components);
 /**
+ * Numbers the depth-first trees of graph_connected_components (with `check` 0) in place of
+ * listing them: `labels[v]` is the number of the list `v` would be in (0 for the first list,
+ * 1 for the next, ...). The walk, the vertex marks and the clock it leaves, the codes and the
+ * trace lines are those of graph_connected_components; the trace lines its lists' own calls
+ * write are absent, since no list is made. No symmetry check is made: call graph_is_undirected
+ * first to require one.
+ *
+ * @param graph   the graph
+ * @param labels  receives a tree number per slot: 4294967295 for a hole, a vertex in no tree
+ *                and every entry from the table length on; untouched when the call fails
+ * @param length  the number of entries of `labels`, at least the table length
+ * @return the number of trees, or -1 when refused or an allocation failed
+ *
+ * Errors: NULL_POINTER (null graph, null `labels`); INVALID_INPUT (`length` below the table
+ * length); MEMORY_ALLOCATION (scratch storage cannot be had).
+ * Cost: as graph_connected_components, without its n list nodes; O(length) writes.
+ * Since: 1.2.
+ */
+VARDELO_API int64_t graph_connected_component_labels(graph_t graph, uint32_t *labels,
+                                                     size_t length);
+/**
+ * Numbers the strongly connected components in the order graph_strongly_connected_components
+ * lists them: `labels[v]` is the number of `v`'s component (0 for the first list, 1 for the
+ * next, ...). The two passes, the transpositions, the vertex marks and the clock they leave,
+ * the draws of _rand made by the sort by finishing time, the codes and the trace lines are
+ * those of graph_strongly_connected_components; the trace lines its lists' own calls write are
+ * absent, since no list is made.
+ *
+ * @param graph   the graph
+ * @param labels  receives a component number per slot: 4294967295 for a hole and every entry
+ *                from the table length on; untouched when the call fails
+ * @param length  the number of entries of `labels`, at least the table length
+ * @return the number of components, or -1 when refused or an allocation failed
+ *
+ * Errors: NULL_POINTER (null graph, null `labels`); INVALID_INPUT (`length` below the table
+ * length); MEMORY_ALLOCATION (scratch storage cannot be had).
+ * Cost: as graph_strongly_connected_components, without its n list nodes; O(length) writes.
+ * Since: 1.2.
+ */
+VARDELO_API int64_t graph_strongly_connected_component_labels(graph_t graph, uint32_t *labels,
+                                                              size_t length);
+/**
  * Two-colours the graph by breadth-first level parity.
  *
  * The marks are not reset first. On a conflicting edge the sets are not touched.
@@ -325,6 +367,28 @@ VARDELO_API int32_t graph_johnson(graph_t graph, matrix_t distances, matrix_t pa
  */
 VARDELO_API double graph_prim(graph_t graph, uint32_t start_vertex_identifier,
                               linked_list_t minimum_spanning_tree);
+/**
+ * Prim's spanning forest as graph_prim builds it, handed back as a parent per slot in place of
+ * a list of pairs: `parent[v]` is the parent graph_prim pairs with `v`. The search, its total,
+ * the codes and the trace lines are those of graph_prim; the trace lines its pairs' and list's
+ * own calls write are absent, since none is made.
+ *
+ * @param graph                    the graph
+ * @param start_vertex_identifier  a present vertex
+ * @param parent                   receives a parent per slot: 4294967295 for the start, each
+ *                                 vertex that starts a tree of its own, a hole and every entry
+ *                                 from the table length on; untouched when the call fails
+ * @param length                   the number of entries of `parent`, at least the table length
+ * @return the total weight (at least DBL_MAX when the graph is disconnected), or -1.0 when
+ *         refused or an allocation failed, as graph_prim
+ *
+ * Errors: NULL_POINTER (null graph, null `parent`); INVALID_INPUT (`length` below the table
+ * length, start at or beyond the table length or a hole); MEMORY_ALLOCATION (the frontier
+ * cannot be had).
+ * Cost: as graph_prim, without its 2n allocations; O(length) writes. Since: 1.2.
+ */
+VARDELO_API double graph_prim_parents(graph_t graph, uint32_t start_vertex_identifier,
+                                      uint32_t *parent, size_t length);
 /**
  * Kruskal's minimum spanning tree, for graphs stored symmetrically: each undirected edge (i, j),
  * i < j, of finite cost is read once and the edges are sorted with linked_list_sort (stable).

@@ -4618,26 +4618,23 @@ public:
     /// The depth-first trees of the graph (for a symmetric graph, its connected components),
     /// each as increasing identifiers.
     std::vector<std::vector<vertex_id>> connected_components() const {
-        return components([](graph_t g, linked_list_t out) { graph_connected_components(g, out, 0); });
+        return components(graph_connected_component_labels);
     }
     std::vector<std::vector<vertex_id>> strongly_connected_components() const {
-        return components([](graph_t g, linked_list_t out) { graph_strongly_connected_components(g, out); });
+        return components(graph_strongly_connected_component_labels);
     }
     /// Prim's minimum spanning tree from `start` (for graphs stored symmetrically).
     spanning_tree minimum_spanning_tree(vertex_id start = 0) const {
         require_vertex(start);
-        detail::list_holder pairs;
+        std::vector<uint32_t> parent(slots());
         spanning_tree out;
-        detail::call_scope scope;
-        out.weight = graph_prim(graph_, start, pairs.get());
-        if (out.weight < 0) detail::throw_refusal("minimum_spanning_tree");
-        for (linked_list_iterator_t n = pairs.get()->begin; n != nullptr; n = n->next) {
-            auto *p = static_cast<_pair_t *>(n->key);
-            const auto vertex = static_cast<vertex_id>(reinterpret_cast<uintptr_t>(p->key));
-            const auto parent = static_cast<vertex_id>(reinterpret_cast<uintptr_t>(p->value));
-            if (parent != no_vertex) out.edges.emplace_back(parent, vertex);
-            pair_delete(p);
+        {
+            detail::call_scope scope;
+            out.weight = graph_prim_parents(graph_, start, parent.data(), parent.size());
+            if (out.weight < 0) detail::throw_refusal("minimum_spanning_tree");
         }
+        for (uint32_t v = 0; v < parent.size(); ++v)
+            if (parent[v] != no_vertex) out.edges.emplace_back(parent[v], v);
         return out;
     }
     /// Depth-first walk from `start`, or over every vertex (a forest) with no_vertex.
@@ -4810,19 +4807,17 @@ private:
     }
     template <typename Run>
     std::vector<std::vector<vertex_id>> components(Run run) const {
-        detail::list_holder lists;
+        // The groups come as a number per slot, in the order the lists would give them.
+        std::vector<uint32_t> labels(slots());
+        int64_t count;
         {
             detail::call_scope scope;
-            run(graph_, lists.get());
-            if (vardelo_errno != NOT_EXCEPTION) detail::throw_refusal("components");
+            count = run(graph_, labels.data(), labels.size());
+            if (count < 0 || vardelo_errno != NOT_EXCEPTION) detail::throw_refusal("components");
         }
-        std::vector<std::vector<vertex_id>> out;
-        for (linked_list_iterator_t n = lists.get()->begin; n != nullptr; n = n->next) {
-            auto *inner = static_cast<linked_list_t>(n->key);
-            out.push_back(detail::take_identifiers(inner));
-            detail::call_scope scope;
-            linked_list_delete(inner);
-        }
+        std::vector<std::vector<vertex_id>> out(static_cast<size_t>(count));
+        for (uint32_t v = 0; v < labels.size(); ++v)
+            if (labels[v] != no_vertex) out[labels[v]].push_back(v);
         return out;
     }
     static constexpr uint32_t max_capacity = static_cast<uint32_t>(std::numeric_limits<int32_t>::max());

@@ -75,6 +75,13 @@ constexpr uint32_t kRecordsAhead = 16;
 // Slots ahead whose runs are asked for while a view is packed into arrays (PackedView):
 // BM_vardelo_dfs and BM_vardelo_strong_components at 10^6.
 constexpr uint32_t kRunsAhead = 16;
+// Slots from which the depth-first trees of the connected components walk one packed copy of
+// a view rather than the view in place. The copy pays for itself once the runs no longer stay
+// in cache; below, making it (and faulting in its pages) is most of the difference to Boost:
+// BM_vardelo_connected_components_labels of bench/graph_sparse_bench.cpp, 0.54 ms in place
+// against 0.72 ms packed at 10^4 (Boost 0.49), 10.8 against 9.8 ms at 10^5, 310 against 214 ms
+// at 10^6.
+constexpr uint32_t kPackedTreesFrom = 32768;
 // Edge records the list store's enumeration asks for ahead of the one it returns:
 // BM_ListEnumerate_Vardelo of bench/graph_list_bench.cpp at 10^6.
 constexpr uint32_t kEnumeratedEdgesAhead = 8;

@@ -163,6 +163,71 @@ TEST_P(GraphOnStore, PrimWeightMatchesTheTextbook) {
     EXPECT_EQ(tree.edges.size(), n - 1);
 }
 
+// The layer's groups and tree, order included, are those of the C list forms on a twin graph.
+TEST_P(GraphOnStore, ComponentsAndTreeInTheOrderOfTheListForms) {
+    const uint32_t n = 80;
+    std::mt19937 rng(11);
+    vardelo::graph<> g(n, GetParam());
+    const graph_implementation_t store = GetParam() == vardelo::graph_store::list
+                                             ? graph_list_get_implementation()
+                                             : graph_matrix_get_implementation();
+    graph_t c = graph_new(n, store, nullptr, nullptr);
+    for (uint32_t i = 0; i < n; ++i) {
+        g.add_vertex();
+        graph_add_vertex(c, nullptr, nullptr);
+    }
+    for (int k = 0; k < 90; ++k) {
+        const uint32_t a = rng() % n, b = rng() % n;
+        const double cost = 1 + rng() % 9;
+        if (a == b || graph_is_edge(c, a, b) == 1) continue;
+        g.add_edge(a, b, cost);
+        graph_add_edge(c, a, b, cost, nullptr, nullptr);
+        if (k % 2 == 0 && graph_is_edge(c, b, a) != 1) {
+            g.add_edge(b, a, cost);
+            graph_add_edge(c, b, a, cost, nullptr, nullptr);
+        }
+    }
+    for (uint32_t h : {5u, 17u, 42u}) {
+        g.remove_vertex(h);
+        vertex_delete(graph_remove_vertex(c, h));
+    }
+    auto groups_of = [&](auto call) {
+        linked_list_t l = linked_list_new();
+        call(l);
+        std::vector<std::vector<vardelo::vertex_id>> out;
+        for (linked_list_iterator_t it = l->begin; it != nullptr; it = it->next) {
+            auto *inner = static_cast<linked_list_t>(it->key);
+            out.emplace_back();
+            for (linked_list_iterator_t m = inner->begin; m != nullptr; m = m->next)
+                out.back().push_back(static_cast<uint32_t>(reinterpret_cast<uintptr_t>(m->key)));
+            linked_list_delete(inner);
+        }
+        linked_list_delete(l);
+        return out;
+    };
+    const auto trees = g.connected_components();
+    EXPECT_GT(trees.size(), 2u);
+    EXPECT_EQ(trees, groups_of([&](linked_list_t l) { graph_connected_components(c, l, 0); }));
+    // Both graphs keep the marks the trees left.
+    EXPECT_EQ(g.strongly_connected_components(),
+              groups_of([&](linked_list_t l) { graph_strongly_connected_components(c, l); }));
+    linked_list_t pairs = linked_list_new();
+    const double weight = graph_prim(c, 0, pairs);
+    std::vector<std::pair<vardelo::vertex_id, vardelo::vertex_id>> edges;
+    for (linked_list_iterator_t it = pairs->begin; it != nullptr; it = it->next) {
+        auto *p = static_cast<_pair_t *>(it->key);
+        const auto v = static_cast<uint32_t>(reinterpret_cast<uintptr_t>(p->key));
+        const auto parent = static_cast<uint32_t>(reinterpret_cast<uintptr_t>(p->value));
+        if (parent != vardelo::no_vertex) edges.emplace_back(parent, v);
+        pair_delete(p);
+    }
+    linked_list_delete(pairs);
+    const auto tree = g.minimum_spanning_tree(0);
+    EXPECT_EQ(tree.weight, weight);
+    EXPECT_EQ(tree.edges, edges);
+    graph_delete(c);
+}
+
 INSTANTIATE_TEST_SUITE_P(Stores, GraphOnStore,
                          ::testing::Values(vardelo::graph_store::list, vardelo::graph_store::matrix));
 

@@ -33,6 +33,9 @@ NUMBERS = {
 }
 # Sizes of a caller's array: values it backs (the arrays are 16 long) or that must be refused.
 EXTENT = ['0', '-1', '1', '2', 'INT32_MIN', '16']
+# The length of a caller's array given as a size_t (a `length` argument): the lengths the
+# 16-entry arrays back, short ones among them.
+LENGTHS = ['0', '1', '2', '16']
 ARRAYS = {'void **': 'fx_key_array()', 'uint32_t *': 'fx_uint32_array()',
           'int32_t *': 'fx_int32_array()', 'uint8_t *': 'fx_uint8_array()'}
 # Caller-owned records passed by address (not handles): a fresh valid record of each.
@@ -79,7 +82,7 @@ class Param:
             self.role = 'variadic'
         elif kind in callbacks:
             self.role = 'callback'
-        elif kind in NUMBERS:
+        elif kind in NUMBERS or (kind == 'size_t' and name == 'length'):
             self.role = 'number'
         elif kind == 'const char *':
             self.role = 'string'
@@ -110,10 +113,14 @@ class Param:
 
     def values(self):
         if self.role == 'number':
+            if self.kind == 'size_t':
+                return LENGTHS
             return EXTENT if self.extent else NUMBERS[self.kind]
         return []
 
     def baseline(self):
+        if self.kind == 'size_t':
+            return '16'
         return {'number': '1.0' if self.kind == 'double' else '1',
                 'string': '"ab"', 'callback': f'harmless_{self.kind}'}.get(self.role,
                                                                              getattr(self, 'valid', None))
