@@ -4808,12 +4808,18 @@ private:
     template <typename Run>
     std::vector<std::vector<vertex_id>> components(Run run) const {
         // The groups come as a number per slot, in the order the lists would give them.
+        // The C walks start from the vertex marks as they find them: fresh marks before, and
+        // fresh marks left behind, so that no call of the layer depends on an earlier one.
         std::vector<uint32_t> labels(slots());
         int64_t count;
         {
             detail::call_scope scope;
+            graph_reset_vertices(graph_);
             count = run(graph_, labels.data(), labels.size());
-            if (count < 0 || vardelo_errno != NOT_EXCEPTION) detail::throw_refusal("components");
+            const int code = vardelo_errno;
+            graph_reset_vertices(graph_);
+            vardelo_errno = code;
+            if (count < 0 || code != NOT_EXCEPTION) detail::throw_refusal("components");
         }
         std::vector<std::vector<vertex_id>> out(static_cast<size_t>(count));
         for (uint32_t v = 0; v < labels.size(); ++v)

@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <functional>
 #include <limits>
 #include <queue>
 #include <random>
@@ -436,6 +437,66 @@ TEST(Graph, FailedGrowthChangesNothing) {
         }
     });
     EXPECT_GE(failures, 1);
+}
+
+// Every algorithm of the layer gives the same answer whatever ran on the graph before it (the C
+// walks leave their marks on the vertices), in either order, as on a graph of its own.
+TEST_P(GraphOnStore, EachAlgorithmAnswersAlikeWhateverRanBefore) {
+    const uint32_t n = 60;
+    auto fill = [&](vardelo::graph<> &g) {
+        for (uint32_t i = 0; i < n; ++i) g.add_vertex();
+        for (const auto &a : random_arcs(21, n, 1, false)) g.add_undirected_edge(a.from, a.to, a.cost);
+    };
+    using answer = std::vector<double>;
+    auto flat = [](const std::vector<std::vector<vardelo::vertex_id>> &groups) {
+        answer out;
+        for (const auto &g : groups) {
+            out.insert(out.end(), g.begin(), g.end());
+            out.push_back(-1);
+        }
+        return out;
+    };
+    const std::vector<std::function<answer(const vardelo::graph<> &)>> runs = {
+        [](const vardelo::graph<> &g) { return g.dijkstra(0).distance; },
+        [](const vardelo::graph<> &g) {
+            const auto w = g.depth_first();
+            return answer(w.order.begin(), w.order.end());
+        },
+        [](const vardelo::graph<> &g) {
+            const auto w = g.breadth_first(0);
+            return answer(w.distance.begin(), w.distance.end());
+        },
+        [](const vardelo::graph<> &g) { return answer{g.topological_order().has_value() ? 1.0 : 0.0}; },
+        [&](const vardelo::graph<> &g) { return flat(g.connected_components()); },
+        [&](const vardelo::graph<> &g) { return flat(g.strongly_connected_components()); },
+        [](const vardelo::graph<> &g) { return answer{g.minimum_spanning_tree(0).weight}; },
+        [](const vardelo::graph<> &g) { return answer{g.max_flow(0, 59).value}; },
+        [](const vardelo::graph<> &g) {
+            const auto c = g.cut_vertices();
+            return answer(c.begin(), c.end());
+        },
+        [](const vardelo::graph<> &g) {
+            answer out;
+            for (const auto &[i, j] : g.bridges()) out.insert(out.end(), {double(i), double(j)});
+            return out;
+        },
+    };
+    std::vector<answer> alone;
+    for (const auto &run : runs) {
+        vardelo::graph<> fresh(n, GetParam());
+        fill(fresh);
+        alone.push_back(run(fresh));
+    }
+    for (bool backwards : {false, true}) {
+        vardelo::graph<> g(n, GetParam());
+        fill(g);
+        for (int round = 0; round < 2; ++round)
+            for (std::size_t k = 0; k < runs.size(); ++k) {
+                const std::size_t i = backwards ? runs.size() - 1 - k : k;
+                EXPECT_EQ(runs[i](g), alone[i]) << "algorithm " << i << " round " << round
+                                                << (backwards ? " backwards" : "");
+            }
+    }
 }
 
 TEST_P(GraphOnStore, CutVerticesAndBridgesOfTwoTrianglesOnAPath) {
