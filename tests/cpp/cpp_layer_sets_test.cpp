@@ -306,10 +306,11 @@ TEST(TreeSetComparator, LargeSetLookupsThrowCleanly) {
     EXPECT_TRUE(set.check_invariants());
 }
 
-// An unbalanced tree deeper than the replay's inline path: erasures deep down take the path
-// from the heap.
-TEST(TreeSetValues, ErasuresDeepInAnUnbalancedTree) {
-    vardelo::binary_search_set<std::string> set;
+// Ascending insertions make a chain 300 deep in the plain and the splay tree: erasures by key
+// and by position deep down.
+template <typename Set>
+void erase_deep_in_a_chain() {
+    Set set;
     std::set<std::string> model;
     for (int k = 0; k < 300; ++k) {
         set.insert(make_value<std::string>(1000 + k));  // ascending: a path 300 deep
@@ -327,6 +328,11 @@ TEST(TreeSetValues, ErasuresDeepInAnUnbalancedTree) {
     for (const auto &v : model) ASSERT_TRUE(set.contains(v));
     EXPECT_EQ(set.size(), model.size());
     EXPECT_TRUE(set.check_invariants());
+}
+
+TEST(TreeSetValues, ErasuresDeepInAnUnbalancedTree) {
+    erase_deep_in_a_chain<vardelo::binary_search_set<std::string>>();
+    erase_deep_in_a_chain<vardelo::splay_set<std::string>>();
 }
 
 TEST(TreeSetComparator, StatefulComparatorOrdersTheSet) {
