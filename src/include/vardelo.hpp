@@ -480,6 +480,11 @@ struct splay_kind : plain_nodes {
     static void remove_node(handle &h, _bt_node_t *node) noexcept {
         h = splay_tree_remove_node(h, node);
     }
+    // The removal by key, which writes nothing for an absent key: the same splays as
+    // remove_node of the key's node, and the record's saw_equal tells whether it was present.
+    static void remove_quietly(handle &h, void *w, vardelo_compare_fn c, void *ctx) {
+        h = splay_tree_remove(h, w, c, ctx);
+    }
 };
 
 struct binary_search_kind : plain_nodes {
@@ -545,6 +550,11 @@ struct scapegoat_kind : plain_nodes {
 template <typename Kind>
 constexpr bool has_record_v = requires { Kind::make(); };
 
+// Whether the kind's C removal by key is silent about an absent key (the splay tree).
+template <typename Kind>
+constexpr bool removes_quietly_v =
+    requires(typename Kind::handle h, void *w) { Kind::remove_quietly(h, w, nullptr, nullptr); };
+
 template <typename Kind>
 typename Kind::handle empty_handle() {
     if constexpr (has_record_v<Kind>)
@@ -564,8 +574,8 @@ typename Kind::handle empty_handle() {
 /// scapegoat_set and binary_search_set.
 ///
 /// Guarantees: lookups (find, contains, count, bounds) give the strong guarantee: a throwing
-/// comparator leaves the set unchanged (a splay set's insert may restructure, never change,
-/// it). insert/emplace: any exception (from T's constructor or the comparator) leaves the set
+/// comparator leaves the set unchanged (a splay set's insert, and its erase of an absent key,
+/// may restructure, never change, it). insert/emplace: any exception (from T's constructor or the comparator) leaves the set
 /// unchanged. erase(iterator) and clear() call no comparator and never throw; erase(key) throws
 /// only what the comparator throws during its search, and then erases nothing. Iterators stay
 /// valid until their element is erased, except that erasing an element with two children in the
@@ -780,8 +790,27 @@ public:
     /// comparator throws, and then erases nothing. The C removal reports an absent key
     /// whatever the quiet-misses switch says, so the element is found first (one descent with
     /// the comparator) and then removed by the node itself, calling no comparator (a splay set
-    /// splays the node up as it removes it).
+    /// splays the node up as it removes it). A splay set of pointer-carried values under an
+    /// order that cannot throw (std::less on a scalar, a noexcept comparator) makes the C
+    /// removal by key instead, which leaves the same tree with one descent fewer (and, for an
+    /// absent key, splays the tree around it: the elements stay as they were).
     size_type erase(const T &key) {
+        // A splay set of carried values under an order that cannot throw removes in one call:
+        // the C removal by key restructures exactly as the removal of the node found would,
+        // and there is no value to release and no exception to undo.
+        if constexpr (detail::removes_quietly_v<Kind> && codec::carried && call::cannot_throw &&
+                      Kind::answers_present_node) {
+            if (root() == nullptr) return 0;
+            void *probe = codec::make(key);
+            call record(compare_);
+            {
+                detail::call_scope scope;
+                Kind::remove_quietly(handle_, probe, &call::trampoline, &record);
+            }
+            if (!record.saw_equal) return 0;
+            --size_;
+            return 1;
+        }
         _bt_node_t *node = locate_equal(key);
         if (node == nullptr) return 0;
         void *word = Kind::word_of(node);
