@@ -1,5 +1,6 @@
 // The C++ layer against the direct C calls doing the same work, beside std::set and std::map:
-// insert, search and remove of n shuffled integer keys on three tree kinds, the ordered map and
+// insert, search and remove of n shuffled integer keys on three tree kinds and the splay tree
+// (the removal alone on the scapegoat tree, at 10^3), the ordered map and
 // (where the C library has it) the hash table, at n = 10^3 and 10^6; Dijkstra on a sparse random graph of 10^5 vertices (list store).
 // Compare BM_cpp_<case>/N with BM_c_<case>/N (the goal: at most 1.05x).
 //
@@ -77,6 +78,26 @@ struct c_treap {
         if (root != nullptr) treap_tree_delete(root);
     }
 };
+struct c_splay {
+    splay_tree_t root = nullptr;
+    void insert(intptr_t k) { root = splay_tree_insert(root, K(k), bench::compare_ints, nullptr); }
+    bool contains(intptr_t k) const {
+        return splay_tree_search(root, K(k), bench::compare_ints, nullptr) != nullptr;
+    }
+    void erase(intptr_t k) { root = splay_tree_remove(root, K(k), bench::compare_ints, nullptr); }
+    ~c_splay() {
+        if (root != nullptr) splay_tree_delete(root);
+    }
+};
+struct c_scapegoat {
+    scapegoat_tree_t tree = scapegoat_tree_new(0.7);  // the layer's alpha
+    void insert(intptr_t k) { scapegoat_tree_insert(tree, K(k), bench::compare_ints, nullptr); }
+    bool contains(intptr_t k) const {
+        return scapegoat_tree_search(tree, K(k), bench::compare_ints, nullptr) != nullptr;
+    }
+    void erase(intptr_t k) { scapegoat_tree_remove(tree, K(k), bench::compare_ints, nullptr); }
+    ~c_scapegoat() { scapegoat_tree_delete(tree); }
+};
 struct c_map {
     hash_map_t map = hash_map_new();
     void insert(intptr_t k) { hash_map_put(map, K(k), K(k), bench::compare_ints, nullptr); }
@@ -107,6 +128,8 @@ struct cpp_map {
 using cpp_red_black = cpp_set<vardelo::red_black_set<int>>;
 using cpp_avl = cpp_set<vardelo::avl_set<int>>;
 using cpp_treap = cpp_set<vardelo::treap_set<int>>;
+using cpp_splay = cpp_set<vardelo::splay_set<int>>;
+using cpp_scapegoat = cpp_set<vardelo::scapegoat_set<int>>;
 using cpp_ordered_map = cpp_map<vardelo::ordered_map<int, int>>;
 using std_set = cpp_set<std::set<int>>;
 using std_map = cpp_map<std::map<int, int>>;
@@ -161,6 +184,11 @@ void BM_remove(benchmark::State &state) {
 VARDELO_CPP_LAYER_CASES(red_black, c_red_black, cpp_red_black);
 VARDELO_CPP_LAYER_CASES(avl, c_avl, cpp_avl);
 VARDELO_CPP_LAYER_CASES(treap, c_treap, cpp_treap);
+VARDELO_CPP_LAYER_CASES(splay, c_splay, cpp_splay);
+// The scapegoat insertion counts the sibling subtrees up to the root, linear in n per key, and
+// every timed removal needs a fresh tree: 10^3 keys only.
+BENCHMARK_TEMPLATE(BM_remove, c_scapegoat)->Name("BM_c_scapegoat_remove")->Arg(1000)->Unit(benchmark::kMicrosecond);
+BENCHMARK_TEMPLATE(BM_remove, cpp_scapegoat)->Name("BM_cpp_scapegoat_remove")->Arg(1000)->Unit(benchmark::kMicrosecond);
 VARDELO_CPP_LAYER_CASES(map, c_map, cpp_ordered_map);
 VARDELO_CPP_LAYER_CASES(std_set, std_set, std_set);
 VARDELO_CPP_LAYER_CASES(std_map, std_map, std_map);

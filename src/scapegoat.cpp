@@ -3,7 +3,8 @@
 // After an insertion the walk from the new leaf to the root compares the sizes of sibling
 // subtrees and rotates, with the engine's rotations, wherever one side holds more than alpha of
 // the subtree. No per-node size is stored, so each step counts the sibling's nodes. Removal is
-// the engine's and does not rebalance. Invariant: `size` is the number of nodes below `root`.
+// the engine's and does not rebalance; a known node is unlinked the same way without a
+// search. Invariant: `size` is the number of nodes below `root`.
 #include "scapegoat_tree.h"
 
 #include <cstddef>
@@ -66,6 +67,17 @@ void rebalance(scapegoat_tree_t scapegoat, _bt_node_t *add) {
     scapegoat->root = vardelo::detail::topmost(scapegoat->root);
 }
 
+// The end of a removal: the unlinked node (null when the key was absent) leaves the count and,
+// when it was the only node, the root, and is released; a null one meets the engine's release
+// of a null node, with its own report.
+void release_unlinked(scapegoat_tree_t scapegoat, _bt_node_t *unlinked) {
+    if (unlinked != nullptr) {
+        --scapegoat->size;
+        if (unlinked == scapegoat->root) scapegoat->root = nullptr;
+    }
+    _binary_tree_delete_node(unlinked);
+}
+
 }  // namespace
 
 extern "C" {
@@ -110,13 +122,20 @@ VARDELO_API scapegoat_node_t scapegoat_tree_remove(scapegoat_tree_t scapegoat, v
     _bt_node_t *unlinked = nullptr;
     _bt_node_t *replaced =
         _binary_search_tree_remove(&scapegoat->root, key, compare, context, &unlinked);
-    if (unlinked != nullptr) {
-        --scapegoat->size;
-        if (unlinked == scapegoat->root) scapegoat->root = nullptr;
-    }
-    // Meets a null node, with its own report, when the key was absent.
-    _binary_tree_delete_node(unlinked);
+    release_unlinked(scapegoat, unlinked);
     return replaced;
+}
+
+VARDELO_API scapegoat_node_t scapegoat_tree_remove_node(scapegoat_tree_t scapegoat,
+                                                        scapegoat_node_t node) {
+    VD_REFUSE_IF(scapegoat == nullptr, NULL_POINTER, nullptr);
+    VD_REFUSE_IF(scapegoat->size <= 0, EMPTY, nullptr);
+    VD_REFUSE_IF(scapegoat->root == nullptr, NULL_POINTER, nullptr);
+    VD_REFUSE_IF(node == nullptr, NULL_POINTER, nullptr);
+    VD_REFUSE_IF(!vardelo::detail::climbs_to(node, scapegoat->root), INVALID_INPUT, nullptr);
+    const vardelo::detail::Unlinked out = vardelo::detail::unlink_node(&scapegoat->root, node);
+    release_unlinked(scapegoat, out.node);
+    return out.replaced;
 }
 
 VARDELO_API scapegoat_node_t scapegoat_tree_search(scapegoat_tree_t scapegoat, void *key,

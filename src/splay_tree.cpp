@@ -24,18 +24,67 @@ void report_empty_link() {
     VD_REPORT_MISS(NULL_POINTER);
 }
 
-// Brings the node holding key, or the last node on the way to it, to the root of `tree`.
-_bt_node_t *splay(void *key, _bt_node_t *tree, vardelo_compare_fn compare, void *context) {
+// The splay's comparison of the key it splays around with a node's key.
+struct KeySign {
+    void *key;
+    vardelo_compare_fn compare;
+    void *context;
+    int32_t operator()(_bt_node_t *node) const { return compare(key, node->key, context); }
+};
+
+// What the comparison with the key of a known node `target` answers, read from the tree's
+// links: before the splay, each node of the path from the root down to `target` has its parent
+// link pointed at its child on that path, and each gets its parent back as the splay's descent
+// first asks about it (the descent asks about the path's nodes in order, and a node's parent
+// link is read or written only once it has been asked about). Only the path's nodes are asked.
+class PathSign {
+public:
+    PathSign(_bt_node_t *root, _bt_node_t *target) : target_(target), above_(root->parent) {
+        _bt_node_t *child = target;
+        for (_bt_node_t *n = child == root ? nullptr : target->parent; n != nullptr;) {
+            _bt_node_t *up = n->parent;
+            n->parent = child;
+            if (n == root) break;
+            child = n;
+            n = up;
+        }
+    }
+    int32_t operator()(_bt_node_t *node) {
+        if (node == target_) return 0;
+        if (node == last_) return last_sign_;
+        last_sign_ = node->left != nullptr && node->left == node->parent ? -1 : 1;
+        node->parent = above_;
+        above_ = node;
+        last_ = node;
+        return last_sign_;
+    }
+
+private:
+    _bt_node_t *target_;
+    _bt_node_t *above_;  // the parent of the next node of the path the descent reaches
+    _bt_node_t *last_ = nullptr;
+    int32_t last_sign_ = 0;
+};
+
+// Every key of a removed node's left subtree is smaller than its own.
+struct Greater {
+    int32_t operator()(_bt_node_t *) const { return 1; }
+};
+
+// Brings the node whose key `sign` places at 0, or the last node on the way to it, to the root
+// of `tree`; `sign(n)` is the comparison of that key with n's key.
+template <typename Sign>
+_bt_node_t *splay(_bt_node_t *tree, Sign &sign) {
     VD_REFUSE_IF(tree == nullptr, NULL_POINTER, nullptr);
     _bt_node_t header{nullptr, nullptr, nullptr, nullptr};
     _bt_node_t *smaller = &header;  // last node of the chain of smaller nodes
     _bt_node_t *greater = &header;  // last node of the chain of greater nodes
     _bt_node_t *t = tree;
     for (;;) {
-        const int32_t c = compare(key, t->key, context);
+        const int32_t c = sign(t);
         if (c < 0) {
             if (t->left == nullptr) break;
-            if (compare(key, t->left->key, context) < 0) {
+            if (sign(t->left) < 0) {
                 t = _self_balanced_binary_search_tree_rotate_right(t);
                 if (t->left == nullptr) break;
             }
@@ -44,7 +93,7 @@ _bt_node_t *splay(void *key, _bt_node_t *tree, vardelo_compare_fn compare, void 
             t = t->left;
         } else if (c > 0) {
             if (t->right == nullptr) break;
-            if (compare(key, t->right->key, context) > 0) {
+            if (sign(t->right) > 0) {
                 t = _self_balanced_binary_search_tree_rotate_left(t);
                 if (t->right == nullptr) break;
             }
@@ -63,6 +112,26 @@ _bt_node_t *splay(void *key, _bt_node_t *tree, vardelo_compare_fn compare, void 
     return t;
 }
 
+// The removal past its checks: the splay around the key (`sign`), then, when the key is
+// present, the splay of the root's left subtree (`below` compares the key with its keys) and
+// the release of the root. Returns the new root, or the splayed tree when the key is absent.
+template <typename Sign, typename Below>
+_bt_node_t *remove_splayed(_bt_node_t *tree, Sign &sign, Below &below) {
+    _bt_node_t *t = splay(tree, sign);
+    if (sign(t) != 0) return t;
+    _bt_node_t *x;
+    if (t->left != nullptr) {
+        // Every key on the left is smaller: its greatest node rises, with no right child.
+        x = splay(t->left, below);
+        _binary_tree_set_right_child(x, t->right);
+    } else {
+        x = t->right;
+        if (x != nullptr) x->parent = nullptr;
+    }
+    splay_tree_delete_node(t);
+    return x;
+}
+
 }  // namespace
 
 extern "C" {
@@ -77,7 +146,8 @@ VARDELO_API splay_tree_t splay_tree_insert(splay_tree_t _splay_tree, void *key,
     _bt_node_t *n = _binary_tree_new(key);
     if (n == nullptr) return nullptr;
     if (_splay_tree == nullptr) return n;
-    _bt_node_t *t = splay(key, _splay_tree, compare, context);
+    KeySign sign{key, compare, context};
+    _bt_node_t *t = splay(_splay_tree, sign);
     if (compare(key, t->key, context) < 0) {
         _binary_tree_set_left_child(n, t->left);
         t->left = nullptr;
@@ -98,19 +168,17 @@ VARDELO_API splay_tree_t splay_tree_remove(splay_tree_t _splay_tree, void *key,
                                            vardelo_compare_fn compare, void *context) {
     VD_REFUSE_IF(_splay_tree == nullptr, NULL_POINTER, nullptr);
     VD_REFUSE_IF(compare == nullptr, NULL_POINTER, nullptr);
-    _bt_node_t *t = splay(key, _splay_tree, compare, context);
-    if (compare(key, t->key, context) != 0) return t;
-    _bt_node_t *x;
-    if (t->left != nullptr) {
-        // Every key on the left is smaller: its greatest node rises, with no right child.
-        x = splay(key, t->left, compare, context);
-        _binary_tree_set_right_child(x, t->right);
-    } else {
-        x = t->right;
-        if (x != nullptr) x->parent = nullptr;
-    }
-    splay_tree_delete_node(t);
-    return x;
+    KeySign sign{key, compare, context};
+    return remove_splayed(_splay_tree, sign, sign);
+}
+
+VARDELO_API splay_tree_t splay_tree_remove_node(splay_tree_t _splay_tree, splay_tree_t node) {
+    VD_REFUSE_IF(_splay_tree == nullptr, NULL_POINTER, nullptr);
+    VD_REFUSE_IF(node == nullptr, NULL_POINTER, nullptr);
+    VD_REFUSE_IF(!vardelo::detail::climbs_to(node, _splay_tree), INVALID_INPUT, nullptr);
+    PathSign sign(_splay_tree, node);
+    Greater below;
+    return remove_splayed(_splay_tree, sign, below);
 }
 
 VARDELO_API splay_tree_t splay_tree_search(splay_tree_t splay_tree, void *key,

@@ -1,5 +1,6 @@
 // Removal of a known node (red_black_tree_remove_node, avl_tree_remove_node,
-// treap_tree_remove_node, binary_search_tree_remove_node, hash_map_remove_entry) against the
+// treap_tree_remove_node, binary_search_tree_remove_node, splay_tree_remove_node,
+// scapegoat_tree_remove_node, hash_map_remove_entry) against the
 // same kind's removal by key of that node's key: twin trees built by the same steps (the treaps
 // from the same random draws), one key removed from one twin by key and from the other by
 // node, and then the shapes, parent links, records (colours, heights, priorities), results,
@@ -21,6 +22,8 @@
 #include <vardelo/binary_search_tree.h>
 #include <vardelo/hash_map.h>
 #include <vardelo/red_black_tree.h>
+#include <vardelo/scapegoat_tree.h>
+#include <vardelo/splay_tree.h>
 #include <vardelo/treap_tree.h>
 
 #include "support.h"
@@ -85,6 +88,9 @@ struct TreeKind {
     std::function<std::string(_bt_node_t **, intptr_t, int8_t)> remove_key;
     std::function<std::string(_bt_node_t **, _bt_node_t *, int8_t)> remove_node;
     std::function<void(_bt_node_t *)> release;
+    // Whether the caller's handle may be left below the root (adjust_root 0); the splay and
+    // scapegoat trees always hand back or keep the true root.
+    bool handle_may_lag = true;
 };
 
 std::string named(const TreeKind &kind, _bt_node_t *n) {
@@ -120,6 +126,36 @@ std::string handed_back(_bt_node_t **root, _bt_node_t *replaced, _bt_node_t *fre
     if (freed == *root) *root = nullptr;
     binary_search_tree_delete_node(freed);
     return out;
+}
+
+// Whether `node` is reached from `root` by its parent links.
+bool climbs_to(const _bt_node_t *node, const _bt_node_t *root) {
+    for (; node != nullptr; node = node->parent)
+        if (node == root) return true;
+    return false;
+}
+
+// The splay tree returns its new root, and null when refused: the handle takes the result only
+// where the call was accepted.
+std::string splay_result(_bt_node_t **t, _bt_node_t *root, bool accepted) {
+    if (accepted) *t = root;
+    return root == nullptr ? std::string("null") : std::to_string(V(root->key));
+}
+
+// The scapegoat tree's record around a root handle, alpha low enough that insertions rotate.
+_scapegoat_tree_t scapegoat_record(_bt_node_t *root) {
+    return _scapegoat_tree_t{root, 0.6, static_cast<int32_t>(vt::nodes_of(root).size()), 0};
+}
+
+// A scapegoat removal through the record of `*t` (a null record for a null handle or tree), the
+// handle following the record's root; the node that moved up is named by its key.
+template <typename Remove>
+std::string scapegoat_removal(_bt_node_t **t, Remove remove) {
+    _scapegoat_tree_t record = scapegoat_record(t != nullptr ? *t : nullptr);
+    const bool present = t != nullptr && *t != nullptr;
+    _bt_node_t *up = remove(present ? &record : nullptr);
+    if (present) *t = record.root;
+    return up == nullptr ? std::string("null") : std::to_string(V(up->key));
 }
 
 const TreeKind kKinds[] = {
@@ -195,6 +231,39 @@ const TreeKind kKinds[] = {
          return handed_back(t, up, freed);
      },
      [](_bt_node_t *t) { binary_search_tree_delete(t); }},
+    {"splay", vt::plain_key, [](_bt_node_t *) { return std::string(); },
+     [](_bt_node_t **t, intptr_t k, int8_t) {
+         *t = *t == nullptr ? splay_tree_new(K(k)) : splay_tree_insert(*t, K(k), compare, nullptr);
+     },
+     [](_bt_node_t *t, intptr_t k) { return splay_tree_search(t, K(k), compare, nullptr); },
+     [](_bt_node_t **t, intptr_t k, int8_t) {
+         return splay_result(t, splay_tree_remove(*t, K(k), compare, nullptr), true);
+     },
+     [](_bt_node_t **t, _bt_node_t *n, int8_t) {
+         const bool accepted = t != nullptr && climbs_to(n, *t);
+         return splay_result(t, splay_tree_remove_node(t != nullptr ? *t : nullptr, n), accepted);
+     },
+     [](_bt_node_t *t) { splay_tree_delete(t); }, false},
+    {"scapegoat", vt::plain_key, [](_bt_node_t *) { return std::string(); },
+     [](_bt_node_t **t, intptr_t k, int8_t) {
+         _scapegoat_tree_t record = scapegoat_record(*t);
+         scapegoat_tree_insert(&record, K(k), compare, nullptr);
+         *t = record.root;
+     },
+     [](_bt_node_t *t, intptr_t k) {
+         _scapegoat_tree_t record = scapegoat_record(t);
+         return scapegoat_tree_search(&record, K(k), compare, nullptr);
+     },
+     [](_bt_node_t **t, intptr_t k, int8_t) {
+         return scapegoat_removal(t, [&](scapegoat_tree_t tree) {
+             return scapegoat_tree_remove(tree, K(k), compare, nullptr);
+         });
+     },
+     [](_bt_node_t **t, _bt_node_t *n, int8_t) {
+         return scapegoat_removal(
+             t, [&](scapegoat_tree_t tree) { return scapegoat_tree_remove_node(tree, n); });
+     },
+     [](_bt_node_t *t) { _binary_tree_delete(t); }, false},
 };
 
 class NodeRemoval : public ::testing::TestWithParam<TreeKind> {};
@@ -275,6 +344,7 @@ TEST_P(NodeRemoval, MatchesTheRemovalByKeyUnderQuietMisses) {
 // or to the leaf's parent, and the tree keeps every other key.
 TEST_P(NodeRemoval, AHandleBelowTheRootNeverNamesItsReleasedNode) {
     const TreeKind &kind = GetParam();
+    if (!kind.handle_may_lag) GTEST_SKIP() << kind.name << " keeps no handle below its root";
     vt::LogCapture quiet;
     for (bool by_node : {false, true}) {
         for (int shape = 0; shape < 2; ++shape) {
@@ -397,6 +467,19 @@ TEST(BinarySearchTreeNodeRemoval, RefusesANullPlaceForTheUnlinkedNode) {
     EXPECT_EQ(reports, 1);
     EXPECT_EQ(vt::inorder_keys(root, vt::plain_key), (std::vector<intptr_t>{1, 2}));
     binary_search_tree_delete(root);
+}
+
+// The scapegoat tree refuses an empty record first, as its removal by key does.
+TEST(ScapegoatNodeRemoval, RefusesAnEmptyTree) {
+    scapegoat_tree_t tree = scapegoat_tree_new(0.6);
+    _bt_node_t *lone = splay_tree_new(K(1));
+    const auto [stored, reports] =
+        vt::refusal([&] { EXPECT_EQ(scapegoat_tree_remove_node(tree, lone), nullptr); });
+    EXPECT_EQ(stored, EMPTY);
+    EXPECT_EQ(reports, 1);
+    EXPECT_EQ(scapegoat_tree_get_size(tree), 0);
+    splay_tree_delete_node(lone);
+    scapegoat_tree_delete(tree);
 }
 
 // ----- the ordered map's entries

@@ -98,6 +98,24 @@ VARDELO_API scapegoat_node_t scapegoat_tree_insert(scapegoat_tree_t scapegoat, v
 VARDELO_API scapegoat_node_t scapegoat_tree_remove(scapegoat_tree_t scapegoat, void *key,
                                                    vardelo_compare_fn compare, void *context);
 /**
+ * Removes the key of the known node `node` and releases the unlinked node, calling no
+ * comparison: the same unlink, count, released node, report lines and result as
+ * scapegoat_tree_remove of that key; the tree is not rebalanced. With two children `node` keeps
+ * its place and takes its successor's key, and the successor's node is released.
+ *
+ * @param scapegoat  the tree
+ * @param node       a node of the tree
+ * @return the node that moved up into the unlinked node's place: null when that was a leaf, when
+ *         the tree became empty, and when refused
+ *
+ * Errors: NULL_POINTER (null tree, null `node`); EMPTY (empty tree); INVALID_INPUT (`node` is
+ * not reached from the tree's root by its parent links, such as a node of another tree; a node
+ * hung by hand under a stale parent link or one already released is not detected).
+ * Cost: O(depth of `node`); no comparison. Since: 1.2.
+ */
+VARDELO_API scapegoat_node_t scapegoat_tree_remove_node(scapegoat_tree_t scapegoat,
+                                                        scapegoat_node_t node);
+/**
  * The node holding a key equal to `key`.
  *
  * @param scapegoat  the tree

@@ -76,6 +76,24 @@ VARDELO_API splay_tree_t splay_tree_insert(splay_tree_t _splay_tree, void *key,
 VARDELO_API splay_tree_t splay_tree_remove(splay_tree_t _splay_tree, void *key,
                                            vardelo_compare_fn compare, void *context);
 /**
+ * Removes and releases the known node `node`, calling no comparison: the same two splays, node
+ * moves, release, report lines and result as splay_tree_remove of its key. The path from the
+ * root to `node` is read from the parent links and stands in for the comparisons; the splays
+ * then rotate and relink exactly as the removal by key does.
+ *
+ * @param _splay_tree  the root
+ * @param node         a node of the tree below `_splay_tree`
+ * @return the new root (null when the tree became empty), or null when refused (the tree is
+ *         then unchanged and its root stays `_splay_tree`)
+ *
+ * Errors: NULL_POINTER (null tree, null `node`); INVALID_INPUT (`node` is not reached from
+ * `_splay_tree` by its parent links, such as a node of another tree; a node hung by hand under
+ * a stale parent link or one already released is not detected).
+ * Cost: O(depth of `node`) to check it and O(log n) amortised to remove; no comparison.
+ * Since: 1.2.
+ */
+VARDELO_API splay_tree_t splay_tree_remove_node(splay_tree_t _splay_tree, splay_tree_t node);
+/**
  * The node holding a key equal to `key`; the tree is not restructured.
  *
  * Forwards to _binary_search_tree_search: the same checks, codes and report lines (naming

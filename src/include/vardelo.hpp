@@ -15,9 +15,8 @@
 //   caller's comparator, hash or visitor is stored there, every later callback of that call gets
 //   a neutral answer at once (so the C side sees consistent answers and ends in a defined state),
 //   and the exception is rethrown once the C call has returned. Mutations that must not call the
-//   caller's code (erasing a known element) remove the node itself where the C library can (the
-//   red-black, AVL and treap sets, the ordered map), else replay the comparisons from the tree's
-//   own shape.
+//   caller's code (erasing a known element) remove the node itself (the C library's
+//   *_remove_node calls and the ordered map's hash_map_remove_entry).
 // - Errors. A refusal throws vardelo::error (a std::system_error carrying the code), a failed
 //   allocation std::bad_alloc; a miss is end(), false, 0 or an empty std::optional, never an
 //   exception. A successful call writes no report line and leaves vardelo_errno and the calling
@@ -321,72 +320,6 @@ struct compare_call : call_record {
     }
 };
 
-// Comparisons without the caller's code, for erasing a node already found: the C removal
-// descends from the root to that node, and every key it meets on the way is an ancestor whose
-// side is known from the parent links. The path holds the ancestors' key words from the root
-// down with the sign of compare(ancestor, target); it lives on the stack unless the tree is
-// deeper than any balanced tree gets (an unbalanced tree's long paths go to the heap).
-struct replay_call {
-    struct step {
-        void *word;
-        int32_t sign;
-    };
-    static constexpr std::size_t inline_depth = 96;
-
-    void *target = nullptr;
-    step *path = inline_path;
-    std::size_t depth = 0;
-    std::size_t cursor = 0;
-    bool lost = false;
-    step inline_path[inline_depth];
-    std::unique_ptr<step[]> deep_path;
-
-    // `word_of(node)` is the key word the comparator sees for a node.
-    // The path is written from the bottom of the inline array up, in one walk; a deeper one
-    // (an unbalanced tree) is counted and written again on the heap.
-    template <typename WordOf>
-    replay_call(_bt_node_t *node, void *word, WordOf word_of) noexcept : target(word) {
-        std::size_t i = inline_depth;
-        _bt_node_t *child = node, *up = node->parent;
-        for (; up != nullptr && i > 0; child = up, up = up->parent)
-            inline_path[--i] = step{word_of(up), up->left == child ? 1 : -1};
-        if (up == nullptr) {
-            path = inline_path + i;
-            depth = inline_depth - i;
-            return;
-        }
-        for (_bt_node_t *x = node->parent; x != nullptr; x = x->parent) ++depth;
-        deep_path.reset(new (std::nothrow) step[depth]);
-        if (!deep_path) std::terminate();  // no memory for a removal that cannot fail
-        path = deep_path.get();
-        i = depth;
-        for (child = node, up = node->parent; up != nullptr; child = up, up = up->parent)
-            path[--i] = step{word_of(up), up->left == child ? 1 : -1};
-    }
-    replay_call(const replay_call &) = delete;
-    replay_call &operator=(const replay_call &) = delete;
-
-    int32_t sign_of(void *word) noexcept {
-        for (std::size_t i = cursor; i < depth; ++i)
-            if (path[i].word == word) {
-                cursor = i;
-                return path[i].sign;
-            }
-        for (std::size_t i = 0; i < cursor; ++i)
-            if (path[i].word == word) return path[i].sign;
-        lost = true;  // a key off the path: never met by the kinds the layer wraps
-        return 1;
-    }
-    static int32_t trampoline(void *x, void *y, void *context) noexcept {
-        auto *self = static_cast<replay_call *>(context);
-        if (x == y) return 0;
-        if (y == self->target) return self->sign_of(x);
-        if (x == self->target) return -self->sign_of(y);
-        self->lost = true;
-        return 1;
-    }
-};
-
 // ============================================================================================
 // Tree walks on the engine's nodes (parent links, O(1) amortised per step)
 // ============================================================================================
@@ -417,10 +350,15 @@ inline _bt_node_t *tree_max(_bt_node_t *node) noexcept {
 // the first field of the kind's record the node points to), and how its C calls insert, find,
 // bound and remove. `null_word` says whether a null key word is an ordinary key for the kind.
 
+// `moves_successor_key`: the removal of a node with two children keeps that node in place with
+// its successor's key (or record) and releases the successor's node instead; the splay tree
+// says otherwise.
 struct plain_nodes {
+    static constexpr bool moves_successor_key = true;
     static void *&word_of(_bt_node_t *node) noexcept { return node->key; }
 };
 struct wrapped_nodes {
+    static constexpr bool moves_successor_key = true;
     // Every wrapper record (colour, height, priority) starts with the caller's key.
     static void *&word_of(_bt_node_t *node) noexcept { return *static_cast<void **>(node->key); }
 };
@@ -448,9 +386,6 @@ struct red_black_kind : wrapped_nodes {
     static _bt_node_t *upper_bound(handle h, void *w, vardelo_compare_fn c, void *ctx) {
         return h == nullptr ? nullptr : red_black_tree_upper_bound(h, w, c, ctx);
     }
-    static void remove(handle &h, void *w, vardelo_compare_fn c, void *ctx) {
-        red_black_tree_remove(&h, w, c, ctx, 1);
-    }
     static void remove_node(handle &h, _bt_node_t *node) noexcept {
         red_black_tree_remove_node(&h, node, 1);
     }
@@ -476,9 +411,6 @@ struct avl_kind : wrapped_nodes {
     }
     static _bt_node_t *upper_bound(handle h, void *w, vardelo_compare_fn c, void *ctx) {
         return h == nullptr ? nullptr : avl_tree_upper_bound(h, w, c, ctx);
-    }
-    static void remove(handle &h, void *w, vardelo_compare_fn c, void *ctx) {
-        avl_tree_remove(&h, w, c, ctx, 1);
     }
     static void remove_node(handle &h, _bt_node_t *node) noexcept {
         avl_tree_remove_node(&h, node, 1);
@@ -506,9 +438,6 @@ struct treap_kind : wrapped_nodes {
     static _bt_node_t *upper_bound(handle h, void *w, vardelo_compare_fn c, void *ctx) {
         return h == nullptr ? nullptr : treap_tree_upper_bound(h, w, c, ctx);
     }
-    static void remove(handle &h, void *w, vardelo_compare_fn c, void *ctx) {
-        treap_tree_remove(&h, w, c, ctx, 1);
-    }
     static void remove_node(handle &h, _bt_node_t *node) noexcept {
         treap_tree_remove_node(&h, node, 1);
     }
@@ -519,11 +448,6 @@ struct treap_kind : wrapped_nodes {
 inline void release_unlinked(_bt_node_t *&h, _bt_node_t *freed) noexcept {
     if (freed == h) h = nullptr;
     if (freed != nullptr) _binary_tree_delete_node(freed);
-}
-inline void engine_remove(_bt_node_t *&h, void *w, vardelo_compare_fn c, void *ctx) {
-    _bt_node_t *freed = nullptr;
-    _binary_search_tree_remove(&h, w, c, ctx, &freed);
-    release_unlinked(h, freed);
 }
 
 struct splay_kind : plain_nodes {
@@ -551,10 +475,15 @@ struct splay_kind : plain_nodes {
     static _bt_node_t *upper_bound(handle h, void *w, vardelo_compare_fn c, void *ctx) {
         return h == nullptr ? nullptr : splay_tree_upper_bound(h, w, c, ctx);
     }
-    // A known node leaves through the engine's unlink (the splay would compare keys off the
-    // node's path); the splay tree keeps no other invariant.
-    static void remove(handle &h, void *w, vardelo_compare_fn c, void *ctx) {
-        engine_remove(h, w, c, ctx);
+    // Splays the node up and releases it (its predecessor rises): no key moves.
+    static constexpr bool moves_successor_key = false;
+    static void remove_node(handle &h, _bt_node_t *node) noexcept {
+        h = splay_tree_remove_node(h, node);
+    }
+    // The removal by key, which writes nothing for an absent key: the same splays as
+    // remove_node of the key's node, and the record's saw_equal tells whether it was present.
+    static void remove_quietly(handle &h, void *w, vardelo_compare_fn c, void *ctx) {
+        h = splay_tree_remove(h, w, c, ctx);
     }
 };
 
@@ -578,9 +507,6 @@ struct binary_search_kind : plain_nodes {
     }
     static _bt_node_t *upper_bound(handle h, void *w, vardelo_compare_fn c, void *ctx) {
         return h == nullptr ? nullptr : binary_search_tree_upper_bound(h, w, c, ctx);
-    }
-    static void remove(handle &h, void *w, vardelo_compare_fn c, void *ctx) {
-        engine_remove(h, w, c, ctx);
     }
     static void remove_node(handle &h, _bt_node_t *node) noexcept {
         _bt_node_t *freed = nullptr;
@@ -616,19 +542,18 @@ struct scapegoat_kind : plain_nodes {
     static _bt_node_t *upper_bound(handle h, void *w, vardelo_compare_fn c, void *ctx) {
         return h->root == nullptr ? nullptr : scapegoat_tree_upper_bound(h, w, c, ctx);
     }
-    static void remove(handle &h, void *w, vardelo_compare_fn c, void *ctx) {
-        scapegoat_tree_remove(h, w, c, ctx);
+    static void remove_node(handle &h, _bt_node_t *node) noexcept {
+        scapegoat_tree_remove_node(h, node);
     }
 };
 
 template <typename Kind>
 constexpr bool has_record_v = requires { Kind::make(); };
 
-// Whether the C library removes a known node of the kind without comparisons (one descent
-// fewer than a removal by key with its comparisons replayed).
+// Whether the kind's C removal by key is silent about an absent key (the splay tree).
 template <typename Kind>
-constexpr bool removes_known_node_v =
-    requires(typename Kind::handle h, _bt_node_t *node) { Kind::remove_node(h, node); };
+constexpr bool removes_quietly_v =
+    requires(typename Kind::handle h, void *w) { Kind::remove_quietly(h, w, nullptr, nullptr); };
 
 template <typename Kind>
 typename Kind::handle empty_handle() {
@@ -649,13 +574,14 @@ typename Kind::handle empty_handle() {
 /// scapegoat_set and binary_search_set.
 ///
 /// Guarantees: lookups (find, contains, count, bounds) give the strong guarantee: a throwing
-/// comparator leaves the set unchanged (a splay set's insert may restructure, never change,
-/// it). insert/emplace: any exception (from T's constructor or the comparator) leaves the set
+/// comparator leaves the set unchanged (a splay set's insert, and its erase of an absent key,
+/// may restructure, never change, it). insert/emplace: any exception (from T's constructor or the comparator) leaves the set
 /// unchanged. erase(iterator) and clear() call no comparator and never throw; erase(key) throws
 /// only what the comparator throws during its search, and then erases nothing. Iterators stay
 /// valid until their element is erased, except that erasing an element with two children in the
 /// tree also invalidates iterators to its successor (the C removal moves the successor's key
-/// into the erased node; erase returns the valid iterator to it).
+/// into the erased node; erase returns the valid iterator to it), in every kind but the splay
+/// set, whose removal releases the erased element's own node.
 template <typename T, typename Compare, typename Kind>
 class tree_set {
     using codec = detail::codec<T, Kind::null_word>;
@@ -810,7 +736,7 @@ public:
             // the next level on that answer, but a side question answered "equal" may already
             // have sent it to an empty child, where the key was linked out of order: such a
             // node leaves again by its position, without comparisons.
-            if (node != nullptr && !Kind::answers_present_node) remove_node(node, word);
+            if (node != nullptr && !Kind::answers_present_node) remove_node(node);
             codec::destroy(word);
             record.rethrow_if_failed();
         }
@@ -842,12 +768,14 @@ public:
     iterator erase(const_iterator pos) noexcept {
         _bt_node_t *node = pos.node_;
         _bt_node_t *next = detail::tree_successor(node);
-        const bool two_children = node->left != nullptr && node->right != nullptr;
+        const bool two_children =
+            Kind::moves_successor_key && node->left != nullptr && node->right != nullptr;
         void *word = Kind::word_of(node);
-        remove_node(node, word);
+        remove_node(node);
         --size_;
         codec::destroy(word);
-        // With two children the C removal moved the successor's key into `node`.
+        // With two children the C removal moved the successor's key into `node` (not the
+        // splay tree's, which releases `node` itself).
         return iterator(two_children ? node : next, this);
     }
     /// Erases [first, last). Counted first: erasing the element before `last` may move
@@ -861,14 +789,32 @@ public:
     /// Erases the element equal to `key`; 1 when there was one, else 0. Throws only what the
     /// comparator throws, and then erases nothing. The C removal reports an absent key
     /// whatever the quiet-misses switch says, so the element is found first (one descent with
-    /// the comparator) and then removed by its position (by the node itself for the
-    /// red-black, AVL, treap and plain sets; a second, callback-free descent for the splay and
-    /// scapegoat sets).
+    /// the comparator) and then removed by the node itself, calling no comparator (a splay set
+    /// splays the node up as it removes it). A splay set of pointer-carried values under an
+    /// order that cannot throw (std::less on a scalar, a noexcept comparator) makes the C
+    /// removal by key instead, which leaves the same tree with one descent fewer (and, for an
+    /// absent key, splays the tree around it: the elements stay as they were).
     size_type erase(const T &key) {
+        // A splay set of carried values under an order that cannot throw removes in one call:
+        // the C removal by key restructures exactly as the removal of the node found would,
+        // and there is no value to release and no exception to undo.
+        if constexpr (detail::removes_quietly_v<Kind> && codec::carried && call::cannot_throw &&
+                      Kind::answers_present_node) {
+            if (root() == nullptr) return 0;
+            void *probe = codec::make(key);
+            call record(compare_);
+            {
+                detail::call_scope scope;
+                Kind::remove_quietly(handle_, probe, &call::trampoline, &record);
+            }
+            if (!record.saw_equal) return 0;
+            --size_;
+            return 1;
+        }
         _bt_node_t *node = locate_equal(key);
         if (node == nullptr) return 0;
         void *word = Kind::word_of(node);
-        remove_node(node, word);
+        remove_node(node);
         --size_;
         codec::destroy(word);
         return 1;
@@ -969,20 +915,10 @@ private:
         return node;
     }
 
-    // The C removal of a node already found: by the node where the C library offers it, else
-    // by key with comparisons replayed from the node's ancestors.
-    void remove_node(_bt_node_t *node, void *word) noexcept {
-        if constexpr (detail::removes_known_node_v<Kind>) {
-            detail::call_scope scope;
-            Kind::remove_node(handle_, node);
-        } else {
-            detail::replay_call replay(node, word, [](_bt_node_t *n) { return Kind::word_of(n); });
-            detail::call_scope scope;
-            Kind::remove(handle_, word, &detail::replay_call::trampoline, &replay);
-            // A comparison of a key off the path would have been answered blindly: a C removal
-            // that ever asks one must fail loudly, never erase the wrong element.
-            if (replay.lost) std::terminate();
-        }
+    // The C removal of a node already found, by the node itself: no comparison.
+    void remove_node(_bt_node_t *node) noexcept {
+        detail::call_scope scope;
+        Kind::remove_node(handle_, node);
     }
 
     void destroy_all() noexcept {

@@ -8,6 +8,7 @@
 #include <algorithm>
 #include <atomic>
 #include <numeric>
+#include <random>
 #include <ranges>
 #include <set>
 #include <string>
@@ -306,10 +307,11 @@ TEST(TreeSetComparator, LargeSetLookupsThrowCleanly) {
     EXPECT_TRUE(set.check_invariants());
 }
 
-// An unbalanced tree deeper than the replay's inline path: erasures deep down take the path
-// from the heap.
-TEST(TreeSetValues, ErasuresDeepInAnUnbalancedTree) {
-    vardelo::binary_search_set<std::string> set;
+// Ascending insertions make a chain 300 deep in the plain and the splay tree: erasures by key
+// and by position deep down.
+template <typename Set>
+void erase_deep_in_a_chain() {
+    Set set;
     std::set<std::string> model;
     for (int k = 0; k < 300; ++k) {
         set.insert(make_value<std::string>(1000 + k));  // ascending: a path 300 deep
@@ -327,6 +329,58 @@ TEST(TreeSetValues, ErasuresDeepInAnUnbalancedTree) {
     for (const auto &v : model) ASSERT_TRUE(set.contains(v));
     EXPECT_EQ(set.size(), model.size());
     EXPECT_TRUE(set.check_invariants());
+}
+
+TEST(TreeSetValues, ErasuresDeepInAnUnbalancedTree) {
+    erase_deep_in_a_chain<vardelo::binary_search_set<std::string>>();
+    erase_deep_in_a_chain<vardelo::splay_set<std::string>>();
+}
+
+// An order that could throw, as far as the layer can tell.
+struct may_throw_less {
+    bool operator()(int a, int b) const { return a < b; }
+};
+
+std::string splay_shape(_bt_node_t *root) {
+    std::string out;
+    std::vector<_bt_node_t *> stack;
+    if (root != nullptr) stack.push_back(root);
+    while (!stack.empty()) {
+        _bt_node_t *n = stack.back();
+        stack.pop_back();
+        out += std::to_string(reinterpret_cast<intptr_t>(n->key)) + (n->left ? "l" : "") +
+               (n->right ? "r" : "") + " ";
+        if (n->right != nullptr) stack.push_back(n->right);
+        if (n->left != nullptr) stack.push_back(n->left);
+    }
+    return out;
+}
+
+// A splay set of ints under std::less erases by key in one C call; under an order that may
+// throw, it finds the element first and removes its node. Both leave the same tree when the
+// key is present; a miss splays the first (as the C removal does) and leaves the second alone,
+// with the same elements in both.
+TEST(TreeSetValues, SplayErasureByKeyLeavesTheSameTreeEitherWay) {
+    vardelo::splay_set<int> direct;
+    vardelo::splay_set<int, may_throw_less> found_first;
+    std::mt19937 rng(23);
+    for (int step = 0; step < 3000; ++step) {
+        const int k = static_cast<int>(rng() % 400);
+        if (rng() % 3 == 0 && found_first.contains(k)) {
+            ASSERT_EQ(direct.erase(k), 1u) << step;
+            ASSERT_EQ(found_first.erase(k), 1u) << step;
+        } else {
+            direct.insert(k);
+            found_first.insert(k);
+        }
+        ASSERT_EQ(splay_shape(direct.c_handle()), splay_shape(found_first.c_handle())) << step;
+        ASSERT_EQ(direct.size(), found_first.size()) << step;
+    }
+    EXPECT_EQ(direct.erase(1000), 0u);
+    EXPECT_EQ(found_first.erase(1000), 0u);
+    EXPECT_TRUE(std::ranges::equal(direct, found_first));
+    EXPECT_TRUE(direct.check_invariants());
+    EXPECT_TRUE(found_first.check_invariants());
 }
 
 TEST(TreeSetComparator, StatefulComparatorOrdersTheSet) {
