@@ -328,7 +328,7 @@ enum class Placement { kComplete, kStuck, kAppendFailed, kNoRoom };
 // level below, up to a single word.
 class IdentifierSet {
 public:
-    static constexpr uint64_t kNoGroup = UINT64_MAX;
+    static constexpr uint64_t kNone = UINT64_MAX;
 
     explicit IdentifierSet(uint32_t n) {
         uint64_t bits = n == 0 ? 1 : n, total = 0;
@@ -364,18 +364,18 @@ public:
             if (word != 0) return;
         }
     }
-    // The smallest member at or after `from`, or kNoGroup.
+    // The smallest member at or after `from`, or kNone.
     uint64_t find_from(uint64_t from) const {
         uint32_t l = 0;
         for (;;) {
             const uint64_t w = from >> 6;
-            if (w >= words_[l]) return kNoGroup;
+            if (w >= words_[l]) return kNone;
             const uint64_t bits = level(l)[w] & (~uint64_t{0} << (from & 63));
             if (bits != 0) {
                 from = (w << 6) | static_cast<uint64_t>(__builtin_ctzll(bits));
                 break;
             }
-            if (++l == levels_) return kNoGroup;
+            if (++l == levels_) return kNone;
             from = w + 1;  // the next non-empty word of the level below
         }
         while (l-- > 0) from = (from << 6) | static_cast<uint64_t>(__builtin_ctzll(level(l)[from]));
@@ -493,7 +493,7 @@ public:
 
 private:
     static uint32_t found(uint64_t p) {
-        return p == IdentifierSet::kNoGroup ? kNoVertex : static_cast<uint32_t>(p);
+        return p == IdentifierSet::kNone ? kNoVertex : static_cast<uint32_t>(p);
     }
     // Calls `far(k)` with the slot of every far end of the arcs leaving `u`.
     template <typename Far>

@@ -132,6 +132,23 @@ void iterate_entries(hash_map_t hash_map, Handler handler, void *context,
     red_black_tree_inorder(hash_map->root, unpack, &walk);
 }
 
+// A plain descent over the entries, the probe first in each comparison: the node holding `key`,
+// or null with *parent (null for an empty map) and *dir (-1 left, 1 right) naming the empty
+// child where it would hang.
+_bt_node_t *descend(hash_map_t hash_map, void *key, vardelo_compare_fn compare_keys,
+                    void *context, _bt_node_t **parent, int32_t *dir) {
+    *parent = nullptr;
+    *dir = 0;
+    for (_bt_node_t *node = hash_map->root; node != nullptr;) {
+        const int32_t order = compare_keys(key, entry_of(node)->key, context);
+        if (order == 0) return node;
+        *parent = node;
+        *dir = order < 0 ? -1 : 1;
+        node = order < 0 ? node->left : node->right;
+    }
+    return nullptr;
+}
+
 }  // namespace
 
 extern "C" {
@@ -278,17 +295,11 @@ VARDELO_API int32_t hash_map_get(hash_map_t hash_map, void *key, vardelo_compare
                                  void *context, void **value_out) {
     VD_REFUSE_IF(hash_map == nullptr, NULL_POINTER, -1);
     VD_REFUSE_IF(compare_keys == nullptr, NULL_POINTER, -1);
-    for (_bt_node_t *node = hash_map->root; node != nullptr;) {
-        auto *entry = static_cast<pair_t>(red_black_tree_get_key(node));
-        const int32_t order = compare_keys(key, entry->key, context);
-        if (order == 0) {
-            if (value_out != nullptr) *value_out = entry->value;
-            return 1;
-        }
-        node = order < 0 ? node->left : node->right;
-    }
-    if (value_out != nullptr) *value_out = nullptr;
-    return 0;
+    _bt_node_t *parent;
+    int32_t dir;
+    _bt_node_t *node = descend(hash_map, key, compare_keys, context, &parent, &dir);
+    if (value_out != nullptr) *value_out = node != nullptr ? entry_of(node)->value : nullptr;
+    return node != nullptr ? 1 : 0;
 }
 
 // ----- entry handles (1.2) ---------------------------------------------------------------------
@@ -379,7 +390,7 @@ VARDELO_API void hash_map_entry_set_value(hash_map_entry_t entry, void *value) {
     entry_record(entry)->pair.value = value;
 }
 
-// One descent, as hash_map_get's, that either meets the key or ends at the empty child where a
+// One descent, hash_map_get's, that either meets the key or ends at the empty child where a
 // new entry hangs; the entry is made only then, and linked there without a second descent.
 VARDELO_API int32_t hash_map_insert_entry(hash_map_t hash_map, void *key, void *value,
                                           vardelo_compare_fn compare_keys, void *context,
@@ -387,17 +398,11 @@ VARDELO_API int32_t hash_map_insert_entry(hash_map_t hash_map, void *key, void *
     VD_REFUSE_IF(hash_map == nullptr, NULL_POINTER, -1);
     VD_REFUSE_IF(compare_keys == nullptr, NULL_POINTER, -1);
     VD_REFUSE_IF(entry == nullptr, NULL_POINTER, -1);
-    _bt_node_t *parent = nullptr;
-    int32_t dir = 0;
-    for (_bt_node_t *node = hash_map->root; node != nullptr;) {
-        const int32_t order = compare_keys(key, entry_of(node)->key, context);
-        if (order == 0) {
-            *entry = handle_of(node);
-            return 0;
-        }
-        parent = node;
-        dir = order < 0 ? -1 : 1;
-        node = order < 0 ? node->left : node->right;
+    _bt_node_t *parent;
+    int32_t dir;
+    if (_bt_node_t *found = descend(hash_map, key, compare_keys, context, &parent, &dir)) {
+        *entry = handle_of(found);
+        return 0;
     }
     red_black_tree_t made = vardelo::detail::red_black_tree_new_entry(key, value);
     VD_REFUSE_IF(made == nullptr, MEMORY_ALLOCATION, -1);
